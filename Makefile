@@ -1,0 +1,39 @@
+# The two commands a fresh Debian 12 machine needs:
+#   make run    installs what is missing, builds Release and starts the program
+#   make test   installs what is missing, builds and runs every test
+JOBS        ?= $(shell nproc)
+BUILD_DIR   ?= build/release
+ASAN_DIR    ?= build/asan
+CMAKE_FLAGS ?=
+
+.PHONY: run test test-asan build deps clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@if [ -x $(BUILD_DIR)/bin/huemill ]; then \
+	  exec $(BUILD_DIR)/bin/huemill; \
+	elif [ -x $(BUILD_DIR)/bin/huepress ]; then \
+	  exec $(BUILD_DIR)/bin/huepress --help; \
+	else \
+	  echo "Nothing to start yet: 'make run' will start huemill once it is built (huepress --help until then)."; \
+	fi
+
+test: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-asan: deps
+	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHM_SANITIZE=ON -DHM_BUILD_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(ASAN_DIR) -j $(JOBS)
+	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf build

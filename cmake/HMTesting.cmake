@@ -1,0 +1,46 @@
+# hm_add_test(<name> SOURCES <files...> LIBS <targets...> [QT] [XVFB])
+#
+# One GoogleTest binary per library or program. Every test case becomes its
+# own ctest entry. QT runs it on the offscreen platform; XVFB runs it under
+# xvfb-run for OpenGL. Every test gets a private HOME and XDG folders, so no
+# test reads or writes the user's settings.
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+function(hm_add_test name)
+  cmake_parse_arguments(T "QT;XVFB" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    HM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    HM_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    HM_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+    HM_REALDATA_DIR="${CMAKE_SOURCE_DIR}/../shared/realdata")
+  set(home ${CMAKE_BINARY_DIR}/testhome/${name})
+  file(MAKE_DIRECTORY ${home}/config ${home}/data ${home}/cache ${home}/runtime)
+  set(env
+    "HOME=${home}"
+    "XDG_CONFIG_HOME=${home}/config"
+    "XDG_DATA_HOME=${home}/data"
+    "XDG_CACHE_HOME=${home}/cache"
+    "XDG_RUNTIME_DIR=${home}/runtime")
+  if(T_QT)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  if(T_XVFB)
+    find_program(XVFB_RUN xvfb-run REQUIRED)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "${env}" RUN_SERIAL TRUE
+      TEST_PREFIX "${name}."
+      DISCOVERY_TIMEOUT 60)
+    # The discovered cases run through xvfb-run via the emulator hook.
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR "${XVFB_RUN};-a;-s;-screen 0 1280x1024x24")
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "${env}"
+      TEST_PREFIX "${name}."
+      DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
