@@ -1,0 +1,27 @@
+#ifndef HM_UTILS_COMMON_CHANNELUTIL_H
+#define HM_UTILS_COMMON_CHANNELUTIL_H
+
+#include <cmath>
+#include <cstdint>
+
+namespace ChannelUtil {
+
+// Turns a computed channel value into a 32-bit channel: truncated toward zero
+// to a signed 64-bit integer whose low 32 bits form the channel. Channels are
+// not clamped (-1.0 gives 0xFFFFFFFF). A value that is not a finite number, or
+// lies beyond the signed 64-bit range, gives 0. Casting such a value directly
+// would be undefined behaviour, which is why every conversion goes through here.
+inline unsigned int fromDouble(double value)
+{
+    // -2^63 is the smallest int64; 2^63 is the first double above the range.
+    constexpr double lowest = -9223372036854775808.0;
+    constexpr double beyond = 9223372036854775808.0;
+    if (!std::isfinite(value) || value < lowest || value >= beyond)
+        return 0;
+    const std::int64_t whole = static_cast<std::int64_t>(value);
+    return static_cast<unsigned int>(static_cast<std::uint64_t>(whole) & 0xFFFFFFFFu);
+}
+
+} // namespace ChannelUtil
+
+#endif

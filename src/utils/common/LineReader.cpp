@@ -1,0 +1,178 @@
+#include "utils/common/LineReader.h"
+
+#include "utils/common/Exceptions.h"
+
+#include <algorithm>
+#include <filesystem>
+
+LineReader::LineReader() = default;
+
+LineReader::LineReader(const std::string& fileName)
+    : fileName_(fileName)
+{
+    openFile();
+}
+
+LineReader::~LineReader() = default;
+
+bool LineReader::open(const std::string& fileName)
+{
+    if (stream_.is_open())
+        stream_.close();
+    stream_.clear();
+    fileName_ = fileName;
+    openFile();
+    return ok_;
+}
+
+bool LineReader::rewind()
+{
+    return open(std::string(fileName_));
+}
+
+void LineReader::openFile()
+{
+    pending_.clear();
+    head_ = 0;
+    scan_ = 0;
+    readPosition_ = 0;
+    consumed_ = 0;
+    fileSize_ = 0;
+    // Only regular files: a folder would open as a stream and then fail on
+    // every read.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(fileName_, error)) {
+        stream_.setstate(std::ios::failbit);
+        ok_ = false;
+        return;
+    }
+    stream_.open(fileName_, std::ios::in | std::ios::binary);
+    if (stream_) {
+        stream_.seekg(0, std::ios::end);
+        const std::streamoff size = stream_.tellg();
+        stream_.seekg(0, std::ios::beg);
+        if (size >= 0)
+            fileSize_ = static_cast<std::size_t>(size);
+        else
+            stream_.setstate(std::ios::failbit);
+    }
+    ok_ = isGood();
+}
+
+bool LineReader::isGood() const
+{
+    return stream_.is_open() && stream_.good();
+}
+
+bool LineReader::hasMoreLines() const
+{
+    return consumed_ < fileSize_;
+}
+
+void LineReader::endOfData()
+{
+    ok_ = false;
+    consumed_ = std::max(consumed_, fileSize_);
+    pending_.clear();
+    head_ = 0;
+    scan_ = 0;
+}
+
+std::string LineReader::nextLine()
+{
+    ok_ = true;
+    std::size_t feed = std::string::npos;
+    for (;;) {
+        if (!isGood()) {
+            // A failed read ends the file: nothing more is handed out.
+            endOfData();
+            return std::string();
+        }
+        feed = pending_.find('\n', scan_);
+        if (feed != std::string::npos)
+            break;
+        scan_ = pending_.size();
+        if (readPosition_ >= fileSize_)
+            break;
+        const std::size_t want = std::min(fileSize_ - readPosition_, BufferSize);
+        stream_.read(buffer_, static_cast<std::streamsize>(want));
+        const std::size_t got = static_cast<std::size_t>(stream_.gcount());
+        if (got < want)
+            stream_.setstate(std::ios::failbit); // the file shrank under us
+        // Drop what was handed out before growing the pending text.
+        if (head_ > 0) {
+            pending_.erase(0, head_);
+            scan_ -= head_;
+            head_ = 0;
+        }
+        pending_.append(buffer_, got);
+        readPosition_ += BufferSize;
+    }
+
+    std::string line;
+    if (feed != std::string::npos) {
+        line.assign(pending_, head_, feed - head_);
+        consumed_ += feed - head_ + 1;
+        head_ = feed + 1;
+        scan_ = head_;
+    } else {
+        // The last line, without a line end.
+        line.assign(pending_, head_, std::string::npos);
+        endOfData();
+    }
+    while (!line.empty() && static_cast<unsigned char>(line.back()) < 32)
+        line.pop_back();
+    return line;
+}
+
+std::string LineReader::nextLineChecked()
+{
+    if (!ok_)
+        throw NoMoreLinesException();
+    return nextLine();
+}
+
+void LineReader::forEachLine(LineVisitor& visitor)
+{
+    forEachLine([&visitor](const std::string& line) { return visitor.visitLine(line); });
+}
+
+void LineReader::forEachLine(const LineFunction& visitor)
+{
+    if (!ok_)
+        return;
+    while (hasMoreLines()) {
+        const std::string line = nextLine();
+        if (!isGood())
+            return; // a failed read hands out no line
+        if (!visitor(line) || !ok_)
+            return;
+    }
+}
+
+bool LineReader::feedLine(LineVisitor& visitor)
+{
+    return feedLine([&visitor](const std::string& line) { return visitor.visitLine(line); });
+}
+
+bool LineReader::feedLine(const LineFunction& visitor)
+{
+    if (!ok_)
+        return false;
+    const std::string line = nextLine();
+    if (!isGood())
+        return false;
+    return visitor(line) && ok_;
+}
+
+void LineReader::seek(std::size_t offset)
+{
+    stream_.clear();
+    stream_.seekg(static_cast<std::streamoff>(offset), std::ios::beg);
+    readPosition_ = offset;
+    consumed_ = offset;
+    pending_.clear();
+    head_ = 0;
+    scan_ = 0;
+    ok_ = isGood();
+}

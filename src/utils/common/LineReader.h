@@ -1,0 +1,87 @@
+#ifndef HM_UTILS_COMMON_LINEREADER_H
+#define HM_UTILS_COMMON_LINEREADER_H
+
+#include <cstddef>
+#include <fstream>
+#include <functional>
+#include <string>
+
+// Callback of LineReader::forEachLine and LineReader::feedLine.
+class LineVisitor {
+public:
+    virtual ~LineVisitor() = default;
+    // Takes one line; returns false to stop the visit.
+    virtual bool visitLine(const std::string& line) = 0;
+};
+
+// Reads a file line by line through a 1024-byte buffer. Lines end at a line
+// feed; trailing control characters (codes 0 to 31, so a carriage return of
+// CR LF files) are cut off, everything else is kept.
+//
+// Usual loop: construct, check isGood() (else "Could not open file"), then
+// while hasMoreLines() take nextLineChecked().
+class LineReader {
+public:
+    using LineFunction = std::function<bool(const std::string&)>;
+
+    LineReader();
+    explicit LineReader(const std::string& fileName);
+    ~LineReader();
+
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    // Closes the current file and opens another; returns ok.
+    bool open(const std::string& fileName);
+    // Starts again from the first byte of the current file; returns ok.
+    bool rewind();
+
+    // The next line without its line end. After the last line, or when the
+    // file could not be read further, ok turns false and hasMoreLines() false.
+    std::string nextLine();
+    // As nextLine, but throws NoMoreLinesException when ok is false.
+    std::string nextLineChecked();
+
+    // True while bytes of the file have not been handed out as lines.
+    bool hasMoreLines() const;
+    // The file is open and no read has failed.
+    bool isGood() const;
+
+    // Hands every remaining line to the visitor while it returns true.
+    void forEachLine(LineVisitor& visitor);
+    void forEachLine(const LineFunction& visitor);
+
+    // Hands the next line to the visitor; true when it accepted the line and
+    // more may follow.
+    bool feedLine(LineVisitor& visitor);
+    bool feedLine(const LineFunction& visitor);
+
+    // Continues reading at the byte offset from the start (text read ahead is
+    // dropped).
+    void seek(std::size_t offset);
+
+    const std::string& fileName() const { return fileName_; }
+    // Bytes handed out as lines so far, each with its line end.
+    std::size_t bytesRead() const { return consumed_; }
+
+private:
+    static constexpr std::size_t BufferSize = 1024;
+
+    void openFile();
+    void endOfData();
+
+    std::string fileName_;
+    std::ifstream stream_;
+    char buffer_[BufferSize];
+    // Read ahead and not yet handed out: pending_[head_..]. The line-feed
+    // search resumes at scan_, so a long line is searched only once.
+    std::string pending_;
+    std::size_t head_ = 0;
+    std::size_t scan_ = 0;
+    std::size_t readPosition_ = 0;
+    std::size_t fileSize_ = 0;
+    std::size_t consumed_ = 0;
+    bool ok_ = false;
+};
+
+#endif
