@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,51 @@ TEST_F(LineReaderTest, RewindOpenAndSeek)
     EXPECT_FALSE(reader.isGood());
     EXPECT_TRUE(reader.open(first));
     EXPECT_EQ(readAll(reader), (Lines{"a", "b"}));
+}
+
+} // namespace
+
+namespace {
+
+// Every real text palette reads line for line as a plain split of its bytes
+// at line feeds does, with trailing control characters cut.
+TEST(LineReaderRealData, TextPalettesReadAsTheirBytesSplitAtLineFeeds)
+{
+    const fs::path root(HM_REALDATA_DIR);
+    if (!fs::is_directory(root))
+        GTEST_SKIP() << "real data folder " << root << " is absent";
+    std::size_t files = 0;
+    for (const char* kind : {"gpl", "map", "jasc"}) {
+        if (!fs::is_directory(root / kind))
+            continue;
+        for (const auto& entry : fs::directory_iterator(root / kind)) {
+            if (!entry.is_regular_file())
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            Lines expected;
+            std::size_t start = 0;
+            while (start < bytes.size()) {
+                std::size_t end = bytes.find('\n', start);
+                if (end == std::string::npos)
+                    end = bytes.size();
+                std::string line = bytes.substr(start, end - start);
+                while (!line.empty() && static_cast<unsigned char>(line.back()) < 32)
+                    line.pop_back();
+                expected.push_back(line);
+                start = end + 1;
+            }
+            LineReader reader(entry.path().string());
+            ASSERT_TRUE(reader.isGood()) << entry.path();
+            Lines lines;
+            while (reader.hasMoreLines() && lines.size() <= expected.size())
+                lines.push_back(reader.nextLineChecked());
+            EXPECT_TRUE(lines == expected) << entry.path();
+            EXPECT_EQ(reader.bytesRead(), bytes.size()) << entry.path();
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 0u);
 }
 
 } // namespace
