@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,12 +19,16 @@ class LineReaderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("hm_linereader_" + std::string(info->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        // A fresh folder of its own: other builds may run these tests at the same time.
+        std::string templ = (fs::temp_directory_path() / "hm_linereader_XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir_ = templ;
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override
+    {
+        if (!dir_.empty())
+            fs::remove_all(dir_);
+    }
 
     std::string write(const std::string& content, const std::string& name = "file.txt")
     {
