@@ -1,0 +1,136 @@
+#include "Sandbox.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+std::string huepressProgram()
+{
+    return std::string(HM_BIN_DIR) + "/huepress";
+}
+
+Sandbox::Sandbox()
+{
+    std::string pattern = (fs::temp_directory_path() / "huepress-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot create a temporary folder");
+    root_ = pattern;
+    dir_ = root_ + "/work";
+    fs::create_directory(dir_);
+}
+
+Sandbox::~Sandbox()
+{
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+void Sandbox::write(const std::string& relative, const std::string& content) const
+{
+    const fs::path file = fs::path(dir_) / relative;
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+void Sandbox::mkdir(const std::string& relative) const
+{
+    fs::create_directories(fs::path(dir_) / relative);
+}
+
+std::string Sandbox::read(const std::string& relative) const
+{
+    std::ifstream in(relative.empty() || relative[0] != '/' ? path(relative) : relative,
+                     std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool Sandbox::exists(const std::string& relative) const
+{
+    return fs::exists(fs::symlink_status(fs::path(dir_) / relative));
+}
+
+std::vector<std::string> Sandbox::files() const
+{
+    std::vector<std::string> result;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+        if (!entry.is_directory())
+            result.push_back(fs::relative(entry.path(), dir_).string());
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+namespace {
+
+std::string slurp(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+RunResult Sandbox::run(const std::vector<std::string>& args) const
+{
+    const std::string outFile = root_ + "/stdout";
+    const std::string errFile = root_ + "/stderr";
+    const std::string program = huepressProgram();
+
+    std::vector<std::string> argvText;
+    argvText.push_back(program);
+    argvText.insert(argvText.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : argvText)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    const pid_t child = ::fork();
+    if (child < 0)
+        throw std::runtime_error("fork failed");
+    if (child == 0) {
+        // Only async-signal-safe calls from here on. The alarm survives the
+        // exec: a program that hangs (say on a pipe) is ended, not waited for.
+        ::alarm(60);
+        if (::chdir(dir_.c_str()) != 0)
+            ::_exit(126);
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
+            ::dup2(err, 2) < 0)
+            ::_exit(126);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+    }
+    RunResult result;
+    result.out = slurp(outFile);
+    result.err = slurp(errFile);
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+std::string gimpPalette(const std::string& name, const std::vector<std::vector<int>>& colors)
+{
+    std::string text = "GIMP Palette\nName: " + name + "\n#\n";
+    for (const auto& c : colors)
+        text += std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]) +
+                "\tUntitled\n";
+    return text;
+}

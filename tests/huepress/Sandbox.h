@@ -1,0 +1,50 @@
+#ifndef HM_TESTS_HUEPRESS_SANDBOX_H
+#define HM_TESTS_HUEPRESS_SANDBOX_H
+
+// Runs the built huepress as a user would: from a fresh temporary folder,
+// with its standard output, standard error and exit code captured.
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+struct RunResult {
+    std::string out;
+    std::string err;
+    int code = -1;
+};
+
+class Sandbox {
+public:
+    Sandbox();
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    // The working folder of the runs (absolute, without "/" at its end).
+    const std::string& dir() const { return dir_; }
+    std::string path(const std::string& relative) const { return dir_ + "/" + relative; }
+
+    // Writes a file (creating its folders) below the working folder.
+    void write(const std::string& relative, const std::string& content) const;
+    void mkdir(const std::string& relative) const;
+    std::string read(const std::string& relative) const;
+    bool exists(const std::string& relative) const;
+    // The files below the working folder, relative and sorted.
+    std::vector<std::string> files() const;
+
+    RunResult run(const std::vector<std::string>& args) const;
+
+private:
+    std::string root_; // holds the working folder and the captured streams
+    std::string dir_;
+};
+
+// The program under test.
+std::string huepressProgram();
+
+// A small GIMP palette of the given colours (8-bit r, g, b each).
+std::string gimpPalette(const std::string& name,
+                        const std::vector<std::vector<int>>& colors);
+
+#endif
