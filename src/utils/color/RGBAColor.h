@@ -8,6 +8,7 @@
 
 template <typename T> class RGBAColor;
 template <typename T> class HSVAColor;
+struct ComponentVector;  // colour models, utils/color/ColorModel.h (hm_color)
 
 template <> class RGBAColor<unsigned char> {
 public:
@@ -68,6 +69,11 @@ public:
                               double valueShift);
     /// As shiftHsv, but the hue is replaced by the given one.
     static RGBAColor colorizeHsv(const RGBAColor& colour, double hue, double saturationShift, double valueShift);
+
+    /// The colour in a colour model (ColorModel.h; defined in hm_color).
+    static ComponentVector toColorModel(const RGBAColor& colour, int model);
+    /// Back from a colour model; always opaque (defined in hm_color).
+    static RGBAColor fromColorModel(const ComponentVector& components, int model);
 };
 
 /// Hue in degrees [0, 360); saturation, value and alpha 0..1.
