@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "utils/color/ColorSpace.h"
-#include "utils/palette/Palette.h"
 
 using ColorSpace::Rgb;
 typedef RGBAColor<unsigned int> Colour;

@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "utils/color/RGBAColor.h"
-
-template <typename T> class Palette;
+#include "utils/palette/Palette.h"
 
 enum ColorModel {
     CM_RGB = 0,
@@ -104,7 +103,8 @@ RGBAColor<unsigned int> rgbaFromLuv(const ComponentVector& components);
 RGBAColor<unsigned int> rgbaFromXyz(const ComponentVector& components);
 RGBAColor<unsigned int> rgbaFromYxy(const ComponentVector& components);
 
-/// Palette-wide forms: every colour in palette order.
+/// Palette-wide forms (free functions, as the palette library does not know
+/// the colour models): every colour in palette order.
 std::vector<ComponentVector> paletteToColorModel(const Palette<unsigned int>& palette, int model);
 /// A new palette, one colour per record, without hints.
 Palette<unsigned int> paletteFromColorModel(const std::vector<ComponentVector>& components, int model);
