@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-// The library's exception types. None overrides what(): catchers tell them
-// apart by type, and DescribedException carries its texts for display.
+// The library's exception types. Catchers tell them apart by type, and
+// DescribedException carries its texts for display.
 
 // A failure with a short caption (a box title such as "Error on parsing GIMP
 // palette") and a message that explains it, often naming a file.
@@ -35,7 +35,11 @@ class NumberFormatException : public std::exception {};
 // A missing or empty integer text.
 class EmptyData : public std::exception {};
 
-// A checked line was asked of a LineReader that has none left (or no file).
-class NoMoreLinesException : public std::exception {};
+// A checked line was asked of a LineReader that has none left, has no file,
+// or whose file failed while it was read.
+class NoMoreLinesException : public std::exception {
+public:
+    const char* what() const noexcept override { return "No line could be read."; }
+};
 
 #endif

@@ -38,6 +38,7 @@ void LineReader::openFile()
     readPosition_ = 0;
     consumed_ = 0;
     fileSize_ = 0;
+    failed_ = false;
     // Only regular files: a folder would open as a stream and then fail on
     // every read.
     std::error_code error;
@@ -81,19 +82,22 @@ void LineReader::endOfData()
 std::string LineReader::nextLine()
 {
     ok_ = true;
+    failed_ = false;
     std::size_t feed = std::string::npos;
     for (;;) {
-        if (!isGood()) {
-            // A failed read ends the file: nothing more is handed out.
-            endOfData();
-            return std::string();
-        }
         feed = pending_.find('\n', scan_);
         if (feed != std::string::npos)
             break;
         scan_ = pending_.size();
         if (readPosition_ >= fileSize_)
             break;
+        if (!isGood()) {
+            // The file cannot be read further (it shrank, or a read failed):
+            // that ends it, and the unfinished line is not handed out.
+            failed_ = true;
+            endOfData();
+            return std::string();
+        }
         const std::size_t want = std::min(fileSize_ - readPosition_, BufferSize);
         stream_.read(buffer_, static_cast<std::streamsize>(want));
         const std::size_t got = static_cast<std::size_t>(stream_.gcount());
@@ -129,7 +133,10 @@ std::string LineReader::nextLineChecked()
 {
     if (!ok_)
         throw NoMoreLinesException();
-    return nextLine();
+    std::string line = nextLine();
+    if (failed_)
+        throw NoMoreLinesException();
+    return line;
 }
 
 void LineReader::forEachLine(LineVisitor& visitor)
@@ -143,7 +150,7 @@ void LineReader::forEachLine(const LineFunction& visitor)
         return;
     while (hasMoreLines()) {
         const std::string line = nextLine();
-        if (!isGood())
+        if (failed_)
             return; // a failed read hands out no line
         if (!visitor(line) || !ok_)
             return;
@@ -160,7 +167,7 @@ bool LineReader::feedLine(const LineFunction& visitor)
     if (!ok_)
         return false;
     const std::string line = nextLine();
-    if (!isGood())
+    if (failed_)
         return false;
     return visitor(line) && ok_;
 }
@@ -171,6 +178,7 @@ void LineReader::seek(std::size_t offset)
     stream_.seekg(static_cast<std::streamoff>(offset), std::ios::beg);
     readPosition_ = offset;
     consumed_ = offset;
+    failed_ = false;
     pending_.clear();
     head_ = 0;
     scan_ = 0;

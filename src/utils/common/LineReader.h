@@ -20,6 +20,12 @@ public:
 //
 // Usual loop: construct, check isGood() (else "Could not open file"), then
 // while hasMoreLines() take nextLineChecked().
+//
+// Only regular files open (a folder is not good). A file that cannot be read
+// to the size it had when opened (it shrank, or a read failed) ends the
+// reading: the complete lines that arrived are handed out, the unfinished one
+// is not; nextLineChecked throws NoMoreLinesException there and isGood()
+// turns false.
 class LineReader {
 public:
     using LineFunction = std::function<bool(const std::string&)>;
@@ -39,12 +45,14 @@ public:
     // The next line without its line end. After the last line, or when the
     // file could not be read further, ok turns false and hasMoreLines() false.
     std::string nextLine();
-    // As nextLine, but throws NoMoreLinesException when ok is false.
+    // As nextLine, but throws NoMoreLinesException when ok is false, and when
+    // the file fails while this line is read (a failed read is no line).
     std::string nextLineChecked();
 
     // True while bytes of the file have not been handed out as lines.
     bool hasMoreLines() const;
-    // The file is open and no read has failed.
+    // The file is open and no read has failed. Readers that use nextLine
+    // rather than nextLineChecked check it after their loop.
     bool isGood() const;
 
     // Hands every remaining line to the visitor while it returns true.
@@ -82,6 +90,8 @@ private:
     std::size_t fileSize_ = 0;
     std::size_t consumed_ = 0;
     bool ok_ = false;
+    // The last nextLine could not finish its line because a read failed.
+    bool failed_ = false;
 };
 
 #endif

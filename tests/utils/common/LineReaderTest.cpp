@@ -134,23 +134,41 @@ TEST_F(LineReaderTest, FileThatShrinksWhileReadEndsTheReading)
         content += "line " + std::to_string(i) + "\n";
     const std::string path = write(content);
 
-    // Shrunk before the first read, and shrunk after some lines were read.
+    // Shrunk before the first read, and shrunk after some lines were read;
+    // read unchecked and checked.
     for (std::size_t readFirst : {0u, 3u}) {
-        LineReader reader(path);
-        ASSERT_TRUE(reader.isGood());
-        Lines lines;
-        for (std::size_t i = 0; i < readFirst; ++i)
-            lines.push_back(reader.nextLineChecked());
-        fs::resize_file(path, 10);
-        std::size_t calls = 0;
-        while (reader.hasMoreLines() && calls < 10000) {
-            reader.nextLine();
-            ++calls;
+        for (bool checked : {false, true}) {
+            std::ofstream(path, std::ios::binary) << content;
+            LineReader reader(path);
+            ASSERT_TRUE(reader.isGood());
+            for (std::size_t i = 0; i < readFirst; ++i)
+                EXPECT_EQ(reader.nextLineChecked(), "line " + std::to_string(i));
+            fs::resize_file(path, 10);
+            std::size_t calls = 0;
+            bool thrown = false;
+            Lines lines;
+            while (reader.hasMoreLines() && calls < 100000) {
+                ++calls;
+                if (!checked) {
+                    lines.push_back(reader.nextLine());
+                    continue;
+                }
+                try {
+                    lines.push_back(reader.nextLineChecked());
+                } catch (const NoMoreLinesException&) {
+                    thrown = true;
+                }
+            }
+            // Complete lines that did arrive are handed out.
+            if (readFirst == 0) {
+                ASSERT_FALSE(lines.empty());
+                EXPECT_EQ(lines.front(), "line 0");
+            }
+            EXPECT_LT(calls, 100000u) << "reader did not end";
+            EXPECT_FALSE(reader.isGood());
+            EXPECT_EQ(thrown, checked); // a failed read is reported, not handed out as a line
+            EXPECT_THROW(reader.nextLineChecked(), NoMoreLinesException);
         }
-        EXPECT_LT(calls, 10000u) << "reader did not end";
-        EXPECT_FALSE(reader.isGood());
-        EXPECT_THROW(reader.nextLineChecked(), NoMoreLinesException);
-        std::ofstream(path, std::ios::binary) << content; // restore for the next round
     }
 }
 
