@@ -1,0 +1,378 @@
+#include "utils/image/HMImage.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "utils/image/PackedRGB.h"
+
+namespace {
+
+template <typename T> void deleteArray(void* p) { delete[] static_cast<T*>(p); }
+
+const QRgb kOpaqueBlack = 0xFF000000u;
+
+// Spreads the 8 bits of v to every third bit of a 24-bit value (bit i to 3i).
+unsigned int spreadBits(unsigned int v) {
+    unsigned int r = 0;
+    for (int i = 0; i < 8; ++i)
+        r |= ((v >> i) & 1u) << (3 * i);
+    return r;
+}
+
+// The key that orders colours as the depth-first walk of a colour octree
+// visits its leaves: the colour's bits interleaved from the most significant
+// down, red, green, blue at each bit position.
+struct MortonTable {
+    unsigned int spread[256];
+    MortonTable() {
+        for (unsigned int i = 0; i < 256; ++i)
+            spread[i] = spreadBits(i);
+    }
+    unsigned int key(unsigned int r, unsigned int g, unsigned int b) const {
+        return (spread[r] << 2) | (spread[g] << 1) | spread[b];
+    }
+};
+
+unsigned int compactBits(unsigned int key) {
+    unsigned int v = 0;
+    for (int i = 0; i < 8; ++i)
+        v |= ((key >> (3 * i)) & 1u) << i;
+    return v;
+}
+
+// Whether Qt can hold an image of this size (it addresses at most INT_MAX bytes).
+bool fitsQImage(int64_t w, int64_t h, int bytesPerPixel) {
+    if (w <= 0 || h <= 0 || w > INT_MAX / 4 || h > INT_MAX)
+        return false;
+    const int64_t bytesPerLine = (w * bytesPerPixel + 3) & ~int64_t(3);
+    return bytesPerLine * h <= INT_MAX;
+}
+
+size_t pixelCount(int64_t w, int64_t h) {
+    return w > 0 && h > 0 ? size_t(w) * size_t(h) : 0;
+}
+
+} // namespace
+
+QVector<QRgb> paletteToColorTable(const Palette<unsigned int>& palette) {
+    QVector<QRgb> table;
+    table.reserve(int(palette.colors.size()));
+    for (const auto& c : palette.colors)
+        table.append(0xFF000000u | packRGB(c));
+    return table;
+}
+
+Palette<unsigned int> paletteFromColorTable(const QVector<QRgb>& table) {
+    Palette<unsigned int> palette;
+    palette.colors.reserve(size_t(table.size()));
+    for (QRgb c : table)
+        palette.addColor(unsigned(qRed(c)) << 8, unsigned(qGreen(c)) << 8, unsigned(qBlue(c)) << 8, 65535);
+    return palette;
+}
+
+std::vector<int> toPackedRGB(const Palette<unsigned int>& palette) {
+    std::vector<int> packed;
+    packed.reserve(palette.colors.size());
+    for (const auto& c : palette.colors)
+        packed.push_back(int(packRGB(c)));
+    return packed;
+}
+
+// ---------------------------------------------------------------------------
+// Construction
+
+HMImage::HMImage(int64_t w, int64_t h, ImageMode m, unsigned char* buffer, const Palette<unsigned int>& pal) {
+    init(w, h, m, buffer, buffer ? &deleteArray<unsigned char> : nullptr, pal);
+}
+
+HMImage::HMImage(int64_t w, int64_t h, ImageMode m, unsigned int* buffer, const Palette<unsigned int>& pal) {
+    init(w, h, m, buffer, buffer ? &deleteArray<unsigned int> : nullptr, pal);
+}
+
+HMImage::HMImage(int64_t w, int64_t h, ImageMode m, int* buffer, const Palette<unsigned int>& pal) {
+    init(w, h, m, buffer, buffer ? &deleteArray<int> : nullptr, pal);
+}
+
+HMImage::HMImage(int64_t w, int64_t h, ImageMode m, float* buffer, const Palette<unsigned int>& pal) {
+    init(w, h, m, buffer, buffer ? &deleteArray<float> : nullptr, pal);
+}
+
+HMImage::HMImage(int64_t w, int64_t h, ImageMode m, std::nullptr_t, const Palette<unsigned int>& pal) {
+    init(w, h, m, nullptr, nullptr, pal);
+}
+
+void HMImage::init(int64_t w, int64_t h, ImageMode m, void* buffer, Deleter deleter,
+                   const Palette<unsigned int>& pal) {
+    width = w;
+    height = h;
+    mode = m;
+    palette = pal;
+    interpolate = false;
+
+    switch (mode) {
+    case MODE_RGB:
+    case MODE_INDEXED_8BIT: {
+        // The display image works on the buffer itself and frees it with the
+        // last QImage that shares it.
+        const bool rgb = mode == MODE_RGB;
+        const int64_t bytesPerLine = rgb ? w * 4 : ((w + 3) & ~int64_t(3));
+        if (buffer && fitsQImage(w, h, rgb ? 4 : 1)) {
+            image = new QImage(static_cast<uchar*>(buffer), int(w), int(h), int(bytesPerLine),
+                               rgb ? QImage::Format_ARGB32 : QImage::Format_Indexed8, deleter, buffer);
+            if (image->isNull()) {
+                delete image;
+                image = nullptr;
+            } else {
+                buffer = nullptr; // the QImage owns it now
+            }
+        }
+        if (buffer && deleter)
+            deleter(buffer);
+        if (!image)
+            image = new QImage();
+        if (!rgb && !image->isNull())
+            image->setColorTable(displayColorTable());
+        break;
+    }
+    case MODE_INDEXED_32BIT:
+    case MODE_CONTINUOUS:
+        data = buffer;
+        dataDeleter = deleter;
+        rebuildQImage();
+        break;
+    default:
+        if (buffer && deleter)
+            deleter(buffer);
+        break;
+    }
+}
+
+HMImage::HMImage(QImage* qimage) {
+    adoptQImage(qimage);
+}
+
+void HMImage::adoptQImage(QImage* qimage) {
+    if (!qimage) {
+        mode = MODE_NONE;
+        return;
+    }
+    image = qimage;
+    width = qimage->width();
+    height = qimage->height();
+    if (qimage->format() == QImage::Format_Indexed8) {
+        mode = MODE_INDEXED_8BIT;
+        palette = paletteFromColorTable(qimage->colorTable());
+        if (!qimage->isNull())
+            qimage->setColorTable(displayColorTable());
+    } else {
+        mode = MODE_RGB;
+        if (qimage->format() != QImage::Format_ARGB32 && !qimage->isNull())
+            *qimage = qimage->convertToFormat(QImage::Format_ARGB32);
+    }
+}
+
+HMImage::HMImage(const HMImage& other)
+    : width(other.width), height(other.height), mode(other.mode), palette(other.palette),
+      interpolate(other.interpolate) {
+    if (other.image)
+        image = new QImage(*other.image);
+    if (other.data) {
+        const size_t count = pixelCount(width, height);
+        if (mode == MODE_CONTINUOUS) {
+            float* copy = new float[count];
+            std::memcpy(copy, other.data, count * sizeof(float));
+            data = copy;
+            dataDeleter = &deleteArray<float>;
+        } else {
+            unsigned int* copy = new unsigned int[count];
+            std::memcpy(copy, other.data, count * sizeof(unsigned int));
+            data = copy;
+            dataDeleter = &deleteArray<unsigned int>;
+        }
+    }
+}
+
+HMImage::~HMImage() {
+    if (data && dataDeleter)
+        dataDeleter(data);
+    delete image;
+}
+
+const unsigned int* HMImage::getIndexData() const {
+    return mode == MODE_INDEXED_32BIT ? static_cast<const unsigned int*>(data) : nullptr;
+}
+
+const float* HMImage::getContinuousData() const {
+    return mode == MODE_CONTINUOUS ? static_cast<const float*>(data) : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Display
+
+std::vector<QRgb> HMImage::paletteToARGB(const Palette<unsigned int>& pal) {
+    std::vector<QRgb> table;
+    table.reserve(pal.colors.size());
+    for (const auto& c : pal.colors)
+        table.push_back(0xFF000000u | packRGB(c));
+    return table;
+}
+
+QVector<QRgb> HMImage::displayColorTable() const {
+    QVector<QRgb> table = paletteToColorTable(palette);
+    while (table.size() < 256)
+        table.append(kOpaqueBlack);
+    return table;
+}
+
+bool HMImage::displayIsIndexed8() const {
+    return image && image->format() == QImage::Format_Indexed8;
+}
+
+float HMImage::continuousPosition(float value, size_t n) {
+    if (!(value >= 0.0f) || n == 0)
+        return 0.0f; // NaN and negative values show the first entry
+    const float s = float(n);
+    const float p = s * value;
+    float e = float(double(p) / 65535.0);
+    const float last = float(n - 1);
+    if (last < e)
+        e = last;
+    return e;
+}
+
+void HMImage::rebuildQImage() {
+    switch (mode) {
+    case MODE_RGB:
+        break; // the pixels live in the display image itself
+    case MODE_INDEXED_8BIT:
+        if (image && !image->isNull())
+            image->setColorTable(displayColorTable());
+        break;
+    case MODE_INDEXED_32BIT:
+    case MODE_CONTINUOUS:
+        delete image;
+        image = nullptr;
+        if (fitsQImage(width, height, 4))
+            image = new QImage(int(width), int(height), QImage::Format_ARGB32);
+        else
+            image = new QImage();
+        if (image->isNull() || !data)
+            break;
+        if (mode == MODE_INDEXED_32BIT)
+            paintIndexed32();
+        else
+            paintContinuous();
+        break;
+    default:
+        delete image;
+        image = nullptr;
+        break;
+    }
+}
+
+void HMImage::paintIndexed32() {
+    const std::vector<QRgb> table = paletteToARGB(palette);
+    const size_t n = table.size();
+    const unsigned int* src = static_cast<const unsigned int*>(data);
+    for (int64_t y = 0; y < height; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image->scanLine(int(y)));
+        const unsigned int* row = src + y * width;
+        for (int64_t x = 0; x < width; ++x) {
+            if (n == 0)
+                line[x] = kOpaqueBlack;
+            else
+                line[x] = row[x] < n ? table[row[x]] : table[n - 1];
+        }
+    }
+}
+
+void HMImage::paintContinuous() {
+    const std::vector<QRgb> table = paletteToARGB(palette);
+    const size_t n = table.size();
+    const float* src = static_cast<const float*>(data);
+    for (int64_t y = 0; y < height; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image->scanLine(int(y)));
+        const float* row = src + y * width;
+        for (int64_t x = 0; x < width; ++x) {
+            if (n == 0) {
+                line[x] = kOpaqueBlack;
+                continue;
+            }
+            const float e = continuousPosition(row[x], n);
+            const size_t f = size_t(std::floor(e));
+            if (interpolate && float(f) != e) {
+                const float t = e - float(f);
+                const RGBAColor<unsigned int> c =
+                    RGBAColor<unsigned int>::interpolate(palette.colors[f], palette.colors[f + 1], double(t));
+                line[x] = 0xFF000000u | packRGB(c);
+            } else {
+                line[x] = table[f];
+            }
+        }
+    }
+}
+
+void HMImage::setPalette(const Palette<unsigned int>& pal) {
+    palette = pal;
+    if (mode == MODE_INDEXED_8BIT || mode == MODE_INDEXED_32BIT || mode == MODE_CONTINUOUS)
+        rebuildQImage();
+}
+
+void HMImage::setInterpolate(bool value) {
+    if (mode != MODE_CONTINUOUS || value == interpolate)
+        return;
+    interpolate = value;
+    rebuildQImage();
+}
+
+// ---------------------------------------------------------------------------
+// Reading back
+
+unsigned char* HMImage::copyData() const {
+    if (mode == MODE_NONE || !image || image->isNull())
+        return nullptr;
+    const int64_t rowBytes = displayIsIndexed8() ? width : width * 4;
+    unsigned char* out = new unsigned char[size_t(rowBytes * height)];
+    for (int64_t y = height - 1; y >= 0; --y)
+        std::memcpy(out + y * rowBytes, image->constScanLine(int(y)), size_t(rowBytes));
+    return out;
+}
+
+void HMImage::getPalette(Palette<unsigned int>& out) const {
+    switch (mode) {
+    case MODE_RGB: {
+        if (!image || image->isNull())
+            return;
+        // One bit per colour, addressed by its interleaved key, so walking
+        // the bits upwards lists the colours in octree order.
+        static const MortonTable morton;
+        std::vector<uint64_t> seen((1u << 24) / 64, 0);
+        for (int64_t y = 0; y < height; ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(image->constScanLine(int(y)));
+            for (int64_t x = 0; x < width; ++x) {
+                const QRgb p = line[x];
+                const unsigned int key = morton.key(unsigned(qRed(p)), unsigned(qGreen(p)), unsigned(qBlue(p)));
+                seen[key >> 6] |= uint64_t(1) << (key & 63);
+            }
+        }
+        for (size_t word = 0; word < seen.size(); ++word) {
+            uint64_t bits = seen[word];
+            while (bits) {
+                const int bit = __builtin_ctzll(bits);
+                bits &= bits - 1;
+                const unsigned int key = unsigned(word * 64 + size_t(bit));
+                out.addColor(compactBits(key >> 2) << 8, compactBits(key >> 1) << 8, compactBits(key) << 8, 65535);
+            }
+        }
+        break;
+    }
+    case MODE_INDEXED_8BIT:
+    case MODE_INDEXED_32BIT:
+    case MODE_CONTINUOUS:
+        out = palette;
+        break;
+    default:
+        break;
+    }
+}

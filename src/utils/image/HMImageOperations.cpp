@@ -1,0 +1,425 @@
+// Operations that make a new image out of an existing one: the geometric
+// transforms, the renumbering after a palette sort and the mode conversions.
+// None of them changes its source.
+
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "utils/image/GifIO.h"
+#include "utils/image/HMImage.h"
+#include "utils/image/PackedRGB.h"
+
+namespace {
+
+enum TransformOp { MIRROR_H, MIRROR_V, ROTATE_CCW, ROTATE_CW };
+
+size_t pixelCount(int64_t w, int64_t h) {
+    return w > 0 && h > 0 ? size_t(w) * size_t(h) : 0;
+}
+
+// Reads the colour every pixel shows, as 0xRRGGBB, from a display image:
+// 32-bit pixels directly, 8-bit pixels through the palette, where an index
+// at or beyond the palette is opaque black.
+class DisplayColors {
+public:
+    DisplayColors(const QImage& display, const Palette<unsigned int>& palette)
+        : image(display), indexed(display.format() == QImage::Format_Indexed8) {
+        if (indexed) {
+            for (const auto& c : palette.colors)
+                packed.push_back(packRGB(c));
+            // Every byte value gets a colour, so no lookup runs past the table.
+            if (packed.size() < 256)
+                packed.resize(256, 0u);
+        }
+    }
+
+    bool valid() const { return !image.isNull(); }
+    bool isIndexed() const { return indexed; }
+
+    unsigned int rgb(int64_t x, int64_t y) const {
+        if (indexed)
+            return packed[image.constScanLine(int(y))[x]];
+        return reinterpret_cast<const QRgb*>(image.constScanLine(int(y)))[x] & 0xFFFFFFu;
+    }
+
+    static unsigned int brightness(unsigned int rgb) { return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF); }
+
+private:
+    const QImage& image;
+    bool indexed;
+    std::vector<unsigned int> packed;
+};
+
+// The continuous value whose display position is `position` along a palette
+// of n entries, as near as single precision allows; it never lands on a
+// lower entry than the position's.
+float valueForPosition(float position, size_t n) {
+    if (!(position > 0.0f) || n == 0)
+        return 0.0f;
+    const float target = std::floor(position);
+    float v = float(double(position) * 65535.0 / double(n));
+    for (int i = 0; i < 64 && std::floor(HMImage::continuousPosition(v, n)) < target; ++i)
+        v = std::nextafter(v, 65536.0f);
+    for (int i = 0; i < 64 && std::floor(HMImage::continuousPosition(v, n)) > target; ++i)
+        v = std::nextafter(v, 0.0f);
+    return v;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Geometric operations
+
+template <typename T> HMImage* HMImage::transformRaw(int op) const {
+    const int64_t w = width, h = height;
+    const bool swap = op == ROTATE_CCW || op == ROTATE_CW;
+    const int64_t nw = swap ? h : w;
+    const int64_t nh = swap ? w : h;
+    const bool haveSource = mode == MODE_RGB ? (image && !image->isNull()) : data != nullptr;
+    const size_t count = pixelCount(w, h);
+    if (!haveSource || count == 0)
+        return new HMImage(nw, nh, mode, nullptr, palette);
+
+    T* out = new T[count];
+    for (int64_t y = 0; y < h; ++y) {
+        const T* row = mode == MODE_RGB ? reinterpret_cast<const T*>(image->constScanLine(int(y)))
+                                        : static_cast<const T*>(data) + y * w;
+        for (int64_t x = 0; x < w; ++x) {
+            switch (op) {
+            case MIRROR_H:
+                out[(h - 1 - y) * w + x] = row[x];
+                break;
+            case MIRROR_V:
+                out[y * w + (w - 1 - x)] = row[x];
+                break;
+            case ROTATE_CCW: // (x, y) -> (y, W-1-x)
+                out[(w - 1 - x) * nw + y] = row[x];
+                break;
+            default: // ROTATE_CW: (x, y) -> (H-1-y, x)
+                out[x * nw + (h - 1 - y)] = row[x];
+                break;
+            }
+        }
+    }
+    return new HMImage(nw, nh, mode, out, palette);
+}
+
+HMImage* HMImage::transformIndexed8(int op) const {
+    // The result's palette is what its colour table holds: opaque 8-bit
+    // colours without hints.
+    const QVector<QRgb> table = paletteToColorTable(palette);
+    if (!image || image->isNull()) {
+        const bool swap = op == ROTATE_CCW || op == ROTATE_CW;
+        return new HMImage(swap ? height : width, swap ? width : height, mode, nullptr,
+                           paletteFromColorTable(table));
+    }
+    QImage result;
+    switch (op) {
+    case MIRROR_H:
+        result = image->mirrored(false, true);
+        break;
+    case MIRROR_V:
+        result = image->mirrored(true, false);
+        break;
+    case ROTATE_CCW:
+        result = image->transformed(QTransform().rotate(270), Qt::FastTransformation);
+        break;
+    default:
+        result = image->transformed(QTransform().rotate(90), Qt::FastTransformation);
+        break;
+    }
+    result.setColorTable(table);
+    return new HMImage(new QImage(result));
+}
+
+HMImage* HMImage::transform(int op) const {
+    switch (mode) {
+    case MODE_RGB:
+    case MODE_INDEXED_32BIT:
+        return transformRaw<unsigned int>(op);
+    case MODE_INDEXED_8BIT:
+        return transformIndexed8(op);
+    case MODE_CONTINUOUS:
+        return transformRaw<float>(op);
+    default:
+        return nullptr;
+    }
+}
+
+HMImage* HMImage::mirrorHorizontally() const { return transform(MIRROR_H); }
+HMImage* HMImage::mirrorVertically() const { return transform(MIRROR_V); }
+HMImage* HMImage::rotateCCW() const { return transform(ROTATE_CCW); }
+HMImage* HMImage::rotateCW() const { return transform(ROTATE_CW); }
+
+// ---------------------------------------------------------------------------
+// Renumbering after a palette sort
+
+HMImage* HMImage::remapIndexes(const std::vector<int>& table, const Palette<unsigned int>& newPalette) const {
+    const size_t count = pixelCount(width, height);
+    switch (mode) {
+    case MODE_INDEXED_8BIT: {
+        // The caller has already given this image the sorted palette.
+        HMImage* result = new HMImage(*this);
+        QImage* out = result->image;
+        if (!out || out->isNull())
+            return result;
+        for (int64_t y = 0; y < height; ++y) {
+            uchar* line = out->scanLine(int(y)); // detaches from the source
+            for (int64_t x = 0; x < width; ++x) {
+                if (line[x] < table.size())
+                    line[x] = uchar(table[line[x]] & 0xFF);
+            }
+        }
+        return result;
+    }
+    case MODE_INDEXED_32BIT: {
+        if (!data || count == 0)
+            return new HMImage(width, height, mode, nullptr, newPalette);
+        const unsigned int* src = static_cast<const unsigned int*>(data);
+        unsigned int* out = new unsigned int[count];
+        for (size_t i = 0; i < count; ++i) {
+            if (table.empty())
+                out[i] = src[i];
+            else if (src[i] < table.size())
+                out[i] = unsigned(table[src[i]]);
+            else // it showed the last entry and keeps showing it
+                out[i] = unsigned(table.back());
+        }
+        return new HMImage(width, height, mode, out, newPalette);
+    }
+    case MODE_CONTINUOUS: {
+        if (!data || count == 0)
+            return new HMImage(width, height, mode, nullptr, newPalette);
+        // A value is a position along the palette. It moves with the entry it
+        // shows; a blend of two entries stays a blend where the two stay
+        // neighbours in the new order, and otherwise takes the nearer one.
+        const float* src = static_cast<const float*>(data);
+        float* out = new float[count];
+        const size_t n = palette.colors.size();
+        const size_t nNew = newPalette.colors.size();
+        if (n == 0 || nNew == 0 || table.empty()) {
+            std::memcpy(out, src, count * sizeof(float));
+        } else {
+            auto newPosition = [&](size_t oldIndex) -> int64_t {
+                const int64_t p = table[std::min(oldIndex, table.size() - 1)];
+                return std::max<int64_t>(0, std::min<int64_t>(p, int64_t(nNew) - 1));
+            };
+            for (size_t i = 0; i < count; ++i) {
+                const float e = continuousPosition(src[i], n);
+                const size_t f = size_t(std::floor(e));
+                const float t = e - float(f);
+                const int64_t p0 = newPosition(f);
+                float position = float(p0);
+                if (interpolate && t > 0.0f) {
+                    const int64_t p1 = newPosition(f + 1);
+                    if (p1 == p0 + 1)
+                        position = float(p0) + t;
+                    else if (p1 == p0 - 1)
+                        position = float(p0) - t;
+                    else
+                        position = float(t < 0.5f ? p0 : p1);
+                }
+                out[i] = valueForPosition(position, nNew);
+            }
+        }
+        HMImage* result = new HMImage(width, height, mode, out, newPalette);
+        // The blends above only show with interpolation, so it stays as it was.
+        result->setInterpolate(interpolate);
+        return result;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Mode conversions
+
+HMImage* HMImage::toContinuous() const {
+    if (mode != MODE_INDEXED_8BIT && mode != MODE_INDEXED_32BIT)
+        return nullptr;
+    const size_t count = pixelCount(width, height);
+    Palette<unsigned int> outPalette = palette;
+    if (count == 0 || (mode == MODE_INDEXED_8BIT && (!image || image->isNull())) ||
+        (mode == MODE_INDEXED_32BIT && !data))
+        return new HMImage(width, height, MODE_CONTINUOUS, nullptr, outPalette);
+
+    float* out = new float[count];
+    if (mode == MODE_INDEXED_8BIT) {
+        // Bytes beyond the palette show black; they keep showing black
+        // through an opaque black entry added at the end.
+        const size_t n = palette.colors.size();
+        bool beyond = false;
+        for (int64_t y = 0; y < height && !beyond; ++y) {
+            const uchar* line = image->constScanLine(int(y));
+            for (int64_t x = 0; x < width; ++x)
+                beyond = beyond || line[x] >= n;
+        }
+        if (beyond)
+            outPalette.addColor(0, 0, 0, 65535);
+        const size_t n2 = outPalette.colors.size();
+        const float k = float(65536.0 / double(float(n2)));
+        for (int64_t y = 0; y < height; ++y) {
+            const uchar* line = image->constScanLine(int(y));
+            for (int64_t x = 0; x < width; ++x) {
+                const size_t i = line[x] < n ? line[x] : n;
+                out[y * width + x] = float(i) * k;
+            }
+        }
+    } else {
+        const unsigned int* src = static_cast<const unsigned int*>(data);
+        const size_t n = palette.colors.size();
+        if (n == 0) {
+            std::fill(out, out + count, 0.0f);
+        } else {
+            const float k = float(65536.0 / double(float(n)));
+            for (size_t i = 0; i < count; ++i) {
+                // An index beyond the palette showed the last entry.
+                const size_t index = src[i] < n ? src[i] : n - 1;
+                out[i] = float(index) * k;
+            }
+        }
+    }
+    return new HMImage(width, height, MODE_CONTINUOUS, out, outPalette);
+}
+
+HMImage* HMImage::toContinuousBrightness(const Palette<unsigned int>& newPalette) const {
+    if (mode == MODE_NONE || !image)
+        return nullptr;
+    const DisplayColors colors(*image, palette);
+    const size_t count = pixelCount(width, height);
+    if (!colors.valid() || count == 0)
+        return new HMImage(width, height, MODE_CONTINUOUS, nullptr, newPalette);
+    float* out = new float[count];
+    for (int64_t y = 0; y < height; ++y)
+        for (int64_t x = 0; x < width; ++x)
+            out[y * width + x] = float(DisplayColors::brightness(colors.rgb(x, y))) * 85.666664f;
+    return new HMImage(width, height, MODE_CONTINUOUS, out, newPalette);
+}
+
+HMImage* HMImage::toIndexed32Brightness(const Palette<unsigned int>& newPalette) const {
+    if (mode == MODE_NONE || !image)
+        return nullptr;
+    const DisplayColors colors(*image, palette);
+    const size_t count = pixelCount(width, height);
+    if (!colors.valid() || count == 0)
+        return new HMImage(width, height, MODE_INDEXED_32BIT, nullptr, newPalette);
+    unsigned int* out = new unsigned int[count];
+    for (int64_t y = 0; y < height; ++y)
+        for (int64_t x = 0; x < width; ++x)
+            out[y * width + x] = DisplayColors::brightness(colors.rgb(x, y));
+    return new HMImage(width, height, MODE_INDEXED_32BIT, out, newPalette);
+}
+
+HMImage* HMImage::toIndexed8Brightness(const Palette<unsigned int>& newPalette) const {
+    if (mode == MODE_NONE || !image)
+        return nullptr;
+    const DisplayColors colors(*image, palette);
+    if (!colors.valid() || pixelCount(width, height) == 0)
+        return new HMImage(width, height, MODE_INDEXED_8BIT, nullptr, newPalette);
+    const int64_t stride = (width + 3) & ~int64_t(3);
+    unsigned char* out = new unsigned char[size_t(stride * height)];
+    std::memset(out, 0, size_t(stride * height));
+    for (int64_t y = 0; y < height; ++y)
+        for (int64_t x = 0; x < width; ++x)
+            out[y * stride + x] = uchar(DisplayColors::brightness(colors.rgb(x, y)) / 3);
+    return new HMImage(width, height, MODE_INDEXED_8BIT, out, newPalette);
+}
+
+HMImage* HMImage::toIndexed32BitInt(int n) const {
+    if (mode == MODE_NONE || !image || displayIsIndexed8() || n < 1)
+        return nullptr;
+    const Palette<unsigned int> newPalette = Palette<unsigned int>::createHueRotN(n);
+    const size_t count = pixelCount(width, height);
+    if (image->isNull() || count == 0)
+        return new HMImage(width, height, MODE_INDEXED_32BIT, nullptr, newPalette);
+    const unsigned int mask = unsigned(n - 1);
+    unsigned int* out = new unsigned int[count];
+    for (int64_t y = 0; y < height; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image->constScanLine(int(y)));
+        for (int64_t x = 0; x < width; ++x)
+            out[y * width + x] = mask & line[x];
+    }
+    return new HMImage(width, height, MODE_INDEXED_32BIT, out, newPalette);
+}
+
+HMImage* HMImage::toIndexed8Bit() const {
+    if (mode == MODE_NONE || !image || image->isNull() || displayIsIndexed8())
+        return nullptr;
+    Palette<unsigned int> reduced;
+    if (!paletteFromImageQuantized(*image, reduced))
+        return nullptr;
+    const QImage indexed =
+        image->convertToFormat(QImage::Format_Indexed8, paletteToColorTable(reduced), Qt::ImageConversionFlags());
+    return new HMImage(new QImage(indexed));
+}
+
+HMImage* HMImage::toRGB() const {
+    if (mode == MODE_NONE || !image)
+        return nullptr;
+    const DisplayColors colors(*image, palette);
+    const size_t count = pixelCount(width, height);
+    if (!colors.valid() || count == 0)
+        return new HMImage(width, height, MODE_RGB, nullptr, palette);
+    unsigned int* out = new unsigned int[count];
+    for (int64_t y = 0; y < height; ++y)
+        for (int64_t x = 0; x < width; ++x)
+            out[y * width + x] = colors.rgb(x, y); // alpha byte 0
+    return new HMImage(width, height, MODE_RGB, out, palette);
+}
+
+HMImage* HMImage::toIndexed32Distinct(int limit) const {
+    if (mode == MODE_NONE || !image)
+        return nullptr;
+    limit = std::max(limit, 2);
+    const size_t count = pixelCount(width, height);
+    if (image->isNull() || count == 0)
+        return new HMImage(width, height, MODE_INDEXED_32BIT, nullptr, palette);
+
+    unsigned int* out = new unsigned int[count];
+    if (displayIsIndexed8()) {
+        // The bytes are the indexes. Bytes beyond the palette show black and
+        // keep showing black through an opaque black entry added at the end.
+        Palette<unsigned int> outPalette = palette;
+        const size_t n = palette.colors.size();
+        bool beyond = false;
+        for (int64_t y = 0; y < height; ++y) {
+            const uchar* line = image->constScanLine(int(y));
+            for (int64_t x = 0; x < width; ++x) {
+                beyond = beyond || line[x] >= n;
+                out[y * width + x] = line[x] < n ? line[x] : unsigned(n);
+            }
+        }
+        if (beyond)
+            outPalette.addColor(0, 0, 0, 65535);
+        return new HMImage(width, height, MODE_INDEXED_32BIT, out, outPalette);
+    }
+
+    std::map<unsigned int, unsigned int> indexOf;
+    std::vector<unsigned int> keys;
+    for (int64_t y = height - 1; y >= 0; --y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image->constScanLine(int(y)));
+        for (int64_t x = width - 1; x >= 0; --x) {
+            const unsigned int key = line[x] & 0xFFFFFFu;
+            auto it = indexOf.find(key);
+            if (it != indexOf.end()) {
+                out[y * width + x] = it->second;
+            } else if (keys.size() < size_t(limit - 1)) {
+                const unsigned int index = unsigned(keys.size());
+                indexOf.emplace(key, index);
+                keys.push_back(key);
+                out[y * width + x] = index;
+            } else {
+                out[y * width + x] = unsigned(limit - 2);
+            }
+        }
+    }
+    Palette<unsigned int> outPalette;
+    for (unsigned int key : keys)
+        outPalette.addColor(((key >> 16) & 0xFF) << 8, ((key >> 8) & 0xFF) << 8, (key & 0xFF) << 8, 65535);
+    return new HMImage(width, height, MODE_INDEXED_32BIT, out, outPalette);
+}
