@@ -20,6 +20,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -822,8 +823,24 @@ TEST_F(DialogSettingsIOTest, NamesWithQuotesAndSqlTextRoundTrip)
 
 // --- settings files ---------------------------------------------------------
 
+// Settings files are UTF-8 whatever the locale: the file tests run with a
+// Latin-1 locale, where a stream without its own codec would garble them.
+class Latin1Locale
+{
+public:
+  Latin1Locale() : saved(QTextCodec::codecForLocale())
+  {
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+  }
+  ~Latin1Locale() { QTextCodec::setCodecForLocale(saved); }
+
+private:
+  QTextCodec* saved;
+};
+
 TEST_F(DialogSettingsIOTest, ExportWritesAUtf8SettingsFile)
 {
+  Latin1Locale latin1;
   FakeDialog* d = open(0);
   d->color->setText("Grün ✓");
   QDir(tmp.path()).mkdir("out");
@@ -872,6 +889,7 @@ TEST_F(DialogSettingsIOTest, ExportToAFileThatCannotBeOpened)
 
 TEST_F(DialogSettingsIOTest, ImportReadsUtf8AndRemembersTheFolder)
 {
+  Latin1Locale latin1;
   QDir(tmp.path()).mkdir("in");
   const QString path = tmp.path() + "/in/s.txt";
   QFile f(path);
