@@ -312,7 +312,7 @@ void DialogSettingsIO::fillList()
 
 void DialogSettingsIO::presetIndexChanged(int index)
 {
-  if (index <= 0)
+  if (index <= 0 || index >= entries->count())
     return;
   QString text;
   bool predefined = false;

@@ -41,6 +41,8 @@ public:
   class DialogSettingsIOParent
   {
   public:
+    using KeyValue = std::pair<QString, QString>;  // the same type as DialogSettingsIO::KeyValue
+
     DialogSettingsIOParent() = default;
 
     // The settings kind: one word without blanks ("tint", "julia", ...).
