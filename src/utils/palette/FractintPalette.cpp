@@ -1,0 +1,77 @@
+#include "utils/palette/FractintPalette.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "utils/common/Exceptions.h"
+#include "utils/common/LineReader.h"
+#include "utils/common/StrUtil.h"
+#include "utils/common/StringTokenizer.h"
+#include "utils/palette/PaletteFile.h"
+#include "utils/palette/TextPaletteUtil.h"
+
+namespace PaletteIO {
+
+namespace {
+
+DescribedException failure(const std::string& text, const std::string& path)
+{
+    return DescribedException("Error on parsing Fractint palette", text + "\n'" + path + "'.");
+}
+
+} // namespace
+
+void importFractint(const std::string& path, Palette<unsigned int>& palette)
+{
+    if (!PaletteFile::isRegularFile(path))
+        throw failure("Could not open file", path);
+    LineReader reader(path);
+    if (!reader.isGood())
+        throw failure("Could not open file", path);
+
+    while (reader.hasMoreLines()) {
+        std::string line = reader.nextLineChecked();
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos)
+            line.erase(hash);
+
+        StringTokenizer tokens(line, StringTokenizer::WHITESPACE);
+        if (tokens.tokenCount() < 3)
+            continue;
+        int c[3];
+        try {
+            for (int& v : c)
+                v = StrUtil::parseInt(tokens.nextToken().c_str());
+        } catch (const NumberFormatException&) {
+            throw failure("A component in a RGB-triplet is not numeric in", path);
+        } catch (const EmptyData&) {
+            throw failure("A component in a RGB-triplet is not numeric in", path);
+        }
+        TextPaletteUtil::clampComponents(c[0], c[1], c[2]);
+        palette.addColor(static_cast<unsigned int>(c[0]) << 8, static_cast<unsigned int>(c[1]) << 8,
+                         static_cast<unsigned int>(c[2]) << 8, 0xFFFFu);
+
+        if (tokens.hasMoreTokens()) {
+            std::string words;
+            while (tokens.hasMoreTokens())
+                words += " " + tokens.nextToken();
+            palette.setHint(Palette<unsigned int>::HINT_COMMENT,
+                            palette.getHint(Palette<unsigned int>::HINT_COMMENT) + words);
+        }
+    }
+}
+
+void exportFractint(const std::string& path, const Palette<unsigned int>& palette)
+{
+    std::ofstream out;
+    PaletteFile::create(out, path, false);
+    for (const auto& c : palette.colors) {
+        char line[24];
+        std::snprintf(line, sizeof line, "%3u%4u%4u\n", PaletteFile::highByte(c.r),
+                      PaletteFile::highByte(c.g), PaletteFile::highByte(c.b));
+        out << line;
+    }
+    PaletteFile::finish(out, path);
+}
+
+} // namespace PaletteIO

@@ -1,0 +1,95 @@
+#include "utils/palette/HexPalette.h"
+
+#include <fstream>
+
+#include "utils/common/Exceptions.h"
+#include "utils/common/HexUtil.h"
+#include "utils/common/LineReader.h"
+#include "utils/common/StrUtil.h"
+#include "utils/palette/ColorCode.h"
+#include "utils/palette/PaletteFile.h"
+
+namespace PaletteIO {
+
+namespace {
+
+DescribedException failure(const std::string& text, const std::string& path)
+{
+    return DescribedException("Error on parsing HexText palette", text + "\n'" + path + "'.");
+}
+
+void openReader(LineReader& reader, const std::string& path)
+{
+    if (!PaletteFile::isRegularFile(path) || !reader.open(path) || !reader.isGood())
+        throw failure("Could not open file", path);
+}
+
+// Appends the colour spelled by the six characters at pos.
+void appendGroup(const std::string& text, std::size_t pos, const std::string& path,
+                 Palette<unsigned int>& palette)
+{
+    unsigned int c[3];
+    try {
+        for (int i = 0; i < 3; ++i)
+            c[i] = static_cast<unsigned int>(HexUtil::pairToByte(text[pos + 2 * i], text[pos + 2 * i + 1]));
+    } catch (const OutOfRangeError&) {
+        throw failure("A component in a RGB-triplet is not hexadecimal in", path);
+    }
+    palette.addColor(c[0] << 8, c[1] << 8, c[2] << 8, 0xFFFFu);
+}
+
+} // namespace
+
+void importHexText(const std::string& path, Palette<unsigned int>& palette)
+{
+    LineReader reader;
+    openReader(reader, path);
+    while (reader.hasMoreLines()) {
+        std::string line = reader.nextLineChecked();
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos)
+            line.erase(hash);
+        line = StrUtil::trim(line);
+        if (line.size() != 6)
+            throw failure("An entry that does not have a three-byte entry occured in", path);
+        appendGroup(line, 0, path, palette);
+    }
+}
+
+void exportHexText(const std::string& path, const Palette<unsigned int>& palette)
+{
+    std::ofstream out;
+    PaletteFile::create(out, path, false);
+    for (const auto& c : palette.colors) {
+        out << ColorCode::of(c) << "\n";
+    }
+    PaletteFile::finish(out, path);
+}
+
+void importHex(const std::string& path, Palette<unsigned int>& palette)
+{
+    LineReader reader;
+    openReader(reader, path);
+    while (reader.hasMoreLines()) {
+        const std::string line = StrUtil::trim(reader.nextLineChecked());
+        for (std::size_t pos = 0; pos < line.size(); pos += 6) {
+            if (line.size() - pos < 6)
+                throw failure("A component in a RGB-triplet is not hexadecimal in", path);
+            appendGroup(line, pos, path, palette);
+        }
+    }
+}
+
+void exportHex(const std::string& path, const Palette<unsigned int>& palette)
+{
+    std::string line;
+    line.reserve(palette.colors.size() * 6 + 1);
+    for (const auto& c : palette.colors)
+        line += ColorCode::of(c);
+    std::ofstream out;
+    PaletteFile::create(out, path, false);
+    out << line << "\n";
+    PaletteFile::finish(out, path);
+}
+
+} // namespace PaletteIO

@@ -1,0 +1,80 @@
+#include "PaletteTestUtil.h"
+
+#include "utils/palette/HexPalette.h"
+
+using namespace palette_test;
+
+namespace {
+
+const std::string CAPTION = "Error on parsing HexText palette";
+const std::string THREE_BYTE = "An entry that does not have a three-byte entry occured in";
+const std::string NOT_HEX = "A component in a RGB-triplet is not hexadecimal in";
+
+class HexPaletteTest : public TempDirTest {};
+
+TEST_F(HexPaletteTest, HexTextReadsOneColourPerLine)
+{
+    writeFile(path("p.hextxt"), "FF8000\r\n  00ff00  # green\n");
+    EXPECT_EQ(describe(PaletteIO::importPalette(path("p.hextxt"), PF_HEXTEXT)),
+              "(65280,32768,0,65535)(0,65280,0,65535)");
+}
+
+TEST_F(HexPaletteTest, HexReadsEveryGroupOfEveryLine)
+{
+    writeFile(path("p.hex"), "ff000000ff00\n\n  0000ff  \n");
+    EXPECT_EQ(describe(PaletteIO::importPalette(path("p.hex"), PF_HEX)),
+              "(65280,0,0,65535)(0,65280,0,65535)(0,0,65280,65535)");
+}
+
+TEST_F(HexPaletteTest, RejectsBrokenLines)
+{
+    struct Case {
+        PaletteFormat format;
+        const char* content;
+        const std::string& message;
+    };
+    const Case cases[] = {
+        {PF_HEXTEXT, "#ff8000\n", THREE_BYTE},
+        {PF_HEXTEXT, "ff8000\n\nff8000\n", THREE_BYTE},
+        {PF_HEXTEXT, "ff80001\n", THREE_BYTE},
+        {PF_HEXTEXT, "ff80zz\n", NOT_HEX},
+        {PF_HEXTEXT, "ff 800\n", NOT_HEX},
+        {PF_HEX, "ff00000\n", NOT_HEX},
+        {PF_HEX, "ff0000 00ff00\n", NOT_HEX},
+        {PF_HEX, "#ff0000\n", NOT_HEX},
+        {PF_HEX, "gg0000\n", NOT_HEX},
+    };
+    for (const Case& c : cases) {
+        writeFile(path("bad"), c.content);
+        EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(path("bad"), c.format); }, CAPTION,
+                                    fileMessage(c.message, path("bad"))))
+            << c.content;
+    }
+    for (PaletteFormat f : {PF_HEXTEXT, PF_HEX})
+        for (const std::string& p : {path("missing"), dir_})
+            EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, f); }, CAPTION,
+                                        fileMessage("Could not open file", p)));
+}
+
+TEST_F(HexPaletteTest, WritesExactBytes)
+{
+    const Pal p = palette8({{255, 128, 0}, {0, 255, 16}});
+    PaletteIO::exportHexText(path("o.hextxt"), p);
+    EXPECT_EQ(readFile(path("o.hextxt")), "ff8000\n00ff10\n");
+    PaletteIO::exportHex(path("o.hex"), p);
+    EXPECT_EQ(readFile(path("o.hex")), "ff800000ff10\n");
+    PaletteIO::exportHexText(path("o.hextxt"), Pal());
+    EXPECT_EQ(readFile(path("o.hextxt")), "");
+    PaletteIO::exportHex(path("o.hex"), Pal());
+    EXPECT_EQ(readFile(path("o.hex")), "\n");
+}
+
+TEST_F(HexPaletteTest, WriterMasksChannelsToTheirByte)
+{
+    Pal p;
+    p.addColor(0xFFFFFFFFu, 0x12345u, 0x100FFu, 0);
+    PaletteIO::exportHex(path("o.hex"), p);
+    EXPECT_EQ(readFile(path("o.hex")), "ff2300\n");
+}
+
+} // namespace
