@@ -1,0 +1,153 @@
+#include "PaletteTestUtil.h"
+
+#include "utils/palette/CssPalette.h"
+#include "utils/palette/HtmlPalette.h"
+#include "utils/palette/JsPalette.h"
+
+using namespace palette_test;
+
+namespace {
+
+class RenderedExportTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        fire = palette8({{255, 0, 0}, {0, 0, 255}});
+        fire.setHint(Pal::HINT_NAME, "Fire");
+        fire.setHint(Pal::HINT_FILE_EXT, "fire.gpl");
+        fire.setHint(Pal::HINT_FILE, "fire");
+        registerRenderOptions(options);
+    }
+    Pal fire;
+    OptionsCont options;
+};
+
+TEST_F(RenderedExportTest, HtmlTableExactBytes)
+{
+    PaletteIO::exportHtml(path("p.html"), fire);
+    EXPECT_EQ(readFile(path("p.html")),
+              "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"><tr><td colspan=\"3\">Fire (2 "
+              "entries)</td></tr>\n<tr height=\"8\"><td width=\"1\" bgcolor=\"#ff0000\"></td><td width=\"1\" "
+              "bgcolor=\"#0000ff\"></td><td></td></tr>\n<tr><td colspan=\"3\">file: fire.gpl</td></tr>\n</table>\n");
+}
+
+TEST_F(RenderedExportTest, HtmlEscapesNameFileAndComment)
+{
+    Pal p = palette8({{1, 2, 3}});
+    p.setHint(Pal::HINT_NAME, "R&D <\"hot\">");
+    p.setHint(Pal::HINT_FILE_EXT, "a&b<c>.gpl");
+    p.setHint(Pal::HINT_COMMENT, "x > y & \"z\"");
+    PaletteIO::exportHtml(path("p.html"), p);
+    EXPECT_EQ(readFile(path("p.html")),
+              "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"><tr><td colspan=\"2\">R&amp;D "
+              "&lt;&quot;hot&quot;&gt; (1 entries)</td></tr>\n<tr height=\"8\"><td width=\"1\" "
+              "bgcolor=\"#010203\"></td><td></td></tr>\n<tr><td colspan=\"2\">file: "
+              "a&amp;b&lt;c&gt;.gpl</td></tr>\n<tr><td colspan=\"2\">x &gt; y &amp; &quot;z&quot;</td></tr>\n</table>\n");
+}
+
+TEST_F(RenderedExportTest, HtmlTitleFallsBackToFileNameThenEmpty)
+{
+    Pal p;
+    p.setHint(Pal::HINT_FILE_EXT, "x.gpl");
+    PaletteIO::exportHtml(path("p.html"), p);
+    EXPECT_EQ(readFile(path("p.html")),
+              "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"><tr><td colspan=\"1\">x.gpl (0 "
+              "entries)</td></tr>\n<tr height=\"8\"><td></td></tr>\n<tr><td colspan=\"1\">file: "
+              "x.gpl</td></tr>\n</table>\n");
+    PaletteIO::exportHtml(path("p.html"), Pal());
+    EXPECT_EQ(readFile(path("p.html")),
+              "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"><tr><td colspan=\"1\"> (0 "
+              "entries)</td></tr>\n<tr height=\"8\"><td></td></tr>\n</table>\n");
+}
+
+TEST_F(RenderedExportTest, CssRulesExactBytes)
+{
+    options.setValue("css.name", ".c%i%%-%n-%f");
+    options.setValue("css.attribute", "color");
+    PaletteIO::exportPalette(fire, path("p.css"), PF_CSS, options);
+    EXPECT_EQ(readFile(path("p.css")),
+              ".c0%-Fire-fire { color: #ff0000; }\n.c1%-Fire-fire { color: #0000ff; }\n");
+}
+
+TEST_F(RenderedExportTest, JavaScriptExactBytes)
+{
+    options.setValue("js.name", "%n_pal%i");
+    options.setValue("js.type", "triplet");
+    PaletteIO::exportPalette(fire, path("p.js"), PF_JAVASCRIPT, options);
+    EXPECT_EQ(readFile(path("p.js")), "var Fire_pal=[[255,0,0],[0,0,255]];\n");
+    options.unlockAll();
+    options.setValue("js.type", "hex");
+    PaletteIO::exportPalette(fire, path("p.js"), PF_JAVASCRIPT, options);
+    EXPECT_EQ(readFile(path("p.js")), "var Fire_pal=[\"#ff0000\",\"#0000ff\"];\n");
+}
+
+TEST_F(RenderedExportTest, JavaScriptOfEmptyPaletteNeedsNoType)
+{
+    options.setValue("js.name", "%f");
+    Pal empty;
+    empty.setHint(Pal::HINT_FILE, "e");
+    PaletteIO::exportPalette(empty, path("p.js"), PF_JAVASCRIPT, options);
+    EXPECT_EQ(readFile(path("p.js")), "var e=[];\n");
+}
+
+TEST_F(RenderedExportTest, BadOptionsLeaveAnExistingFileUntouched)
+{
+    const std::string before = "precious\n";
+    writeFile(path("keep.js"), before);
+    writeFile(path("keep.css"), before);
+
+    options.setValue("js.name", "%n_pal");
+    options.setValue("js.type", "HEX");
+    EXPECT_TRUE(throwsDescribed([&] { PaletteIO::exportPalette(fire, path("keep.js"), PF_JAVASCRIPT, options); },
+                                "Error on palette export",
+                                "'HEX' is not an allowed attribute for the 'js.type' option (exception should have "
+                                "been checked before)."));
+    EXPECT_EQ(readFile(path("keep.js")), before);
+
+    // Options without a value and options never registered.
+    OptionsCont unset;
+    registerRenderOptions(unset);
+    OptionsCont none;
+    struct Case {
+        const OptionsCont& options;
+        PaletteFormat format;
+        const char* file;
+        const char* text;
+    };
+    const Case cases[] = {
+        {unset, PF_CSS, "keep.css", "The option is not set!"},
+        {none, PF_CSS, "keep.css", "This is not a string option!"},
+        {unset, PF_JAVASCRIPT, "keep.js", "The option is not set!"},
+        {none, PF_JAVASCRIPT, "keep.js", "This is not a string option!"},
+    };
+    for (const Case& c : cases) {
+        try {
+            PaletteIO::exportPalette(fire, path(c.file), c.format, c.options);
+            ADD_FAILURE() << "nothing thrown";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), c.text);
+        }
+        EXPECT_EQ(readFile(path(c.file)), before) << c.file;
+    }
+    // js.type without a value, js.name set.
+    OptionsCont noType;
+    registerRenderOptions(noType);
+    noType.setValue("js.name", "p");
+    EXPECT_THROW(PaletteIO::exportPalette(fire, path("keep.js"), PF_JAVASCRIPT, noType), std::runtime_error);
+    EXPECT_EQ(readFile(path("keep.js")), before);
+}
+
+TEST_F(RenderedExportTest, ChannelsAreMaskedToTheirByte)
+{
+    Pal p;
+    p.addColor(0xFFFFFFFFu, 0x1ABCDu, 0x10000u, 0);
+    options.setValue("js.name", "p");
+    options.setValue("js.type", "triplet");
+    PaletteIO::exportPalette(p, path("p.js"), PF_JAVASCRIPT, options);
+    EXPECT_EQ(readFile(path("p.js")), "var p=[[255,171,0]];\n");
+    PaletteIO::exportHtml(path("p.html"), p);
+    EXPECT_NE(readFile(path("p.html")).find("bgcolor=\"#ffab00\""), std::string::npos);
+}
+
+} // namespace
