@@ -71,6 +71,50 @@ private:
     std::FILE* file_;
 };
 
+// A GIF makes libgd allocate a byte per pixel before any pixel is decoded,
+// while its LZW data turns each code of at least 3 bits into at most 4096
+// pixels. A file whose screen or first image is larger than its bytes could
+// ever fill is refused before libgd sizes anything from it: otherwise a few
+// bytes could ask for gigabytes. Reads the header from the file's start and
+// leaves the position there; a header it cannot follow is left to libgd.
+bool sizeIsBackedByData(std::FILE* file)
+{
+    if (std::fseek(file, 0, SEEK_END) != 0)
+        return true;
+    const long fileSize = std::ftell(file);
+    std::rewind(file);
+    if (fileSize <= 0)
+        return true;
+    const long double maxPixels = static_cast<long double>(fileSize) * 8 / 3 * 4096;
+
+    auto area = [](const unsigned char* p) {
+        return static_cast<long double>(p[0] | p[1] << 8) * static_cast<long double>(p[2] | p[3] << 8);
+    };
+    bool backed = true;
+    unsigned char header[13];
+    if (std::fread(header, 1, sizeof header, file) == sizeof header) {
+        backed = area(header + 6) <= maxPixels;
+        long skip = (header[10] & 0x80) ? 3L << ((header[10] & 7) + 1) : 0;
+        int c = EOF;
+        // Extensions and stray bytes until the first image descriptor.
+        while (backed && std::fseek(file, skip, SEEK_CUR) == 0 && (c = std::fgetc(file)) != EOF && c != ',' &&
+               c != ';') {
+            skip = 0;
+            if (c != '!' || std::fgetc(file) == EOF)
+                continue;
+            int length;
+            while ((length = std::fgetc(file)) > 0)
+                if (std::fseek(file, length, SEEK_CUR) != 0)
+                    break;
+        }
+        unsigned char image[9];
+        if (backed && c == ',' && std::fread(image, 1, sizeof image, file) == sizeof image)
+            backed = area(image + 4) <= maxPixels;
+    }
+    std::rewind(file);
+    return backed;
+}
+
 DescribedException writeFailure(const std::string& message)
 {
     return DescribedException(WRITE_CAPTION, message);
@@ -139,6 +183,8 @@ void importGif(const std::string& path, Palette<unsigned int>& palette)
     if (!file.get())
         throw DescribedException(READ_CAPTION, "Could not open file\n'" + path + "'.");
 
+    if (!sizeIsBackedByData(file.get()))
+        throw DescribedException(READ_CAPTION, "Could not read file\n'" + path + "'.");
     QuietGd quiet;
     GdImage image(gdImageCreateFromGif(file.get()));
     if (!image.get())
