@@ -30,7 +30,7 @@ void importFractint(const std::string& path, Palette<unsigned int>& palette)
         throw failure("Could not open file", path);
 
     while (reader.hasMoreLines()) {
-        std::string line = reader.nextLineChecked();
+        std::string line = TextPaletteUtil::nextLine(reader, "Error on parsing Fractint palette", path);
         const std::size_t hash = line.find('#');
         if (hash != std::string::npos)
             line.erase(hash);

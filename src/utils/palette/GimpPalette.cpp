@@ -36,12 +36,12 @@ void importGimp(const std::string& path, Palette<unsigned int>& palette)
     if (!reader.isGood())
         throw failure("Could not open file", path);
 
-    const std::string header = reader.nextLineChecked().substr(0, 12);
+    const std::string header = TextPaletteUtil::nextLine(reader, CAPTION, path).substr(0, 12);
     if (header != "GIMP Palette")
         throw DescribedException(CAPTION, "Found mismatching header '" + header + "' in\n'" + path + "'.");
 
     while (reader.hasMoreLines()) {
-        const std::string line = reader.nextLineChecked();
+        const std::string line = TextPaletteUtil::nextLine(reader, CAPTION, path);
         if (!line.empty() && line[0] == '#')
             continue;
         const std::string lower = StrUtil::toLower(line);

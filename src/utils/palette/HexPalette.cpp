@@ -8,14 +8,17 @@
 #include "utils/common/StrUtil.h"
 #include "utils/palette/ColorCode.h"
 #include "utils/palette/PaletteFile.h"
+#include "utils/palette/TextPaletteUtil.h"
 
 namespace PaletteIO {
 
 namespace {
 
+const char* const CAPTION = "Error on parsing HexText palette";
+
 DescribedException failure(const std::string& text, const std::string& path)
 {
-    return DescribedException("Error on parsing HexText palette", text + "\n'" + path + "'.");
+    return DescribedException(CAPTION, text + "\n'" + path + "'.");
 }
 
 void openReader(LineReader& reader, const std::string& path)
@@ -45,7 +48,7 @@ void importHexText(const std::string& path, Palette<unsigned int>& palette)
     LineReader reader;
     openReader(reader, path);
     while (reader.hasMoreLines()) {
-        std::string line = reader.nextLineChecked();
+        std::string line = TextPaletteUtil::nextLine(reader, CAPTION, path);
         const std::size_t hash = line.find('#');
         if (hash != std::string::npos)
             line.erase(hash);
@@ -71,7 +74,7 @@ void importHex(const std::string& path, Palette<unsigned int>& palette)
     LineReader reader;
     openReader(reader, path);
     while (reader.hasMoreLines()) {
-        const std::string line = StrUtil::trim(reader.nextLineChecked());
+        const std::string line = StrUtil::trim(TextPaletteUtil::nextLine(reader, CAPTION, path));
         for (std::size_t pos = 0; pos < line.size(); pos += 6) {
             if (line.size() - pos < 6)
                 throw failure("A component in a RGB-triplet is not hexadecimal in", path);

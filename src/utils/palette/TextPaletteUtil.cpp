@@ -2,6 +2,9 @@
 
 #include <iostream>
 
+#include "utils/common/Exceptions.h"
+#include "utils/common/LineReader.h"
+
 namespace TextPaletteUtil {
 
 namespace {
@@ -10,6 +13,15 @@ int clampByte(int v)
     return v < 0 ? 0 : (v > 255 ? 255 : v);
 }
 } // namespace
+
+std::string nextLine(LineReader& reader, const std::string& caption, const std::string& path)
+{
+    try {
+        return reader.nextLineChecked();
+    } catch (const NoMoreLinesException&) {
+        throw DescribedException(caption, "Could not read file\n'" + path + "'.");
+    }
+}
 
 void clampComponents(int& r, int& g, int& b)
 {

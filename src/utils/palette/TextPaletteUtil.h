@@ -1,11 +1,18 @@
 #ifndef HM_UTILS_PALETTE_TEXTPALETTEUTIL_H
 #define HM_UTILS_PALETTE_TEXTPALETTEUTIL_H
 
-// Helpers shared by the decimal text readers (GIMP and Fractint).
+// Helpers shared by the text palette readers.
 
 #include <string>
 
+class LineReader;
+
 namespace TextPaletteUtil {
+
+/// The reader's next line. A file that fails while it is read (it shrank, a
+/// read failed) throws DescribedException with the caption and
+/// "Could not read file\n'<path>'.".
+std::string nextLine(LineReader& reader, const std::string& caption, const std::string& path);
 
 /// Clamps the three components to 0..255. When any was outside, writes
 /// "Warning: a component is outside the range of 0-255." to standard error
