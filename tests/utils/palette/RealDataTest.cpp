@@ -14,12 +14,6 @@ using namespace palette_test;
 
 namespace {
 
-std::string realDataDir()
-{
-    const char* env = std::getenv("HM_REALDATA_DIR");
-    return env && *env ? env : HM_REALDATA_DIR;
-}
-
 std::vector<std::string> splitTabs(const std::string& line)
 {
     std::vector<std::string> fields;
@@ -76,7 +70,7 @@ std::string fingerprint(const Pal& p)
 
 TEST(RealDataTest, EveryFileReadsAsExpected)
 {
-    const std::string root = realDataDir();
+    const std::string root = HM_REALDATA_DIR;
     if (!std::filesystem::is_directory(root))
         GTEST_SKIP() << "real-data folder " << root << " is absent: real palettes not checked";
 

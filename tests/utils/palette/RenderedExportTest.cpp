@@ -63,6 +63,12 @@ TEST_F(RenderedExportTest, HtmlTitleFallsBackToFileNameThenEmpty)
 
 TEST_F(RenderedExportTest, CssRulesExactBytes)
 {
+    options.setValue("css.name", ".c%i");
+    options.setValue("css.attribute", "color");
+    PaletteIO::exportPalette(fire, path("p.css"), PF_CSS, options);
+    EXPECT_EQ(readFile(path("p.css")), ".c0 { color: #ff0000; }\n.c1 { color: #0000ff; }\n");
+
+    options.unlockAll();
     options.setValue("css.name", ".c%i%%-%n-%f");
     options.setValue("css.attribute", "color");
     PaletteIO::exportPalette(fire, path("p.css"), PF_CSS, options);
