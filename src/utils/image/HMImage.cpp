@@ -1,5 +1,6 @@
 #include "utils/image/HMImage.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -220,7 +221,20 @@ std::vector<QRgb> HMImage::paletteToARGB(const Palette<unsigned int>& pal) {
 
 QVector<QRgb> HMImage::displayColorTable() const {
     QVector<QRgb> table = paletteToColorTable(palette);
-    while (table.size() < 256)
+    // Bytes beyond the palette show opaque black, however Qt paints or
+    // converts the image. The table grows only as far as the pixels need, so
+    // a sound image keeps exactly its palette as colour table (and files Qt
+    // writes from it carry exactly that palette).
+    int highest = -1;
+    if (image && !image->isNull() && table.size() < 256) {
+        const int w = image->width();
+        for (int y = 0; y < image->height() && highest < 255; ++y) {
+            const uchar* line = image->constScanLine(y);
+            for (int x = 0; x < w; ++x)
+                highest = std::max(highest, int(line[x]));
+        }
+    }
+    while (table.size() <= highest)
         table.append(kOpaqueBlack);
     return table;
 }

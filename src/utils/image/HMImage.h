@@ -127,8 +127,8 @@ private:
     void adoptQImage(QImage* qimage);
     void paintIndexed32();
     void paintContinuous();
-    // The display colour of every 8-bit index: the palette's colours, then
-    // opaque black up to 256 entries.
+    // The display colour table of an 8-bit image: the palette's colours, then
+    // opaque black for every byte value the pixels use beyond them.
     QVector<QRgb> displayColorTable() const;
     template <typename T> HMImage* transformRaw(int op) const;
     HMImage* transformIndexed8(int op) const;

@@ -109,6 +109,24 @@ TEST(HMImageDisplay, Indexed8BytesBeyondThePaletteShowOpaqueBlack) {
     Palette<unsigned int> out;
     img->getPalette(out);
     EXPECT_EQ(out.colors.size(), 4u);
+
+    // An empty palette: every byte is beyond it.
+    std::unique_ptr<HMImage> empty(indexed8(2, 1, {0, 9}, Palette<unsigned int>()));
+    const QImage emptyPainted = empty->getQImage()->convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(emptyPainted.pixel(0, 0), 0xFF000000u);
+    EXPECT_EQ(emptyPainted.pixel(1, 0), 0xFF000000u);
+}
+
+TEST(HMImageDisplay, SoundIndexed8ImageKeepsItsPaletteAsColourTable) {
+    const Palette<unsigned int> pal = paletteOf({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
+    std::unique_ptr<HMImage> img(indexed8(3, 1, {0, 3, 1}, pal));
+    EXPECT_EQ(img->getQImage()->colorTable(), paletteToColorTable(pal));
+    // So Qt writes files with exactly the palette.
+    QTemporaryDir dir;
+    ASSERT_TRUE(img->getQImage()->save(dir.filePath("a.png")));
+    QImage back(dir.filePath("a.png"));
+    EXPECT_EQ(back.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(back.colorCount(), 4);
 }
 
 TEST(HMImageDisplay, SetInterpolateOnlyRebuildsContinuousImagesOnChange) {
