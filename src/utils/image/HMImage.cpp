@@ -315,7 +315,9 @@ void HMImage::paintContinuous() {
             }
             const float e = continuousPosition(row[x], n);
             const size_t f = size_t(std::floor(e));
-            if (interpolate && float(f) != e) {
+            if (f >= n - 1) { // the last entry (also where float rounding of a huge n overshoots)
+                line[x] = table[n - 1];
+            } else if (interpolate && float(f) != e) {
                 const float t = e - float(f);
                 const RGBAColor<unsigned int> c =
                     RGBAColor<unsigned int>::interpolate(palette.colors[f], palette.colors[f + 1], double(t));

@@ -210,7 +210,7 @@ HMImage* HMImage::remapIndexes(const std::vector<int>& table, const Palette<unsi
             };
             for (size_t i = 0; i < count; ++i) {
                 const float e = continuousPosition(src[i], n);
-                const size_t f = size_t(std::floor(e));
+                const size_t f = std::min(size_t(std::floor(e)), n - 1);
                 const float t = e - float(f);
                 const int64_t p0 = newPosition(f);
                 float position = float(p0);
