@@ -1,0 +1,28 @@
+#include "ColorHistogram.h"
+
+#include "LargeMemory.h"
+
+SparseTable::SparseTable()
+    : entries_(static_cast<std::uint32_t*>(LargeMemory::allocateZeroed(Size * sizeof(std::uint32_t))))
+{
+}
+
+SparseTable::~SparseTable()
+{
+    LargeMemory::release(entries_, Size * sizeof(std::uint32_t));
+}
+
+void ColorHistogram::add(const std::uint32_t* colors, std::size_t count)
+{
+    // Runs of one colour are common in images; count them in one step.
+    std::size_t i = 0;
+    while (i < count) {
+        const std::uint32_t c = colors[i] & 0xFFFFFFu;
+        std::size_t j = i + 1;
+        while (j < count && (colors[j] & 0xFFFFFFu) == c)
+            ++j;
+        table_.at(ColorKey::fromColor(c)) += static_cast<std::uint32_t>(j - i);
+        i = j;
+    }
+    total_ += count;
+}

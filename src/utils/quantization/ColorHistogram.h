@@ -1,0 +1,96 @@
+#ifndef HM_UTILS_QUANTIZATION_COLORHISTOGRAM_H
+#define HM_UTILS_QUANTIZATION_COLORHISTOGRAM_H
+
+#include "ColorKey.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// A table with one 32-bit entry per 24-bit value, for counting colours. The
+// entries live in 64 MiB of zeroed memory (LargeMemory) that the system hands
+// out as it is written, and a bitmap tells which blocks of 512 entries were
+// ever written, so that walking the table skips what was never touched.
+class SparseTable
+{
+public:
+    static constexpr std::uint32_t Size = 1u << 24;
+    static constexpr int BlockBits = 9;
+    static constexpr std::uint32_t Blocks = Size >> BlockBits;
+
+    SparseTable();
+    ~SparseTable();
+    SparseTable(const SparseTable&) = delete;
+    SparseTable& operator=(const SparseTable&) = delete;
+
+    std::uint32_t& at(std::uint32_t i)
+    {
+        touched_[i >> (BlockBits + 6)] |= std::uint64_t(1) << ((i >> BlockBits) & 63u);
+        return entries_[i];
+    }
+    std::uint32_t get(std::uint32_t i) const { return entries_[i]; }
+    const std::uint32_t* data() const { return entries_; }
+
+    bool blockTouched(std::uint32_t block) const { return (touched_[block >> 6] >> (block & 63u)) & 1u; }
+
+    // Calls f(index, value) for each non-zero entry in [begin, end), in order.
+    template<class F> void forEachIn(std::uint32_t begin, std::uint32_t end, F f) const
+    {
+        std::uint32_t i = begin;
+        while (i < end) {
+            const std::uint32_t block = i >> BlockBits;
+            const std::uint32_t blockEnd = (block + 1) << BlockBits;
+            const std::uint32_t stop = blockEnd < end ? blockEnd : end;
+            if (blockTouched(block))
+                for (; i < stop; ++i)
+                    if (entries_[i])
+                        f(i, entries_[i]);
+            i = stop;
+        }
+    }
+    template<class F> void forEach(F f) const { forEachIn(0, Size, f); }
+
+private:
+    std::uint32_t* entries_;
+    std::uint64_t touched_[Blocks / 64] = {};
+};
+
+// How often each 24-bit colour occurs, indexed by the octree key (ColorKey).
+// Walking it in index order lists the distinct colours in the octree's order;
+// a Wu cell (5 bits a channel) is a run of 512 entries, a popularity bucket
+// (6 bits a channel) a run of 64. Counts are 32-bit: one image holds fewer
+// than 2^32 pixels (a Qt image stays below 2^31 bytes).
+class ColorHistogram
+{
+public:
+    static constexpr std::uint32_t Size = SparseTable::Size;
+
+    void add(std::uint32_t color)
+    {
+        ++table_.at(ColorKey::fromColor(color));
+        ++total_;
+    }
+    void add(std::uint32_t color, std::uint64_t count)
+    {
+        table_.at(ColorKey::fromColor(color)) += static_cast<std::uint32_t>(count);
+        total_ += count;
+    }
+    void add(const std::uint32_t* colors, std::size_t count);
+
+    std::uint32_t count(std::uint32_t key) const { return table_.get(key); }
+    std::uint64_t total() const { return total_; }
+    const SparseTable& table() const { return table_; }
+
+    // Calls f(key, count) for each colour that occurs, in ascending key order.
+    template<class F> void forEach(F f) const { table_.forEach(f); }
+    // The same over the keys [begin, end).
+    template<class F> void forEachIn(std::uint32_t begin, std::uint32_t end, F f) const
+    {
+        table_.forEachIn(begin, end, f);
+    }
+
+private:
+    SparseTable table_;
+    std::uint64_t total_ = 0;
+};
+
+#endif

@@ -1,0 +1,64 @@
+#ifndef HM_UTILS_QUANTIZATION_DITHERINGOUTPUT_H
+#define HM_UTILS_QUANTIZATION_DITHERINGOUTPUT_H
+
+#include "Dithering.h"
+#include "ImagePixels.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Collects the palette index of every pixel, row by row, straight into the
+// buffer of the output image: floats for a continuous image, bytes for an
+// 8-bit image (each index as the first palette entry of the same 8-bit
+// colour, which is what converting the 32-bit image's display gives), or
+// 32-bit indexes.
+class DitheringOutput
+{
+public:
+    DitheringOutput(std::size_t width, std::size_t height, const Palette<unsigned int>& palette, int format);
+    ~DitheringOutput();
+    DitheringOutput(const DitheringOutput&) = delete;
+    DitheringOutput& operator=(const DitheringOutput&) = delete;
+
+    void putRow(std::size_t y, const std::uint32_t* indexes);
+    // The image; the buffer passes to it.
+    HMImage* finish();
+
+    // The continuous value of index i in a palette of n entries.
+    static float continuousValue(std::uint32_t i, std::size_t n)
+    {
+        return static_cast<float>(static_cast<double>(static_cast<float>(i)) * 65535.0
+                                  / static_cast<double>(static_cast<float>(n)));
+    }
+
+private:
+    enum Kind { Continuous, Indexed8, Indexed32 };
+    Kind kind_;
+    std::size_t width_, height_, stride_ = 0;
+    const Palette<unsigned int>& palette_;
+    float* floats_ = nullptr;
+    unsigned int* indexes_ = nullptr;
+    unsigned char* bytes_ = nullptr;
+    std::vector<float> floatOf_;
+    std::vector<std::uint8_t> byteOf_;
+};
+
+template<class MapRow>
+HMImage* Dithering::run(const HMImage& image, const Palette<unsigned int>& palette, int format, MapRow mapRow)
+{
+    if (palette.colors.empty())
+        return nullptr;
+    ImagePixels pixels(image);
+    if (pixels.width() == 0 || pixels.height() == 0)
+        return nullptr;
+    DitheringOutput out(pixels.width(), pixels.height(), palette, format);
+    std::vector<std::uint32_t> indexes(pixels.width());
+    for (std::size_t y = 0; y < pixels.height(); ++y) {
+        mapRow(y, pixels.row(y), indexes.data(), pixels.width());
+        out.putRow(y, indexes.data());
+    }
+    return out.finish();
+}
+
+#endif

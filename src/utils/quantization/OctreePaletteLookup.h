@@ -1,0 +1,75 @@
+#ifndef HM_UTILS_QUANTIZATION_OCTREEPALETTELOOKUP_H
+#define HM_UTILS_QUANTIZATION_OCTREEPALETTELOOKUP_H
+
+#include <cstdint>
+#include <vector>
+
+// Finds the palette index for a colour: exact palette colours directly, any
+// other colour through an approximate octree search, remembered in an answer
+// cache.
+//
+// The search follows the colour's path through the octree of the palette
+// colours. Where that path leaves the palette's paths, at a node of depth d,
+// the leaves below the node's ancestor at depth max(0, d - 2) are searched and
+// the nearest (smallest Euclidean distance, the first in octree order on
+// ties) wins. This bounds the cost of a search and makes the answer
+// approximate: a colour can map to an entry that is not the nearest.
+//
+// The octree's leaves are kept as one list in octree-key order (ColorKey), in
+// which every subtree is a contiguous range. The cache is a flat table over
+// all 2^24 colours (64 MiB at most, LargeMemory), so it stays bounded
+// whatever the image.
+//
+// Colours are 0x??RRGGBB; the top byte is ignored. Not for use from two
+// threads at once: nearestIndex writes the cache.
+class OctreePaletteLookup
+{
+public:
+    OctreePaletteLookup();
+    ~OctreePaletteLookup();
+    OctreePaletteLookup(const OctreePaletteLookup&) = delete;
+    OctreePaletteLookup& operator=(const OctreePaletteLookup&) = delete;
+
+    // Adds palette entry `index`. When two entries share a colour, the later
+    // one is the answer for it.
+    void addPaletteColor(std::uint32_t color, std::uint32_t index);
+    // The colour of an index added (low 24 bits of the index), 0xFFFFFFFF for
+    // an index never added.
+    std::uint32_t colorOfIndex(std::uint32_t index) const;
+    // The palette index for a colour; 0 while the lookup is empty.
+    std::uint32_t nearestIndex(std::uint32_t color)
+    {
+        color &= 0xFFFFFFu;
+        if (cache_) {
+            const std::uint32_t hit = cache_[color];
+            if (hit)
+                return hit - 1;
+        }
+        return search(color);
+    }
+
+    bool empty() const { return leafKeys_.empty() && pending_.empty(); }
+
+private:
+    struct Pending
+    {
+        std::uint32_t key, color, index;
+    };
+    void prepare();
+    void ensureCache();
+    std::uint32_t search(std::uint32_t color);
+
+    std::uint32_t* cache_ = nullptr;         // colour -> index + 1, 0 = not yet known
+    std::vector<std::uint32_t> colorTable_;  // index -> colour, 0xFFFFFFFF where absent
+    std::vector<Pending> pending_;           // entries added since the leaves were sorted
+    // The octree's leaves in key order: key, colour and index (the later entry
+    // of a shared colour).
+    std::vector<std::uint32_t> leafKeys_;
+    std::vector<std::uint32_t> leafColors_;
+    std::vector<std::uint32_t> leafIndexes_;
+    // The leaves' channels apart, and room for their distances, so that a
+    // range of leaves is measured in straight array loops.
+    std::vector<std::int32_t> leafRed_, leafGreen_, leafBlue_, distances_;
+};
+
+#endif

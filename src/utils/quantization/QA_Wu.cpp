@@ -1,0 +1,351 @@
+#include "QA_Wu.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+enum { Blue = 0, Green = 1, Red = 2 };
+// No more boxes than occupied cells can ever be made.
+constexpr int MaxBoxes = 32 * 32 * 32;
+}
+
+QA_Wu::QA_Wu(std::size_t)
+    : weights_(Cells), redMoments_(Cells), greenMoments_(Cells), blueMoments_(Cells), squares_(Cells), tags_(Cells)
+{
+}
+
+QA_Wu::~QA_Wu() = default;
+
+void* QA_Wu::addColor(unsigned int color)
+{
+    addColors(&color, 1);
+    return nullptr;
+}
+
+void QA_Wu::addColors(const std::uint32_t* colors, std::size_t count)
+{
+    if (!histogram_)
+        histogram_ = std::make_unique<ColorHistogram>();
+    histogram_->add(colors, count);
+}
+
+void QA_Wu::addHistogram(std::unique_ptr<ColorHistogram> histogram)
+{
+    if (!histogram_) {
+        histogram_ = std::move(histogram);
+        return;
+    }
+    histogram->forEach([this](std::uint32_t key, std::uint32_t count) {
+        histogram_->add(ColorKey::toColor(key), count);
+    });
+}
+
+void QA_Wu::buildMoments()
+{
+    if (!histogram_)
+        return;
+    // One Wu cell (the top 5 bits of each channel) is a run of 512 keys.
+    for (std::uint32_t run = 0; run < (1u << 15); ++run) {
+        if (!histogram_->table().blockTouched(run))
+            continue;
+        std::uint64_t w = 0, r = 0, g = 0, b = 0, sq = 0;
+        histogram_->forEachIn(run << 9, (run + 1) << 9, [&](std::uint32_t key, std::uint32_t count) {
+            const std::uint32_t c = ColorKey::toColor(key);
+            const std::uint64_t cr = (c >> 16) & 0xFFu, cg = (c >> 8) & 0xFFu, cb = c & 0xFFu;
+            w += count;
+            r += cr * count;
+            g += cg * count;
+            b += cb * count;
+            sq += (cg * cg + cr * cr + cb * cb) * count;
+        });
+        if (w == 0)
+            continue;
+        const std::uint32_t c = ColorKey::toColor(run << 9);
+        const int i = cellIndex(int((c >> 19) & 31u) + 1, int((c >> 11) & 31u) + 1, int((c >> 3) & 31u) + 1);
+        weights_[i] += static_cast<std::int64_t>(w);
+        redMoments_[i] += static_cast<std::int64_t>(r);
+        greenMoments_[i] += static_cast<std::int64_t>(g);
+        blueMoments_[i] += static_cast<std::int64_t>(b);
+        squares_[i] += static_cast<double>(sq);
+    }
+}
+
+void QA_Wu::cumulate()
+{
+    for (int r = 1; r <= 32; ++r) {
+        std::int64_t area[33] = {}, areaR[33] = {}, areaG[33] = {}, areaB[33] = {};
+        double area2[33] = {};
+        for (int g = 1; g <= 32; ++g) {
+            std::int64_t line = 0, lineR = 0, lineG = 0, lineB = 0;
+            double line2 = 0;
+            for (int b = 1; b <= 32; ++b) {
+                const int i1 = cellIndex(r, g, b);
+                line += weights_[i1];
+                lineR += redMoments_[i1];
+                lineG += greenMoments_[i1];
+                lineB += blueMoments_[i1];
+                line2 += squares_[i1];
+                area[b] += line;
+                areaR[b] += lineR;
+                areaG[b] += lineG;
+                areaB[b] += lineB;
+                area2[b] += line2;
+                const int i2 = i1 - 1089;
+                weights_[i1] = weights_[i2] + area[b];
+                redMoments_[i1] = redMoments_[i2] + areaR[b];
+                greenMoments_[i1] = greenMoments_[i2] + areaG[b];
+                blueMoments_[i1] = blueMoments_[i2] + areaB[b];
+                squares_[i1] = squares_[i2] + area2[b];
+            }
+        }
+    }
+}
+
+std::int64_t QA_Wu::volume(const WuBox& c, const std::vector<std::int64_t>& m) const
+{
+    return m[cellIndex(c.r1, c.g1, c.b1)] - m[cellIndex(c.r1, c.g1, c.b0)] - m[cellIndex(c.r1, c.g0, c.b1)]
+        + m[cellIndex(c.r1, c.g0, c.b0)] - m[cellIndex(c.r0, c.g1, c.b1)] + m[cellIndex(c.r0, c.g1, c.b0)]
+        + m[cellIndex(c.r0, c.g0, c.b1)] - m[cellIndex(c.r0, c.g0, c.b0)];
+}
+
+std::int64_t QA_Wu::bottom(const WuBox& c, int dir, const std::vector<std::int64_t>& m) const
+{
+    switch (dir) {
+    case Red:
+        return -m[cellIndex(c.r0, c.g1, c.b1)] + m[cellIndex(c.r0, c.g1, c.b0)] + m[cellIndex(c.r0, c.g0, c.b1)]
+            - m[cellIndex(c.r0, c.g0, c.b0)];
+    case Green:
+        return -m[cellIndex(c.r1, c.g0, c.b1)] + m[cellIndex(c.r1, c.g0, c.b0)] + m[cellIndex(c.r0, c.g0, c.b1)]
+            - m[cellIndex(c.r0, c.g0, c.b0)];
+    default:
+        return -m[cellIndex(c.r1, c.g1, c.b0)] + m[cellIndex(c.r1, c.g0, c.b0)] + m[cellIndex(c.r0, c.g1, c.b0)]
+            - m[cellIndex(c.r0, c.g0, c.b0)];
+    }
+}
+
+std::int64_t QA_Wu::top(const WuBox& c, int dir, int pos, const std::vector<std::int64_t>& m) const
+{
+    switch (dir) {
+    case Red:
+        return m[cellIndex(pos, c.g1, c.b1)] - m[cellIndex(pos, c.g1, c.b0)] - m[cellIndex(pos, c.g0, c.b1)]
+            + m[cellIndex(pos, c.g0, c.b0)];
+    case Green:
+        return m[cellIndex(c.r1, pos, c.b1)] - m[cellIndex(c.r1, pos, c.b0)] - m[cellIndex(c.r0, pos, c.b1)]
+            + m[cellIndex(c.r0, pos, c.b0)];
+    default:
+        return m[cellIndex(c.r1, c.g1, pos)] - m[cellIndex(c.r1, c.g0, pos)] - m[cellIndex(c.r0, c.g1, pos)]
+            + m[cellIndex(c.r0, c.g0, pos)];
+    }
+}
+
+double QA_Wu::variance(const WuBox& c) const
+{
+    const double dr = static_cast<double>(volume(c, redMoments_));
+    const double dg = static_cast<double>(volume(c, greenMoments_));
+    const double db = static_cast<double>(volume(c, blueMoments_));
+    const std::vector<double>& m = squares_;
+    const double xx = m[cellIndex(c.r1, c.g1, c.b1)] - m[cellIndex(c.r1, c.g1, c.b0)]
+        - m[cellIndex(c.r1, c.g0, c.b1)] + m[cellIndex(c.r1, c.g0, c.b0)] - m[cellIndex(c.r0, c.g1, c.b1)]
+        + m[cellIndex(c.r0, c.g1, c.b0)] + m[cellIndex(c.r0, c.g0, c.b1)] - m[cellIndex(c.r0, c.g0, c.b0)];
+    return xx - (dr * dr + dg * dg + db * db) / static_cast<double>(volume(c, weights_));
+}
+
+double QA_Wu::maximize(const WuBox& box, int dir, int first, int last, int& cut, std::int64_t wr, std::int64_t wg,
+                       std::int64_t wb, std::int64_t ww) const
+{
+    const std::int64_t baseR = bottom(box, dir, redMoments_), baseG = bottom(box, dir, greenMoments_),
+                       baseB = bottom(box, dir, blueMoments_), baseW = bottom(box, dir, weights_);
+    double best = 0.0;
+    cut = -1;
+    for (int i = first; i < last; ++i) {
+        std::int64_t hr = baseR + top(box, dir, i, redMoments_);
+        std::int64_t hg = baseG + top(box, dir, i, greenMoments_);
+        std::int64_t hb = baseB + top(box, dir, i, blueMoments_);
+        std::int64_t hw = baseW + top(box, dir, i, weights_);
+        if (hw == 0)
+            continue;
+        double temp = (static_cast<double>(hr) * hr + static_cast<double>(hg) * hg + static_cast<double>(hb) * hb)
+            / static_cast<double>(hw);
+        hr = wr - hr;
+        hg = wg - hg;
+        hb = wb - hb;
+        hw = ww - hw;
+        if (hw == 0)
+            continue;
+        temp += (static_cast<double>(hr) * hr + static_cast<double>(hg) * hg + static_cast<double>(hb) * hb)
+            / static_cast<double>(hw);
+        if (temp > best) {
+            best = temp;
+            cut = i;
+        }
+    }
+    return best;
+}
+
+bool QA_Wu::cut(WuBox& set1, WuBox& set2) const
+{
+    const std::int64_t wr = volume(set1, redMoments_), wg = volume(set1, greenMoments_),
+                       wb = volume(set1, blueMoments_), ww = volume(set1, weights_);
+    int cutR, cutG, cutB;
+    const double maxR = maximize(set1, Red, set1.r0 + 1, set1.r1, cutR, wr, wg, wb, ww);
+    const double maxG = maximize(set1, Green, set1.g0 + 1, set1.g1, cutG, wr, wg, wb, ww);
+    const double maxB = maximize(set1, Blue, set1.b0 + 1, set1.b1, cutB, wr, wg, wb, ww);
+    int dir;
+    if (maxR >= maxG && maxR >= maxB) {
+        dir = Red;
+        if (cutR < 0)
+            return false;
+    } else if (maxG >= maxR && maxG >= maxB) {
+        dir = Green;
+    } else {
+        dir = Blue;
+    }
+    set2.r1 = set1.r1;
+    set2.g1 = set1.g1;
+    set2.b1 = set1.b1;
+    switch (dir) {
+    case Red:
+        set2.r0 = set1.r1 = cutR;
+        set2.g0 = set1.g0;
+        set2.b0 = set1.b0;
+        break;
+    case Green:
+        set2.g0 = set1.g1 = cutG;
+        set2.r0 = set1.r0;
+        set2.b0 = set1.b0;
+        break;
+    default:
+        set2.b0 = set1.b1 = cutB;
+        set2.r0 = set1.r0;
+        set2.g0 = set1.g0;
+        break;
+    }
+    set1.volume = (set1.r1 - set1.r0) * (set1.g1 - set1.g0) * (set1.b1 - set1.b0);
+    set2.volume = (set2.r1 - set2.r0) * (set2.g1 - set2.g0) * (set2.b1 - set2.b0);
+    return true;
+}
+
+void QA_Wu::getPalette(Palette<unsigned int>& palette)
+{
+    buildMoments();
+    cumulate();
+
+    int k = std::min(wanted_, MaxBoxes);
+    boxes_.assign(static_cast<std::size_t>(std::max(k, 1)), WuBox());
+    std::vector<double> variances(boxes_.size(), 0.0);
+    if (k > 1) {
+        int next = 0;
+        for (int i = 1; i < k; ++i) {
+            if (cut(boxes_[next], boxes_[i])) {
+                variances[next] = boxes_[next].volume > 1 ? variance(boxes_[next]) : 0.0;
+                variances[i] = boxes_[i].volume > 1 ? variance(boxes_[i]) : 0.0;
+            } else {
+                variances[next] = 0.0;
+                --i;
+            }
+            next = 0;
+            double temp = variances[0];
+            for (int j = 1; j <= i; ++j)
+                if (variances[j] > temp) {
+                    temp = variances[j];
+                    next = j;
+                }
+            if (temp <= 0.0) {
+                k = i + 1;
+                break;
+            }
+        }
+    }
+    if (k < 1) {
+        boxes_.clear();
+        histogram_.reset();
+        return;
+    }
+    boxes_.resize(static_cast<std::size_t>(k));
+
+    // The mean of each box, and each cell tagged with its box.
+    std::vector<int> meanR(k), meanG(k), meanB(k);
+    for (int b = 0; b < k; ++b) {
+        const WuBox& box = boxes_[b];
+        const std::int64_t w = volume(box, weights_);
+        if (w) {
+            meanR[b] = static_cast<int>(volume(box, redMoments_) / w);
+            meanG[b] = static_cast<int>(volume(box, greenMoments_) / w);
+            meanB[b] = static_cast<int>(volume(box, blueMoments_) / w);
+        }
+        for (int r = box.r0 + 1; r <= box.r1; ++r)
+            for (int g = box.g0 + 1; g <= box.g1; ++g)
+                for (int bb = box.b0 + 1; bb <= box.b1; ++bb)
+                    tags_[cellIndex(r, g, bb)] = b;
+    }
+
+    // Every colour goes to the box whose mean is nearest (lowest box on ties).
+    // The colours of one cell (8x8x8 values) only need the boxes that can be
+    // nearest to some point of the cell: those whose nearest distance to the
+    // cell does not exceed the smallest farthest distance of any box.
+    std::vector<std::uint64_t> totalR(k), totalG(k), totalB(k), pixels(k);
+    if (histogram_) {
+        std::vector<int> candidates;
+        candidates.reserve(k);
+        std::vector<int> nearest(k);
+        for (std::uint32_t run = 0; run < (1u << 15); ++run) {
+            if (!histogram_->table().blockTouched(run))
+                continue;
+            bool any = false;
+            histogram_->forEachIn(run << 9, (run + 1) << 9, [&any](std::uint32_t, std::uint32_t) { any = true; });
+            if (!any)
+                continue;
+            const std::uint32_t lo = ColorKey::toColor(run << 9);
+            const int lr = int((lo >> 16) & 0xFFu), lg = int((lo >> 8) & 0xFFu), lb = int(lo & 0xFFu);
+            auto nearFar = [](int m, int low, int& nearD, int& farD) {
+                const int high = low + 7;
+                nearD = m < low ? low - m : (m > high ? m - high : 0);
+                farD = std::max(std::abs(m - low), std::abs(m - high));
+            };
+            int bound = std::numeric_limits<int>::max();
+            for (int b = 0; b < k; ++b) {
+                int nr, fr, ng, fg, nb, fb;
+                nearFar(meanR[b], lr, nr, fr);
+                nearFar(meanG[b], lg, ng, fg);
+                nearFar(meanB[b], lb, nb, fb);
+                nearest[b] = nr * nr + ng * ng + nb * nb;
+                bound = std::min(bound, fr * fr + fg * fg + fb * fb);
+            }
+            candidates.clear();
+            for (int b = 0; b < k; ++b)
+                if (nearest[b] <= bound)
+                    candidates.push_back(b);
+            histogram_->forEachIn(run << 9, (run + 1) << 9, [&](std::uint32_t key, std::uint32_t count) {
+                const std::uint32_t c = ColorKey::toColor(key);
+                const int r = int((c >> 16) & 0xFFu), g = int((c >> 8) & 0xFFu), b = int(c & 0xFFu);
+                int best = candidates[0];
+                int bestD = std::numeric_limits<int>::max();
+                for (int cand : candidates) {
+                    const int db = b - meanB[cand], dg = g - meanG[cand], dr = r - meanR[cand];
+                    const int d = db * db + dg * dg + dr * dr;
+                    if (d < bestD) {
+                        bestD = d;
+                        best = cand;
+                    }
+                }
+                totalR[best] += std::uint64_t(r) * count;
+                totalG[best] += std::uint64_t(g) * count;
+                totalB[best] += std::uint64_t(b) * count;
+                pixels[best] += count;
+            });
+        }
+    }
+
+    for (int b = 0; b < k; ++b) {
+        if (pixels[b] == 0) {
+            palette.colors.emplace_back(0u, 0u, 0u, 65535u);
+            continue;
+        }
+        palette.colors.emplace_back(static_cast<unsigned int>(totalR[b] / pixels[b]) << 8,
+                                    static_cast<unsigned int>(totalG[b] / pixels[b]) << 8,
+                                    static_cast<unsigned int>(totalB[b] / pixels[b]) << 8, 65535u);
+    }
+    // The colours fed are used up.
+    histogram_.reset();
+}

@@ -1,0 +1,113 @@
+#include "Quantization.h"
+
+#include "ColorHistogram.h"
+#include "ImagePixels.h"
+#include "OctreeLeaves.h"
+#include "QA_DistinctHSB.h"
+#include "QA_MedianCut.h"
+#include "QA_NQuant.h"
+#include "QA_Popularity.h"
+#include "QA_Uniform.h"
+#include "QA_Wu.h"
+
+#include <memory>
+
+namespace {
+
+// The exact colours of the image with their counts.
+std::unique_ptr<ColorHistogram> histogramOf(ImagePixels& pixels)
+{
+    auto histogram = std::make_unique<ColorHistogram>();
+    if (pixels.indexed()) {
+        // Count the bytes, then add each byte's colour as often as it occurs.
+        std::uint64_t counts[256] = {};
+        for (std::size_t y = 0; y < pixels.height(); ++y) {
+            const std::uint8_t* row = pixels.byteRow(y);
+            for (std::size_t x = 0; x < pixels.width(); ++x)
+                ++counts[row[x]];
+        }
+        for (int i = 0; i < 256; ++i)
+            if (counts[i])
+                histogram->add(pixels.byteColors()[i], counts[i]);
+        return histogram;
+    }
+    for (std::size_t y = pixels.height(); y-- > 0;)
+        histogram->add(pixels.row(y), pixels.width());
+    return histogram;
+}
+
+} // namespace
+
+Quantization_AlgorithmFixedSize::Quantization_AlgorithmFixedSize(int count, int method)
+    : count_(count), method_(method)
+{
+}
+
+Palette<unsigned int> Quantization_AlgorithmFixedSize::quantize(const HMImage& image)
+{
+    Palette<unsigned int> result;
+    ImagePixels pixels(image);
+    switch (method_) {
+    case QuantizationMethod::MEDIAN_CUT: {
+        QA_MedianCut cut(weightedColorsFromHistogram(*histogramOf(pixels)));
+        cut.reduce(count_);
+        cut.getPalette(result);
+        break;
+    }
+    case QuantizationMethod::POPULARITY: {
+        QA_Popularity popularity;
+        popularity.addHistogram(*histogramOf(pixels));
+        popularity.reduce(count_);
+        popularity.getPalette(result);
+        break;
+    }
+    case QuantizationMethod::WU: {
+        QA_Wu wu(pixels.width() * pixels.height());
+        wu.addHistogram(histogramOf(pixels));
+        wu.reduce(count_);
+        wu.getPalette(result);
+        break;
+    }
+    case QuantizationMethod::DISTINCT_HSB: {
+        QA_DistinctHSB distinct;
+        for (std::size_t y = pixels.height(); y-- > 0;)
+            distinct.addColors(pixels.row(y), pixels.width());
+        distinct.reduce(count_);
+        distinct.getPalette(result);
+        break;
+    }
+    case QuantizationMethod::OCTREE: {
+        OctreeLeaves leaves(*histogramOf(pixels));
+        leaves.reduce(count_);
+        leaves.collectLeaves(result);
+        break;
+    }
+    case QuantizationMethod::NEUQUANT: {
+        // The only order-dependent method: last row first, each row from its
+        // last pixel, one rand() per pixel.
+        QA_NQuant net(count_);
+        for (std::size_t y = pixels.height(); y-- > 0;) {
+            const std::uint32_t* row = pixels.row(y);
+            for (std::size_t x = pixels.width(); x-- > 0;)
+                net.addColor(row[x]);
+        }
+        net.reduce(count_);
+        net.getPalette(result);
+        break;
+    }
+    case QuantizationMethod::UNIFORM: {
+        QA_Uniform uniform;
+        if (pixels.indexed())
+            uniform.addHistogram(*histogramOf(pixels));
+        else
+            for (std::size_t y = pixels.height(); y-- > 0;)
+                uniform.addColors(pixels.row(y), pixels.width());
+        uniform.reduce(count_);
+        uniform.getPalette(result);
+        break;
+    }
+    default:
+        break;
+    }
+    return result;
+}
