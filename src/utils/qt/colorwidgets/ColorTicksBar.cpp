@@ -1,0 +1,300 @@
+#include "utils/qt/colorwidgets/ColorTicksBar.h"
+
+#include <QColorDialog>
+#include <QMouseEvent>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "utils/color/ColorModel.h"
+
+namespace {
+
+// One channel of a random tick colour, 0..255. rand() is reduced to 15 bits
+// first: the scale of the formula assumes RAND_MAX 32767, and a larger
+// RAND_MAX (2147483647 on Linux) would spill into the neighbouring channels.
+int randomChannel()
+{
+    return int((std::rand() & 0x7FFF) / 32767.0 * 255);
+}
+
+RGBAColor<unsigned int> tickColour(unsigned int argb)
+{
+    return RGBAColor<unsigned int>(((argb >> 16) & 0xFF) << 8, ((argb >> 8) & 0xFF) << 8, (argb & 0xFF) << 8,
+                                   65535);
+}
+
+}  // namespace
+
+ColorTicksBar::ColorTicksBar(int scale, int height, int positions, int hitRadius, int marginLeft,
+                             int marginRight)
+    : QLabel(nullptr),
+      scale(scale),
+      marginLeft(marginLeft),
+      marginRight(marginRight),
+      barHeight(height),
+      positions(positions),
+      hitRadius(hitRadius)
+{
+    qRegisterMetaType<ColorTicksBar::Tick>();
+    qRegisterMetaType<std::vector<ColorTicksBar::Tick>>();
+    image = QImage(marginLeft + positions * scale + marginRight, height, QImage::Format_RGBA8888);
+    // A new image holds undefined pixels: show the empty bar until setTicks.
+    render();
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void ColorTicksBar::setTicks(const std::vector<Tick>& newTicks)
+{
+    if (&newTicks != &ticks)
+        ticks = newTicks;
+    render();
+    repaint();
+    emit ticksChanged(ticks);
+}
+
+void ColorTicksBar::setOutputSize(int n)
+{
+    outputSize = size_t(std::max(n, 0));
+}
+
+Palette<unsigned int> ColorTicksBar::getPalette() const
+{
+    return makePalette(ticks, int(outputSize));
+}
+
+Palette<unsigned int> ColorTicksBar::makePalette(const std::vector<Tick>& ticks, int n)
+{
+    typedef RGBAColor<unsigned int> Colour;
+    Palette<unsigned int> palette;
+    Colour previous(0, 0, 0, 0);
+    int previousModel = 0;
+    int previousInterpolation = 0;
+    int64_t previousEnd = 0;
+    for (const Tick& tick : ticks) {
+        const int position = std::clamp(tick.position, 0, maxPosition);
+        const int64_t end = int64_t(double(position) * double(n) * 0.00390625);
+        const Colour colour = tickColour(tick.color);
+        if (end > previousEnd) {
+            const ComponentVector a = Colour::toColorModel(previous, previousModel);
+            const ComponentVector b = Colour::toColorModel(colour, previousModel);
+            const int64_t m = end - previousEnd;
+            for (int64_t k = 0; k < m; ++k) {
+                double t = 0.0;
+                if (previousInterpolation == 0)
+                    t = double(k) / double(m);
+                else if (previousInterpolation == 1)
+                    t = 0.5 - 0.5 * std::cos(double(k) / double(m) * 3.141592653589793);
+                palette.colors.push_back(
+                    Colour::fromColorModel(ComponentVector::interpolate(a, b, t), previousModel));
+            }
+        }
+        previous = colour;
+        previousModel = tick.colorModel;
+        previousInterpolation = tick.interpolation;
+        previousEnd = end;
+    }
+    palette.colors.push_back(previous);
+    return palette;
+}
+
+int ColorTicksBar::pickTick(int x, int y, bool insert)
+{
+    const int64_t p = x / scale;
+    const int64_t cy = barHeight / 2;
+    int best = -1;
+    int64_t bestDistance = 0;
+    for (size_t i = 0; i < ticks.size(); ++i) {
+        const int64_t distance = std::llabs(p - ticks[i].position) + std::llabs(y - cy);
+        if (distance <= hitRadius && (best < 0 || distance < bestDistance)) {
+            best = int(i);
+            bestDistance = distance;
+        }
+    }
+    if (best < 0 && insert) {
+        Tick tick;
+        tick.position = int(p);
+        const int r = randomChannel();
+        const int g = randomChannel();
+        const int b = randomChannel();
+        tick.color = 0xFF000000u | unsigned(r) << 16 | unsigned(g) << 8 | unsigned(b);
+        tick.colorModel = 0;
+        tick.interpolation = 0;
+        auto at = std::find_if(ticks.begin(), ticks.end(), [&](const Tick& t) { return t.position > p; });
+        const auto inserted = ticks.insert(at, tick);
+        best = int(inserted - ticks.begin());
+    }
+    selection.clear();
+    selected = best;
+    if (best >= 0)
+        selection.insert(best);
+    return best;
+}
+
+void ColorTicksBar::setBackground(unsigned int argb)
+{
+    background = argb;
+    render();
+    repaint();
+}
+
+void ColorTicksBar::setTicksVisible(bool)
+{
+    render();
+    repaint();
+}
+
+void ColorTicksBar::setSelectionModes(bool range, bool toggle)
+{
+    rangeSelect = range;
+    toggleSelect = toggle;
+}
+
+void ColorTicksBar::render()
+{
+    image.fill(QColor::fromRgba(background));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((x / 4 + y / 4) % 2 == 1)
+                image.setPixel(x, y, 0xFFFFFFFFu);
+    for (size_t i = 0; i < ticks.size(); ++i)
+        drawMarker(ticks[i], int(i) == selected);
+    setPixmap(QPixmap::fromImage(image));
+}
+
+void ColorTicksBar::drawMarker(const Tick& tick, bool isSelected)
+{
+    // Positions may be anything a settings text held: work in 64 bits and
+    // leave out markers that lie wholly outside the image.
+    const int64_t r = hitRadius;
+    const int64_t x0 = int64_t(scale) * tick.position;
+    const int64_t cy = barHeight / 2;
+    if (r <= 0 || x0 + r <= 0 || x0 - r >= image.width())
+        return;
+    const auto put = [this](int64_t x, int64_t y, QRgb pixel) {
+        if (x >= 0 && x < image.width() && y >= 0 && y < image.height())
+            image.setPixel(int(x), int(y), pixel);
+    };
+    for (int64_t j = 0; j < r; ++j) {
+        const int64_t y1 = cy - r + j;
+        const int64_t y2 = 2 * r - y1;
+        for (int64_t x = x0 - j; x <= x0 + j; ++x) {
+            const bool edge = x == x0 - j || x == x0 + j;
+            const QRgb pixel = isSelected && edge ? 0xFF000000u : tick.color;
+            put(x, y1, pixel);
+            put(x, y2, pixel);
+        }
+    }
+}
+
+unsigned int ColorTicksBar::opaqueRgb(const QColor& color)
+{
+    return 0xFF000000u | unsigned(color.red()) << 16 | unsigned(color.green()) << 8 | unsigned(color.blue());
+}
+
+void ColorTicksBar::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        dragging = true;
+        lastMousePos = event->pos();
+        const std::vector<Tick> kept = ticks;
+        const int index = pickTick(event->x(), event->y(), true);
+        render();
+        repaint();
+        if (ticks != kept)
+            emit ticksChanged(ticks);
+        emit tickSelected(index);
+    } else if (event->button() == Qt::RightButton) {
+        const int index = pickTick(event->x(), event->y(), false);
+        // The first and the last tick stay.
+        if (index > 0 && size_t(index) + 1 < ticks.size()) {
+            ticks.erase(ticks.begin() + index);
+            render();
+            repaint();
+            emit ticksChanged(ticks);
+        }
+        emit tickSelected(-1);
+    }
+    QLabel::mousePressEvent(event);
+}
+
+void ColorTicksBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        dragging = false;
+    QLabel::mouseReleaseEvent(event);
+}
+
+void ColorTicksBar::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragging && selected > 0 && size_t(selected) + 1 < ticks.size()) {
+        const int q = (event->x() - marginLeft) / scale;
+        lastMousePos = event->pos();
+        const size_t i = size_t(selected);
+        ticks[i].position = std::clamp(q, ticks[i - 1].position, std::max(ticks[i - 1].position, ticks[i + 1].position));
+        render();
+        repaint();
+        emit tickSelected(selected);
+        emit ticksChanged(ticks);
+    }
+    QLabel::mouseMoveEvent(event);
+}
+
+void ColorTicksBar::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        lastMousePos = event->pos();
+        const std::vector<Tick> kept = ticks;
+        const int index = pickTick(event->x(), event->y(), true);
+        emit tickSelected(index);
+
+        QColorDialog dialog(QColor::fromRgb(ticks[size_t(index)].color), this);
+        connect(&dialog, &QColorDialog::currentColorChanged, this, &ColorTicksBar::currentColorChanged);
+        if (dialog.exec() == QDialog::Accepted) {
+            // The live preview may have been answered with new ticks.
+            if (isTick(index))
+                ticks[size_t(index)].color = opaqueRgb(dialog.selectedColor());
+        } else {
+            ticks = kept;
+        }
+        render();
+        repaint();
+        emit ticksChanged(ticks);
+    }
+    // QWidget's default hands the double click to mousePressEvent, so the
+    // press logic runs once more at the same point.
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void ColorTicksBar::currentColorChanged(QColor color)
+{
+    if (isTick(selected))
+        ticks[size_t(selected)].color = opaqueRgb(color);
+    render();
+    repaint();
+    emit ticksChanged(ticks);
+}
+
+void ColorTicksBar::selectAll()
+{
+    selection.clear();
+    selected = -1;
+    repaint();
+}
+
+void ColorTicksBar::selectNone()
+{
+    selection.clear();
+    selected = -1;
+    repaint();
+}
+
+void ColorTicksBar::selectInvert()
+{
+    selection.clear();
+    selected = -1;
+    repaint();
+}
