@@ -1,0 +1,142 @@
+// Quantise an in-memory RGB image to 256 colours and map it (indexed output),
+// for every method, with Nearest and with Floyd-Steinberg.
+//
+//   bench_quantization [benchmark flags]     images from $HM_BENCH_IMAGES
+//                                            (colon-separated PPM/PNG files)
+//                                            plus the synthetic 12 MP image
+//   bench_quantization --single FILE|synthetic METHOD DITHERING
+//       one run in a fresh process; prints seconds, peak RSS (KiB) and the
+//       PSNR of the result against the source
+
+#include "utils/image/HMImage.h"
+#include "utils/quantization/Dithering.h"
+#include "utils/quantization/OctreePaletteLookup.h"
+#include "utils/quantization/Quantization.h"
+
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// r = x * 255 / (w - 1), g = y * 255 / (h - 1), b = 128: at most 65,536 colours.
+std::unique_ptr<HMImage> synthetic(int w, int h)
+{
+    unsigned int* data = new unsigned int[std::size_t(w) * std::size_t(h)];
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            data[std::size_t(y) * w + x] =
+                0xFF000000u | (unsigned(x * 255 / (w - 1)) << 16) | (unsigned(y * 255 / (h - 1)) << 8) | 128u;
+    return std::make_unique<HMImage>(w, h, HMImage::MODE_RGB, data, Palette<unsigned int>());
+}
+
+std::unique_ptr<HMImage> load(const std::string& file)
+{
+    if (file == "synthetic")
+        return synthetic(4000, 3000);
+    QImage* q = new QImage(QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_ARGB32));
+    if (q->isNull()) {
+        std::fprintf(stderr, "cannot read %s\n", file.c_str());
+        std::exit(2);
+    }
+    return std::make_unique<HMImage>(q);
+}
+
+// Quantise and map, as the quantise dialog does.
+std::unique_ptr<HMImage> quantizeAndMap(const HMImage& image, int method, int dithering, int colors = 256)
+{
+    const Palette<unsigned int> palette = Quantization_AlgorithmFixedSize(colors, method).quantize(image);
+    OctreePaletteLookup lookup;
+    for (std::size_t i = 0; i < palette.colors.size(); ++i) {
+        const RGBAColor<unsigned int>& c = palette.colors[i];
+        lookup.addPaletteColor(((c.r >> 8) << 16) | ((c.g >> 8) << 8) | (c.b >> 8), std::uint32_t(i));
+    }
+    std::unique_ptr<Dithering> kind(Dithering::create(dithering, &lookup, palette.colors.size()));
+    return std::unique_ptr<HMImage>(kind->apply(image, palette, HMImage::MODE_INDEXED_32BIT));
+}
+
+double psnr(const HMImage& source, const HMImage& result)
+{
+    const QImage a = source.getQImage()->convertToFormat(QImage::Format_ARGB32);
+    const QImage b = result.getQImage()->convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int dr = qRed(p[x]) - qRed(q[x]), dg = qGreen(p[x]) - qGreen(q[x]), db = qBlue(p[x]) - qBlue(q[x]);
+            sum += dr * dr + dg * dg + db * db;
+        }
+    }
+    const double mse = sum / (3.0 * a.width() * a.height());
+    return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+int single(const std::string& file, int method, int dithering)
+{
+    const std::unique_ptr<HMImage> image = load(file);
+    std::srand(1);
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::unique_ptr<HMImage> out = quantizeAndMap(*image, method, dithering);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%.3f %ld %.2f\n", seconds, usage.ru_maxrss, psnr(*image, *out));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 5 && std::strcmp(argv[1], "--single") == 0)
+        return single(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+
+    static std::vector<std::pair<std::string, std::unique_ptr<HMImage>>> images;
+    std::vector<std::string> files = {"synthetic"};
+    if (const char* env = std::getenv("HM_BENCH_IMAGES")) {
+        std::string list = env;
+        std::size_t at = 0;
+        while (at <= list.size()) {
+            const std::size_t end = std::min(list.find(':', at), list.size());
+            if (end > at)
+                files.push_back(list.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+    for (const std::string& f : files)
+        images.emplace_back(f, load(f));
+    for (auto& entry : images)
+        for (int method = 0; method <= 6; ++method)
+            for (int dithering : {DitheringType::NEAREST, DitheringType::FLOYD_STEINBERG}) {
+                const std::string name = entry.first.substr(entry.first.find_last_of('/') + 1) + "/method" +
+                    std::to_string(method) + "/" + DitheringType::name(dithering);
+                const HMImage* image = entry.second.get();
+                benchmark::RegisterBenchmark(name.c_str(),
+                                             [image, method, dithering](benchmark::State& state) {
+                                                 for (auto _ : state) {
+                                                     std::srand(1);
+                                                     benchmark::DoNotOptimize(
+                                                         quantizeAndMap(*image, method, dithering));
+                                                 }
+                                             })
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1)
+                    ->Repetitions(1);
+            }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
