@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,12 +19,10 @@ using Paths = std::vector<std::string>;
 // Runs the expansion with the sandbox as working folder.
 Paths expandIn(const Sandbox& box, const std::string& input, bool recurse)
 {
-    char old[4096];
-    if (::getcwd(old, sizeof old) == nullptr || ::chdir(box.dir().c_str()) != 0)
-        throw std::runtime_error("cannot change the working folder");
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(box.dir());
     Paths paths = expandInputList(input, recurse);
-    if (::chdir(old) != 0)
-        throw std::runtime_error("cannot change the working folder back");
+    std::filesystem::current_path(old);
     return paths;
 }
 

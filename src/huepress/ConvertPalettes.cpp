@@ -1,0 +1,200 @@
+#include "huepress/ConvertPalettes.h"
+
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "huepress/DirScan.h"
+#include "huepress/HuepressOptions.h"
+#include "huepress/InputFiles.h"
+#include "utils/common/Exceptions.h"
+#include "utils/common/PathUtil.h"
+#include "utils/options/OptionsCont.h"
+#include "utils/palette/Palette.h"
+#include "utils/palette/PaletteIO.h"
+
+namespace {
+
+// Writes the message and a line end to standard error.
+void error(const std::string& message)
+{
+    std::cerr << message << std::endl;
+}
+
+// The folder part of a path: the text before its last "/", "/" for a path
+// directly under the root, "" for a bare name. "\" is an ordinary character
+// of Linux file names, not a separator.
+std::string folderOf(const std::string& path)
+{
+    const std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return std::string();
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string outputPath(const OptionsCont& oc, const std::string& input,
+                       const Palette<unsigned int>& palette, std::size_t fileCount,
+                       const std::string& extension)
+{
+    if (oc.hasValue("output")) {
+        if (fileCount == 1)
+            return oc.stringValue("output");
+        return PathUtil::joinPath(folderOf(input), oc.stringValue("output") + "." + extension);
+    }
+    std::string name = palette.getHint(Palette<unsigned int>::HINT_FILE_EXT);
+    const std::string::size_type dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return PathUtil::joinPath(folderOf(input), name + "." + extension);
+}
+
+// Remembers which output files this run has written and from which input, so
+// that a second input that maps onto the same file (output given for several
+// files in one folder, or d/x.gpl and d/x.map) cannot overwrite the first
+// one's result. Files are told apart by what they lead to, not by their
+// spelling.
+class WrittenFiles {
+public:
+    // Throws when the output already holds the conversion of another input.
+    void check(const std::string& input, const std::string& output) const
+    {
+        FileIdentity out;
+        if (!fileIdentity(output, out))
+            return;
+        const auto found = written_.find(out);
+        if (found == written_.end())
+            return;
+        FileIdentity in;
+        if (fileIdentity(input, in) && in == found->second.input)
+            return; // the same file listed again is converted again
+        throw DescribedException(
+            "Error on palette export",
+            "The file\n'" + output + "'\nwas already written in this run from\n'" +
+                found->second.path + "';\nit is not overwritten with the conversion of\n'" +
+                input + "'.");
+    }
+
+    void add(const std::string& input, const std::string& output)
+    {
+        FileIdentity out;
+        FileIdentity in;
+        if (fileIdentity(output, out) && fileIdentity(input, in))
+            written_[out] = Source{in, input};
+    }
+
+private:
+    struct Source {
+        FileIdentity input;
+        std::string path;
+    };
+    std::map<FileIdentity, Source> written_;
+};
+
+} // namespace
+
+int convertPalettes()
+{
+    OptionsCont& oc = huepressOptions();
+
+    const std::string fromName = oc.stringValue("fromformat");
+    PaletteFormat fixedSource = PaletteIO::getFormatFromName(fromName);
+    switch (fixedSource) {
+    case PF_HTML:
+        error("Error: 'HTML' can only be used for export.");
+        return CONVERSION_BAD_VALUE;
+    case PF_CSS:
+        error("Error: 'CSS' can only be used for export.");
+        return CONVERSION_BAD_VALUE;
+    case PF_JAVASCRIPT:
+        error("Error: 'JavaScript' can only be used for export.");
+        return CONVERSION_BAD_VALUE;
+    default:
+        break;
+    }
+    if (fixedSource == PF_UNKNOWN && !fromName.empty()) {
+        error("Error: Format '" + fromName + "' is not known.");
+        return CONVERSION_BAD_VALUE;
+    }
+
+    const std::string toName = oc.stringValue("toformat");
+    PaletteFormat target = PaletteIO::getFormatFromName(toName);
+    if (target == PF_UNKNOWN && !toName.empty()) {
+        error("Error: Format '" + toName + "' is not known.");
+        return CONVERSION_BAD_VALUE;
+    }
+    if (target == PF_UNKNOWN && oc.hasValue("output"))
+        target = PaletteIO::getFormatFromName(PathUtil::extension(oc.stringValue("output"), true));
+    if (target == PF_UNKNOWN) {
+        error("Error: Export format (option 'toformat') is not given or unknown.");
+        return CONVERSION_MISSING;
+    }
+
+    const std::string jsType = oc.stringValue("js.type");
+    if (jsType != "hex" && jsType != "triplet") {
+        error("Error: '" + jsType + "' is not an allowed attribute for the 'js.type' option.");
+        return CONVERSION_BAD_VALUE;
+    }
+
+    if (!oc.hasValue("input")) {
+        error("Error: No files to process given.");
+        return CONVERSION_MISSING;
+    }
+
+    const bool verbose = oc.boolValue("verbose");
+    if (verbose)
+        std::cout << "Scanning for files..." << std::endl;
+    std::vector<std::string> files;
+    if (!collectInputFiles(files, oc.stringValue("input"), oc.boolValue("recurse"),
+                           oc.boolValue("print-files"), oc.stringValue("print-files.prefix"),
+                           oc.stringValue("print-files.divider")))
+        return CONVERSION_NO_FILES;
+    const std::size_t count = files.size();
+    if (verbose)
+        std::cout << " " << count << " files found." << std::endl;
+
+    const std::string extension = PaletteIO::getExtension(target);
+    const bool rename = oc.hasValue("name");
+    const std::string newName = rename ? oc.stringValue("name") : std::string();
+    const bool limit = oc.hasValue("max-colors");
+    const unsigned int maxColors = limit ? static_cast<unsigned int>(oc.intValue("max-colors")) : 0;
+
+    WrittenFiles written;
+    bool failures = false;
+    for (const std::string& file : files) {
+        PaletteFormat source = fixedSource;
+        if (source == PF_UNKNOWN)
+            source = PaletteIO::getFormatFromName(PathUtil::extension(file, true));
+        if (source == PF_UNKNOWN) {
+            error("Error: Import format (option 'fromformat') is not given or unknown");
+            error(" at file '" + file + "'.");
+            return CONVERSION_MISSING;
+        }
+        try {
+            Palette<unsigned int> palette = PaletteIO::importPalette(file, source);
+            const std::string output = outputPath(oc, file, palette, count, extension);
+            if (rename)
+                palette.setHint(Palette<unsigned int>::HINT_NAME, newName);
+            if (limit && maxColors < palette.colors.size())
+                palette.colors.resize(maxColors);
+            palette.completeFileInfo(output);
+            written.check(file, output);
+            PaletteIO::exportPalette(palette, output, target, oc);
+            written.add(file, output);
+            if (verbose)
+                std::cout << "Converted '" << file << "' to '" << output << "'." << std::endl;
+        } catch (const DescribedException& e) {
+            std::cerr << e.getCaption() << ":" << std::endl;
+            std::cerr << e.getMessage() << std::endl;
+            failures = true;
+        }
+    }
+
+    if (oc.boolValue("print-summary")) {
+        if (!(verbose && count > 1))
+            std::cout << std::endl;
+        std::cout << "Summary:" << std::endl;
+        std::cout << " Processed " << count << " file(s)." << std::endl;
+    }
+    return failures ? CONVERSION_FILES_FAILED : CONVERSION_OK;
+}

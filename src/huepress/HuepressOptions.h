@@ -1,0 +1,12 @@
+#ifndef HM_HUEPRESS_HUEPRESSOPTIONS_H
+#define HM_HUEPRESS_HUEPRESSOPTIONS_H
+
+// The converter's one option container: filled from the command line by
+// main, read by name by the conversion driver and the palette writers. It
+// lives for the whole process.
+
+class OptionsCont;
+
+OptionsCont& huepressOptions();
+
+#endif
