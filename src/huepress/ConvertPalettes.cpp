@@ -56,17 +56,36 @@ std::string outputPath(const OptionsCont& oc, const std::string& input,
 // spelling.
 class WrittenFiles {
 public:
-    // Throws when the output already holds the conversion of another input.
+    // Every input of the run is a user's file: no other input's conversion
+    // may overwrite it, whether it was converted already or is still waiting.
+    explicit WrittenFiles(const std::vector<std::string>& inputs)
+    {
+        for (const std::string& path : inputs) {
+            FileIdentity id;
+            if (fileIdentity(path, id))
+                inputs_.emplace(id, path);
+        }
+    }
+
+    // Throws when the output is another input of this run or already holds
+    // the conversion of another input.
     void check(const std::string& input, const std::string& output) const
     {
         FileIdentity out;
         if (!fileIdentity(output, out))
             return;
+        FileIdentity in;
+        const bool inKnown = fileIdentity(input, in);
+        const auto asInput = inputs_.find(out);
+        if (asInput != inputs_.end() && !(inKnown && in == out))
+            throw DescribedException(
+                "Error on palette export",
+                "The file\n'" + output + "'\nis an input of this run;\nit is not overwritten with the conversion of\n'" +
+                    input + "'.");
         const auto found = written_.find(out);
         if (found == written_.end())
             return;
-        FileIdentity in;
-        if (fileIdentity(input, in) && in == found->second.input)
+        if (inKnown && in == found->second.input)
             return; // the same file listed again is converted again
         throw DescribedException(
             "Error on palette export",
@@ -89,6 +108,7 @@ private:
         std::string path;
     };
     std::map<FileIdentity, Source> written_;
+    std::map<FileIdentity, std::string> inputs_;
 };
 
 } // namespace
@@ -159,7 +179,7 @@ int convertPalettes()
     const bool limit = oc.hasValue("max-colors");
     const unsigned int maxColors = limit ? static_cast<unsigned int>(oc.intValue("max-colors")) : 0;
 
-    WrittenFiles written;
+    WrittenFiles written(files);
     bool failures = false;
     for (const std::string& file : files) {
         PaletteFormat source = fixedSource;

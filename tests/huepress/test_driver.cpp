@@ -307,3 +307,33 @@ INSTANTIATE_TEST_SUITE_P(
                      "./d//x.map", "./d/x.hex"}));
 
 } // namespace
+
+namespace {
+
+// An output that is another input of the run is never overwritten: the
+// user's file survives whether it waits in the list or was converted before.
+TEST(HuepressInputProtection, OutputNamingAnotherInputIsRefused)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string refused;  // the input whose conversion is refused
+    };
+    const Case cases[] = {
+        {{"-i", "d/x.map,d/x.gpl", "-t", "gpl"}, "d/x.map"},  // x.gpl still waits
+        {{"-i", "d/x.gpl,d/x.map", "-t", "gpl"}, "d/x.map"},  // x.gpl converted already
+    };
+    for (const Case& c : cases) {
+        Sandbox box;
+        const std::string original = gimpPalette("X", FOUR);
+        box.write("d/x.gpl", original);
+        box.write("d/x.map", "9 9 9\n");
+        const RunResult r = box.run(c.args);
+        EXPECT_EQ(r.err, "Error on palette export:\nThe file\n'd/x.gpl'\nis an input of this run;\n"
+                         "it is not overwritten with the conversion of\n'" +
+                             c.refused + "'.\n" + QUIT);
+        EXPECT_EQ(r.code, 4);
+        EXPECT_EQ(readColors(box, "d/x.gpl", PF_GIMP), FOUR);
+    }
+}
+
+} // namespace
