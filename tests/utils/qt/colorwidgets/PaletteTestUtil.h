@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ColorDialogDriver.h"
 #include "utils/palette/Palette.h"
 #include "utils/qt/colorwidgets/PaletteView.h"
 
@@ -76,32 +77,11 @@ inline void clearClipboard()
     QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
 }
 
-/// Drives the next modal colour dialog: once it is open, act(dialog) runs
-/// inside its event loop (act ends it with accept() or reject()).
+// The modal colour dialog is driven by the shared driver of the widget tests.
 inline QColorDialog* openColorDialog()
 {
-    if (auto* d = qobject_cast<QColorDialog*>(QApplication::activeModalWidget()))
-        return d->isVisible() ? d : nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QColorDialog*>(w))
-            if (d->isVisible())
-                return d;
-    return nullptr;
+    return colordialogdriver::visibleColorDialog();
 }
-
-inline void whenColorDialogOpens(std::function<void(QColorDialog*)> act)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        QColorDialog* dialog = openColorDialog();
-        if (!dialog)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        act(dialog);
-    });
-    poll->start();
-}
+using colordialogdriver::whenColorDialogOpens;
 
 } // namespace pvtest
