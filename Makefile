@@ -6,7 +6,7 @@ BUILD_DIR   ?= build/release
 ASAN_DIR    ?= build/asan
 CMAKE_FLAGS ?=
 
-.PHONY: run test test-asan build deps clean
+.PHONY: run test test-asan build deps clean format format-check
 
 deps:
 	@scripts/install-deps
@@ -34,6 +34,15 @@ test-asan: deps
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# Every C++ file of the project in the one style of .clang-format.
+FORMAT_FILES = git ls-files '*.cpp' '*.h' | grep -v '^fuzz/corpus/'
+format: deps
+	@$(FORMAT_FILES) | xargs clang-format -i
+
+# Fails, naming the files, when a file is not in that style (CI runs it first).
+format-check: deps
+	@$(FORMAT_FILES) | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf build
