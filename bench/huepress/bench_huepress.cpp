@@ -45,8 +45,7 @@ void runProgram(const std::vector<std::string>& args)
     if (failed != 0)
         throw std::runtime_error("cannot start " + args[0]);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-    }
+    while (waitpid(child, &status, 0) < 0) { }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(args[0] + " failed");
 }

@@ -36,8 +36,8 @@ std::unique_ptr<HMImage> synthetic(int w, int h)
     unsigned int* data = new unsigned int[std::size_t(w) * std::size_t(h)];
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            data[std::size_t(y) * w + x] =
-                0xFF000000u | (unsigned(x * 255 / (w - 1)) << 16) | (unsigned(y * 255 / (h - 1)) << 8) | 128u;
+            data[std::size_t(y) * w + x] = 0xFF000000u | (unsigned(x * 255 / (w - 1)) << 16)
+                | (unsigned(y * 255 / (h - 1)) << 8) | 128u;
     return std::make_unique<HMImage>(w, h, HMImage::MODE_RGB, data, Palette<unsigned int>());
 }
 
@@ -45,7 +45,8 @@ std::unique_ptr<HMImage> load(const std::string& file)
 {
     if (file == "synthetic")
         return synthetic(4000, 3000);
-    QImage* q = new QImage(QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_ARGB32));
+    QImage* q
+        = new QImage(QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_ARGB32));
     if (q->isNull()) {
         std::fprintf(stderr, "cannot read %s\n", file.c_str());
         std::exit(2);
@@ -54,13 +55,16 @@ std::unique_ptr<HMImage> load(const std::string& file)
 }
 
 // Quantise and map, as the quantise dialog does.
-std::unique_ptr<HMImage> quantizeAndMap(const HMImage& image, int method, int dithering, int colors = 256)
+std::unique_ptr<HMImage> quantizeAndMap(
+    const HMImage& image, int method, int dithering, int colors = 256)
 {
-    const Palette<unsigned int> palette = Quantization_AlgorithmFixedSize(colors, method).quantize(image);
+    const Palette<unsigned int> palette
+        = Quantization_AlgorithmFixedSize(colors, method).quantize(image);
     OctreePaletteLookup lookup;
     for (std::size_t i = 0; i < palette.colors.size(); ++i) {
         const RGBAColor<unsigned int>& c = palette.colors[i];
-        lookup.addPaletteColor(((c.r >> 8) << 16) | ((c.g >> 8) << 8) | (c.b >> 8), std::uint32_t(i));
+        lookup.addPaletteColor(
+            ((c.r >> 8) << 16) | ((c.g >> 8) << 8) | (c.b >> 8), std::uint32_t(i));
     }
     std::unique_ptr<Dithering> kind(Dithering::create(dithering, &lookup, palette.colors.size()));
     return std::unique_ptr<HMImage>(kind->apply(image, palette, HMImage::MODE_INDEXED_32BIT));
@@ -75,7 +79,8 @@ double psnr(const HMImage& source, const HMImage& result)
         const QRgb* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
         const QRgb* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x) {
-            const int dr = qRed(p[x]) - qRed(q[x]), dg = qGreen(p[x]) - qGreen(q[x]), db = qBlue(p[x]) - qBlue(q[x]);
+            const int dr = qRed(p[x]) - qRed(q[x]), dg = qGreen(p[x]) - qGreen(q[x]),
+                      db = qBlue(p[x]) - qBlue(q[x]);
             sum += dr * dr + dg * dg + db * db;
         }
     }
@@ -89,8 +94,9 @@ int single(const std::string& file, int method, int dithering)
     std::srand(1);
     const auto t0 = std::chrono::steady_clock::now();
     const std::unique_ptr<HMImage> out = quantizeAndMap(*image, method, dithering);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    rusage usage{};
+    const double seconds
+        = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%.3f %ld %.2f\n", seconds, usage.ru_maxrss, psnr(*image, *out));
     return 0;
@@ -120,17 +126,16 @@ int main(int argc, char** argv)
     for (auto& entry : images)
         for (int method = 0; method <= 6; ++method)
             for (int dithering : {DitheringType::NEAREST, DitheringType::FLOYD_STEINBERG}) {
-                const std::string name = entry.first.substr(entry.first.find_last_of('/') + 1) + "/method" +
-                    std::to_string(method) + "/" + DitheringType::name(dithering);
+                const std::string name = entry.first.substr(entry.first.find_last_of('/') + 1)
+                    + "/method" + std::to_string(method) + "/" + DitheringType::name(dithering);
                 const HMImage* image = entry.second.get();
                 benchmark::RegisterBenchmark(name.c_str(),
-                                             [image, method, dithering](benchmark::State& state) {
-                                                 for (auto _ : state) {
-                                                     std::srand(1);
-                                                     benchmark::DoNotOptimize(
-                                                         quantizeAndMap(*image, method, dithering));
-                                                 }
-                                             })
+                    [image, method, dithering](benchmark::State& state) {
+                        for (auto _ : state) {
+                            std::srand(1);
+                            benchmark::DoNotOptimize(quantizeAndMap(*image, method, dithering));
+                        }
+                    })
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(1)
                     ->Repetitions(1);

@@ -36,7 +36,8 @@ struct Animation {
     Palette<unsigned int> palette = Palette<unsigned int>::createHueRot256();
     std::vector<QRgb> table = HMImage::paletteToARGB(palette);
 
-    Animation() : indexes(size_t(kWidth) * kHeight) {
+    Animation() : indexes(size_t(kWidth) * kHeight)
+    {
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
                 const double cr = -2.2 + 3.2 * x / kWidth, ci = -1.0 + 2.0 * y / kHeight;
@@ -53,35 +54,43 @@ struct Animation {
     }
 
     // Frame i as an 8-bit indexed image (rows filled up to 4 bytes).
-    std::unique_ptr<HMImage> indexedFrame(int i) const {
+    std::unique_ptr<HMImage> indexedFrame(int i) const
+    {
         const int stride = (kWidth + 3) & ~3;
         unsigned char* data = new unsigned char[size_t(stride) * kHeight]();
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
                 data[size_t(y) * stride + x] = uint8_t(indexes[size_t(y) * kWidth + x] + i);
-        return std::make_unique<HMImage>(kWidth, kHeight, HMImage::MODE_INDEXED_8BIT, data, palette);
+        return std::make_unique<HMImage>(
+            kWidth, kHeight, HMImage::MODE_INDEXED_8BIT, data, palette);
     }
 
     // Frame i as an RGB image, 0x00RRGGBB (the bytes B, G, R, 0: ffmpeg's bgr0).
-    std::unique_ptr<HMImage> rgbFrame(int i) const {
+    std::unique_ptr<HMImage> rgbFrame(int i) const
+    {
         unsigned int* data = new unsigned int[size_t(kWidth) * kHeight];
         for (size_t p = 0; p < indexes.size(); ++p)
             data[p] = table[uint8_t(indexes[p] + i)] & 0x00FFFFFFu;
-        return std::make_unique<HMImage>(kWidth, kHeight, HMImage::MODE_RGB, data, Palette<unsigned int>());
+        return std::make_unique<HMImage>(
+            kWidth, kHeight, HMImage::MODE_RGB, data, Palette<unsigned int>());
     }
 };
 
-const Animation& animation() {
+const Animation& animation()
+{
     static const Animation a;
     return a;
 }
 
-std::string outputPath(const char* name) {
+std::string outputPath(const char* name)
+{
     const char* tmp = std::getenv("TMPDIR");
-    return std::string(tmp && *tmp ? tmp : "/tmp") + "/hm_bench_video_" + std::to_string(getpid()) + "." + name;
+    return std::string(tmp && *tmp ? tmp : "/tmp") + "/hm_bench_video_" + std::to_string(getpid())
+        + "." + name;
 }
 
-void report(benchmark::State& state, int64_t frames, const std::string& path) {
+void report(benchmark::State& state, int64_t frames, const std::string& path)
+{
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         std::fseek(f, 0, SEEK_END);
@@ -91,7 +100,8 @@ void report(benchmark::State& state, int64_t frames, const std::string& path) {
     std::remove(path.c_str());
 }
 
-void BM_Exporter(benchmark::State& state, const char* suffix) {
+void BM_Exporter(benchmark::State& state, const char* suffix)
+{
     const Animation& a = animation();
     const bool gif = std::string(suffix) == "gif";
     const std::string path = outputPath(suffix);
@@ -126,7 +136,8 @@ void BM_Exporter(benchmark::State& state, const char* suffix) {
 // The same RGB frames as one raw bgr0 file, written once before the first
 // ffmpeg run (and removed at exit), so ffmpeg reads them from the page cache
 // as the exporter takes them from memory.
-const std::string& rawFramesFile() {
+const std::string& rawFramesFile()
+{
     static const std::string path = [] {
         const std::string p = outputPath("raw");
         const Animation& a = animation();
@@ -146,7 +157,8 @@ const std::string& rawFramesFile() {
 }
 
 // ffmpeg, one thread, encodes the raw frames to the same codec.
-void BM_Ffmpeg(benchmark::State& state, const char* suffix) {
+void BM_Ffmpeg(benchmark::State& state, const char* suffix)
+{
     if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) {
         state.SkipWithError("ffmpeg is not installed");
         return;
@@ -159,11 +171,11 @@ void BM_Ffmpeg(benchmark::State& state, const char* suffix) {
     else if (s == "avi")
         codec = "-c:v rawvideo -pix_fmt bgra"; // what players read our AVI frames as
     else
-        codec = "-c:v wmv2 -b:v " + std::to_string(AsfMediaWriter::bitRateFor(kWidth, kHeight, kFps));
-    const std::string command = "ffmpeg -v error -y -threads 1 -f rawvideo -pix_fmt bgr0 -s " +
-                                std::to_string(kWidth) + "x" + std::to_string(kHeight) + " -r " +
-                                std::to_string(kFps) + " -i '" + rawFramesFile() + "' -threads 1 " + codec + " '" +
-                                path + "'";
+        codec
+            = "-c:v wmv2 -b:v " + std::to_string(AsfMediaWriter::bitRateFor(kWidth, kHeight, kFps));
+    const std::string command = "ffmpeg -v error -y -threads 1 -f rawvideo -pix_fmt bgr0 -s "
+        + std::to_string(kWidth) + "x" + std::to_string(kHeight) + " -r " + std::to_string(kFps)
+        + " -i '" + rawFramesFile() + "' -threads 1 " + codec + " '" + path + "'";
     int64_t frames = 0;
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) {
@@ -177,11 +189,29 @@ void BM_Ffmpeg(benchmark::State& state, const char* suffix) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_Exporter, gif, "gif")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK_CAPTURE(BM_Ffmpeg, gif, "gif")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK_CAPTURE(BM_Exporter, avi, "avi")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK_CAPTURE(BM_Ffmpeg, avi, "avi")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK_CAPTURE(BM_Exporter, wmv, "wmv")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK_CAPTURE(BM_Ffmpeg, wmv, "wmv")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK_CAPTURE(BM_Exporter, gif, "gif")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_Ffmpeg, gif, "gif")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_Exporter, avi, "avi")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_Ffmpeg, avi, "avi")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_Exporter, wmv, "wmv")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_Ffmpeg, wmv, "wmv")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 BENCHMARK_MAIN();

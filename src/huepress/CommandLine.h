@@ -1,6 +1,4 @@
-#ifndef HM_HUEPRESS_COMMANDLINE_H
-#define HM_HUEPRESS_COMMANDLINE_H
-
+#pragma once
 // Reads the command line into the option container. The parser knows no
 // option by name: the container tells switches from options with values and
 // converts and checks every value. Every error is a std::runtime_error that
@@ -21,5 +19,3 @@ int parseLongOption(OptionsCont& options, char** argv, int index, int argc);
 // "-abc", "-x=value" or "-x value": switches and at most one letter that
 // takes a value.
 int parseAbbreviations(OptionsCont& options, char** argv, int index, int argc);
-
-#endif

@@ -17,10 +17,7 @@
 namespace {
 
 // Writes the message and a line end to standard error.
-void error(const std::string& message)
-{
-    std::cerr << message << std::endl;
-}
+void error(const std::string& message) { std::cerr << message << std::endl; }
 
 // The folder part of a path: the text before its last "/", "/" for a path
 // directly under the root, "" for a bare name. "\" is an ordinary character
@@ -34,8 +31,7 @@ std::string folderOf(const std::string& path)
 }
 
 std::string outputPath(const OptionsCont& oc, const std::string& input,
-                       const Palette<unsigned int>& palette, std::size_t fileCount,
-                       const std::string& extension)
+    const Palette<unsigned int>& palette, std::size_t fileCount, const std::string& extension)
 {
     if (oc.hasValue("output")) {
         if (fileCount == 1)
@@ -78,20 +74,19 @@ public:
         const bool inKnown = fileIdentity(input, in);
         const auto asInput = inputs_.find(out);
         if (asInput != inputs_.end() && !(inKnown && in == out))
-            throw DescribedException(
-                "Error on palette export",
-                "The file\n'" + output + "'\nis an input of this run;\nit is not overwritten with the conversion of\n'" +
-                    input + "'.");
+            throw DescribedException("Error on palette export",
+                "The file\n'" + output
+                    + "'\nis an input of this run;\nit is not overwritten with the conversion of\n'"
+                    + input + "'.");
         const auto found = written_.find(out);
         if (found == written_.end())
             return;
         if (inKnown && in == found->second.input)
             return; // the same file listed again is converted again
-        throw DescribedException(
-            "Error on palette export",
-            "The file\n'" + output + "'\nwas already written in this run from\n'" +
-                found->second.path + "';\nit is not overwritten with the conversion of\n'" +
-                input + "'.");
+        throw DescribedException("Error on palette export",
+            "The file\n'" + output + "'\nwas already written in this run from\n'"
+                + found->second.path + "';\nit is not overwritten with the conversion of\n'" + input
+                + "'.");
     }
 
     void add(const std::string& input, const std::string& output)
@@ -99,7 +94,7 @@ public:
         FileIdentity out;
         FileIdentity in;
         if (fileIdentity(output, out) && fileIdentity(input, in))
-            written_[out] = Source{in, input};
+            written_[out] = Source {in, input};
     }
 
 private:
@@ -166,8 +161,8 @@ int convertPalettes()
         std::cout << "Scanning for files..." << std::endl;
     std::vector<std::string> files;
     if (!collectInputFiles(files, oc.stringValue("input"), oc.boolValue("recurse"),
-                           oc.boolValue("print-files"), oc.stringValue("print-files.prefix"),
-                           oc.stringValue("print-files.divider")))
+            oc.boolValue("print-files"), oc.stringValue("print-files.prefix"),
+            oc.stringValue("print-files.divider")))
         return CONVERSION_NO_FILES;
     const std::size_t count = files.size();
     if (verbose)

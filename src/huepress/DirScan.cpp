@@ -2,8 +2,7 @@
 
 #include <sys/stat.h>
 
-DirScan::DirScan(const std::string& base)
-    : base_(base)
+DirScan::DirScan(const std::string& base) : base_(base)
 {
     dir_ = ::opendir(base.empty() ? "." : base.c_str());
 }

@@ -1,6 +1,4 @@
-#ifndef HM_HUEPRESS_DIRSCAN_H
-#define HM_HUEPRESS_DIRSCAN_H
-
+#pragma once
 // The converter's view of a folder: its entries one after the other, and
 // whether a path is a folder. This stands in for the Windows file search
 // (FindFirstFileA / FindNextFileA / FindClose with its directory attribute)
@@ -12,9 +10,9 @@
 #include <string>
 
 enum class DirEntryKind {
-    Folder,     // a real folder (not a link)
+    Folder, // a real folder (not a link)
     FolderLink, // a symbolic link that leads to a folder
-    Other,      // files, links to files, dangling links, devices, pipes...
+    Other, // files, links to files, dangling links, devices, pipes...
 };
 
 struct DirEntry {
@@ -70,5 +68,3 @@ struct FileIdentity {
 
 // False when the path does not lead to an existing file.
 bool fileIdentity(const std::string& path, FileIdentity& identity);
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef HM_HUEPRESS_HUEPRESSOPTIONS_H
-#define HM_HUEPRESS_HUEPRESSOPTIONS_H
-
+#pragma once
 // The converter's one option container: filled from the command line by
 // main, read by name by the conversion driver and the palette writers. It
 // lives for the whole process.
@@ -8,5 +6,3 @@
 class OptionsCont;
 
 OptionsCont& huepressOptions();
-
-#endif

@@ -8,7 +8,7 @@
 #include "utils/common/StringTokenizer.h"
 
 bool collectInputFiles(std::vector<std::string>& files, const std::string& input, bool recurse,
-                       bool printFiles, const std::string& prefix, const std::string& divider)
+    bool printFiles, const std::string& prefix, const std::string& divider)
 {
     files = expandInputList(input, recurse);
 
@@ -78,10 +78,9 @@ namespace {
 // Appends the matching entries of one folder (and, recursing, of its
 // subfolders) to result.
 void scanInto(std::vector<std::string>& result, const std::string& folder,
-              const std::string& pattern, bool recurse)
+    const std::string& pattern, bool recurse)
 {
-    const std::string base =
-        folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     DirScan scan(base);
     DirEntry entry;
     while (scan.next(entry)) {
@@ -103,8 +102,8 @@ void scanInto(std::vector<std::string>& result, const std::string& folder,
 
 } // namespace
 
-std::vector<std::string> scanDirectory(const std::string& folder, const std::string& pattern,
-                                       bool recurse)
+std::vector<std::string> scanDirectory(
+    const std::string& folder, const std::string& pattern, bool recurse)
 {
     std::vector<std::string> result;
     scanInto(result, folder, pattern, recurse);

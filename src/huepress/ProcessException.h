@@ -1,6 +1,4 @@
-#ifndef HM_HUEPRESS_PROCESSEXCEPTION_H
-#define HM_HUEPRESS_PROCESSEXCEPTION_H
-
+#pragma once
 #include <stdexcept>
 #include <string>
 
@@ -8,8 +6,5 @@
 // message and ends with an error code.
 class ProcessException : public std::runtime_error {
 public:
-    explicit ProcessException(const std::string& message)
-        : std::runtime_error(message) {}
+    explicit ProcessException(const std::string& message) : std::runtime_error(message) { }
 };
-
-#endif

@@ -17,17 +17,14 @@ const char* const VERSION = "2.0.0";
 
 const char* const USAGE_HEAD = "Usage: huepress [option]+\n\n Options:\n";
 
-const char* const HELP_TAIL =
-    "\nFormat String Placeholders:"
-    "\n   %f: input file name (without extension)"
-    "\n   %n: palette name (from the --name option, the information within the file, or"
-    "\n        the filename (without the extension)"
-    "\n   %i: current entry's index";
+const char* const HELP_TAIL
+    = "\nFormat String Placeholders:"
+      "\n   %f: input file name (without extension)"
+      "\n   %n: palette name (from the --name option, the information within the file, or"
+      "\n        the filename (without the extension)"
+      "\n   %i: current entry's index";
 
-void printVersion()
-{
-    std::cout << "huepress " << VERSION << std::endl;
-}
+void printVersion() { std::cout << "huepress " << VERSION << std::endl; }
 
 void printAttribution()
 {
@@ -39,7 +36,7 @@ void printAttribution()
 // Registers one option under its name (and abbreviation, when it has one)
 // and gives it its help texts.
 void add(OptionsCont& oc, const std::string& name, char abbreviation, Option* option,
-         const std::string& description, const std::string& typeLabel)
+    const std::string& description, const std::string& typeLabel)
 {
     if (abbreviation != 0)
         oc.addOption(name, abbreviation, option);
@@ -64,8 +61,8 @@ void registerOptions(OptionsCont& oc)
         "The width of a cell in the image (default:1)", "<PIXEL>");
     add(oc, "cell-height", 'h', new Option_Integer(1),
         "The height of a cell in the image (default:1)", "<PIXEL>");
-    add(oc, "columns", 0, new Option_Integer(),
-        "The number of columns; a flat line if not given", "<INTEGER>");
+    add(oc, "columns", 0, new Option_Integer(), "The number of columns; a flat line if not given",
+        "<INTEGER>");
 
     oc.beginSection("CSS Export Options:");
     add(oc, "css.name", 0, new Option_String(".pal_%n_%i"),
@@ -75,8 +72,8 @@ void registerOptions(OptionsCont& oc)
         "The name of the attribute to assign the color to", "<NAME>");
 
     oc.beginSection("JavaScript Export Options:");
-    add(oc, "js.name", 0, new Option_String("%f"),
-        "A format string that defines the variable name", "<FORMAT_STRING>");
+    add(oc, "js.name", 0, new Option_String("%f"), "A format string that defines the variable name",
+        "<FORMAT_STRING>");
     add(oc, "js.type", 0, new Option_String("hex"),
         "The wanted representation type ['hex', 'triplet']", "<ENTRY_TYPE>");
 
@@ -90,8 +87,8 @@ void registerOptions(OptionsCont& oc)
     add(oc, "print-files", 0, new Option_Bool(), "Prints the files that are processed", "");
     add(oc, "print-files.prefix", 0, new Option_String("#"), "Defines the prefix to be used",
         "<STRING>");
-    add(oc, "print-files.divider", 0, new Option_String(";"),
-        "Defines the divider between files", "<STRING>");
+    add(oc, "print-files.divider", 0, new Option_String(";"), "Defines the divider between files",
+        "<STRING>");
     add(oc, "print-set-options", 0, new Option_Bool(), "Prints option values before processing",
         "");
     add(oc, "print-summary", 0, new Option_Bool(), "Prints a summary after processing", "");
@@ -103,10 +100,7 @@ void registerOptions(OptionsCont& oc)
 
 // There is no configuration file format: the step exists so that options
 // could come from a file between the two passes over the command line.
-bool loadConfigFile(OptionsCont& /*oc*/, const std::string& /*fileName*/)
-{
-    return true;
-}
+bool loadConfigFile(OptionsCont& /*oc*/, const std::string& /*fileName*/) { return true; }
 
 // The command line is read twice around the configuration-file step, so
 // that the command line has the last word; between the passes every option

@@ -13,10 +13,7 @@
 
 namespace fs = std::filesystem;
 
-std::string huepressProgram()
-{
-    return std::string(HM_BIN_DIR) + "/huepress";
-}
+std::string huepressProgram() { return std::string(HM_BIN_DIR) + "/huepress"; }
 
 Sandbox::Sandbox()
 {
@@ -49,8 +46,8 @@ void Sandbox::mkdir(const std::string& relative) const
 
 std::string Sandbox::read(const std::string& relative) const
 {
-    std::ifstream in(relative.empty() || relative[0] != '/' ? path(relative) : relative,
-                     std::ios::binary);
+    std::ifstream in(
+        relative.empty() || relative[0] != '/' ? path(relative) : relative, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -110,15 +107,14 @@ RunResult Sandbox::run(const std::vector<std::string>& args) const
         const int in = ::open("/dev/null", O_RDONLY);
         const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
-            ::dup2(err, 2) < 0)
+        if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0
+            || ::dup2(err, 2) < 0)
             ::_exit(126);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-    }
+    while (::waitpid(child, &status, 0) < 0) { }
     RunResult result;
     result.out = slurp(outFile);
     result.err = slurp(errFile);
@@ -130,7 +126,7 @@ std::string gimpPalette(const std::string& name, const std::vector<std::vector<i
 {
     std::string text = "GIMP Palette\nName: " + name + "\n#\n";
     for (const auto& c : colors)
-        text += std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]) +
-                "\tUntitled\n";
+        text += std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2])
+            + "\tUntitled\n";
     return text;
 }

@@ -1,6 +1,4 @@
-#ifndef HM_TESTS_HUEPRESS_SANDBOX_H
-#define HM_TESTS_HUEPRESS_SANDBOX_H
-
+#pragma once
 // Runs the built huepress as a user would: from a fresh temporary folder,
 // with its standard output, standard error and exit code captured.
 
@@ -44,7 +42,4 @@ private:
 std::string huepressProgram();
 
 // A small GIMP palette of the given colours (8-bit r, g, b each).
-std::string gimpPalette(const std::string& name,
-                        const std::vector<std::vector<int>>& colors);
-
-#endif
+std::string gimpPalette(const std::string& name, const std::vector<std::vector<int>>& colors);

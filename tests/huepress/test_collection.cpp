@@ -19,10 +19,9 @@ const std::string NO_FILE = "Error: No file to process could be found.\n";
 
 void writeTree(const Sandbox& box)
 {
-    for (const char* name :
-         {"pal/a.gpl", "pal/b.gpl", "pal/B.gpl", "pal/a1.gpl", "pal/a12.gpl", "pal/ax.gpl",
-          "pal/bx.gpl", "pal/cx.gpl", "pal/dx.gpl", "pal/sub/c.gpl", "pal/sub/deep/d.gpl",
-          "top.gpl"})
+    for (const char* name : {"pal/a.gpl", "pal/b.gpl", "pal/B.gpl", "pal/a1.gpl", "pal/a12.gpl",
+             "pal/ax.gpl", "pal/bx.gpl", "pal/cx.gpl", "pal/dx.gpl", "pal/sub/c.gpl",
+             "pal/sub/deep/d.gpl", "top.gpl"})
         box.write(name, gimpPalette(name, {{10, 20, 30}, {40, 50, 60}}));
 }
 
@@ -34,12 +33,9 @@ struct Collection {
     int code;
 };
 
-void PrintTo(const Collection& c, std::ostream* os)
-{
-    *os << c.input << (c.recurse ? " -r" : "");
-}
+void PrintTo(const Collection& c, std::ostream* os) { *os << c.input << (c.recurse ? " -r" : ""); }
 
-class HuepressCollection : public ::testing::TestWithParam<Collection> {};
+class HuepressCollection : public ::testing::TestWithParam<Collection> { };
 
 TEST_P(HuepressCollection, ListsTheFiles)
 {
@@ -59,42 +55,39 @@ const std::string ALL_FLAT = "pal/B.gpl;pal/a.gpl;pal/a1.gpl;pal/a12.gpl;pal/ax.
                              "pal/bx.gpl;pal/cx.gpl;pal/dx.gpl";
 const std::string ALL_DEEP = ALL_FLAT + ";pal/sub/c.gpl;pal/sub/deep/d.gpl";
 
-INSTANTIATE_TEST_SUITE_P(
-    Items, HuepressCollection,
-    ::testing::Values(
-        Collection{"pal/*.gpl", false, "#" + ALL_FLAT + "\n", "", 0},
-        Collection{"pal/*.gpl", true, "#" + ALL_DEEP + "\n", "", 0},
-        Collection{"pal/*.GPL", false, "#\n", NO_FILE, 3},
-        Collection{"pal/a?.gpl", false, "#pal/a1.gpl;pal/ax.gpl\n", "", 0},
-        Collection{"pal/[ab]*.gpl", false,
-                   "#pal/a.gpl;pal/a1.gpl;pal/a12.gpl;pal/ax.gpl;pal/b.gpl;pal/bx.gpl\n", "", 0},
-        Collection{"pal/[^a]*.gpl", false,
-                   "#pal/B.gpl;pal/b.gpl;pal/bx.gpl;pal/cx.gpl;pal/dx.gpl\n", "", 0},
-        Collection{"pal/[a-c]?.gpl", false, "#pal/a1.gpl;pal/ax.gpl;pal/bx.gpl;pal/cx.gpl\n", "",
-                   0},
+INSTANTIATE_TEST_SUITE_P(Items, HuepressCollection,
+    ::testing::Values(Collection {"pal/*.gpl", false, "#" + ALL_FLAT + "\n", "", 0},
+        Collection {"pal/*.gpl", true, "#" + ALL_DEEP + "\n", "", 0},
+        Collection {"pal/*.GPL", false, "#\n", NO_FILE, 3},
+        Collection {"pal/a?.gpl", false, "#pal/a1.gpl;pal/ax.gpl\n", "", 0},
+        Collection {"pal/[ab]*.gpl", false,
+            "#pal/a.gpl;pal/a1.gpl;pal/a12.gpl;pal/ax.gpl;pal/b.gpl;pal/bx.gpl\n", "", 0},
+        Collection {"pal/[^a]*.gpl", false,
+            "#pal/B.gpl;pal/b.gpl;pal/bx.gpl;pal/cx.gpl;pal/dx.gpl\n", "", 0},
+        Collection {
+            "pal/[a-c]?.gpl", false, "#pal/a1.gpl;pal/ax.gpl;pal/bx.gpl;pal/cx.gpl\n", "", 0},
         // No "*" or "?": a plain path, taken literally.
-        Collection{"pal/[a-c]x.gpl", false, "",
-                   "Error: File 'pal/[a-c]x.gpl' does not exist.\n", 3},
-        Collection{"pal", false, "#\n", NO_FILE, 3},
-        Collection{"pal", true, "#" + ALL_DEEP + "\n", "", 0},
-        Collection{"pal/", true, "#" + ALL_DEEP + "\n", "", 0},
-        Collection{"pal/sub/*", true, "#pal/sub/c.gpl;pal/sub/deep/d.gpl\n", "", 0},
+        Collection {
+            "pal/[a-c]x.gpl", false, "", "Error: File 'pal/[a-c]x.gpl' does not exist.\n", 3},
+        Collection {"pal", false, "#\n", NO_FILE, 3},
+        Collection {"pal", true, "#" + ALL_DEEP + "\n", "", 0},
+        Collection {"pal/", true, "#" + ALL_DEEP + "\n", "", 0},
+        Collection {"pal/sub/*", true, "#pal/sub/c.gpl;pal/sub/deep/d.gpl\n", "", 0},
         // Wildcards in a folder part are plain characters.
-        Collection{"pal/s*/c.gpl", false, "#\n", NO_FILE, 3},
-        Collection{"*.gpl", false, "#top.gpl\n", "", 0},
-        Collection{"pal/b.gpl,pal/a.gpl", false, "#pal/b.gpl;pal/a.gpl\n", "", 0},
-        Collection{"pal/a.gpl,pal/a.gpl", false, "#pal/a.gpl;pal/a.gpl\n", "", 0},
-        Collection{"top.gpl,pal/*x.gpl", false,
-                   "#top.gpl;pal/ax.gpl;pal/bx.gpl;pal/cx.gpl;pal/dx.gpl\n", "", 0},
-        Collection{"pal/a.gpl,", false, "", "Error: File '' does not exist.\n", 3},
-        Collection{"missing.gpl,pal/a.gpl,gone/x.gpl", false, "",
-                   "Error: File 'missing.gpl' does not exist.\n"
-                   "Error: File 'gone/x.gpl' does not exist.\n",
-                   3},
+        Collection {"pal/s*/c.gpl", false, "#\n", NO_FILE, 3},
+        Collection {"*.gpl", false, "#top.gpl\n", "", 0},
+        Collection {"pal/b.gpl,pal/a.gpl", false, "#pal/b.gpl;pal/a.gpl\n", "", 0},
+        Collection {"pal/a.gpl,pal/a.gpl", false, "#pal/a.gpl;pal/a.gpl\n", "", 0},
+        Collection {"top.gpl,pal/*x.gpl", false,
+            "#top.gpl;pal/ax.gpl;pal/bx.gpl;pal/cx.gpl;pal/dx.gpl\n", "", 0},
+        Collection {"pal/a.gpl,", false, "", "Error: File '' does not exist.\n", 3},
+        Collection {"missing.gpl,pal/a.gpl,gone/x.gpl", false, "",
+            "Error: File 'missing.gpl' does not exist.\n"
+            "Error: File 'gone/x.gpl' does not exist.\n",
+            3},
         // "/" alone is the root folder, which exists; without recursion it
         // contributes nothing.
-        Collection{"/", false, "#\n", NO_FILE, 3},
-        Collection{"///", false, "#\n", NO_FILE, 3}));
+        Collection {"/", false, "#\n", NO_FILE, 3}, Collection {"///", false, "#\n", NO_FILE, 3}));
 
 TEST(HuepressCollection, PrintFilesExample)
 {
@@ -109,7 +102,7 @@ TEST(HuepressCollection, PrintFilesExample)
     EXPECT_TRUE(box.exists("sub/b.map"));
 
     const RunResult custom = box.run({"-t", "map", "--print-files", "--print-files.prefix=>> ",
-                                      "--print-files.divider", " | ", "-i", "a.gpl,sub/b.gpl"});
+        "--print-files.divider", " | ", "-i", "a.gpl,sub/b.gpl"});
     EXPECT_EQ(custom.out, ">> a.gpl | sub/b.gpl\n");
     EXPECT_EQ(custom.code, 0);
 }
@@ -129,7 +122,8 @@ TEST(HuepressCollection, AbsolutePatternKeepsItsFolder)
 {
     Sandbox box;
     writeTree(box);
-    const RunResult r = box.run({"-t", "hextxt", "--print-files", "-i", box.path("pal") + "/?x.gpl"});
+    const RunResult r
+        = box.run({"-t", "hextxt", "--print-files", "-i", box.path("pal") + "/?x.gpl"});
     const std::string p = box.path("pal/");
     EXPECT_EQ(r.out, "#" + p + "ax.gpl;" + p + "bx.gpl;" + p + "cx.gpl;" + p + "dx.gpl\n");
     EXPECT_EQ(r.code, 0) << r.err;
@@ -155,9 +149,10 @@ TEST(HuepressCollection, TrailingSlashPassesTheExistenceTest)
     // Found, but its file name is empty: no extension tells the format ...
     RunResult r = box.run({"-t", "map", "--print-files", "-i", "a.gpl/"});
     EXPECT_EQ(r.out, "#a.gpl/\n");
-    EXPECT_EQ(r.err, "Error: Import format (option 'fromformat') is not given or unknown\n"
-                     " at file 'a.gpl/'.\n" +
-                         QUIT);
+    EXPECT_EQ(r.err,
+        "Error: Import format (option 'fromformat') is not given or unknown\n"
+        " at file 'a.gpl/'.\n"
+            + QUIT);
     EXPECT_EQ(r.code, 1);
     // ... and "a.gpl/" names no file that can be opened.
     r = box.run({"-f", "gpl", "-t", "map", "--print-files", "-i", "a.gpl/"});
@@ -175,9 +170,10 @@ TEST(HuepressCollection, FoldersAndPipesReachingAReaderFailOnTheirOwn)
     ASSERT_EQ(::mkfifo(box.path("pal/pipe.gpl").c_str(), 0600), 0);
     const RunResult r = box.run({"-t", "map", "--print-files", "-i", "pal/*.gpl"});
     EXPECT_EQ(r.out, "#pal/a.gpl;pal/folder.gpl;pal/pipe.gpl;pal/z.gpl\n");
-    EXPECT_EQ(r.err, "Error on parsing GIMP palette:\nCould not open file\n'pal/folder.gpl'.\n"
-                     "Error on parsing GIMP palette:\nCould not open file\n'pal/pipe.gpl'.\n" +
-                         QUIT);
+    EXPECT_EQ(r.err,
+        "Error on parsing GIMP palette:\nCould not open file\n'pal/folder.gpl'.\n"
+        "Error on parsing GIMP palette:\nCould not open file\n'pal/pipe.gpl'.\n"
+            + QUIT);
     EXPECT_EQ(r.code, 4);
     EXPECT_TRUE(box.exists("pal/a.map"));
     EXPECT_TRUE(box.exists("pal/z.map"));
@@ -189,9 +185,9 @@ TEST(HuepressCollection, RecursionSkipsLinksToFolders)
     Sandbox box;
     box.write("pal/a.gpl", gimpPalette("A", {{1, 2, 3}}));
     box.write("pal/sub/b.gpl", gimpPalette("B", {{1, 2, 3}}));
-    ASSERT_EQ(::symlink("..", box.path("pal/sub/up.gpl").c_str()), 0);   // a loop
-    ASSERT_EQ(::symlink("sub", box.path("pal/down").c_str()), 0);        // a second way in
-    ASSERT_EQ(::symlink("a.gpl", box.path("pal/same.gpl").c_str()), 0);  // a link to a file
+    ASSERT_EQ(::symlink("..", box.path("pal/sub/up.gpl").c_str()), 0); // a loop
+    ASSERT_EQ(::symlink("sub", box.path("pal/down").c_str()), 0); // a second way in
+    ASSERT_EQ(::symlink("a.gpl", box.path("pal/same.gpl").c_str()), 0); // a link to a file
     // A folder named explicitly is searched, link or not.
     const RunResult named = box.run({"-t", "map", "--print-files", "-r", "-i", "pal/down"});
     EXPECT_EQ(named.out, "#pal/down/b.gpl\n");
@@ -199,10 +195,11 @@ TEST(HuepressCollection, RecursionSkipsLinksToFolders)
 
     const RunResult r = box.run({"-t", "hextxt", "--print-files", "-r", "-i", "pal"});
     EXPECT_EQ(r.out, "#pal/a.gpl;pal/same.gpl;pal/sub/b.gpl;pal/sub/b.map\n");
-    EXPECT_EQ(r.err, "Error on palette export:\nThe file\n'pal/sub/b.hextxt'\n"
-                     "was already written in this run from\n'pal/sub/b.gpl';\n"
-                     "it is not overwritten with the conversion of\n'pal/sub/b.map'.\n" +
-                         QUIT);
+    EXPECT_EQ(r.err,
+        "Error on palette export:\nThe file\n'pal/sub/b.hextxt'\n"
+        "was already written in this run from\n'pal/sub/b.gpl';\n"
+        "it is not overwritten with the conversion of\n'pal/sub/b.map'.\n"
+            + QUIT);
     EXPECT_EQ(r.code, 4);
     EXPECT_TRUE(box.exists("pal/same.hextxt"));
 }

@@ -41,7 +41,7 @@ struct Refusal {
     int code;
 };
 
-class HuepressRefusal : public ::testing::TestWithParam<Refusal> {};
+class HuepressRefusal : public ::testing::TestWithParam<Refusal> { };
 
 // Checks that fail before any file is touched.
 TEST_P(HuepressRefusal, StopsBeforeAnyFile)
@@ -52,36 +52,35 @@ TEST_P(HuepressRefusal, StopsBeforeAnyFile)
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, GetParam().err + QUIT);
     EXPECT_EQ(r.code, GetParam().code);
-    EXPECT_EQ(box.files(), std::vector<std::string>{"a.gpl"});
+    EXPECT_EQ(box.files(), std::vector<std::string> {"a.gpl"});
 }
 
 const std::string NO_EXPORT = "Error: Export format (option 'toformat') is not given or unknown.\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Checks, HuepressRefusal,
+INSTANTIATE_TEST_SUITE_P(Checks, HuepressRefusal,
     ::testing::Values(
         // Before the files are collected: a missing one is not reported.
-        Refusal{{"-f", "html", "-t", "gpl", "-i", "missing.gpl"},
-                "Error: 'HTML' can only be used for export.\n", 2},
-        Refusal{{"-f", "CSS", "-t", "foo"}, "Error: 'CSS' can only be used for export.\n", 2},
-        Refusal{{"-v", "--fromformat=Js", "-i", "a.gpl"},
-                "Error: 'JavaScript' can only be used for export.\n", 2},
-        Refusal{{"-f", "gimpy", "-t", "gpl", "-i", "a.gpl"}, "Error: Format 'gimpy' is not known.\n",
-                2},
+        Refusal {{"-f", "html", "-t", "gpl", "-i", "missing.gpl"},
+            "Error: 'HTML' can only be used for export.\n", 2},
+        Refusal {{"-f", "CSS", "-t", "foo"}, "Error: 'CSS' can only be used for export.\n", 2},
+        Refusal {{"-v", "--fromformat=Js", "-i", "a.gpl"},
+            "Error: 'JavaScript' can only be used for export.\n", 2},
+        Refusal {{"-f", "gimpy", "-t", "gpl", "-i", "a.gpl"},
+            "Error: Format 'gimpy' is not known.\n", 2},
         // A named target that is no format wins over a known output extension.
-        Refusal{{"-t", "Foo", "-o", "out.aco", "-i", "a.gpl"}, "Error: Format 'Foo' is not known.\n",
-                2},
-        Refusal{{"-i", "a.gpl"}, NO_EXPORT, 1},
-        Refusal{{"-f", "gpl", "-i", "a.gpl"}, NO_EXPORT, 1},
-        Refusal{{"-o", "out", "-i", "a.gpl"}, NO_EXPORT, 1},
-        Refusal{{"-o", "out.txt", "-i", "a.gpl"}, NO_EXPORT, 1},
-        Refusal{{"-t", "gpl", "--js.type", "Hex", "-i", "a.gpl"},
-                "Error: 'Hex' is not an allowed attribute for the 'js.type' option.\n", 2},
-        Refusal{{"-t", "gpl", "--js.type", "bad"},
-                "Error: 'bad' is not an allowed attribute for the 'js.type' option.\n", 2},
-        Refusal{{"-t", "gpl"}, "Error: No files to process given.\n", 1},
-        Refusal{{"-o", "x.map", "--js.type", "triplet", "-v"},
-                "Error: No files to process given.\n", 1}));
+        Refusal {{"-t", "Foo", "-o", "out.aco", "-i", "a.gpl"},
+            "Error: Format 'Foo' is not known.\n", 2},
+        Refusal {{"-i", "a.gpl"}, NO_EXPORT, 1},
+        Refusal {{"-f", "gpl", "-i", "a.gpl"}, NO_EXPORT, 1},
+        Refusal {{"-o", "out", "-i", "a.gpl"}, NO_EXPORT, 1},
+        Refusal {{"-o", "out.txt", "-i", "a.gpl"}, NO_EXPORT, 1},
+        Refusal {{"-t", "gpl", "--js.type", "Hex", "-i", "a.gpl"},
+            "Error: 'Hex' is not an allowed attribute for the 'js.type' option.\n", 2},
+        Refusal {{"-t", "gpl", "--js.type", "bad"},
+            "Error: 'bad' is not an allowed attribute for the 'js.type' option.\n", 2},
+        Refusal {{"-t", "gpl"}, "Error: No files to process given.\n", 1},
+        Refusal {{"-o", "x.map", "--js.type", "triplet", "-v"},
+            "Error: No files to process given.\n", 1}));
 
 TEST(HuepressConversion, FormatFromNameOrExtension)
 {
@@ -115,23 +114,26 @@ TEST(HuepressConversion, OutputPaths)
     box.write("plain.gpl", gimpPalette("P", FOUR));
 
     RunResult r = box.run({"-v", "-i", "d1/a.gpl,d2/b.gpl", "-o", "new", "-t", "map"});
-    EXPECT_EQ(r.out, "Scanning for files...\n 2 files found.\n"
-                     "Converted 'd1/a.gpl' to 'd1/new.map'.\n"
-                     "Converted 'd2/b.gpl' to 'd2/new.map'.\n");
+    EXPECT_EQ(r.out,
+        "Scanning for files...\n 2 files found.\n"
+        "Converted 'd1/a.gpl' to 'd1/new.map'.\n"
+        "Converted 'd2/b.gpl' to 'd2/new.map'.\n");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(readColors(box, "d1/new.map", PF_FRACTINT), FOUR);
-    EXPECT_EQ(readColors(box, "d2/new.map", PF_FRACTINT), (Colors{{1, 2, 3}}));
+    EXPECT_EQ(readColors(box, "d2/new.map", PF_FRACTINT), (Colors {{1, 2, 3}}));
 
     r = box.run({"-v", "-i", "a.b.gpl,plain.gpl", "-t", "hextxt"});
-    EXPECT_EQ(r.out, "Scanning for files...\n 2 files found.\n"
-                     "Converted 'a.b.gpl' to 'a.b.hextxt'.\n"
-                     "Converted 'plain.gpl' to 'plain.hextxt'.\n");
+    EXPECT_EQ(r.out,
+        "Scanning for files...\n 2 files found.\n"
+        "Converted 'a.b.gpl' to 'a.b.hextxt'.\n"
+        "Converted 'plain.gpl' to 'plain.hextxt'.\n");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(readColors(box, "a.b.hextxt", PF_HEXTEXT), FOUR);
 
     r = box.run({"-v", "-i", box.path("d1") + "/*.gpl", "-t", "hex"});
-    EXPECT_EQ(r.out, "Scanning for files...\n 1 files found.\nConverted '" + box.path("d1/a.gpl") +
-                         "' to '" + box.path("d1/a.hex") + "'.\n");
+    EXPECT_EQ(r.out,
+        "Scanning for files...\n 1 files found.\nConverted '" + box.path("d1/a.gpl") + "' to '"
+            + box.path("d1/a.hex") + "'.\n");
     EXPECT_EQ(readColors(box, "d1/a.hex", PF_HEX), FOUR);
 }
 
@@ -183,17 +185,19 @@ TEST(HuepressConversion, SummaryLines)
     EXPECT_EQ(r.code, 0);
 
     r = box.run({"-i", "*.gpl", "-t", "map", "--print-summary", "-v"});
-    EXPECT_EQ(r.out, "Scanning for files...\n 3 files found.\n"
-                     "Converted 'a.gpl' to 'a.map'.\n"
-                     "Converted 'b.gpl' to 'b.map'.\n"
-                     "Converted 'c.gpl' to 'c.map'.\n"
-                     "Summary:\n Processed 3 file(s).\n");
+    EXPECT_EQ(r.out,
+        "Scanning for files...\n 3 files found.\n"
+        "Converted 'a.gpl' to 'a.map'.\n"
+        "Converted 'b.gpl' to 'b.map'.\n"
+        "Converted 'c.gpl' to 'c.map'.\n"
+        "Summary:\n Processed 3 file(s).\n");
     EXPECT_EQ(r.code, 0);
 
     r = box.run({"-i", "b.gpl", "-t", "map", "--print-summary", "-v"});
-    EXPECT_EQ(r.out, "Scanning for files...\n 1 files found.\n"
-                     "Converted 'b.gpl' to 'b.map'.\n"
-                     "\nSummary:\n Processed 1 file(s).\n");
+    EXPECT_EQ(r.out,
+        "Scanning for files...\n 1 files found.\n"
+        "Converted 'b.gpl' to 'b.map'.\n"
+        "\nSummary:\n Processed 1 file(s).\n");
     EXPECT_EQ(r.code, 0);
 }
 
@@ -205,14 +209,16 @@ TEST(HuepressConversion, FailedFilesAreReportedAndTheRunEndsWithFour)
     box.write("c.html", "<html></html>\n");
     box.write("d.gpl", gimpPalette("D", FOUR));
 
-    const RunResult r =
-        box.run({"-i", "a.gpl,b.gpl,c.html,d.gpl", "-t", "map", "-v", "--print-summary"});
-    EXPECT_EQ(r.out, "Scanning for files...\n 4 files found.\n"
-                     "Converted 'a.gpl' to 'a.map'.\n"
-                     "Converted 'd.gpl' to 'd.map'.\n"
-                     "Summary:\n Processed 4 file(s).\n");
+    const RunResult r
+        = box.run({"-i", "a.gpl,b.gpl,c.html,d.gpl", "-t", "map", "-v", "--print-summary"});
+    EXPECT_EQ(r.out,
+        "Scanning for files...\n 4 files found.\n"
+        "Converted 'a.gpl' to 'a.map'.\n"
+        "Converted 'd.gpl' to 'd.map'.\n"
+        "Summary:\n Processed 4 file(s).\n");
     // Reader messages keep their own line breaks: "\n", never "\r\n".
-    const std::string htmlError = "Error on palette import:\nReading this format is not supported.\n";
+    const std::string htmlError
+        = "Error on palette import:\nReading this format is not supported.\n";
     EXPECT_EQ(r.err.substr(0, r.err.find(':')), "Error on parsing GIMP palette") << r.err;
     EXPECT_NE(r.err.find(htmlError), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\r'), std::string::npos);
@@ -228,8 +234,8 @@ TEST(HuepressConversion, TwoLineReaderMessage)
     box.mkdir("dir.map");
     const RunResult r = box.run({"-i", "*.map", "-t", "gpl"});
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err,
-              "Error on parsing Fractint palette:\nCould not open file\n'dir.map'.\n" + QUIT);
+    EXPECT_EQ(
+        r.err, "Error on parsing Fractint palette:\nCould not open file\n'dir.map'.\n" + QUIT);
     EXPECT_EQ(r.code, 4);
 }
 
@@ -241,9 +247,10 @@ TEST(HuepressConversion, UnknownImportFormatStopsTheRunWithOne)
     box.write("c.gpl", gimpPalette("C", FOUR));
     const RunResult r = box.run({"-i", "a.gpl,b.txt,c.gpl", "-t", "map", "--print-summary"});
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "Error: Import format (option 'fromformat') is not given or unknown\n"
-                     " at file 'b.txt'.\n" +
-                         QUIT);
+    EXPECT_EQ(r.err,
+        "Error: Import format (option 'fromformat') is not given or unknown\n"
+        " at file 'b.txt'.\n"
+            + QUIT);
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(box.exists("a.map"));
     EXPECT_FALSE(box.exists("c.map"));
@@ -254,10 +261,11 @@ TEST(HuepressConversion, SameInputTwiceIsConvertedTwice)
     Sandbox box;
     box.write("a.gpl", gimpPalette("A", FOUR));
     const RunResult r = box.run({"-i", "a.gpl,./a.gpl,a.gpl", "-t", "map", "-o", "out", "-v"});
-    EXPECT_EQ(r.out, "Scanning for files...\n 3 files found.\n"
-                     "Converted 'a.gpl' to 'out.map'.\n"
-                     "Converted './a.gpl' to './out.map'.\n"
-                     "Converted 'a.gpl' to 'out.map'.\n");
+    EXPECT_EQ(r.out,
+        "Scanning for files...\n 3 files found.\n"
+        "Converted 'a.gpl' to 'out.map'.\n"
+        "Converted './a.gpl' to './out.map'.\n"
+        "Converted 'a.gpl' to 'out.map'.\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.code, 0);
 }
@@ -266,13 +274,13 @@ TEST(HuepressConversion, SameInputTwiceIsConvertedTwice)
 // stays, the second is reported and not written.
 struct SharedOutput {
     std::vector<std::string> args;
-    std::string kept;   // the output file
-    std::string first;  // the input whose result it holds
+    std::string kept; // the output file
+    std::string first; // the input whose result it holds
     std::string second; // the input refused
-    std::string shown;  // the output path as the message names it
+    std::string shown; // the output path as the message names it
 };
 
-class HuepressSharedOutput : public ::testing::TestWithParam<SharedOutput> {};
+class HuepressSharedOutput : public ::testing::TestWithParam<SharedOutput> { };
 
 TEST_P(HuepressSharedOutput, SecondInputIsRefused)
 {
@@ -286,25 +294,23 @@ TEST_P(HuepressSharedOutput, SecondInputIsRefused)
     args.push_back("--print-summary");
     const RunResult r = box.run(args);
     EXPECT_EQ(r.out, "\nSummary:\n Processed 2 file(s).\n");
-    EXPECT_EQ(r.err, "Error on palette export:\nThe file\n'" + c.shown +
-                         "'\nwas already written in this run from\n'" + c.first +
-                         "';\nit is not overwritten with the conversion of\n'" + c.second +
-                         "'.\n" + QUIT);
+    EXPECT_EQ(r.err,
+        "Error on palette export:\nThe file\n'" + c.shown
+            + "'\nwas already written in this run from\n'" + c.first
+            + "';\nit is not overwritten with the conversion of\n'" + c.second + "'.\n" + QUIT);
     EXPECT_EQ(r.code, 4);
     EXPECT_EQ(readColors(box, c.kept, PF_HEX), FOUR);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outputs, HuepressSharedOutput,
-    ::testing::Values(
-        SharedOutput{{"-i", "d/a.gpl,d/b.gpl", "-o", "out", "-t", "hex"}, "d/out.hex", "d/a.gpl",
-                     "d/b.gpl", "d/out.hex"},
-        SharedOutput{{"-i", "d/x.gpl,d/x.map", "-t", "hex"}, "d/x.hex", "d/x.gpl", "d/x.map",
-                     "d/x.hex"},
-        SharedOutput{{"-i", "d/x.*", "-t", "hex"}, "d/x.hex", "d/x.gpl", "d/x.map", "d/x.hex"},
+INSTANTIATE_TEST_SUITE_P(Outputs, HuepressSharedOutput,
+    ::testing::Values(SharedOutput {{"-i", "d/a.gpl,d/b.gpl", "-o", "out", "-t", "hex"},
+                          "d/out.hex", "d/a.gpl", "d/b.gpl", "d/out.hex"},
+        SharedOutput {
+            {"-i", "d/x.gpl,d/x.map", "-t", "hex"}, "d/x.hex", "d/x.gpl", "d/x.map", "d/x.hex"},
+        SharedOutput {{"-i", "d/x.*", "-t", "hex"}, "d/x.hex", "d/x.gpl", "d/x.map", "d/x.hex"},
         // Two spellings of one output file.
-        SharedOutput{{"-i", "d/x.gpl,./d//x.map", "-t", "hex"}, "d/x.hex", "d/x.gpl",
-                     "./d//x.map", "./d/x.hex"}));
+        SharedOutput {{"-i", "d/x.gpl,./d//x.map", "-t", "hex"}, "d/x.hex", "d/x.gpl", "./d//x.map",
+            "./d/x.hex"}));
 
 } // namespace
 
@@ -316,11 +322,11 @@ TEST(HuepressInputProtection, OutputNamingAnotherInputIsRefused)
 {
     struct Case {
         std::vector<std::string> args;
-        std::string refused;  // the input whose conversion is refused
+        std::string refused; // the input whose conversion is refused
     };
     const Case cases[] = {
-        {{"-i", "d/x.map,d/x.gpl", "-t", "gpl"}, "d/x.map"},  // x.gpl still waits
-        {{"-i", "d/x.gpl,d/x.map", "-t", "gpl"}, "d/x.map"},  // x.gpl converted already
+        {{"-i", "d/x.map,d/x.gpl", "-t", "gpl"}, "d/x.map"}, // x.gpl still waits
+        {{"-i", "d/x.gpl,d/x.map", "-t", "gpl"}, "d/x.map"}, // x.gpl converted already
     };
     for (const Case& c : cases) {
         Sandbox box;
@@ -328,9 +334,10 @@ TEST(HuepressInputProtection, OutputNamingAnotherInputIsRefused)
         box.write("d/x.gpl", original);
         box.write("d/x.map", "9 9 9\n");
         const RunResult r = box.run(c.args);
-        EXPECT_EQ(r.err, "Error on palette export:\nThe file\n'd/x.gpl'\nis an input of this run;\n"
-                         "it is not overwritten with the conversion of\n'" +
-                             c.refused + "'.\n" + QUIT);
+        EXPECT_EQ(r.err,
+            "Error on palette export:\nThe file\n'd/x.gpl'\nis an input of this run;\n"
+            "it is not overwritten with the conversion of\n'"
+                + c.refused + "'.\n" + QUIT);
         EXPECT_EQ(r.code, 4);
         EXPECT_EQ(readColors(box, "d/x.gpl", PF_GIMP), FOUR);
     }

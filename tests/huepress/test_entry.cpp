@@ -12,14 +12,14 @@
 namespace {
 
 const std::string VERSION_LINE = "huepress 2.0.0\n";
-const std::string ATTRIBUTION =
-    "Converts colour palettes between file formats, in batches.\n"
-    "Free software of the huemill project; see its licence and credits.\n"
-    "\n";
+const std::string ATTRIBUTION
+    = "Converts colour palettes between file formats, in batches.\n"
+      "Free software of the huemill project; see its licence and credits.\n"
+      "\n";
 const std::string QUIT = "Quitting (on error).\n";
 
 const std::string HELP_SCREEN = VERSION_LINE + ATTRIBUTION +
-R"HELP(Usage: huepress [option]+
+    R"HELP(Usage: huepress [option]+
 
  Options:
 
@@ -76,9 +76,8 @@ TEST(HuepressEntry, NoArgumentsPointsToHelpAndEndsWithOne)
 TEST(HuepressEntry, HelpScreenByteForByte)
 {
     Sandbox box;
-    for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{"--help"}, {"-?"}, {"--help", "--version"},
-                                               {"--version", "-?"}, {"-v?"}}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>> {
+             {"--help"}, {"-?"}, {"--help", "--version"}, {"--version", "-?"}, {"-v?"}}) {
         SCOPED_TRACE(args.back());
         const RunResult r = box.run(args);
         EXPECT_EQ(r.out, HELP_SCREEN);
@@ -110,34 +109,33 @@ TEST(HuepressEntry, ListingOfSetOptionsComesBeforeTheConversion)
 {
     Sandbox box;
     box.write("a.gpl", gimpPalette("A", {{1, 2, 3}}));
-    const RunResult r =
-        box.run({"--print-set-options", "-i", "a.gpl", "--toformat=map", "-w", "0x10", "-v"});
+    const RunResult r
+        = box.run({"--print-set-options", "-i", "a.gpl", "--toformat=map", "-w", "0x10", "-v"});
     EXPECT_EQ(r.out,
-              "Currently set options:\n"
-              "? (help): false (default)\n"
-              "cell-height (h): 1 (default)\n"
-              "cell-width (w): 16\n"
-              "css.attribute: background-color (default)\n"
-              "css.name: .pal_%n_%i (default)\n"
-              "f (fromformat):  (default)\n"
-              "i (input): a.gpl\n"
-              "js.name: %f (default)\n"
-              "js.type: hex (default)\n"
-              "print-files: false (default)\n"
-              "print-files.divider: ; (default)\n"
-              "print-files.prefix: # (default)\n"
-              "print-set-options: true\n"
-              "print-summary: false (default)\n"
-              "r (recurse): false (default)\n"
-              "t (toformat): map\n"
-              "v (verbose): true\n"
-              "version: false (default)\n"
-              "\n" +
-                  std::string(66, '-') +
-                  "\n"
-                  "Scanning for files...\n"
-                  " 1 files found.\n"
-                  "Converted 'a.gpl' to 'a.map'.\n");
+        "Currently set options:\n"
+        "? (help): false (default)\n"
+        "cell-height (h): 1 (default)\n"
+        "cell-width (w): 16\n"
+        "css.attribute: background-color (default)\n"
+        "css.name: .pal_%n_%i (default)\n"
+        "f (fromformat):  (default)\n"
+        "i (input): a.gpl\n"
+        "js.name: %f (default)\n"
+        "js.type: hex (default)\n"
+        "print-files: false (default)\n"
+        "print-files.divider: ; (default)\n"
+        "print-files.prefix: # (default)\n"
+        "print-set-options: true\n"
+        "print-summary: false (default)\n"
+        "r (recurse): false (default)\n"
+        "t (toformat): map\n"
+        "v (verbose): true\n"
+        "version: false (default)\n"
+        "\n" + std::string(66, '-')
+            + "\n"
+              "Scanning for files...\n"
+              " 1 files found.\n"
+              "Converted 'a.gpl' to 'a.map'.\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(box.exists("a.map"));
@@ -148,7 +146,7 @@ TEST(HuepressEntry, ListingShowsGivenOptionalValues)
     Sandbox box;
     // No input: the listing is printed, then the run stops for want of files.
     const RunResult r = box.run({"--print-set-options", "-t", "gif", "--columns", "4", "-m", "8",
-                                 "-n", "Blue", "-o", "x.gif"});
+        "-n", "Blue", "-o", "x.gif"});
     EXPECT_NE(r.out.find("\ncolumns: 4\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\nm (max-colors): 8\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\nn (name): Blue\n"), std::string::npos) << r.out;
@@ -165,7 +163,7 @@ struct CommandLineError {
     std::string message;
 };
 
-class HuepressCommandLineError : public ::testing::TestWithParam<CommandLineError> {};
+class HuepressCommandLineError : public ::testing::TestWithParam<CommandLineError> { };
 
 TEST_P(HuepressCommandLineError, ReportsTheMessageAndEndsWithThree)
 {
@@ -178,40 +176,38 @@ TEST_P(HuepressCommandLineError, ReportsTheMessageAndEndsWithThree)
     EXPECT_FALSE(box.exists("a.map"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Parser, HuepressCommandLineError,
-    ::testing::Values(
-        CommandLineError{{"a.gpl"}, "Unrecognized option 'a.gpl'."},
-        CommandLineError{{"-"}, "Unrecognized option '-'."},
-        CommandLineError{{"-t", "map", "x"}, "Unrecognized option 'x'."},
-        CommandLineError{{"--verbose", "x"}, "Unrecognized option 'x'."},
-        CommandLineError{{"-r", "-v", "x"},
-                         "Unrecognized option 'x'.\n Propably forgot a parameter for '-r'."},
+INSTANTIATE_TEST_SUITE_P(Parser, HuepressCommandLineError,
+    ::testing::Values(CommandLineError {{"a.gpl"}, "Unrecognized option 'a.gpl'."},
+        CommandLineError {{"-"}, "Unrecognized option '-'."},
+        CommandLineError {{"-t", "map", "x"}, "Unrecognized option 'x'."},
+        CommandLineError {{"--verbose", "x"}, "Unrecognized option 'x'."},
+        CommandLineError {
+            {"-r", "-v", "x"}, "Unrecognized option 'x'.\n Propably forgot a parameter for '-r'."},
         // The long "output" takes "--verbose" as its value; the file name is left over.
-        CommandLineError{{"-t", "map", "--output", "--verbose", "a.gpl"},
-                         "Unrecognized option 'a.gpl'.\n Propably forgot a parameter for '--output'."},
-        CommandLineError{{"-i", "-v", "a.gpl"},
-                         "Unrecognized option 'a.gpl'.\n Propably forgot a parameter for '-i'."},
-        CommandLineError{{"--verbose=yes"}, "Option 'verbose' does not need a value."},
-        CommandLineError{{"--verbose=", "--help=1"}, "Option 'help' does not need a value."},
-        CommandLineError{{"-t", "map", "--input"}, "Parameter 'input' needs a value."},
-        CommandLineError{{"-t", "map", "--input="}, "Parameter 'input' needs a value."},
-        CommandLineError{{"--unknown"}, "Parameter 'unknown' needs a value."},
-        CommandLineError{{"--unknown=1"}, "The option 'unknown' is not known."},
-        CommandLineError{{"--unknown", "1", "--help"}, "The option 'unknown' is not known."},
-        CommandLineError{{"--help", "-x", "1"}, "The option 'x' is not known."},
-        CommandLineError{{"-t", "map", "-vi"}, "Option 'i' needs a value."},
-        CommandLineError{{"-t", "map", "-i="}, "Option 'i' needs a value."},
-        CommandLineError{{"-io", "a.gpl"}, "All of the following options need a value: i, o"},
-        CommandLineError{{"-vxyr"}, "All of the following options need a value: x, y"},
-        CommandLineError{{"-v", "--verbose"}, "This option was already set."},
-        CommandLineError{{"-vv"}, "This option was already set."},
-        CommandLineError{{"-i", "a.gpl", "--input=b.gpl"}, "This option was already set."},
-        CommandLineError{{"-m", "many"}, "inconvertible"},
-        CommandLineError{{"--max-colors=12x"}, "inconvertible"},
-        CommandLineError{{"-w", "99999999999"}, "overflow"},
-        CommandLineError{{"--cell-height", "-99999999999"}, "underflow"},
-        CommandLineError{{"--columns", ""}, "inconvertible"}));
+        CommandLineError {{"-t", "map", "--output", "--verbose", "a.gpl"},
+            "Unrecognized option 'a.gpl'.\n Propably forgot a parameter for '--output'."},
+        CommandLineError {{"-i", "-v", "a.gpl"},
+            "Unrecognized option 'a.gpl'.\n Propably forgot a parameter for '-i'."},
+        CommandLineError {{"--verbose=yes"}, "Option 'verbose' does not need a value."},
+        CommandLineError {{"--verbose=", "--help=1"}, "Option 'help' does not need a value."},
+        CommandLineError {{"-t", "map", "--input"}, "Parameter 'input' needs a value."},
+        CommandLineError {{"-t", "map", "--input="}, "Parameter 'input' needs a value."},
+        CommandLineError {{"--unknown"}, "Parameter 'unknown' needs a value."},
+        CommandLineError {{"--unknown=1"}, "The option 'unknown' is not known."},
+        CommandLineError {{"--unknown", "1", "--help"}, "The option 'unknown' is not known."},
+        CommandLineError {{"--help", "-x", "1"}, "The option 'x' is not known."},
+        CommandLineError {{"-t", "map", "-vi"}, "Option 'i' needs a value."},
+        CommandLineError {{"-t", "map", "-i="}, "Option 'i' needs a value."},
+        CommandLineError {{"-io", "a.gpl"}, "All of the following options need a value: i, o"},
+        CommandLineError {{"-vxyr"}, "All of the following options need a value: x, y"},
+        CommandLineError {{"-v", "--verbose"}, "This option was already set."},
+        CommandLineError {{"-vv"}, "This option was already set."},
+        CommandLineError {{"-i", "a.gpl", "--input=b.gpl"}, "This option was already set."},
+        CommandLineError {{"-m", "many"}, "inconvertible"},
+        CommandLineError {{"--max-colors=12x"}, "inconvertible"},
+        CommandLineError {{"-w", "99999999999"}, "overflow"},
+        CommandLineError {{"--cell-height", "-99999999999"}, "underflow"},
+        CommandLineError {{"--columns", ""}, "inconvertible"}));
 
 // Valid command lines in their shapes: what reached the container shows in
 // the listing of option values.
@@ -220,7 +216,7 @@ struct CommandLineShape {
     std::vector<std::string> listed; // lines the listing must hold
 };
 
-class HuepressCommandLineShape : public ::testing::TestWithParam<CommandLineShape> {};
+class HuepressCommandLineShape : public ::testing::TestWithParam<CommandLineShape> { };
 
 TEST_P(HuepressCommandLineShape, AssignsTheValues)
 {
@@ -234,20 +230,19 @@ TEST_P(HuepressCommandLineShape, AssignsTheValues)
     EXPECT_EQ(r.code, 0) << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Parser, HuepressCommandLineShape,
+INSTANTIATE_TEST_SUITE_P(Parser, HuepressCommandLineShape,
     ::testing::Values(
-        CommandLineShape{{"-vr", "-i", "a.gpl"}, {"v (verbose): true", "r (recurse): true"}},
-        CommandLineShape{{"-vi", "a.gpl"}, {"v (verbose): true", "i (input): a.gpl"}},
-        CommandLineShape{{"-i=a.gpl"}, {"i (input): a.gpl"}},
-        CommandLineShape{{"-v=whatever", "-i", "a.gpl"}, {"v (verbose): true"}},
-        CommandLineShape{{"--input=a.gpl", "--name=", "-x-"},
-                         {"i (input): a.gpl", "n (name): -x-"}},
-        CommandLineShape{{"--input", "a.gpl", "-n", "--odd"}, {"n (name): --odd"}},
-        CommandLineShape{{"-i", "a.gpl", "--name=a=b"}, {"n (name): a=b"}},
-        CommandLineShape{{"-i", "a.gpl", "-m", "0x10"}, {"m (max-colors): 16"}},
-        CommandLineShape{{"-i", "a.gpl", "-m", "010"}, {"m (max-colors): 8"}},
-        CommandLineShape{{"-i", "a.gpl", "--js.type", "triplet", "--print-files"},
-                         {"js.type: triplet", "print-files: true"}}));
+        CommandLineShape {{"-vr", "-i", "a.gpl"}, {"v (verbose): true", "r (recurse): true"}},
+        CommandLineShape {{"-vi", "a.gpl"}, {"v (verbose): true", "i (input): a.gpl"}},
+        CommandLineShape {{"-i=a.gpl"}, {"i (input): a.gpl"}},
+        CommandLineShape {{"-v=whatever", "-i", "a.gpl"}, {"v (verbose): true"}},
+        CommandLineShape {
+            {"--input=a.gpl", "--name=", "-x-"}, {"i (input): a.gpl", "n (name): -x-"}},
+        CommandLineShape {{"--input", "a.gpl", "-n", "--odd"}, {"n (name): --odd"}},
+        CommandLineShape {{"-i", "a.gpl", "--name=a=b"}, {"n (name): a=b"}},
+        CommandLineShape {{"-i", "a.gpl", "-m", "0x10"}, {"m (max-colors): 16"}},
+        CommandLineShape {{"-i", "a.gpl", "-m", "010"}, {"m (max-colors): 8"}},
+        CommandLineShape {{"-i", "a.gpl", "--js.type", "triplet", "--print-files"},
+            {"js.type: triplet", "print-files: true"}}));
 
 } // namespace

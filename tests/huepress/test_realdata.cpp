@@ -27,10 +27,7 @@ namespace {
 
 const std::string QUIT = "Quitting (on error).\n";
 
-bool haveRealData()
-{
-    return fs::is_directory(HM_REALDATA_DIR);
-}
+bool haveRealData() { return fs::is_directory(HM_REALDATA_DIR); }
 
 // The real-data tree (its folders, not the notes beside them) copied to
 // "data/" below the sandbox.
@@ -40,7 +37,7 @@ void copyRealData(const Sandbox& box)
     for (const auto& entry : fs::directory_iterator(HM_REALDATA_DIR)) {
         if (entry.is_directory())
             fs::copy(entry.path(), box.path("data/" + entry.path().filename().string()),
-                     fs::copy_options::recursive);
+                fs::copy_options::recursive);
     }
 }
 
@@ -89,8 +86,7 @@ std::string stemOf(const std::string& path)
 // Changes the working folder for the lifetime of the object.
 class WorkingFolder {
 public:
-    explicit WorkingFolder(const std::string& dir)
-        : old_(fs::current_path())
+    explicit WorkingFolder(const std::string& dir) : old_(fs::current_path())
     {
         fs::current_path(dir);
     }
@@ -101,8 +97,8 @@ private:
 };
 
 struct Expected {
-    std::string err;                        // per-file messages in list order
-    std::map<std::string, Colors> written;  // output path -> colours
+    std::string err; // per-file messages in list order
+    std::map<std::string, Colors> written; // output path -> colours
 };
 
 // What a conversion of every data file to the target should give, worked
@@ -121,9 +117,9 @@ Expected expectedConversion(const std::vector<std::string>& files, PaletteFormat
     std::streambuf* const standardError = std::cerr.rdbuf(messages.rdbuf());
     Expected expected;
     for (const std::string& file : files) {
-        const PaletteFormat source =
-            PaletteIO::getFormatFromName(file.substr(file.rfind('.') + 1));
-        const std::string output = file.substr(0, file.rfind('/') + 1) + stemOf(file) + "." + extension;
+        const PaletteFormat source = PaletteIO::getFormatFromName(file.substr(file.rfind('.') + 1));
+        const std::string output
+            = file.substr(0, file.rfind('/') + 1) + stemOf(file) + "." + extension;
         try {
             Palette<unsigned int> palette = PaletteIO::importPalette(file, source);
             palette.completeFileInfo(output);
@@ -138,7 +134,7 @@ Expected expectedConversion(const std::vector<std::string>& files, PaletteFormat
     return expected;
 }
 
-class HuepressRealData : public ::testing::TestWithParam<std::string> {};
+class HuepressRealData : public ::testing::TestWithParam<std::string> { };
 
 TEST_P(HuepressRealData, EveryFileToTheFormatAndBack)
 {
@@ -189,7 +185,6 @@ TEST_P(HuepressRealData, EveryFileToTheFormatAndBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, HuepressRealData,
-                         ::testing::Values("gpl", "aco", "map", "pal", "gif", "html", "css", "js",
-                                           "hextxt", "hex"));
+    ::testing::Values("gpl", "aco", "map", "pal", "gif", "html", "css", "js", "hextxt", "hex"));
 
 } // namespace

@@ -52,12 +52,32 @@ typedef Colour (*FromModel)(const ComponentVector&);
 
 // Indexed by ColorModel.
 constexpr ToModel toModel[12] = {
-    rgbaToDoubles, rgbaToXyz, rgbaToHsl, rgbaToLab, rgbaToLch, rgbaToLuv,
-    rgbaToYxy, rgbaToCmy, rgbaToCmyk, rgbaToHsv, rgbaToHsb, rgbaToHunterLab,
+    rgbaToDoubles,
+    rgbaToXyz,
+    rgbaToHsl,
+    rgbaToLab,
+    rgbaToLch,
+    rgbaToLuv,
+    rgbaToYxy,
+    rgbaToCmy,
+    rgbaToCmyk,
+    rgbaToHsv,
+    rgbaToHsb,
+    rgbaToHunterLab,
 };
 constexpr FromModel fromModel[12] = {
-    rgbaFromRgb01, rgbaFromXyz, rgbaFromHsl, rgbaFromLab, rgbaFromLch, rgbaFromLuv,
-    rgbaFromYxy, rgbaFromCmy, rgbaFromCmyk, rgbaFromHsv, rgbaFromHsb, rgbaFromHunterLab,
+    rgbaFromRgb01,
+    rgbaFromXyz,
+    rgbaFromHsl,
+    rgbaFromLab,
+    rgbaFromLch,
+    rgbaFromLuv,
+    rgbaFromYxy,
+    rgbaFromCmy,
+    rgbaFromCmyk,
+    rgbaFromHsv,
+    rgbaFromHsb,
+    rgbaFromHunterLab,
 };
 
 // Any number outside the table is RGB.
@@ -66,19 +86,21 @@ int row(int model)
     return model >= 0 && model < static_cast<int>(colorModels.size()) ? model : CM_RGB;
 }
 
-}  // namespace
+} // namespace
 
-ComponentVector ComponentVector::interpolate(const ComponentVector& a, const ComponentVector& b, double x)
+ComponentVector ComponentVector::interpolate(
+    const ComponentVector& a, const ComponentVector& b, double x)
 {
     return ComponentVector(a.c1 * (1.0 - x) + b.c1 * x, a.c2 * (1.0 - x) + b.c2 * x,
-                           a.c3 * (1.0 - x) + b.c3 * x, a.c4 * (1.0 - x) + b.c4 * x);
+        a.c3 * (1.0 - x) + b.c3 * x, a.c4 * (1.0 - x) + b.c4 * x);
 }
 
 // To components ----------------------------------------------------------
 
 ComponentVector rgbaToDoubles(const Colour& colour)
 {
-    return ComponentVector(colour.r / 65535.0, colour.g / 65535.0, colour.b / 65535.0, colour.a / 65535.0);
+    return ComponentVector(
+        colour.r / 65535.0, colour.g / 65535.0, colour.b / 65535.0, colour.a / 65535.0);
 }
 
 ComponentVector rgbaToCmy(const Colour& colour)
@@ -156,11 +178,17 @@ Colour rgbaFromRgb01(const ComponentVector& v)
 }
 
 Colour rgbaFromCmy(const ComponentVector& v) { return colourOf(ColorSpace::Cmy(v.c1, v.c2, v.c3)); }
-Colour rgbaFromCmyk(const ComponentVector& v) { return colourOf(ColorSpace::Cmyk(v.c1, v.c2, v.c3, v.c4)); }
+Colour rgbaFromCmyk(const ComponentVector& v)
+{
+    return colourOf(ColorSpace::Cmyk(v.c1, v.c2, v.c3, v.c4));
+}
 Colour rgbaFromHsb(const ComponentVector& v) { return colourOf(ColorSpace::Hsb(v.c1, v.c2, v.c3)); }
 Colour rgbaFromHsl(const ComponentVector& v) { return colourOf(ColorSpace::Hsl(v.c1, v.c2, v.c3)); }
 Colour rgbaFromHsv(const ComponentVector& v) { return colourOf(ColorSpace::Hsv(v.c1, v.c2, v.c3)); }
-Colour rgbaFromHunterLab(const ComponentVector& v) { return colourOf(ColorSpace::HunterLab(v.c1, v.c2, v.c3)); }
+Colour rgbaFromHunterLab(const ComponentVector& v)
+{
+    return colourOf(ColorSpace::HunterLab(v.c1, v.c2, v.c3));
+}
 Colour rgbaFromLab(const ComponentVector& v) { return colourOf(ColorSpace::Lab(v.c1, v.c2, v.c3)); }
 Colour rgbaFromLch(const ComponentVector& v) { return colourOf(ColorSpace::Lch(v.c1, v.c2, v.c3)); }
 Colour rgbaFromLuv(const ComponentVector& v) { return colourOf(ColorSpace::Luv(v.c1, v.c2, v.c3)); }
@@ -174,7 +202,8 @@ ComponentVector RGBAColor<unsigned int>::toColorModel(const RGBAColor& colour, i
     return toModel[row(model)](colour);
 }
 
-RGBAColor<unsigned int> RGBAColor<unsigned int>::fromColorModel(const ComponentVector& components, int model)
+RGBAColor<unsigned int> RGBAColor<unsigned int>::fromColorModel(
+    const ComponentVector& components, int model)
 {
     return fromModel[row(model)](components);
 }
@@ -188,7 +217,8 @@ std::vector<ComponentVector> paletteToColorModel(const Palette<unsigned int>& pa
     return result;
 }
 
-Palette<unsigned int> paletteFromColorModel(const std::vector<ComponentVector>& components, int model)
+Palette<unsigned int> paletteFromColorModel(
+    const std::vector<ComponentVector>& components, int model)
 {
     Palette<unsigned int> palette;
     palette.colors.reserve(components.size());

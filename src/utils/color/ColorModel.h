@@ -38,7 +38,7 @@ struct ColorModelInfo {
 
 /// One row per ColorModel, indexed by the model number. Compile-time data,
 /// so it can be read from any other static initialiser.
-inline constexpr std::array<ColorModelInfo, 12> colorModels{{
+inline constexpr std::array<ColorModelInfo, 12> colorModels {{
     {"RGB", {"red", "green", "blue", ""}},
     {"XYZ", {"x", "y", "z", ""}},
     {"HSL", {"hue", "saturation", "l", ""}},
@@ -58,7 +58,7 @@ struct ComponentVector {
     double c1 = 0, c2 = 0, c3 = 0, c4 = 0;
 
     ComponentVector() = default;
-    ComponentVector(double a, double b, double c, double d) : c1(a), c2(b), c3(c), c4(d) {}
+    ComponentVector(double a, double b, double c, double d) : c1(a), c2(b), c3(c), c4(d) { }
 
     /// Component k, 0-based.
     double& operator[](int k) { return k == 0 ? c1 : k == 1 ? c2 : k == 2 ? c3 : c4; }
@@ -71,7 +71,8 @@ struct ComponentVector {
     bool operator!=(const ComponentVector& o) const { return !(*this == o); }
 
     /// Each component a * (1 - x) + b * x.
-    static ComponentVector interpolate(const ComponentVector& a, const ComponentVector& b, double x);
+    static ComponentVector interpolate(
+        const ComponentVector& a, const ComponentVector& b, double x);
 };
 
 /// One converter per model row of RGBAColor<unsigned int>::toColorModel and
@@ -107,4 +108,5 @@ RGBAColor<unsigned int> rgbaFromYxy(const ComponentVector& components);
 /// the colour models): every colour in palette order.
 std::vector<ComponentVector> paletteToColorModel(const Palette<unsigned int>& palette, int model);
 /// A new palette, one colour per record, without hints.
-Palette<unsigned int> paletteFromColorModel(const std::vector<ComponentVector>& components, int model);
+Palette<unsigned int> paletteFromColorModel(
+    const std::vector<ComponentVector>& components, int model);

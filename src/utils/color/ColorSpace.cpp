@@ -68,17 +68,29 @@ void hsvToRgb(double h, double s, double v, Rgb& rgb)
     const double sector = std::floor(hh);
     double r, g, b;
     if (sector == 0.0) {
-        r = v; g = x; b = m;
+        r = v;
+        g = x;
+        b = m;
     } else if (sector == 1.0) {
-        r = x; g = v; b = m;
+        r = x;
+        g = v;
+        b = m;
     } else if (sector == 2.0) {
-        r = m; g = v; b = x;
+        r = m;
+        g = v;
+        b = x;
     } else if (sector == 3.0) {
-        r = m; g = x; b = v;
+        r = m;
+        g = x;
+        b = v;
     } else if (sector == 4.0) {
-        r = x; g = m; b = v;
+        r = x;
+        g = m;
+        b = v;
     } else {
-        r = v; g = m; b = x;
+        r = v;
+        g = m;
+        b = x;
     }
     rgb = Rgb(r * 255.0, g * 255.0, b * 255.0);
 }
@@ -108,7 +120,7 @@ void labToRgb(double l, double a, double b, Rgb& rgb)
     rgb = xyzToRgb(Xyz(g(fx) * labWhiteX, g(fy) * labWhiteY, g(fz) * labWhiteZ));
 }
 
-}  // namespace
+} // namespace
 
 // XYZ --------------------------------------------------------------------
 
@@ -122,8 +134,7 @@ Xyz rgbToXyz(const Rgb& rgb)
     const double g = linear(rgb.g / 255.0);
     const double b = linear(rgb.b / 255.0);
     return Xyz(0.4124564 * r + 0.3575761 * g + 0.1804375 * b,
-               0.2126729 * r + 0.7151522 * g + 0.072175 * b,
-               0.0193339 * r + 0.119192 * g + 0.9503041 * b);
+        0.2126729 * r + 0.7151522 * g + 0.072175 * b, 0.0193339 * r + 0.119192 * g + 0.9503041 * b);
 }
 
 Rgb xyzToRgb(const Xyz& xyz)
@@ -134,8 +145,8 @@ Rgb xyzToRgb(const Xyz& xyz)
         return c * 255.0;
     };
     return Rgb(companded(3.2404542 * x - 1.5371385 * y - 0.4985314 * z),
-               companded(-0.969266 * x + 1.8760108 * y + 0.041556 * z),
-               companded(0.0556434 * x - 0.2040259 * y + 1.0572252 * z));
+        companded(-0.969266 * x + 1.8760108 * y + 0.041556 * z),
+        companded(0.0556434 * x - 0.2040259 * y + 1.0572252 * z));
 }
 
 void Xyz::fromRgb(const Rgb& rgb) { *this = rgbToXyz(rgb); }
@@ -181,9 +192,8 @@ void Cmyk::fromRgb(const Rgb& rgb)
 
 void Cmyk::toRgb(Rgb& rgb) const
 {
-    rgb = Rgb((1.0 - (c * (1.0 - k) + k)) * 255.0,
-              (1.0 - (m * (1.0 - k) + k)) * 255.0,
-              (1.0 - (y * (1.0 - k) + k)) * 255.0);
+    rgb = Rgb((1.0 - (c * (1.0 - k) + k)) * 255.0, (1.0 - (m * (1.0 - k) + k)) * 255.0,
+        (1.0 - (y * (1.0 - k) + k)) * 255.0);
 }
 
 void Cmyk::copyInto(IColorSpace& other) const { copyComponents(*this, other); }
@@ -240,9 +250,8 @@ void Hsl::toRgb(Rgb& rgb) const
     }
     const double q = ll < 0.5 ? ll * (1.0 + ss) : ll + ss - ll * ss;
     const double p = 2.0 * ll - q;
-    rgb = Rgb(hueToChannel(p, q, hh + 1.0 / 3.0) * 255.0,
-              hueToChannel(p, q, hh) * 255.0,
-              hueToChannel(p, q, hh - 1.0 / 3.0) * 255.0);
+    rgb = Rgb(hueToChannel(p, q, hh + 1.0 / 3.0) * 255.0, hueToChannel(p, q, hh) * 255.0,
+        hueToChannel(p, q, hh - 1.0 / 3.0) * 255.0);
 }
 
 void Hsl::copyInto(IColorSpace& other) const { copyComponents(*this, other); }
@@ -261,7 +270,7 @@ void Lch::fromRgb(const Rgb& rgb)
     h = std::atan2(b, a) * 180.0 / pi;
     if (h < 0.0)
         h += 360.0;
-    if (h >= 360.0)  // a tiny negative angle plus 360 rounds to 360
+    if (h >= 360.0) // a tiny negative angle plus 360 rounds to 360
         h -= 360.0;
 }
 
@@ -362,4 +371,4 @@ void Yxy::toRgb(Rgb& rgb) const
 
 void Yxy::copyInto(IColorSpace& other) const { copyComponents(*this, other); }
 
-}  // namespace ColorSpace
+} // namespace ColorSpace

@@ -41,7 +41,7 @@ protected:
 struct Cmy : public IColorSpace {
     double c = 0, m = 0, y = 0;
     constexpr Cmy() = default;
-    constexpr Cmy(double c_, double m_, double y_) : c(c_), m(m_), y(y_) {}
+    constexpr Cmy(double c_, double m_, double y_) : c(c_), m(m_), y(y_) { }
     void fromRgb(const Rgb& rgb) override;
     void toRgb(Rgb& rgb) const override;
     void copyInto(IColorSpace& other) const override;
@@ -50,7 +50,7 @@ struct Cmy : public IColorSpace {
 struct Cmyk : public IColorSpace {
     double c = 0, m = 0, y = 0, k = 0;
     constexpr Cmyk() = default;
-    constexpr Cmyk(double c_, double m_, double y_, double k_) : c(c_), m(m_), y(y_), k(k_) {}
+    constexpr Cmyk(double c_, double m_, double y_, double k_) : c(c_), m(m_), y(y_), k(k_) { }
     void fromRgb(const Rgb& rgb) override;
     void toRgb(Rgb& rgb) const override;
     void copyInto(IColorSpace& other) const override;
@@ -59,7 +59,7 @@ struct Cmyk : public IColorSpace {
 struct Hsb : public IColorSpace {
     double h = 0, s = 0, b = 0;
     constexpr Hsb() = default;
-    constexpr Hsb(double h_, double s_, double b_) : h(h_), s(s_), b(b_) {}
+    constexpr Hsb(double h_, double s_, double b_) : h(h_), s(s_), b(b_) { }
     void fromRgb(const Rgb& rgb) override;
     void toRgb(Rgb& rgb) const override;
     void copyInto(IColorSpace& other) const override;
@@ -68,7 +68,7 @@ struct Hsb : public IColorSpace {
 struct Hsl : public IColorSpace {
     double h = 0, s = 0, l = 0;
     constexpr Hsl() = default;
-    constexpr Hsl(double h_, double s_, double l_) : h(h_), s(s_), l(l_) {}
+    constexpr Hsl(double h_, double s_, double l_) : h(h_), s(s_), l(l_) { }
     void fromRgb(const Rgb& rgb) override;
     void toRgb(Rgb& rgb) const override;
     void copyInto(IColorSpace& other) const override;
@@ -77,7 +77,7 @@ struct Hsl : public IColorSpace {
 struct Hsv : public IColorSpace {
     double h = 0, s = 0, v = 0;
     constexpr Hsv() = default;
-    constexpr Hsv(double h_, double s_, double v_) : h(h_), s(s_), v(v_) {}
+    constexpr Hsv(double h_, double s_, double v_) : h(h_), s(s_), v(v_) { }
     void fromRgb(const Rgb& rgb) override;
     void toRgb(Rgb& rgb) const override;
     void copyInto(IColorSpace& other) const override;
@@ -86,7 +86,7 @@ struct Hsv : public IColorSpace {
 struct HunterLab : public IColorSpace {
     double l = 0, a = 0, b = 0;
     constexpr HunterLab() = default;
-    constexpr HunterLab(double l_, double a_, double b_) : l(l_), a(a_), b(b_) {}
+    constexpr HunterLab(double l_, double a_, double b_) : l(l_), a(a_), b(b_) { }
     void fromRgb(const Rgb& rgb) override;
     void toRgb(Rgb& rgb) const override;
     void copyInto(IColorSpace& other) const override;
@@ -95,7 +95,7 @@ struct HunterLab : public IColorSpace {
 struct Lab : public IColorSpace {
     double l = 0, a = 0, b = 0;
     constexpr Lab() = default;
-    constexpr Lab(double l_, double a_, double b_) : l(l_), a(a_), b(b_) {}
+    constexpr Lab(double l_, double a_, double b_) : l(l_), a(a_), b(b_) { }
     void fromRgb(const Rgb& rgb) override;
     void toRgb(Rgb& rgb) const override;
     void copyInto(IColorSpace& other) const override;
@@ -104,7 +104,7 @@ struct Lab : public IColorSpace {
 struct Lch : public IColorSpace {
     double l = 0, c = 0, h = 0;
     constexpr Lch() = default;
-    constexpr Lch(double l_, double c_, double h_) : l(l_), c(c_), h(h_) {}
+    constexpr Lch(double l_, double c_, double h_) : l(l_), c(c_), h(h_) { }
     void fromRgb(const Rgb& rgb) override;
     void toRgb(Rgb& rgb) const override;
     void copyInto(IColorSpace& other) const override;
@@ -113,7 +113,7 @@ struct Lch : public IColorSpace {
 struct Luv : public IColorSpace {
     double l = 0, u = 0, v = 0;
     constexpr Luv() = default;
-    constexpr Luv(double l_, double u_, double v_) : l(l_), u(u_), v(v_) {}
+    constexpr Luv(double l_, double u_, double v_) : l(l_), u(u_), v(v_) { }
     void fromRgb(const Rgb& rgb) override;
     void toRgb(Rgb& rgb) const override;
     void copyInto(IColorSpace& other) const override;
@@ -122,7 +122,7 @@ struct Luv : public IColorSpace {
 struct Rgb : public IColorSpace {
     double r = 0, g = 0, b = 0;
     constexpr Rgb() = default;
-    constexpr Rgb(double r_, double g_, double b_) : r(r_), g(g_), b(b_) {}
+    constexpr Rgb(double r_, double g_, double b_) : r(r_), g(g_), b(b_) { }
     void fromRgb(const Rgb& rgb) override;
     void toRgb(Rgb& rgb) const override;
     void copyInto(IColorSpace& other) const override;
@@ -131,7 +131,7 @@ struct Rgb : public IColorSpace {
 struct Xyz : public IColorSpace {
     double x = 0, y = 0, z = 0;
     constexpr Xyz() = default;
-    constexpr Xyz(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
+    constexpr Xyz(double x_, double y_, double z_) : x(x_), y(y_), z(z_) { }
     void fromRgb(const Rgb& rgb) override;
     void toRgb(Rgb& rgb) const override;
     void copyInto(IColorSpace& other) const override;
@@ -140,7 +140,7 @@ struct Xyz : public IColorSpace {
 struct Yxy : public IColorSpace {
     double y1 = 0, x = 0, y2 = 0;
     constexpr Yxy() = default;
-    constexpr Yxy(double y1_, double x_, double y2_) : y1(y1_), x(x_), y2(y2_) {}
+    constexpr Yxy(double y1_, double x_, double y2_) : y1(y1_), x(x_), y2(y2_) { }
     void fromRgb(const Rgb& rgb) override;
     void toRgb(Rgb& rgb) const override;
     void copyInto(IColorSpace& other) const override;
@@ -168,4 +168,4 @@ template <typename T> void IColorSpace::convertTo(T& target) const
     }
 }
 
-}  // namespace ColorSpace
+} // namespace ColorSpace

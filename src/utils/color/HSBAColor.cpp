@@ -18,6 +18,7 @@ RGBAColor<unsigned int> HSBAColor<double>::toRGBA() const
 {
     ColorSpace::Rgb rgb;
     ColorSpace::Hsb(h, s, b).convertTo(rgb);
-    return RGBAColor<unsigned int>(ChannelUtil::fromDouble(rgb.r * 65535.0), ChannelUtil::fromDouble(rgb.g * 65535.0),
-                                   ChannelUtil::fromDouble(rgb.b * 65535.0), ChannelUtil::fromDouble(a * 65535.0));
+    return RGBAColor<unsigned int>(ChannelUtil::fromDouble(rgb.r * 65535.0),
+        ChannelUtil::fromDouble(rgb.g * 65535.0), ChannelUtil::fromDouble(rgb.b * 65535.0),
+        ChannelUtil::fromDouble(a * 65535.0));
 }

@@ -13,7 +13,8 @@ public:
 
     HSBAColor() = default;
     HSBAColor(double hue, double saturation, double brightness, double alpha)
-        : h(hue), s(saturation), b(brightness), a(alpha) {}
+        : h(hue), s(saturation), b(brightness), a(alpha)
+    { }
     explicit HSBAColor(const RGBAColor<unsigned int>& rgba);
     virtual ~HSBAColor() = default;
     HSBAColor(const HSBAColor&) = default;

@@ -18,6 +18,7 @@ RGBAColor<unsigned int> HSLAColor<double>::toRGBA() const
 {
     ColorSpace::Rgb rgb;
     ColorSpace::Hsl(h, s, l).convertTo(rgb);
-    return RGBAColor<unsigned int>(ChannelUtil::fromDouble(rgb.r * 65535.0), ChannelUtil::fromDouble(rgb.g * 65535.0),
-                                   ChannelUtil::fromDouble(rgb.b * 65535.0), ChannelUtil::fromDouble(a * 65535.0));
+    return RGBAColor<unsigned int>(ChannelUtil::fromDouble(rgb.r * 65535.0),
+        ChannelUtil::fromDouble(rgb.g * 65535.0), ChannelUtil::fromDouble(rgb.b * 65535.0),
+        ChannelUtil::fromDouble(a * 65535.0));
 }

@@ -13,7 +13,8 @@ public:
 
     HSLAColor() = default;
     HSLAColor(double hue, double saturation, double lightness, double alpha)
-        : h(hue), s(saturation), l(lightness), a(alpha) {}
+        : h(hue), s(saturation), l(lightness), a(alpha)
+    { }
     explicit HSLAColor(const RGBAColor<unsigned int>& rgba);
     virtual ~HSLAColor() = default;
     HSLAColor(const HSLAColor&) = default;

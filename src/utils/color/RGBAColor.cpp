@@ -17,7 +17,7 @@ double wrapHue(double hue)
     double h = std::fmod(hue, 360.0);
     if (h < 0.0)
         h += 360.0;
-    if (h >= 360.0)  // a tiny negative value plus 360 can round up to 360
+    if (h >= 360.0) // a tiny negative value plus 360 can round up to 360
         h = 0.0;
     return h;
 }
@@ -46,7 +46,7 @@ RGBAColor<unsigned int>::RGBAColor(const HSVAColor<double>& hsv)
 {
     const double hue = (hsv.h >= 0.0 && hsv.h < 360.0) ? hsv.h : wrapHue(hsv.h);
     const double x = hue / 60.0;
-    int sector = static_cast<int>(x) % 6;  // x lies in [0, 6): no overflow
+    int sector = static_cast<int>(x) % 6; // x lies in [0, 6): no overflow
     const double f = x - sector;
     const double v = hsv.v, s = hsv.s;
     const double p = v * (1.0 - s);
@@ -54,12 +54,36 @@ RGBAColor<unsigned int>::RGBAColor(const HSVAColor<double>& hsv)
     const double t = v * (1.0 - s * (1.0 - f));
     double R, G, B;
     switch (sector) {
-    case 0: R = v; G = t; B = p; break;
-    case 1: R = q; G = v; B = p; break;
-    case 2: R = p; G = v; B = t; break;
-    case 3: R = p; G = q; B = v; break;
-    case 4: R = t; G = p; B = v; break;
-    default: R = v; G = p; B = q; break;
+    case 0:
+        R = v;
+        G = t;
+        B = p;
+        break;
+    case 1:
+        R = q;
+        G = v;
+        B = p;
+        break;
+    case 2:
+        R = p;
+        G = v;
+        B = t;
+        break;
+    case 3:
+        R = p;
+        G = q;
+        B = v;
+        break;
+    case 4:
+        R = t;
+        G = p;
+        B = v;
+        break;
+    default:
+        R = v;
+        G = p;
+        B = q;
+        break;
     }
     r = ChannelUtil::fromDouble(R * 65535.0);
     g = ChannelUtil::fromDouble(G * 65535.0);
@@ -71,10 +95,14 @@ HSVAColor<double>::HSVAColor(const RGBAColor<unsigned int>& c)
 {
     const double R = c.r / 65535.0, G = c.g / 65535.0, B = c.b / 65535.0;
     double mx = R, mn = R;
-    if (G > mx) mx = G;
-    if (B > mx) mx = B;
-    if (G < mn) mn = G;
-    if (B < mn) mn = B;
+    if (G > mx)
+        mx = G;
+    if (B > mx)
+        mx = B;
+    if (G < mn)
+        mn = G;
+    if (B < mn)
+        mn = B;
     v = mx;
     const double d = mx - mn;
     if (mx == 0.0 || d == 0.0) {
@@ -97,9 +125,8 @@ HSVAColor<double>::HSVAColor(const RGBAColor<unsigned int>& c)
 RGBAColor<unsigned char> RGBAColor<unsigned int>::toRGBA8() const
 {
     return RGBAColor<unsigned char>(static_cast<unsigned char>((r >> 8) & 0xFF),
-                                    static_cast<unsigned char>((g >> 8) & 0xFF),
-                                    static_cast<unsigned char>((b >> 8) & 0xFF),
-                                    static_cast<unsigned char>((a >> 8) & 0xFF));
+        static_cast<unsigned char>((g >> 8) & 0xFF), static_cast<unsigned char>((b >> 8) & 0xFF),
+        static_cast<unsigned char>((a >> 8) & 0xFF));
 }
 
 RGBAColor<double> RGBAColor<unsigned int>::toRGBAd() const
@@ -107,12 +134,10 @@ RGBAColor<double> RGBAColor<unsigned int>::toRGBAd() const
     return RGBAColor<double>(r / 65535.0, g / 65535.0, b / 65535.0, a / 65535.0);
 }
 
-HSVAColor<double> RGBAColor<unsigned int>::toHSVA() const
-{
-    return HSVAColor<double>(*this);
-}
+HSVAColor<double> RGBAColor<unsigned int>::toHSVA() const { return HSVAColor<double>(*this); }
 
-RGBAColor<unsigned int> RGBAColor<unsigned int>::interpolate(const RGBAColor& p, const RGBAColor& q, double x)
+RGBAColor<unsigned int> RGBAColor<unsigned int>::interpolate(
+    const RGBAColor& p, const RGBAColor& q, double x)
 {
     auto mix = [x](unsigned int u, unsigned int w) {
         return ChannelUtil::fromDouble(u * (1.0 - x) + w * x);
@@ -120,8 +145,8 @@ RGBAColor<unsigned int> RGBAColor<unsigned int>::interpolate(const RGBAColor& p,
     return RGBAColor(mix(p.r, q.r), mix(p.g, q.g), mix(p.b, q.b), mix(p.a, q.a));
 }
 
-RGBAColor<unsigned int> RGBAColor<unsigned int>::interpolate3(const RGBAColor& first, const RGBAColor& middle,
-                                                              const RGBAColor& last, double x)
+RGBAColor<unsigned int> RGBAColor<unsigned int>::interpolate3(
+    const RGBAColor& first, const RGBAColor& middle, const RGBAColor& last, double x)
 {
     if (x < 0.0)
         return interpolate(first, middle, x + 1.0);
@@ -130,16 +155,16 @@ RGBAColor<unsigned int> RGBAColor<unsigned int>::interpolate3(const RGBAColor& f
     return middle;
 }
 
-RGBAColor<unsigned int> RGBAColor<unsigned int>::shiftHsv(const RGBAColor& colour, double hueShift,
-                                                          double saturationShift, double valueShift)
+RGBAColor<unsigned int> RGBAColor<unsigned int>::shiftHsv(
+    const RGBAColor& colour, double hueShift, double saturationShift, double valueShift)
 {
     HSVAColor<double> hsv(colour);
     hsv.h = wrapHue(hsv.h + hueShift);
     return shifted(hsv, saturationShift, valueShift);
 }
 
-RGBAColor<unsigned int> RGBAColor<unsigned int>::colorizeHsv(const RGBAColor& colour, double hue,
-                                                             double saturationShift, double valueShift)
+RGBAColor<unsigned int> RGBAColor<unsigned int>::colorizeHsv(
+    const RGBAColor& colour, double hue, double saturationShift, double valueShift)
 {
     HSVAColor<double> hsv(colour);
     hsv.h = wrapHue(hue);

@@ -8,7 +8,7 @@
 
 template <typename T> class RGBAColor;
 template <typename T> class HSVAColor;
-struct ComponentVector;  // colour models, utils/color/ColorModel.h (hm_color)
+struct ComponentVector; // colour models, utils/color/ColorModel.h (hm_color)
 
 template <> class RGBAColor<unsigned char> {
 public:
@@ -16,12 +16,16 @@ public:
 
     RGBAColor() = default;
     RGBAColor(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha)
-        : r(red), g(green), b(blue), a(alpha) {}
+        : r(red), g(green), b(blue), a(alpha)
+    { }
     virtual ~RGBAColor() = default;
     RGBAColor(const RGBAColor&) = default;
     RGBAColor& operator=(const RGBAColor&) = default;
 
-    bool operator==(const RGBAColor& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+    bool operator==(const RGBAColor& o) const
+    {
+        return r == o.r && g == o.g && b == o.b && a == o.a;
+    }
     bool operator!=(const RGBAColor& o) const { return !(*this == o); }
 };
 
@@ -30,7 +34,9 @@ public:
     double r = 0, g = 0, b = 0, a = 0;
 
     RGBAColor() = default;
-    RGBAColor(double red, double green, double blue, double alpha) : r(red), g(green), b(blue), a(alpha) {}
+    RGBAColor(double red, double green, double blue, double alpha)
+        : r(red), g(green), b(blue), a(alpha)
+    { }
     virtual ~RGBAColor() = default;
     RGBAColor(const RGBAColor&) = default;
     RGBAColor& operator=(const RGBAColor&) = default;
@@ -42,14 +48,18 @@ public:
 
     RGBAColor() = default;
     RGBAColor(unsigned int red, unsigned int green, unsigned int blue, unsigned int alpha)
-        : r(red), g(green), b(blue), a(alpha) {}
+        : r(red), g(green), b(blue), a(alpha)
+    { }
     /// From HSV; the channels are truncated, not rounded.
     explicit RGBAColor(const HSVAColor<double>& hsv);
     virtual ~RGBAColor() = default;
     RGBAColor(const RGBAColor&) = default;
     RGBAColor& operator=(const RGBAColor&) = default;
 
-    bool operator==(const RGBAColor& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+    bool operator==(const RGBAColor& o) const
+    {
+        return r == o.r && g == o.g && b == o.b && a == o.a;
+    }
     bool operator!=(const RGBAColor& o) const { return !(*this == o); }
 
     /// Each channel c >> 8.
@@ -61,14 +71,15 @@ public:
     /// Per channel: truncation of a*(1-x) + b*x, computed in double.
     static RGBAColor interpolate(const RGBAColor& a, const RGBAColor& b, double x);
     /// x < 0: first..middle at x+1; x > 0: middle..last at x; x == 0: middle.
-    static RGBAColor interpolate3(const RGBAColor& first, const RGBAColor& middle, const RGBAColor& last,
-                                  double x);
+    static RGBAColor interpolate3(
+        const RGBAColor& first, const RGBAColor& middle, const RGBAColor& last, double x);
     /// Shifts hue (degrees, wrapped into [0, 360)), saturation and value
     /// (clamped to 0..1); the result is opaque.
-    static RGBAColor shiftHsv(const RGBAColor& colour, double hueShift, double saturationShift,
-                              double valueShift);
+    static RGBAColor shiftHsv(
+        const RGBAColor& colour, double hueShift, double saturationShift, double valueShift);
     /// As shiftHsv, but the hue is replaced by the given one.
-    static RGBAColor colorizeHsv(const RGBAColor& colour, double hue, double saturationShift, double valueShift);
+    static RGBAColor colorizeHsv(
+        const RGBAColor& colour, double hue, double saturationShift, double valueShift);
 
     /// The colour in a colour model (ColorModel.h; defined in hm_color).
     static ComponentVector toColorModel(const RGBAColor& colour, int model);
@@ -83,7 +94,8 @@ public:
 
     HSVAColor() = default;
     HSVAColor(double hue, double saturation, double value, double alpha)
-        : h(hue), s(saturation), v(value), a(alpha) {}
+        : h(hue), s(saturation), v(value), a(alpha)
+    { }
     explicit HSVAColor(const RGBAColor<unsigned int>& rgba);
     virtual ~HSVAColor() = default;
     HSVAColor(const HSVAColor&) = default;

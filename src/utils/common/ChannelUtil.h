@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_COMMON_CHANNELUTIL_H
-#define HM_UTILS_COMMON_CHANNELUTIL_H
-
+#pragma once
 #include <cmath>
 #include <cstdint>
 
@@ -23,5 +21,3 @@ inline unsigned int fromDouble(double value)
 }
 
 } // namespace ChannelUtil
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_COMMON_EXCEPTIONS_H
-#define HM_UTILS_COMMON_EXCEPTIONS_H
-
+#pragma once
 #include <exception>
 #include <string>
 #include <utility>
@@ -13,7 +11,8 @@
 class DescribedException : public std::exception {
 public:
     DescribedException(std::string caption, std::string message)
-        : caption_(std::move(caption)), message_(std::move(message)) {}
+        : caption_(std::move(caption)), message_(std::move(message))
+    { }
 
     const std::string& getCaption() const { return caption_; }
     const std::string& getMessage() const { return message_; }
@@ -24,16 +23,16 @@ private:
 };
 
 // A character that is not a hexadecimal digit.
-class OutOfRangeError : public std::exception {};
+class OutOfRangeError : public std::exception { };
 
 // A token past the last one was asked of a StringTokenizer.
-class OutOfRangeException : public std::exception {};
+class OutOfRangeException : public std::exception { };
 
 // A character that is not a decimal digit in an integer text.
-class NumberFormatException : public std::exception {};
+class NumberFormatException : public std::exception { };
 
 // A missing or empty integer text.
-class EmptyData : public std::exception {};
+class EmptyData : public std::exception { };
 
 // A checked line was asked of a LineReader that has none left, has no file,
 // or whose file failed while it was read.
@@ -41,5 +40,3 @@ class NoMoreLinesException : public std::exception {
 public:
     const char* what() const noexcept override { return "No line could be read."; }
 };
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_COMMON_HEXUTIL_H
-#define HM_UTILS_COMMON_HEXUTIL_H
-
+#pragma once
 // Hexadecimal digits. Every function throws OutOfRangeError for a character
 // that is not a hex digit (or a value that is not a nibble).
 namespace HexUtil {
@@ -19,5 +17,3 @@ int pairToByte(char high, char low);
 int toByte(const char* text);
 
 } // namespace HexUtil
-
-#endif

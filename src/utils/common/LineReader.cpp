@@ -7,11 +7,7 @@
 
 LineReader::LineReader() = default;
 
-LineReader::LineReader(const std::string& fileName)
-    : fileName_(fileName)
-{
-    openFile();
-}
+LineReader::LineReader(const std::string& fileName) : fileName_(fileName) { openFile(); }
 
 LineReader::~LineReader() = default;
 
@@ -25,10 +21,7 @@ bool LineReader::open(const std::string& fileName)
     return ok_;
 }
 
-bool LineReader::rewind()
-{
-    return open(std::string(fileName_));
-}
+bool LineReader::rewind() { return open(std::string(fileName_)); }
 
 void LineReader::openFile()
 {
@@ -60,15 +53,9 @@ void LineReader::openFile()
     ok_ = isGood();
 }
 
-bool LineReader::isGood() const
-{
-    return stream_.is_open() && stream_.good();
-}
+bool LineReader::isGood() const { return stream_.is_open() && stream_.good(); }
 
-bool LineReader::hasMoreLines() const
-{
-    return consumed_ < fileSize_;
-}
+bool LineReader::hasMoreLines() const { return consumed_ < fileSize_; }
 
 void LineReader::endOfData()
 {

@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_COMMON_LINEREADER_H
-#define HM_UTILS_COMMON_LINEREADER_H
-
+#pragma once
 #include <cstddef>
 #include <fstream>
 #include <functional>
@@ -93,5 +91,3 @@ private:
     // The last nextLine could not finish its line because a read failed.
     bool failed_ = false;
 };
-
-#endif

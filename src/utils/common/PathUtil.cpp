@@ -4,10 +4,7 @@ namespace PathUtil {
 
 namespace {
 
-bool isSeparator(char c)
-{
-    return c == '/' || c == '\\';
-}
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
 std::string withForwardSlashes(const std::string& path)
 {
@@ -21,10 +18,7 @@ std::string withForwardSlashes(const std::string& path)
 
 } // namespace
 
-bool endsWithSlash(const std::string& path)
-{
-    return !path.empty() && isSeparator(path.back());
-}
+bool endsWithSlash(const std::string& path) { return !path.empty() && isSeparator(path.back()); }
 
 std::string ensureTrailingSlash(const std::string& path)
 {
@@ -80,10 +74,7 @@ std::string extension(const std::string& path, bool takeLast)
     return dot == std::string::npos ? name : name.substr(dot + 1);
 }
 
-bool hasDriveColon(const std::string& path)
-{
-    return path.find(':') != std::string::npos;
-}
+bool hasDriveColon(const std::string& path) { return path.find(':') != std::string::npos; }
 
 std::string besideFile(const std::string& name, const std::string& path)
 {

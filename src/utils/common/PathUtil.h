@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_COMMON_PATHUTIL_H
-#define HM_UTILS_COMMON_PATHUTIL_H
-
+#pragma once
 #include <string>
 
 // Path texts in which "/" and "\" both separate folders. Nothing here touches
@@ -42,5 +40,3 @@ bool hasDriveColon(const std::string& path);
 std::string besideFile(const std::string& name, const std::string& path);
 
 } // namespace PathUtil
-
-#endif

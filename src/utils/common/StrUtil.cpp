@@ -17,15 +17,9 @@ namespace StrUtil {
 
 namespace {
 
-bool isAsciiLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The text up to its first zero byte.
 std::string upToZero(const std::string& text)
@@ -35,8 +29,7 @@ std::string upToZero(const std::string& text)
 }
 
 // Maps each byte through the table function, on unsigned char.
-template <typename Map>
-std::string mapBytes(const std::string& text, Map map)
+template <typename Map> std::string mapBytes(const std::string& text, Map map)
 {
     std::string result = upToZero(text);
     for (char& c : result)
@@ -160,8 +153,7 @@ bool wildcardMatchSpan(const char* p, std::size_t pn, const char* t, std::size_t
     return pi == pn;
 }
 
-template <typename Pred>
-std::size_t findFirst(const std::string& text, std::size_t pos, Pred pred)
+template <typename Pred> std::size_t findFirst(const std::string& text, std::size_t pos, Pred pred)
 {
     for (std::size_t i = pos; i < text.size(); ++i) {
         if (pred(text[i]))
@@ -172,10 +164,7 @@ std::size_t findFirst(const std::string& text, std::size_t pos, Pred pred)
 
 } // namespace
 
-bool isWhitespace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v';
-}
+bool isWhitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v'; }
 
 char* toCString(const std::string& text)
 {
@@ -185,10 +174,7 @@ char* toCString(const std::string& text)
     return result;
 }
 
-std::string fromChar(char c)
-{
-    return std::string(1, c);
-}
+std::string fromChar(char c) { return std::string(1, c); }
 
 std::size_t countChar(const std::string& text, char c)
 {
@@ -310,7 +296,8 @@ std::string removeWhitespace(const std::string& text)
     return result;
 }
 
-std::string replaceAll(const std::string& text, const std::string& search, const std::string& replacement)
+std::string replaceAll(
+    const std::string& text, const std::string& search, const std::string& replacement)
 {
     if (search.empty())
         return text;
@@ -389,10 +376,7 @@ std::string toString(float value, int precision)
     return out.str();
 }
 
-std::string toString(std::size_t value)
-{
-    return std::to_string(value);
-}
+std::string toString(std::size_t value) { return std::to_string(value); }
 
 int parseInt(const char* text, std::size_t length)
 {
@@ -443,10 +427,7 @@ int strToInt(const char* text)
     return static_cast<int>(value);
 }
 
-int strToInt(const std::string& text)
-{
-    return strToInt(text.c_str());
-}
+int strToInt(const std::string& text) { return strToInt(text.c_str()); }
 
 double strToDouble(const char* text)
 {
@@ -484,13 +465,11 @@ double strToDouble(const char* text)
     const double power = std::pow(10.0, exponent);
     // The factor is taken in single precision; beyond its range it becomes
     // infinity (or zero) instead of an undefined conversion.
-    const float factor = power > static_cast<double>(FLT_MAX) ? HUGE_VALF : static_cast<float>(power);
+    const float factor
+        = power > static_cast<double>(FLT_MAX) ? HUGE_VALF : static_cast<float>(power);
     return sign * (whole + fraction) * static_cast<double>(factor);
 }
 
-double strToDouble(const std::string& text)
-{
-    return strToDouble(text.c_str());
-}
+double strToDouble(const std::string& text) { return strToDouble(text.c_str()); }
 
 } // namespace StrUtil

@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_COMMON_STRUTIL_H
-#define HM_UTILS_COMMON_STRUTIL_H
-
+#pragma once
 #include <cstddef>
 #include <map>
 #include <string>
@@ -64,7 +62,8 @@ std::string removeWhitespace(const std::string& text);
 
 // Every non-overlapping occurrence of search, left to right, replaced; the
 // inserted text is never searched again. An empty search changes nothing.
-std::string replaceAll(const std::string& text, const std::string& search, const std::string& replacement);
+std::string replaceAll(
+    const std::string& text, const std::string& search, const std::string& replacement);
 
 std::string replaceChar(const std::string& text, char from, char to);
 
@@ -106,5 +105,3 @@ double strToDouble(const char* text);
 double strToDouble(const std::string& text);
 
 } // namespace StrUtil
-
-#endif

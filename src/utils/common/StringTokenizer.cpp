@@ -4,15 +4,9 @@
 
 namespace {
 
-bool isBlank(char c)
-{
-    return static_cast<unsigned char>(c) <= 32;
-}
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-bool isLineEnd(char c)
-{
-    return c == '\n' || c == '\r';
-}
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 } // namespace
 
@@ -25,14 +19,9 @@ StringTokenizer::StringTokenizer(const std::string& text, const std::string& sep
         splitAtText(separator);
 }
 
-StringTokenizer::StringTokenizer(const std::string& text)
-    : text_(text)
-{
-    splitAtWhitespace();
-}
+StringTokenizer::StringTokenizer(const std::string& text) : text_(text) { splitAtWhitespace(); }
 
-StringTokenizer::StringTokenizer(const std::string& text, int mode)
-    : text_(text)
+StringTokenizer::StringTokenizer(const std::string& text, int mode) : text_(text)
 {
     if (mode == NEWLINE)
         splitIntoLines();
@@ -48,10 +37,7 @@ void StringTokenizer::add(std::size_t start, std::size_t length)
     lengths_.push_back(length);
 }
 
-void StringTokenizer::splitAtChar(char separator)
-{
-    splitAtText(std::string(1, separator));
-}
+void StringTokenizer::splitAtChar(char separator) { splitAtText(std::string(1, separator)); }
 
 void StringTokenizer::splitAtText(const std::string& separator)
 {
@@ -133,10 +119,7 @@ std::string StringTokenizer::tokenAt(std::size_t index) const
     return text_.substr(starts_[index], lengths_[index]);
 }
 
-std::string StringTokenizer::firstToken() const
-{
-    return tokenAt(0);
-}
+std::string StringTokenizer::firstToken() const { return tokenAt(0); }
 
 std::vector<std::string> StringTokenizer::tokens() const
 {

@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_COMMON_STRINGTOKENIZER_H
-#define HM_UTILS_COMMON_STRINGTOKENIZER_H
-
+#pragma once
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -11,7 +9,7 @@ class StringTokenizer {
 public:
     // Modes of the integer constructor; any other value is the code of a
     // separator character.
-    static constexpr int NEWLINE = 0;    // lines, at carriage return and line feed
+    static constexpr int NEWLINE = 0; // lines, at carriage return and line feed
     static constexpr int WHITESPACE = 1; // runs of codes 0 to 32, no empty tokens
 
     // A one-character separator splits at that character, a longer one at its
@@ -49,5 +47,3 @@ private:
     std::vector<std::size_t> starts_;
     std::vector<std::size_t> lengths_;
 };
-
-#endif

@@ -21,7 +21,8 @@ const int kGraphicsControlCode = 0xF9;
 const int kApplicationCode = 0xFF;
 
 // log2 of a colour map size giflib accepts (2, 4, ..., 256), else 0.
-int bitsForMapSize(size_t n) {
+int bitsForMapSize(size_t n)
+{
     for (int bits = 1; bits <= 8; ++bits)
         if (n == (size_t(1) << bits))
             return bits;
@@ -33,7 +34,8 @@ struct ColorMapDeleter {
 };
 typedef std::unique_ptr<ColorMapObject, ColorMapDeleter> ColorMapPtr;
 
-ColorMapPtr makeColorMap(const Palette<unsigned int>& palette) {
+ColorMapPtr makeColorMap(const Palette<unsigned int>& palette)
+{
     const int bits = bitsForMapSize(palette.colors.size());
     if (!bits)
         return nullptr;
@@ -49,14 +51,16 @@ ColorMapPtr makeColorMap(const Palette<unsigned int>& palette) {
     return map;
 }
 
-bool validFrame(const QImage& image) {
-    return !image.isNull() && image.format() == QImage::Format_Indexed8 && image.width() <= 65535 &&
-           image.height() <= 65535;
+bool validFrame(const QImage& image)
+{
+    return !image.isNull() && image.format() == QImage::Format_Indexed8 && image.width() <= 65535
+        && image.height() <= 65535;
 }
 
 // giflib masks every line it is given in place, so it gets a copy of each
 // row, never the image's own memory.
-bool putLines(GifFileType* gif, const QImage& image) {
+bool putLines(GifFileType* gif, const QImage& image)
+{
     std::vector<GifPixelType> row(size_t(image.width()));
     for (int y = 0; y < image.height(); ++y) {
         std::memcpy(row.data(), image.constScanLine(y), row.size());
@@ -66,7 +70,8 @@ bool putLines(GifFileType* gif, const QImage& image) {
     return true;
 }
 
-bool skipExtension(GifFileType* gif) {
+bool skipExtension(GifFileType* gif)
+{
     int code = 0;
     GifByteType* block = nullptr;
     if (DGifGetExtension(gif, &code, &block) != GIF_OK)
@@ -78,27 +83,30 @@ bool skipExtension(GifFileType* gif) {
     return true;
 }
 
-QVector<QRgb> grayTable() {
+QVector<QRgb> grayTable()
+{
     QVector<QRgb> table;
     for (int i = 0; i < 256; ++i)
         table.append(qRgb(i, i, i));
     return table;
 }
 
-QVector<QRgb> tableOf(const ColorMapObject* map) {
+QVector<QRgb> tableOf(const ColorMapObject* map)
+{
     if (!map || !map->Colors || map->ColorCount <= 0)
         return grayTable();
     QVector<QRgb> table;
     const int count = std::min(map->ColorCount, 256);
     for (int i = 0; i < count; ++i)
-        table.append(0xFF000000u | (unsigned(map->Colors[i].Red) << 16) | (unsigned(map->Colors[i].Green) << 8) |
-                     unsigned(map->Colors[i].Blue));
+        table.append(0xFF000000u | (unsigned(map->Colors[i].Red) << 16)
+            | (unsigned(map->Colors[i].Green) << 8) | unsigned(map->Colors[i].Blue));
     return table;
 }
 
 // Reads records up to the first image and decodes it onto a screen-sized
 // canvas. Nothing after the first image is read.
-std::unique_ptr<QImage> readFirstImage(GifFileType* gif) {
+std::unique_ptr<QImage> readFirstImage(GifFileType* gif)
+{
     const int64_t screenW = gif->SWidth, screenH = gif->SHeight;
     if (screenW <= 0 || screenH <= 0 || screenW * screenH > kMaxGifPixels)
         return nullptr;
@@ -120,7 +128,8 @@ std::unique_ptr<QImage> readFirstImage(GifFileType* gif) {
         if (w < 0 || h < 0 || left < 0 || top < 0 || w * h > kMaxGifPixels)
             return nullptr;
 
-        std::unique_ptr<QImage> canvas(new QImage(int(screenW), int(screenH), QImage::Format_Indexed8));
+        std::unique_ptr<QImage> canvas(
+            new QImage(int(screenW), int(screenH), QImage::Format_Indexed8));
         if (canvas->isNull())
             return nullptr;
         canvas->fill(0);
@@ -154,7 +163,8 @@ std::unique_ptr<QImage> readFirstImage(GifFileType* gif) {
 
 } // namespace
 
-QImage* readGIF(const QString& fileName) {
+QImage* readGIF(const QString& fileName)
+{
     const QByteArray name = fileName.toLocal8Bit();
     int error = 0;
     GifFileType* gif = DGifOpenFileName(name.constData(), &error);
@@ -166,7 +176,8 @@ QImage* readGIF(const QString& fileName) {
     return image.release();
 }
 
-bool writeGIF(const QImage& image, const Palette<unsigned int>& palette, const QString& fileName) {
+bool writeGIF(const QImage& image, const Palette<unsigned int>& palette, const QString& fileName)
+{
     // Everything is checked before the file is created, so a refused write
     // leaves an existing file as it was.
     if (!validFrame(image))
@@ -179,16 +190,17 @@ bool writeGIF(const QImage& image, const Palette<unsigned int>& palette, const Q
     GifFileType* gif = EGifOpenFileName(name.constData(), false, &error);
     if (!gif)
         return false;
-    bool ok = EGifPutScreenDesc(gif, image.width(), image.height(), 8, 0, map.get()) == GIF_OK &&
-              EGifPutImageDesc(gif, 0, 0, image.width(), image.height(), false, nullptr) == GIF_OK &&
-              putLines(gif, image);
+    bool ok = EGifPutScreenDesc(gif, image.width(), image.height(), 8, 0, map.get()) == GIF_OK
+        && EGifPutImageDesc(gif, 0, 0, image.width(), image.height(), false, nullptr) == GIF_OK
+        && putLines(gif, image);
     if (EGifCloseFile(gif, &error) != GIF_OK)
         ok = false;
     return ok;
 }
 
-GifFileType* gifOpenAnimation(const Palette<unsigned int>& palette, int /*frameCount*/, int width, int height,
-                              const QString& fileName) {
+GifFileType* gifOpenAnimation(const Palette<unsigned int>& palette, int /*frameCount*/, int width,
+    int height, const QString& fileName)
+{
     if (width <= 0 || height <= 0 || width > 65535 || height > 65535)
         return nullptr;
     ColorMapPtr map = makeColorMap(palette);
@@ -201,13 +213,15 @@ GifFileType* gifOpenAnimation(const Palette<unsigned int>& palette, int /*frameC
         return nullptr;
     // giflib writes "GIF87a" unless told that extensions follow.
     EGifSetGifVersion(gif, true);
-    static const GifByteType kLoopName[11] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+    static const GifByteType kLoopName[11]
+        = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
     static const GifByteType kLoopForever[3] = {1, 0, 0};
     // The screen descriptor keeps its own copy of the colour map.
-    const bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map.get()) == GIF_OK &&
-                    EGifPutExtensionLeader(gif, kApplicationCode) == GIF_OK &&
-                    EGifPutExtensionBlock(gif, 11, kLoopName) == GIF_OK &&
-                    EGifPutExtensionBlock(gif, 3, kLoopForever) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
+    const bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map.get()) == GIF_OK
+        && EGifPutExtensionLeader(gif, kApplicationCode) == GIF_OK
+        && EGifPutExtensionBlock(gif, 11, kLoopName) == GIF_OK
+        && EGifPutExtensionBlock(gif, 3, kLoopForever) == GIF_OK
+        && EGifPutExtensionTrailer(gif) == GIF_OK;
     if (!ok) {
         EGifCloseFile(gif, &error);
         return nullptr;
@@ -215,30 +229,34 @@ GifFileType* gifOpenAnimation(const Palette<unsigned int>& palette, int /*frameC
     return gif;
 }
 
-bool gifAddFrame(GifFileType* gif, const QImage& frame, int delay) {
+bool gifAddFrame(GifFileType* gif, const QImage& frame, int delay)
+{
     if (!gif || !validFrame(frame) || frame.width() > gif->SWidth || frame.height() > gif->SHeight)
         return false;
     const int d = std::max(0, std::min(delay, 65535));
     // Disposal 1 (leave in place), no user input, no transparent colour.
     const GifByteType control[4] = {0x04, GifByteType(d % 256), GifByteType(d / 256), 0xFF};
-    return EGifPutExtension(gif, kGraphicsControlCode, 4, control) == GIF_OK &&
-           EGifPutImageDesc(gif, 0, 0, frame.width(), frame.height(), false, nullptr) == GIF_OK &&
-           putLines(gif, frame);
+    return EGifPutExtension(gif, kGraphicsControlCode, 4, control) == GIF_OK
+        && EGifPutImageDesc(gif, 0, 0, frame.width(), frame.height(), false, nullptr) == GIF_OK
+        && putLines(gif, frame);
 }
 
-bool gifClose(GifFileType* gif) {
+bool gifClose(GifFileType* gif)
+{
     if (!gif)
         return false;
     int error = 0;
     return EGifCloseFile(gif, &error) == GIF_OK;
 }
 
-bool paletteFromImageQuantized(const QImage& image, Palette<unsigned int>& palette) {
+bool paletteFromImageQuantized(const QImage& image, Palette<unsigned int>& palette)
+{
     if (image.isNull())
         return false;
-    const QImage source = (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32)
-                              ? image
-                              : image.convertToFormat(QImage::Format_ARGB32);
+    const QImage source
+        = (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32)
+        ? image
+        : image.convertToFormat(QImage::Format_ARGB32);
     const int w = source.width(), h = source.height();
     const size_t count = size_t(w) * size_t(h);
     std::vector<GifByteType> red(count), green(count), blue(count), output(count);
@@ -253,11 +271,13 @@ bool paletteFromImageQuantized(const QImage& image, Palette<unsigned int>& palet
     }
     GifColorType map[256];
     int mapSize = 256;
-    if (GifQuantizeBuffer(unsigned(w), unsigned(h), &mapSize, red.data(), green.data(), blue.data(), output.data(),
-                          map) != GIF_OK)
+    if (GifQuantizeBuffer(unsigned(w), unsigned(h), &mapSize, red.data(), green.data(), blue.data(),
+            output.data(), map)
+        != GIF_OK)
         return false;
     mapSize = std::max(0, std::min(mapSize, 256));
     for (int i = 0; i < mapSize; ++i)
-        palette.addColor(unsigned(map[i].Red) << 8, unsigned(map[i].Green) << 8, unsigned(map[i].Blue) << 8, 65535);
+        palette.addColor(unsigned(map[i].Red) << 8, unsigned(map[i].Green) << 8,
+            unsigned(map[i].Blue) << 8, 65535);
     return true;
 }

@@ -25,8 +25,8 @@ bool writeGIF(const QImage& image, const Palette<unsigned int>& palette, const Q
 
 // Opens an endlessly looping animation: screen descriptor, global colour map
 // and loop block. frameCount is not needed. Null on failure.
-GifFileType* gifOpenAnimation(const Palette<unsigned int>& palette, int frameCount, int width, int height,
-                              const QString& fileName);
+GifFileType* gifOpenAnimation(const Palette<unsigned int>& palette, int frameCount, int width,
+    int height, const QString& fileName);
 // Appends a Format_Indexed8 frame at (0, 0), no larger than the screen,
 // shown for `delay` hundredths of a second (held to 0..65535).
 bool gifAddFrame(GifFileType* gif, const QImage& frame, int delay);

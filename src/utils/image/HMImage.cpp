@@ -14,7 +14,8 @@ template <typename T> void deleteArray(void* p) { delete[] static_cast<T*>(p); }
 const QRgb kOpaqueBlack = 0xFF000000u;
 
 // Spreads the 8 bits of v to every third bit of a 24-bit value (bit i to 3i).
-unsigned int spreadBits(unsigned int v) {
+unsigned int spreadBits(unsigned int v)
+{
     unsigned int r = 0;
     for (int i = 0; i < 8; ++i)
         r |= ((v >> i) & 1u) << (3 * i);
@@ -26,16 +27,19 @@ unsigned int spreadBits(unsigned int v) {
 // down, red, green, blue at each bit position.
 struct MortonTable {
     unsigned int spread[256];
-    MortonTable() {
+    MortonTable()
+    {
         for (unsigned int i = 0; i < 256; ++i)
             spread[i] = spreadBits(i);
     }
-    unsigned int key(unsigned int r, unsigned int g, unsigned int b) const {
+    unsigned int key(unsigned int r, unsigned int g, unsigned int b) const
+    {
         return (spread[r] << 2) | (spread[g] << 1) | spread[b];
     }
 };
 
-unsigned int compactBits(unsigned int key) {
+unsigned int compactBits(unsigned int key)
+{
     unsigned int v = 0;
     for (int i = 0; i < 8; ++i)
         v |= ((key >> (3 * i)) & 1u) << i;
@@ -43,20 +47,20 @@ unsigned int compactBits(unsigned int key) {
 }
 
 // Whether Qt can hold an image of this size (it addresses at most INT_MAX bytes).
-bool fitsQImage(int64_t w, int64_t h, int bytesPerPixel) {
+bool fitsQImage(int64_t w, int64_t h, int bytesPerPixel)
+{
     if (w <= 0 || h <= 0 || w > INT_MAX / 4 || h > INT_MAX)
         return false;
     const int64_t bytesPerLine = (w * bytesPerPixel + 3) & ~int64_t(3);
     return bytesPerLine * h <= INT_MAX;
 }
 
-size_t pixelCount(int64_t w, int64_t h) {
-    return w > 0 && h > 0 ? size_t(w) * size_t(h) : 0;
-}
+size_t pixelCount(int64_t w, int64_t h) { return w > 0 && h > 0 ? size_t(w) * size_t(h) : 0; }
 
 } // namespace
 
-QVector<QRgb> paletteToColorTable(const Palette<unsigned int>& palette) {
+QVector<QRgb> paletteToColorTable(const Palette<unsigned int>& palette)
+{
     QVector<QRgb> table;
     table.reserve(int(palette.colors.size()));
     for (const auto& c : palette.colors)
@@ -64,15 +68,18 @@ QVector<QRgb> paletteToColorTable(const Palette<unsigned int>& palette) {
     return table;
 }
 
-Palette<unsigned int> paletteFromColorTable(const QVector<QRgb>& table) {
+Palette<unsigned int> paletteFromColorTable(const QVector<QRgb>& table)
+{
     Palette<unsigned int> palette;
     palette.colors.reserve(size_t(table.size()));
     for (QRgb c : table)
-        palette.addColor(unsigned(qRed(c)) << 8, unsigned(qGreen(c)) << 8, unsigned(qBlue(c)) << 8, 65535);
+        palette.addColor(
+            unsigned(qRed(c)) << 8, unsigned(qGreen(c)) << 8, unsigned(qBlue(c)) << 8, 65535);
     return palette;
 }
 
-std::vector<int> toPackedRGB(const Palette<unsigned int>& palette) {
+std::vector<int> toPackedRGB(const Palette<unsigned int>& palette)
+{
     std::vector<int> packed;
     packed.reserve(palette.colors.size());
     for (const auto& c : palette.colors)
@@ -83,28 +90,37 @@ std::vector<int> toPackedRGB(const Palette<unsigned int>& palette) {
 // ---------------------------------------------------------------------------
 // Construction
 
-HMImage::HMImage(int64_t w, int64_t h, ImageMode m, unsigned char* buffer, const Palette<unsigned int>& pal) {
+HMImage::HMImage(
+    int64_t w, int64_t h, ImageMode m, unsigned char* buffer, const Palette<unsigned int>& pal)
+{
     init(w, h, m, buffer, buffer ? &deleteArray<unsigned char> : nullptr, pal);
 }
 
-HMImage::HMImage(int64_t w, int64_t h, ImageMode m, unsigned int* buffer, const Palette<unsigned int>& pal) {
+HMImage::HMImage(
+    int64_t w, int64_t h, ImageMode m, unsigned int* buffer, const Palette<unsigned int>& pal)
+{
     init(w, h, m, buffer, buffer ? &deleteArray<unsigned int> : nullptr, pal);
 }
 
-HMImage::HMImage(int64_t w, int64_t h, ImageMode m, int* buffer, const Palette<unsigned int>& pal) {
+HMImage::HMImage(int64_t w, int64_t h, ImageMode m, int* buffer, const Palette<unsigned int>& pal)
+{
     init(w, h, m, buffer, buffer ? &deleteArray<int> : nullptr, pal);
 }
 
-HMImage::HMImage(int64_t w, int64_t h, ImageMode m, float* buffer, const Palette<unsigned int>& pal) {
+HMImage::HMImage(int64_t w, int64_t h, ImageMode m, float* buffer, const Palette<unsigned int>& pal)
+{
     init(w, h, m, buffer, buffer ? &deleteArray<float> : nullptr, pal);
 }
 
-HMImage::HMImage(int64_t w, int64_t h, ImageMode m, std::nullptr_t, const Palette<unsigned int>& pal) {
+HMImage::HMImage(
+    int64_t w, int64_t h, ImageMode m, std::nullptr_t, const Palette<unsigned int>& pal)
+{
     init(w, h, m, nullptr, nullptr, pal);
 }
 
 void HMImage::init(int64_t w, int64_t h, ImageMode m, void* buffer, Deleter deleter,
-                   const Palette<unsigned int>& pal) {
+    const Palette<unsigned int>& pal)
+{
     width = w;
     height = h;
     mode = m;
@@ -120,7 +136,7 @@ void HMImage::init(int64_t w, int64_t h, ImageMode m, void* buffer, Deleter dele
         const int64_t bytesPerLine = rgb ? w * 4 : ((w + 3) & ~int64_t(3));
         if (buffer && fitsQImage(w, h, rgb ? 4 : 1)) {
             image = new QImage(static_cast<uchar*>(buffer), int(w), int(h), int(bytesPerLine),
-                               rgb ? QImage::Format_ARGB32 : QImage::Format_Indexed8, deleter, buffer);
+                rgb ? QImage::Format_ARGB32 : QImage::Format_Indexed8, deleter, buffer);
             if (image->isNull()) {
                 delete image;
                 image = nullptr;
@@ -149,11 +165,10 @@ void HMImage::init(int64_t w, int64_t h, ImageMode m, void* buffer, Deleter dele
     }
 }
 
-HMImage::HMImage(QImage* qimage) {
-    adoptQImage(qimage);
-}
+HMImage::HMImage(QImage* qimage) { adoptQImage(qimage); }
 
-void HMImage::adoptQImage(QImage* qimage) {
+void HMImage::adoptQImage(QImage* qimage)
+{
     if (!qimage) {
         mode = MODE_NONE;
         return;
@@ -175,7 +190,8 @@ void HMImage::adoptQImage(QImage* qimage) {
 
 HMImage::HMImage(const HMImage& other)
     : width(other.width), height(other.height), mode(other.mode), palette(other.palette),
-      interpolate(other.interpolate) {
+      interpolate(other.interpolate)
+{
     if (other.image)
         image = new QImage(*other.image);
     if (other.data) {
@@ -194,24 +210,28 @@ HMImage::HMImage(const HMImage& other)
     }
 }
 
-HMImage::~HMImage() {
+HMImage::~HMImage()
+{
     if (data && dataDeleter)
         dataDeleter(data);
     delete image;
 }
 
-const unsigned int* HMImage::getIndexData() const {
+const unsigned int* HMImage::getIndexData() const
+{
     return mode == MODE_INDEXED_32BIT ? static_cast<const unsigned int*>(data) : nullptr;
 }
 
-const float* HMImage::getContinuousData() const {
+const float* HMImage::getContinuousData() const
+{
     return mode == MODE_CONTINUOUS ? static_cast<const float*>(data) : nullptr;
 }
 
 // ---------------------------------------------------------------------------
 // Display
 
-std::vector<QRgb> HMImage::paletteToARGB(const Palette<unsigned int>& pal) {
+std::vector<QRgb> HMImage::paletteToARGB(const Palette<unsigned int>& pal)
+{
     std::vector<QRgb> table;
     table.reserve(pal.colors.size());
     for (const auto& c : pal.colors)
@@ -219,7 +239,8 @@ std::vector<QRgb> HMImage::paletteToARGB(const Palette<unsigned int>& pal) {
     return table;
 }
 
-QVector<QRgb> HMImage::displayColorTable() const {
+QVector<QRgb> HMImage::displayColorTable() const
+{
     QVector<QRgb> table = paletteToColorTable(palette);
     // Bytes beyond the palette show opaque black, however Qt paints or
     // converts the image. The table grows only as far as the pixels need, so
@@ -239,11 +260,13 @@ QVector<QRgb> HMImage::displayColorTable() const {
     return table;
 }
 
-bool HMImage::displayIsIndexed8() const {
+bool HMImage::displayIsIndexed8() const
+{
     return image && image->format() == QImage::Format_Indexed8;
 }
 
-float HMImage::continuousPosition(float value, size_t n) {
+float HMImage::continuousPosition(float value, size_t n)
+{
     if (!(value >= 0.0f) || n == 0)
         return 0.0f; // NaN and negative values show the first entry
     const float s = float(n);
@@ -255,7 +278,8 @@ float HMImage::continuousPosition(float value, size_t n) {
     return e;
 }
 
-void HMImage::rebuildQImage() {
+void HMImage::rebuildQImage()
+{
     switch (mode) {
     case MODE_RGB:
         break; // the pixels live in the display image itself
@@ -285,7 +309,8 @@ void HMImage::rebuildQImage() {
     }
 }
 
-void HMImage::paintIndexed32() {
+void HMImage::paintIndexed32()
+{
     const std::vector<QRgb> table = paletteToARGB(palette);
     const size_t n = table.size();
     const unsigned int* src = static_cast<const unsigned int*>(data);
@@ -301,7 +326,8 @@ void HMImage::paintIndexed32() {
     }
 }
 
-void HMImage::paintContinuous() {
+void HMImage::paintContinuous()
+{
     const std::vector<QRgb> table = paletteToARGB(palette);
     const size_t n = table.size();
     const float* src = static_cast<const float*>(data);
@@ -319,8 +345,8 @@ void HMImage::paintContinuous() {
                 line[x] = table[n - 1];
             } else if (interpolate && float(f) != e) {
                 const float t = e - float(f);
-                const RGBAColor<unsigned int> c =
-                    RGBAColor<unsigned int>::interpolate(palette.colors[f], palette.colors[f + 1], double(t));
+                const RGBAColor<unsigned int> c = RGBAColor<unsigned int>::interpolate(
+                    palette.colors[f], palette.colors[f + 1], double(t));
                 line[x] = 0xFF000000u | packRGB(c);
             } else {
                 line[x] = table[f];
@@ -329,13 +355,15 @@ void HMImage::paintContinuous() {
     }
 }
 
-void HMImage::setPalette(const Palette<unsigned int>& pal) {
+void HMImage::setPalette(const Palette<unsigned int>& pal)
+{
     palette = pal;
     if (mode == MODE_INDEXED_8BIT || mode == MODE_INDEXED_32BIT || mode == MODE_CONTINUOUS)
         rebuildQImage();
 }
 
-void HMImage::setInterpolate(bool value) {
+void HMImage::setInterpolate(bool value)
+{
     if (mode != MODE_CONTINUOUS || value == interpolate)
         return;
     interpolate = value;
@@ -345,7 +373,8 @@ void HMImage::setInterpolate(bool value) {
 // ---------------------------------------------------------------------------
 // Reading back
 
-unsigned char* HMImage::copyData() const {
+unsigned char* HMImage::copyData() const
+{
     if (mode == MODE_NONE || !image || image->isNull())
         return nullptr;
     const int64_t rowBytes = displayIsIndexed8() ? width : width * 4;
@@ -355,7 +384,8 @@ unsigned char* HMImage::copyData() const {
     return out;
 }
 
-void HMImage::getPalette(Palette<unsigned int>& out) const {
+void HMImage::getPalette(Palette<unsigned int>& out) const
+{
     switch (mode) {
     case MODE_RGB: {
         if (!image || image->isNull())
@@ -368,7 +398,8 @@ void HMImage::getPalette(Palette<unsigned int>& out) const {
             const QRgb* line = reinterpret_cast<const QRgb*>(image->constScanLine(int(y)));
             for (int64_t x = 0; x < width; ++x) {
                 const QRgb p = line[x];
-                const unsigned int key = morton.key(unsigned(qRed(p)), unsigned(qGreen(p)), unsigned(qBlue(p)));
+                const unsigned int key
+                    = morton.key(unsigned(qRed(p)), unsigned(qGreen(p)), unsigned(qBlue(p)));
                 seen[key >> 6] |= uint64_t(1) << (key & 63);
             }
         }
@@ -378,7 +409,8 @@ void HMImage::getPalette(Palette<unsigned int>& out) const {
                 const int bit = __builtin_ctzll(bits);
                 bits &= bits - 1;
                 const unsigned int key = unsigned(word * 64 + size_t(bit));
-                out.addColor(compactBits(key >> 2) << 8, compactBits(key >> 1) << 8, compactBits(key) << 8, 65535);
+                out.addColor(compactBits(key >> 2) << 8, compactBits(key >> 1) << 8,
+                    compactBits(key) << 8, 65535);
             }
         }
         break;

@@ -49,13 +49,15 @@ public:
     // pointer as it was allocated. Expected sizes: width*height 32-bit values
     // (modes 1, 3, 4) or ((width+3)&~3)*height bytes (mode 2).
     HMImage(int64_t width, int64_t height, ImageMode mode, unsigned char* data,
-            const Palette<unsigned int>& palette);
+        const Palette<unsigned int>& palette);
     HMImage(int64_t width, int64_t height, ImageMode mode, unsigned int* data,
-            const Palette<unsigned int>& palette);
-    HMImage(int64_t width, int64_t height, ImageMode mode, int* data, const Palette<unsigned int>& palette);
-    HMImage(int64_t width, int64_t height, ImageMode mode, float* data, const Palette<unsigned int>& palette);
+        const Palette<unsigned int>& palette);
+    HMImage(int64_t width, int64_t height, ImageMode mode, int* data,
+        const Palette<unsigned int>& palette);
+    HMImage(int64_t width, int64_t height, ImageMode mode, float* data,
+        const Palette<unsigned int>& palette);
     HMImage(int64_t width, int64_t height, ImageMode mode, std::nullptr_t data,
-            const Palette<unsigned int>& palette);
+        const Palette<unsigned int>& palette);
     // Takes over a heap QImage. Format_Indexed8 gives an 8-bit indexed image
     // whose palette comes from the colour table; anything else gives an RGB
     // image (converted to Format_ARGB32 first when it is not already).
@@ -96,13 +98,14 @@ public:
 
     // Geometric operations; null in mode 0.
     HMImage* mirrorHorizontally() const; // top row becomes the bottom row
-    HMImage* mirrorVertically() const;   // left column becomes the right column
+    HMImage* mirrorVertically() const; // left column becomes the right column
     HMImage* rotateCCW() const;
     HMImage* rotateCW() const;
 
     // Renumbers the pixels after a palette sort: table[i] is the new position
     // of old entry i. Null in modes 0 and 1.
-    HMImage* remapIndexes(const std::vector<int>& table, const Palette<unsigned int>& palette) const;
+    HMImage* remapIndexes(
+        const std::vector<int>& table, const Palette<unsigned int>& palette) const;
 
     // Mode conversions; null where they do not apply.
     HMImage* toContinuous() const;
@@ -123,7 +126,7 @@ private:
     typedef void (*Deleter)(void*);
 
     void init(int64_t w, int64_t h, ImageMode m, void* buffer, Deleter deleter,
-              const Palette<unsigned int>& pal);
+        const Palette<unsigned int>& pal);
     void adoptQImage(QImage* qimage);
     void paintIndexed32();
     void paintContinuous();

@@ -17,9 +17,7 @@ namespace {
 
 enum TransformOp { MIRROR_H, MIRROR_V, ROTATE_CCW, ROTATE_CW };
 
-size_t pixelCount(int64_t w, int64_t h) {
-    return w > 0 && h > 0 ? size_t(w) * size_t(h) : 0;
-}
+size_t pixelCount(int64_t w, int64_t h) { return w > 0 && h > 0 ? size_t(w) * size_t(h) : 0; }
 
 // Reads the colour every pixel shows, as 0xRRGGBB, from a display image:
 // 32-bit pixels directly, 8-bit pixels through the palette, where an index
@@ -27,7 +25,8 @@ size_t pixelCount(int64_t w, int64_t h) {
 class DisplayColors {
 public:
     DisplayColors(const QImage& display, const Palette<unsigned int>& palette)
-        : image(display), indexed(display.format() == QImage::Format_Indexed8) {
+        : image(display), indexed(display.format() == QImage::Format_Indexed8)
+    {
         if (indexed) {
             for (const auto& c : palette.colors)
                 packed.push_back(packRGB(c));
@@ -40,13 +39,17 @@ public:
     bool valid() const { return !image.isNull(); }
     bool isIndexed() const { return indexed; }
 
-    unsigned int rgb(int64_t x, int64_t y) const {
+    unsigned int rgb(int64_t x, int64_t y) const
+    {
         if (indexed)
             return packed[image.constScanLine(int(y))[x]];
         return reinterpret_cast<const QRgb*>(image.constScanLine(int(y)))[x] & 0xFFFFFFu;
     }
 
-    static unsigned int brightness(unsigned int rgb) { return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF); }
+    static unsigned int brightness(unsigned int rgb)
+    {
+        return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF);
+    }
 
 private:
     const QImage& image;
@@ -57,7 +60,8 @@ private:
 // The continuous value whose display position is `position` along a palette
 // of n entries, as near as single precision allows; it never lands on a
 // lower entry than the position's.
-float valueForPosition(float position, size_t n) {
+float valueForPosition(float position, size_t n)
+{
     if (!(position > 0.0f) || n == 0)
         return 0.0f;
     const float target = std::floor(position);
@@ -74,7 +78,8 @@ float valueForPosition(float position, size_t n) {
 // ---------------------------------------------------------------------------
 // Geometric operations
 
-template <typename T> HMImage* HMImage::transformRaw(int op) const {
+template <typename T> HMImage* HMImage::transformRaw(int op) const
+{
     const int64_t w = width, h = height;
     const bool swap = op == ROTATE_CCW || op == ROTATE_CW;
     const int64_t nw = swap ? h : w;
@@ -108,14 +113,15 @@ template <typename T> HMImage* HMImage::transformRaw(int op) const {
     return new HMImage(nw, nh, mode, out, palette);
 }
 
-HMImage* HMImage::transformIndexed8(int op) const {
+HMImage* HMImage::transformIndexed8(int op) const
+{
     // The result's palette is what its colour table holds: opaque 8-bit
     // colours without hints.
     const QVector<QRgb> table = paletteToColorTable(palette);
     if (!image || image->isNull()) {
         const bool swap = op == ROTATE_CCW || op == ROTATE_CW;
         return new HMImage(swap ? height : width, swap ? width : height, mode, nullptr,
-                           paletteFromColorTable(table));
+            paletteFromColorTable(table));
     }
     QImage result;
     switch (op) {
@@ -136,7 +142,8 @@ HMImage* HMImage::transformIndexed8(int op) const {
     return new HMImage(new QImage(result));
 }
 
-HMImage* HMImage::transform(int op) const {
+HMImage* HMImage::transform(int op) const
+{
     switch (mode) {
     case MODE_RGB:
     case MODE_INDEXED_32BIT:
@@ -158,7 +165,9 @@ HMImage* HMImage::rotateCW() const { return transform(ROTATE_CW); }
 // ---------------------------------------------------------------------------
 // Renumbering after a palette sort
 
-HMImage* HMImage::remapIndexes(const std::vector<int>& table, const Palette<unsigned int>& newPalette) const {
+HMImage* HMImage::remapIndexes(
+    const std::vector<int>& table, const Palette<unsigned int>& newPalette) const
+{
     const size_t count = pixelCount(width, height);
     switch (mode) {
     case MODE_INDEXED_8BIT: {
@@ -239,13 +248,14 @@ HMImage* HMImage::remapIndexes(const std::vector<int>& table, const Palette<unsi
 // ---------------------------------------------------------------------------
 // Mode conversions
 
-HMImage* HMImage::toContinuous() const {
+HMImage* HMImage::toContinuous() const
+{
     if (mode != MODE_INDEXED_8BIT && mode != MODE_INDEXED_32BIT)
         return nullptr;
     const size_t count = pixelCount(width, height);
     Palette<unsigned int> outPalette = palette;
-    if (count == 0 || (mode == MODE_INDEXED_8BIT && (!image || image->isNull())) ||
-        (mode == MODE_INDEXED_32BIT && !data))
+    if (count == 0 || (mode == MODE_INDEXED_8BIT && (!image || image->isNull()))
+        || (mode == MODE_INDEXED_32BIT && !data))
         return new HMImage(width, height, MODE_CONTINUOUS, nullptr, outPalette);
 
     float* out = new float[count];
@@ -287,7 +297,8 @@ HMImage* HMImage::toContinuous() const {
     return new HMImage(width, height, MODE_CONTINUOUS, out, outPalette);
 }
 
-HMImage* HMImage::toContinuousBrightness(const Palette<unsigned int>& newPalette) const {
+HMImage* HMImage::toContinuousBrightness(const Palette<unsigned int>& newPalette) const
+{
     if (mode == MODE_NONE || !image)
         return nullptr;
     const DisplayColors colors(*image, palette);
@@ -301,7 +312,8 @@ HMImage* HMImage::toContinuousBrightness(const Palette<unsigned int>& newPalette
     return new HMImage(width, height, MODE_CONTINUOUS, out, newPalette);
 }
 
-HMImage* HMImage::toIndexed32Brightness(const Palette<unsigned int>& newPalette) const {
+HMImage* HMImage::toIndexed32Brightness(const Palette<unsigned int>& newPalette) const
+{
     if (mode == MODE_NONE || !image)
         return nullptr;
     const DisplayColors colors(*image, palette);
@@ -315,7 +327,8 @@ HMImage* HMImage::toIndexed32Brightness(const Palette<unsigned int>& newPalette)
     return new HMImage(width, height, MODE_INDEXED_32BIT, out, newPalette);
 }
 
-HMImage* HMImage::toIndexed8Brightness(const Palette<unsigned int>& newPalette) const {
+HMImage* HMImage::toIndexed8Brightness(const Palette<unsigned int>& newPalette) const
+{
     if (mode == MODE_NONE || !image)
         return nullptr;
     const DisplayColors colors(*image, palette);
@@ -330,7 +343,8 @@ HMImage* HMImage::toIndexed8Brightness(const Palette<unsigned int>& newPalette) 
     return new HMImage(width, height, MODE_INDEXED_8BIT, out, newPalette);
 }
 
-HMImage* HMImage::toIndexed32BitInt(int n) const {
+HMImage* HMImage::toIndexed32BitInt(int n) const
+{
     if (mode == MODE_NONE || !image || displayIsIndexed8() || n < 1)
         return nullptr;
     const Palette<unsigned int> newPalette = Palette<unsigned int>::createHueRotN(n);
@@ -347,18 +361,20 @@ HMImage* HMImage::toIndexed32BitInt(int n) const {
     return new HMImage(width, height, MODE_INDEXED_32BIT, out, newPalette);
 }
 
-HMImage* HMImage::toIndexed8Bit() const {
+HMImage* HMImage::toIndexed8Bit() const
+{
     if (mode == MODE_NONE || !image || image->isNull() || displayIsIndexed8())
         return nullptr;
     Palette<unsigned int> reduced;
     if (!paletteFromImageQuantized(*image, reduced))
         return nullptr;
-    const QImage indexed =
-        image->convertToFormat(QImage::Format_Indexed8, paletteToColorTable(reduced), Qt::ImageConversionFlags());
+    const QImage indexed = image->convertToFormat(
+        QImage::Format_Indexed8, paletteToColorTable(reduced), Qt::ImageConversionFlags());
     return new HMImage(new QImage(indexed));
 }
 
-HMImage* HMImage::toRGB() const {
+HMImage* HMImage::toRGB() const
+{
     if (mode == MODE_NONE || !image)
         return nullptr;
     const DisplayColors colors(*image, palette);
@@ -372,7 +388,8 @@ HMImage* HMImage::toRGB() const {
     return new HMImage(width, height, MODE_RGB, out, palette);
 }
 
-HMImage* HMImage::toIndexed32Distinct(int limit) const {
+HMImage* HMImage::toIndexed32Distinct(int limit) const
+{
     if (mode == MODE_NONE || !image)
         return nullptr;
     limit = std::max(limit, 2);
@@ -420,6 +437,7 @@ HMImage* HMImage::toIndexed32Distinct(int limit) const {
     }
     Palette<unsigned int> outPalette;
     for (unsigned int key : keys)
-        outPalette.addColor(((key >> 16) & 0xFF) << 8, ((key >> 8) & 0xFF) << 8, (key & 0xFF) << 8, 65535);
+        outPalette.addColor(
+            ((key >> 16) & 0xFF) << 8, ((key >> 8) & 0xFF) << 8, (key & 0xFF) << 8, 65535);
     return new HMImage(width, height, MODE_INDEXED_32BIT, out, outPalette);
 }

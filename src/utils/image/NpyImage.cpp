@@ -9,7 +9,8 @@
 
 namespace {
 
-template <typename T> double readAs(const char* p) {
+template <typename T> double readAs(const char* p)
+{
     T v;
     std::memcpy(&v, p, sizeof v);
     return double(v);
@@ -17,7 +18,8 @@ template <typename T> double readAs(const char* p) {
 
 // A reader for every element type whose values convert to double exactly
 // (the machine is little-endian, as the types read here are).
-std::function<double(const char*)> elementReader(const std::string& descr) {
+std::function<double(const char*)> elementReader(const std::string& descr)
+{
     static_assert(sizeof(float) == 4 && sizeof(double) == 8, "IEEE floats expected");
     if (descr == "<f8")
         return readAs<double>;
@@ -45,13 +47,14 @@ double sanitized(double v) { return std::isfinite(v) && v > 0.0 ? v : 0.0; }
 
 } // namespace
 
-HMImage* npyArrayToImage(const NumpyArray& array) {
+HMImage* npyArrayToImage(const NumpyArray& array)
+{
     if (array.shape.size() != 2)
         return nullptr;
     const auto read = elementReader(array.descr);
     if (!read)
-        throw std::runtime_error("npyArrayToImage: unsupported element type '" + array.descr +
-                                 "' (expected little-endian floats or integers of up to 32 bits)");
+        throw std::runtime_error("npyArrayToImage: unsupported element type '" + array.descr
+            + "' (expected little-endian floats or integers of up to 32 bits)");
     const uint64_t rows = array.shape[0], cols = array.shape[1];
     if (rows == 0 || cols == 0)
         throw std::runtime_error("npyArrayToImage: the array has a zero dimension");
@@ -60,13 +63,15 @@ HMImage* npyArrayToImage(const NumpyArray& array) {
     const int64_t width = int64_t(cols), height = int64_t(rows);
     const uint64_t count = rows * cols;
     if (array.count != count || array.numBytes() < count * array.wordSize)
-        throw std::runtime_error("npyArrayToImage: the array holds less data than its shape states");
+        throw std::runtime_error(
+            "npyArrayToImage: the array holds less data than its shape states");
 
     const char* bytes = array.data<char>();
     const uint64_t wordSize = array.wordSize;
     // Row y, column x: C order keeps rows together, Fortran order columns.
     auto element = [&](int64_t x, int64_t y) {
-        const uint64_t index = array.fortranOrder ? uint64_t(x) * rows + uint64_t(y) : uint64_t(y) * cols + uint64_t(x);
+        const uint64_t index = array.fortranOrder ? uint64_t(x) * rows + uint64_t(y)
+                                                  : uint64_t(y) * cols + uint64_t(x);
         return sanitized(read(bytes + index * wordSize));
     };
 
@@ -86,14 +91,17 @@ HMImage* npyArrayToImage(const NumpyArray& array) {
             values[y * width + x] = v;
         }
     }
-    return new HMImage(width, height, HMImage::MODE_CONTINUOUS, values, Palette<unsigned int>::createGray256());
+    return new HMImage(
+        width, height, HMImage::MODE_CONTINUOUS, values, Palette<unsigned int>::createGray256());
 }
 
-HMImage* loadNpyImage(const QString& fileName) {
+HMImage* loadNpyImage(const QString& fileName)
+{
     return npyArrayToImage(npy_load(fileName.toStdString()));
 }
 
-HMImage* loadNpzImage(const QString& fileName) {
+HMImage* loadNpzImage(const QString& fileName)
+{
     const std::map<std::string, NumpyArray> arrays = npz_load(fileName.toStdString());
     for (const auto& entry : arrays)
         if (entry.second.shape.size() == 2)
@@ -101,9 +109,11 @@ HMImage* loadNpzImage(const QString& fileName) {
     return nullptr;
 }
 
-bool saveImageAsNpy(const QString& fileName, const HMImage& image, bool archive) {
+bool saveImageAsNpy(const QString& fileName, const HMImage& image, bool archive)
+{
     const float* values = image.getContinuousData();
-    if (image.getMode() != HMImage::MODE_CONTINUOUS || !values || image.getWidth() <= 0 || image.getHeight() <= 0)
+    if (image.getMode() != HMImage::MODE_CONTINUOUS || !values || image.getWidth() <= 0
+        || image.getHeight() <= 0)
         return false;
     const uint64_t width = uint64_t(image.getWidth()), height = uint64_t(image.getHeight());
     std::vector<double> elements(values, values + width * height);

@@ -20,13 +20,15 @@ const char kMagic[6] = {'\x93', 'N', 'U', 'M', 'P', 'Y'};
 // Closes the file on every path.
 struct File {
     FILE* fp = nullptr;
-    File(const std::string& name, const char* mode) : fp(std::fopen(name.c_str(), mode)) {}
-    ~File() {
+    File(const std::string& name, const char* mode) : fp(std::fopen(name.c_str(), mode)) { }
+    ~File()
+    {
         if (fp)
             std::fclose(fp);
     }
     // Closes now and reports whether everything written reached the file.
-    bool close() {
+    bool close()
+    {
         const int r = std::fclose(fp);
         fp = nullptr;
         return r == 0;
@@ -35,14 +37,16 @@ struct File {
     File& operator=(const File&) = delete;
 };
 
-bool multiply(uint64_t a, uint64_t b, uint64_t& out) {
+bool multiply(uint64_t a, uint64_t b, uint64_t& out)
+{
     if (a != 0 && b > UINT64_MAX / a)
         return false;
     out = a * b;
     return true;
 }
 
-bool elementCount(const std::vector<uint64_t>& shape, uint64_t& count) {
+bool elementCount(const std::vector<uint64_t>& shape, uint64_t& count)
+{
     count = 1;
     for (uint64_t d : shape)
         if (!multiply(count, d, count))
@@ -51,7 +55,8 @@ bool elementCount(const std::vector<uint64_t>& shape, uint64_t& count) {
 }
 
 // Bytes from the file's position to its end.
-uint64_t bytesLeft(FILE* fp) {
+uint64_t bytesLeft(FILE* fp)
+{
     const long pos = std::ftell(fp);
     if (pos < 0 || std::fseek(fp, 0, SEEK_END) != 0)
         return 0;
@@ -61,16 +66,19 @@ uint64_t bytesLeft(FILE* fp) {
 }
 
 uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t le32(const unsigned char* p) {
+uint32_t le32(const unsigned char* p)
+{
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 uint64_t le64(const unsigned char* p) { return uint64_t(le32(p)) | (uint64_t(le32(p + 4)) << 32); }
 
-void put16(std::vector<char>& out, uint16_t v) {
+void put16(std::vector<char>& out, uint16_t v)
+{
     out.push_back(char(v & 0xFF));
     out.push_back(char(v >> 8));
 }
-void put32(std::vector<char>& out, uint32_t v) {
+void put32(std::vector<char>& out, uint32_t v)
+{
     for (int i = 0; i < 4; ++i)
         out.push_back(char((v >> (8 * i)) & 0xFF));
 }
@@ -79,7 +87,8 @@ void put32(std::vector<char>& out, uint32_t v) {
 // The header text is a Python dict literal such as
 // {'descr': '<f8', 'fortran_order': False, 'shape': (640, 480), }
 
-size_t findKey(const std::string& text, const std::string& key) {
+size_t findKey(const std::string& text, const std::string& key)
+{
     size_t at = text.find("'" + key + "'");
     if (at == std::string::npos)
         at = text.find("\"" + key + "\"");
@@ -91,7 +100,8 @@ size_t findKey(const std::string& text, const std::string& key) {
     return at;
 }
 
-uint64_t wordSizeOf(const std::string& descr) {
+uint64_t wordSizeOf(const std::string& descr)
+{
     size_t i = 0;
     if (i < descr.size() && std::strchr("<>|=", descr[i]))
         ++i;
@@ -110,7 +120,8 @@ uint64_t wordSizeOf(const std::string& descr) {
     return size;
 }
 
-void parseHeaderText(const std::string& text, NpyHeader& header) {
+void parseHeaderText(const std::string& text, NpyHeader& header)
+{
     // Element type.
     size_t at = findKey(text, "descr");
     if (at >= text.size() || (text[at] != '\'' && text[at] != '"'))
@@ -162,7 +173,9 @@ void parseHeaderText(const std::string& text, NpyHeader& header) {
 
 // Reads the preamble from 8 (or 12) bytes; returns where the header text
 // starts and how long it is.
-void parsePreamble(const unsigned char* p, size_t available, uint64_t& textStart, uint64_t& textLength) {
+void parsePreamble(
+    const unsigned char* p, size_t available, uint64_t& textStart, uint64_t& textLength)
+{
     if (available < 10 || std::memcmp(p, kMagic, 6) != 0)
         throw std::runtime_error("parse_npy_header: not an NPY file");
     const int major = p[6];
@@ -175,13 +188,15 @@ void parsePreamble(const unsigned char* p, size_t available, uint64_t& textStart
         textStart = 12;
         textLength = le32(p + 8);
     } else {
-        throw std::runtime_error("parse_npy_header: unsupported format version " + std::to_string(major));
+        throw std::runtime_error(
+            "parse_npy_header: unsupported format version " + std::to_string(major));
     }
     if (textLength > kMaxHeaderText)
         throw std::runtime_error("parse_npy_header: header too long");
 }
 
-void checkedWrite(FILE* fp, const void* data, size_t size, const std::string& what) {
+void checkedWrite(FILE* fp, const void* data, size_t size, const std::string& what)
+{
     if (size && std::fwrite(data, 1, size, fp) != size)
         throw std::runtime_error(what);
 }
@@ -190,16 +205,18 @@ void checkedWrite(FILE* fp, const void* data, size_t size, const std::string& wh
 
 // ---------------------------------------------------------------------------
 
-NumpyArray::NumpyArray(const std::vector<uint64_t>& dims, uint64_t elementSize, bool fortran,
-                       const std::string& type)
-    : shape(dims), wordSize(elementSize), fortranOrder(fortran), descr(type) {
+NumpyArray::NumpyArray(
+    const std::vector<uint64_t>& dims, uint64_t elementSize, bool fortran, const std::string& type)
+    : shape(dims), wordSize(elementSize), fortranOrder(fortran), descr(type)
+{
     uint64_t bytes = 0;
     if (!elementCount(shape, count) || !multiply(count, wordSize, bytes) || bytes > SIZE_MAX / 2)
         throw std::runtime_error("NumpyArray: array too large");
     buffer = std::make_shared<std::vector<char>>(size_t(bytes), char(0));
 }
 
-std::vector<char> build_npy_header(const std::vector<uint64_t>& shape) {
+std::vector<char> build_npy_header(const std::vector<uint64_t>& shape)
+{
     std::string text = "{'descr': '<f8', 'fortran_order': False, 'shape': (";
     for (size_t i = 0; i < shape.size(); ++i) {
         if (i)
@@ -224,7 +241,8 @@ std::vector<char> build_npy_header(const std::vector<uint64_t>& shape) {
     return header;
 }
 
-NpyHeader parse_npy_header(FILE* fp) {
+NpyHeader parse_npy_header(FILE* fp)
+{
     unsigned char pre[12];
     if (std::fread(pre, 1, 10, fp) != 10)
         throw std::runtime_error("parse_npy_header: failed fread");
@@ -245,18 +263,22 @@ NpyHeader parse_npy_header(FILE* fp) {
     return header;
 }
 
-NpyHeader parse_npy_header(const unsigned char* buffer, size_t size) {
+NpyHeader parse_npy_header(const unsigned char* buffer, size_t size)
+{
     uint64_t start = 0, length = 0;
     parsePreamble(buffer, size, start, length);
     if (start + length > size)
         throw std::runtime_error("parse_npy_header: header runs past the end of the member");
     NpyHeader header;
-    parseHeaderText(std::string(reinterpret_cast<const char*>(buffer) + start, size_t(length)), header);
+    parseHeaderText(
+        std::string(reinterpret_cast<const char*>(buffer) + start, size_t(length)), header);
     header.headerBytes = start + length;
     return header;
 }
 
-void parse_zip_footer(FILE* fp, uint16_t& memberCount, uint32_t& directorySize, uint32_t& directoryOffset) {
+void parse_zip_footer(
+    FILE* fp, uint16_t& memberCount, uint32_t& directorySize, uint32_t& directoryOffset)
+{
     if (std::fseek(fp, 0, SEEK_END) != 0)
         throw std::runtime_error("parse_zip_footer: failed fseek");
     const long fileSize = std::ftell(fp);
@@ -265,8 +287,8 @@ void parse_zip_footer(FILE* fp, uint16_t& memberCount, uint32_t& directorySize, 
     unsigned char footer[22];
     if (std::fread(footer, 1, 22, fp) != 22)
         throw std::runtime_error("parse_zip_footer: failed fread");
-    if (std::memcmp(footer, "PK\x05\x06", 4) != 0 || le16(footer + 4) != 0 || le16(footer + 6) != 0 ||
-        le16(footer + 8) != le16(footer + 10) || le16(footer + 20) != 0)
+    if (std::memcmp(footer, "PK\x05\x06", 4) != 0 || le16(footer + 4) != 0 || le16(footer + 6) != 0
+        || le16(footer + 8) != le16(footer + 10) || le16(footer + 20) != 0)
         throw std::runtime_error("parse_zip_footer: not a single-disk zip file without comment");
     memberCount = le16(footer + 8);
     directorySize = le32(footer + 12);
@@ -279,7 +301,8 @@ void parse_zip_footer(FILE* fp, uint16_t& memberCount, uint32_t& directorySize, 
 // Saving
 
 void npy_save(const std::string& fileName, const double* data, const std::vector<uint64_t>& shape,
-              const std::string& mode) {
+    const std::string& mode)
+{
     uint64_t count = 0, dataBytes = 0;
     if (!elementCount(shape, count) || !multiply(count, 8, dataBytes) || dataBytes > SIZE_MAX / 2)
         throw std::runtime_error("npy_save: array too large");
@@ -290,22 +313,25 @@ void npy_save(const std::string& fileName, const double* data, const std::vector
             const uint64_t fileBytes = bytesLeft(existing.fp);
             const NpyHeader old = parse_npy_header(existing.fp);
             if (old.wordSize != 8 || old.descr != "<f8")
-                throw std::runtime_error("libnpy error: " + fileName + " has word size " +
-                                         std::to_string(old.wordSize) + " but npy_save appending data sized 8");
+                throw std::runtime_error("libnpy error: " + fileName + " has word size "
+                    + std::to_string(old.wordSize) + " but npy_save appending data sized 8");
             if (old.shape.size() != shape.size() || shape.empty())
-                throw std::runtime_error("libnpy error: npy_save attempting to append misdimensioned data to " +
-                                         fileName);
+                throw std::runtime_error(
+                    "libnpy error: npy_save attempting to append misdimensioned data to "
+                    + fileName);
             for (size_t i = 1; i < shape.size(); ++i)
                 if (old.shape[i] != shape[i])
-                    throw std::runtime_error("libnpy error: npy_save attempting to append misshaped data to " +
-                                             fileName);
+                    throw std::runtime_error(
+                        "libnpy error: npy_save attempting to append misshaped data to "
+                        + fileName);
             if (old.fortranOrder)
-                throw std::runtime_error("libnpy error: npy_save cannot append rows to the Fortran-ordered " +
-                                         fileName);
+                throw std::runtime_error(
+                    "libnpy error: npy_save cannot append rows to the Fortran-ordered " + fileName);
             uint64_t oldCount = 0, oldBytes = 0;
-            if (!elementCount(old.shape, oldCount) || !multiply(oldCount, 8, oldBytes) ||
-                old.headerBytes + oldBytes != fileBytes)
-                throw std::runtime_error("libnpy error: " + fileName + " does not hold the data its header states");
+            if (!elementCount(old.shape, oldCount) || !multiply(oldCount, 8, oldBytes)
+                || old.headerBytes + oldBytes != fileBytes)
+                throw std::runtime_error(
+                    "libnpy error: " + fileName + " does not hold the data its header states");
 
             std::vector<uint64_t> total = old.shape;
             if (total[0] > UINT64_MAX - shape[0])
@@ -317,7 +343,8 @@ void npy_save(const std::string& fileName, const double* data, const std::vector
             std::vector<char> oldData;
             if (header.size() != old.headerBytes) {
                 oldData.resize(size_t(oldBytes));
-                if (oldBytes && std::fread(oldData.data(), 1, oldData.size(), existing.fp) != oldData.size())
+                if (oldBytes
+                    && std::fread(oldData.data(), 1, oldData.size(), existing.fp) != oldData.size())
                     throw std::runtime_error("npy_save: failed fread");
             }
             if (std::fseek(existing.fp, 0, SEEK_SET) != 0)
@@ -347,7 +374,8 @@ void npy_save(const std::string& fileName, const double* data, const std::vector
 }
 
 void npz_save(const std::string& archiveName, std::string arrayName, const double* data,
-              const std::vector<uint64_t>& shape, const std::string& mode) {
+    const std::vector<uint64_t>& shape, const std::string& mode)
+{
     arrayName += ".npy";
     uint64_t count = 0, dataBytes = 0;
     if (!elementCount(shape, count) || !multiply(count, 8, dataBytes))
@@ -366,8 +394,9 @@ void npz_save(const std::string& archiveName, std::string arrayName, const doubl
     if (mode == "a" && file.fp) {
         parse_zip_footer(file.fp, members, directorySize, directoryOffset);
         directory.resize(directorySize);
-        if (std::fseek(file.fp, long(directoryOffset), SEEK_SET) != 0 ||
-            (directorySize && std::fread(directory.data(), 1, directorySize, file.fp) != directorySize))
+        if (std::fseek(file.fp, long(directoryOffset), SEEK_SET) != 0
+            || (directorySize
+                && std::fread(directory.data(), 1, directorySize, file.fp) != directorySize))
             throw std::runtime_error("npz_save: header read error while adding to existing zip");
         if (std::fseek(file.fp, long(directoryOffset), SEEK_SET) != 0)
             throw std::runtime_error("npz_save: failed fseek");
@@ -381,8 +410,9 @@ void npz_save(const std::string& archiveName, std::string arrayName, const doubl
     // Without ZIP64 records every size and offset must fit in 32 bits.
     const uint64_t localBytes = 30 + arrayName.size();
     const uint64_t entryBytes = 46 + arrayName.size();
-    if (memberBytes > 0xFFFFFFFFu || uint64_t(directoryOffset) + localBytes + memberBytes > 0xFFFFFFFFu ||
-        uint64_t(directorySize) + entryBytes > 0xFFFFFFFFu || members == 0xFFFF)
+    if (memberBytes > 0xFFFFFFFFu
+        || uint64_t(directoryOffset) + localBytes + memberBytes > 0xFFFFFFFFu
+        || uint64_t(directorySize) + entryBytes > 0xFFFFFFFFu || members == 0xFFFF)
         throw std::runtime_error("npz_save: archive too large");
 
     uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(npyHeader.data()), uInt(npyHeader.size()));
@@ -390,10 +420,10 @@ void npz_save(const std::string& archiveName, std::string arrayName, const doubl
 
     std::vector<char> local = {'P', 'K', 3, 4};
     put16(local, 20); // version needed to extract
-    put16(local, 0);  // flags
-    put16(local, 0);  // stored
-    put16(local, 0);  // time
-    put16(local, 0);  // date
+    put16(local, 0); // flags
+    put16(local, 0); // stored
+    put16(local, 0); // time
+    put16(local, 0); // date
     put32(local, uint32_t(crc));
     put32(local, uint32_t(memberBytes));
     put32(local, uint32_t(memberBytes));
@@ -434,7 +464,8 @@ void npz_save(const std::string& archiveName, std::string arrayName, const doubl
 // ---------------------------------------------------------------------------
 // Loading
 
-NumpyArray load_the_npy_file(FILE* fp, uint64_t available) {
+NumpyArray load_the_npy_file(FILE* fp, uint64_t available)
+{
     const NpyHeader header = parse_npy_header(fp);
     uint64_t count = 0, bytes = 0;
     if (!elementCount(header.shape, count) || !multiply(count, header.wordSize, bytes))
@@ -447,14 +478,16 @@ NumpyArray load_the_npy_file(FILE* fp, uint64_t available) {
     return array;
 }
 
-NumpyArray load_npz_member(FILE* fp, uint64_t compressedBytes, uint64_t uncompressedBytes) {
+NumpyArray load_npz_member(FILE* fp, uint64_t compressedBytes, uint64_t uncompressedBytes)
+{
     if (compressedBytes > bytesLeft(fp))
         throw std::runtime_error("load_the_npy_file: failed fread");
-    if (compressedBytes > 0xFFFFFFFFu || uncompressedBytes > 0xFFFFFFFFu ||
-        uncompressedBytes > compressedBytes * kMaxDeflateRatio + 64)
+    if (compressedBytes > 0xFFFFFFFFu || uncompressedBytes > 0xFFFFFFFFu
+        || uncompressedBytes > compressedBytes * kMaxDeflateRatio + 64)
         throw std::runtime_error("load_npz_member: member sizes out of range");
     std::vector<unsigned char> compressed(static_cast<size_t>(compressedBytes));
-    if (compressedBytes && std::fread(compressed.data(), 1, compressed.size(), fp) != compressed.size())
+    if (compressedBytes
+        && std::fread(compressed.data(), 1, compressed.size(), fp) != compressed.size())
         throw std::runtime_error("load_the_npy_file: failed fread");
     std::vector<unsigned char> member(static_cast<size_t>(uncompressedBytes));
 
@@ -474,8 +507,8 @@ NumpyArray load_npz_member(FILE* fp, uint64_t compressedBytes, uint64_t uncompre
 
     const NpyHeader header = parse_npy_header(member.data(), member.size());
     uint64_t count = 0, bytes = 0;
-    if (!elementCount(header.shape, count) || !multiply(count, header.wordSize, bytes) ||
-        bytes > member.size() - header.headerBytes)
+    if (!elementCount(header.shape, count) || !multiply(count, header.wordSize, bytes)
+        || bytes > member.size() - header.headerBytes)
         throw std::runtime_error("load_npz_member: member holds less data than its header states");
     NumpyArray array(header.shape, header.wordSize, header.fortranOrder, header.descr);
     if (bytes)
@@ -483,7 +516,8 @@ NumpyArray load_npz_member(FILE* fp, uint64_t compressedBytes, uint64_t uncompre
     return array;
 }
 
-NumpyArray npy_load(const std::string& fileName) {
+NumpyArray npy_load(const std::string& fileName)
+{
     File file(fileName, "rb");
     if (!file.fp)
         throw std::runtime_error("npy_load: Unable to open file " + fileName);
@@ -501,7 +535,8 @@ struct LocalMember {
 };
 
 // Reads the next local header; false once the central directory begins.
-bool nextMember(FILE* fp, LocalMember& m) {
+bool nextMember(FILE* fp, LocalMember& m)
+{
     unsigned char h[30];
     if (std::fread(h, 1, 4, fp) != 4)
         throw std::runtime_error("npz_load: failed fread");
@@ -515,10 +550,12 @@ bool nextMember(FILE* fp, LocalMember& m) {
     if (flags & 0x1)
         throw std::runtime_error("npz_load: encrypted members are not supported");
     if (flags & 0x8)
-        throw std::runtime_error("npz_load: members without sizes in their local header are not supported");
+        throw std::runtime_error(
+            "npz_load: members without sizes in their local header are not supported");
     m.method = le16(h + 8);
     if (m.method != 0 && m.method != 8)
-        throw std::runtime_error("npz_load: unsupported compression method " + std::to_string(m.method));
+        throw std::runtime_error(
+            "npz_load: unsupported compression method " + std::to_string(m.method));
     m.compressed = le32(h + 18);
     m.uncompressed = le32(h + 22);
     const uint16_t nameLength = le16(h + 26), extraLength = le16(h + 28);
@@ -531,7 +568,8 @@ bool nextMember(FILE* fp, LocalMember& m) {
 
     // ZIP64: sizes of 0xFFFFFFFF stand in the extra field (NumPy always
     // writes them so).
-    const bool bigUncompressed = m.uncompressed == 0xFFFFFFFFu, bigCompressed = m.compressed == 0xFFFFFFFFu;
+    const bool bigUncompressed = m.uncompressed == 0xFFFFFFFFu,
+               bigCompressed = m.compressed == 0xFFFFFFFFu;
     if (bigUncompressed || bigCompressed) {
         bool found = false;
         for (size_t at = 0; at + 4 <= extra.size();) {
@@ -565,26 +603,30 @@ bool nextMember(FILE* fp, LocalMember& m) {
     return true;
 }
 
-NumpyArray readMember(FILE* fp, const LocalMember& m) {
+NumpyArray readMember(FILE* fp, const LocalMember& m)
+{
     NumpyArray array = m.method == 8 ? load_npz_member(fp, m.compressed, m.uncompressed)
                                      : load_the_npy_file(fp, m.compressed);
     return array;
 }
 
-std::string arrayNameOf(const std::string& memberName) {
+std::string arrayNameOf(const std::string& memberName)
+{
     if (memberName.size() < 4)
         throw std::runtime_error("npz_load: member name '" + memberName + "' is too short");
     return memberName.substr(0, memberName.size() - 4);
 }
 
-void skipTo(FILE* fp, const LocalMember& m) {
+void skipTo(FILE* fp, const LocalMember& m)
+{
     if (std::fseek(fp, long(uint64_t(m.dataStart) + m.compressed), SEEK_SET) != 0)
         throw std::runtime_error("npz_load: failed fseek");
 }
 
 } // namespace
 
-std::map<std::string, NumpyArray> npz_load(const std::string& archiveName) {
+std::map<std::string, NumpyArray> npz_load(const std::string& archiveName)
+{
     File file(archiveName, "rb");
     if (!file.fp)
         throw std::runtime_error("npz_load: Error! Unable to open file " + archiveName + "!");
@@ -598,7 +640,8 @@ std::map<std::string, NumpyArray> npz_load(const std::string& archiveName) {
     return arrays;
 }
 
-NumpyArray npz_load(const std::string& archiveName, const std::string& arrayName) {
+NumpyArray npz_load(const std::string& archiveName, const std::string& arrayName)
+{
     File file(archiveName, "rb");
     if (!file.fp)
         throw std::runtime_error("npz_load: Error! Unable to open file " + archiveName + "!");
@@ -608,5 +651,6 @@ NumpyArray npz_load(const std::string& archiveName, const std::string& arrayName
             return readMember(file.fp, m);
         skipTo(file.fp, m);
     }
-    throw std::runtime_error("npz_load: Variable name " + arrayName + " not found in " + archiveName);
+    throw std::runtime_error(
+        "npz_load: Variable name " + arrayName + " not found in " + archiveName);
 }

@@ -20,17 +20,20 @@ public:
     NumpyArray() = default;
     // A zeroed array; throws when the sizes overflow.
     NumpyArray(const std::vector<uint64_t>& shape, uint64_t wordSize, bool fortranOrder,
-               const std::string& descr = "<f8");
+        const std::string& descr = "<f8");
 
     template <typename T> T* data() { return reinterpret_cast<T*>(buffer->data()); }
-    template <typename T> const T* data() const { return reinterpret_cast<const T*>(buffer->data()); }
+    template <typename T> const T* data() const
+    {
+        return reinterpret_cast<const T*>(buffer->data());
+    }
     uint64_t numBytes() const { return buffer ? uint64_t(buffer->size()) : 0; }
 
     std::vector<uint64_t> shape; // the dimensions as the header lists them
-    uint64_t wordSize = 0;       // bytes per element
-    bool fortranOrder = false;   // true: the first index varies fastest
-    uint64_t count = 0;          // product of the dimensions; 1 for an empty shape
-    std::string descr;           // the element type text, e.g. "<f8"
+    uint64_t wordSize = 0; // bytes per element
+    bool fortranOrder = false; // true: the first index varies fastest
+    uint64_t count = 0; // product of the dimensions; 1 for an empty shape
+    std::string descr; // the element type text, e.g. "<f8"
 
 private:
     // Shared, so copies of an array share its bytes.
@@ -52,16 +55,17 @@ NpyHeader parse_npy_header(FILE* fp);
 // The header of an NPY file held whole in memory.
 NpyHeader parse_npy_header(const unsigned char* buffer, size_t size);
 // The end record of an archive without a comment.
-void parse_zip_footer(FILE* fp, uint16_t& memberCount, uint32_t& directorySize, uint32_t& directoryOffset);
+void parse_zip_footer(
+    FILE* fp, uint16_t& memberCount, uint32_t& directorySize, uint32_t& directoryOffset);
 
 // mode "w" writes a new file; mode "a" appends rows to an existing file of
 // doubles with the same trailing dimensions (or writes a new one when none
 // exists).
 void npy_save(const std::string& fileName, const double* data, const std::vector<uint64_t>& shape,
-              const std::string& mode = "w");
+    const std::string& mode = "w");
 // mode "w" writes a new archive with one member; "a" adds a member.
 void npz_save(const std::string& archiveName, std::string arrayName, const double* data,
-              const std::vector<uint64_t>& shape, const std::string& mode = "w");
+    const std::vector<uint64_t>& shape, const std::string& mode = "w");
 
 NumpyArray npy_load(const std::string& fileName);
 // Every member, by name without its ".npy".

@@ -8,12 +8,14 @@
 
 // The high byte of a 16-bit channel. Channels normally stay within 0..65535;
 // a larger one is held to 255 rather than spilling into its neighbour's byte.
-inline unsigned int channel8(unsigned int channel) {
+inline unsigned int channel8(unsigned int channel)
+{
     unsigned int v = channel >> 8;
     return v > 255u ? 255u : v;
 }
 
-inline unsigned int packRGB(const RGBAColor<unsigned int>& c) {
+inline unsigned int packRGB(const RGBAColor<unsigned int>& c)
+{
     return (channel8(c.r) << 16) | (channel8(c.g) << 8) | channel8(c.b);
 }
 

@@ -2,15 +2,9 @@
 
 #include <cstring>
 
-gzstreambuf::gzstreambuf()
-{
-    resetAreas();
-}
+gzstreambuf::gzstreambuf() { resetAreas(); }
 
-gzstreambuf::~gzstreambuf()
-{
-    close();
-}
+gzstreambuf::~gzstreambuf() { close(); }
 
 void gzstreambuf::resetAreas()
 {
@@ -26,7 +20,7 @@ gzstreambuf* gzstreambuf::open(const char* name, std::ios_base::openmode openMod
         return nullptr;
     const bool in = (openMode & std::ios_base::in) != 0;
     const bool out = (openMode & std::ios_base::out) != 0;
-    if (in == out)  // both, or neither
+    if (in == out) // both, or neither
         return nullptr;
     mode = openMode;
     file = gzopen(name, in ? "rb" : "wb");
@@ -104,10 +98,7 @@ int gzstreambuf::sync()
     return 0;
 }
 
-gzstreambase::gzstreambase()
-{
-    init(&buf);
-}
+gzstreambase::gzstreambase() { init(&buf); }
 
 gzstreambase::gzstreambase(const char* name, std::ios_base::openmode mode)
 {
@@ -115,10 +106,7 @@ gzstreambase::gzstreambase(const char* name, std::ios_base::openmode mode)
     open(name, mode);
 }
 
-gzstreambase::~gzstreambase()
-{
-    buf.close();
-}
+gzstreambase::~gzstreambase() { buf.close(); }
 
 void gzstreambase::open(const char* name, std::ios_base::openmode mode)
 {

@@ -75,7 +75,7 @@ protected:
 
 class igzstream : public gzstreambase, public std::basic_istream<char> {
 public:
-    igzstream() : gzstreambase(), std::basic_istream<char>(&buf) {}
+    igzstream() : gzstreambase(), std::basic_istream<char>(&buf) { }
     // The file is opened only once the istream part exists: constructing it
     // resets the stream state, which would drop the bad bit of a failed open.
     explicit igzstream(const char* name, std::ios_base::openmode mode = std::ios_base::in)
@@ -94,7 +94,7 @@ public:
 
 class ogzstream : public gzstreambase, public std::basic_ostream<char> {
 public:
-    ogzstream() : gzstreambase(), std::basic_ostream<char>(&buf) {}
+    ogzstream() : gzstreambase(), std::basic_ostream<char>(&buf) { }
     // Opened after the ostream part exists, as in igzstream.
     explicit ogzstream(const char* name, std::ios_base::openmode mode = std::ios_base::out)
         : gzstreambase(), std::basic_ostream<char>(&buf)

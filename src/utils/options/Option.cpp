@@ -5,15 +5,11 @@
 #include <sstream>
 #include <stdexcept>
 
-Option::Option(bool hasDefault)
-    : hasValue_(hasDefault), isDefault_(hasDefault)
-{
-}
+Option::Option(bool hasDefault) : hasValue_(hasDefault), isDefault_(hasDefault) { }
 
 Option::Option(const Option& other)
     : settable_(other.settable_), hasValue_(other.hasValue_), isDefault_(other.isDefault_)
-{
-}
+{ }
 
 Option& Option::operator=(const Option& other)
 {
@@ -23,10 +19,7 @@ Option& Option::operator=(const Option& other)
     return *this;
 }
 
-bool Option::isFileName() const
-{
-    return false;
-}
+bool Option::isFileName() const { return false; }
 
 void Option::setDescription(const std::string& description, const std::string& typeLabel)
 {
@@ -43,15 +36,9 @@ void Option::markSet()
     isDefault_ = false;
 }
 
-Option_Bool::Option_Bool()
-    : Option(true)
-{
-}
+Option_Bool::Option_Bool() : Option(true) { }
 
-std::string Option_Bool::typeName() const
-{
-    return "bool";
-}
+std::string Option_Bool::typeName() const { return "bool"; }
 
 void Option_Bool::set(const std::string& text)
 {
@@ -71,25 +58,13 @@ void Option_Bool::set(const std::string& text)
     value_ = parsed;
 }
 
-std::string Option_Bool::valueString() const
-{
-    return value_ ? "true" : "false";
-}
+std::string Option_Bool::valueString() const { return value_ ? "true" : "false"; }
 
-Option_Integer::Option_Integer()
-    : Option(false)
-{
-}
+Option_Integer::Option_Integer() : Option(false) { }
 
-Option_Integer::Option_Integer(int defaultValue)
-    : Option(true), value_(defaultValue)
-{
-}
+Option_Integer::Option_Integer(int defaultValue) : Option(true), value_(defaultValue) { }
 
-std::string Option_Integer::typeName() const
-{
-    return "int";
-}
+std::string Option_Integer::typeName() const { return "int"; }
 
 void Option_Integer::set(const std::string& text)
 {
@@ -105,20 +80,11 @@ std::string Option_Integer::valueString() const
     return out.str();
 }
 
-Option_Double::Option_Double()
-    : Option(false)
-{
-}
+Option_Double::Option_Double() : Option(false) { }
 
-Option_Double::Option_Double(double defaultValue)
-    : Option(true), value_(defaultValue)
-{
-}
+Option_Double::Option_Double(double defaultValue) : Option(true), value_(defaultValue) { }
 
-std::string Option_Double::typeName() const
-{
-    return "double";
-}
+std::string Option_Double::typeName() const { return "double"; }
 
 void Option_Double::set(const std::string& text)
 {
@@ -134,20 +100,12 @@ std::string Option_Double::valueString() const
     return out.str();
 }
 
-Option_String::Option_String()
-    : Option(false)
-{
-}
+Option_String::Option_String() : Option(false) { }
 
-Option_String::Option_String(const std::string& defaultValue)
-    : Option(true), value_(defaultValue)
-{
-}
+Option_String::Option_String(const std::string& defaultValue) : Option(true), value_(defaultValue)
+{ }
 
-std::string Option_String::typeName() const
-{
-    return "string";
-}
+std::string Option_String::typeName() const { return "string"; }
 
 void Option_String::set(const std::string& text)
 {
@@ -155,24 +113,12 @@ void Option_String::set(const std::string& text)
     value_ = text;
 }
 
-std::string Option_String::valueString() const
-{
-    return value_;
-}
+std::string Option_String::valueString() const { return value_; }
 
 Option_FileName::Option_FileName() = default;
 
-Option_FileName::Option_FileName(const std::string& defaultValue)
-    : Option_String(defaultValue)
-{
-}
+Option_FileName::Option_FileName(const std::string& defaultValue) : Option_String(defaultValue) { }
 
-std::string Option_FileName::typeName() const
-{
-    return "filename";
-}
+std::string Option_FileName::typeName() const { return "filename"; }
 
-bool Option_FileName::isFileName() const
-{
-    return true;
-}
+bool Option_FileName::isFileName() const { return true; }

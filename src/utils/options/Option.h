@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_OPTIONS_OPTION_H
-#define HM_UTILS_OPTIONS_OPTION_H
-
+#pragma once
 #include <string>
 
 // One named option of an OptionsCont: a value of its kind, whether it has one
@@ -112,5 +110,3 @@ public:
     std::string typeName() const override;
     bool isFileName() const override;
 };
-
-#endif

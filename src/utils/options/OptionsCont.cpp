@@ -92,12 +92,10 @@ void OptionsCont::addAlias(const std::string& name1, const std::string& name2)
         names_[name1] = names_[name2];
 }
 
-void OptionsCont::beginSection(const std::string& title)
-{
-    currentSection_ = title;
-}
+void OptionsCont::beginSection(const std::string& title) { currentSection_ = title; }
 
-void OptionsCont::describe(const std::string& name, const std::string& description, const std::string& typeLabel)
+void OptionsCont::describe(
+    const std::string& name, const std::string& description, const std::string& typeLabel)
 {
     requireOption(name)->setDescription(description, typeLabel);
 }
@@ -108,10 +106,7 @@ void OptionsCont::setHelpTexts(const std::string& usageHead, const std::string& 
     helpTail_ = helpTail;
 }
 
-bool OptionsCont::contains(const std::string& name) const
-{
-    return names_.count(name) != 0;
-}
+bool OptionsCont::contains(const std::string& name) const { return names_.count(name) != 0; }
 
 Option* OptionsCont::findOption(const std::string& name) const
 {
@@ -224,8 +219,8 @@ std::string OptionsCont::helpLine(const Option* option) const
     return line;
 }
 
-void OptionsCont::writeHelp(std::ostream& out, std::size_t width, std::size_t optionIndent, std::size_t gap,
-                            std::size_t sectionIndent) const
+void OptionsCont::writeHelp(std::ostream& out, std::size_t width, std::size_t optionIndent,
+    std::size_t gap, std::size_t sectionIndent) const
 {
     std::size_t longest = 0;
     for (const Option* option : order_)

@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_OPTIONS_OPTIONSCONT_H
-#define HM_UTILS_OPTIONS_OPTIONSCONT_H
-
+#pragma once
 #include "utils/options/Option.h"
 
 #include <cstddef>
@@ -33,7 +31,8 @@ public:
     // name of the same option.
     void addAlias(const std::string& name1, const std::string& name2);
     void beginSection(const std::string& title);
-    void describe(const std::string& name, const std::string& description, const std::string& typeLabel);
+    void describe(
+        const std::string& name, const std::string& description, const std::string& typeLabel);
     void setHelpTexts(const std::string& usageHead, const std::string& helpTail);
 
     // Look-up.
@@ -67,7 +66,7 @@ public:
     // The help screen: usage head, the options in registration order under
     // their section titles with word-wrapped descriptions, help tail.
     void writeHelp(std::ostream& out, std::size_t width, std::size_t optionIndent, std::size_t gap,
-                   std::size_t sectionIndent) const;
+        std::size_t sectionIndent) const;
 
     // One line per option that has a value, under its first name.
     friend std::ostream& operator<<(std::ostream& out, const OptionsCont& options);
@@ -87,5 +86,3 @@ private:
 };
 
 std::ostream& operator<<(std::ostream& out, const OptionsCont& options);
-
-#endif

@@ -14,7 +14,8 @@ const char* const CAPTION = "Error on parsing Photoshop palette";
 
 DescribedException truncated(const std::string& path)
 {
-    return DescribedException(CAPTION, "Palette file\n'" + path + "'\nends before all of its colours were read.");
+    return DescribedException(
+        CAPTION, "Palette file\n'" + path + "'\nends before all of its colours were read.");
 }
 
 // Reads one big-endian word; a word the file does not hold ends the read.
@@ -41,8 +42,9 @@ void importAco(const std::string& path, Palette<unsigned int>& palette)
     for (unsigned int i = 0; i < count; ++i) {
         const unsigned int space = word(in, path);
         if (space != 0)
-            throw DescribedException(CAPTION, "Palette file\n'" + path +
-                                                  "'\nuses an unsupported encoding.\nOnly RGB-palettes are supported.");
+            throw DescribedException(CAPTION,
+                "Palette file\n'" + path
+                    + "'\nuses an unsupported encoding.\nOnly RGB-palettes are supported.");
         const unsigned int red = word(in, path);
         const unsigned int green = word(in, path);
         const unsigned int blue = word(in, path);
@@ -62,9 +64,9 @@ void exportAco(const std::string& path, const Palette<unsigned int>& palette)
     const std::size_t count = palette.colors.size();
     if (count > 0xFFFFu)
         throw DescribedException("Error on palette export",
-                                 "The palette holds " + std::to_string(count) +
-                                     " colours; an Adobe swatch file holds at most 65535.\nThe destination file\n'" +
-                                     path + "'\nwas not written.");
+            "The palette holds " + std::to_string(count)
+                + " colours; an Adobe swatch file holds at most 65535.\nThe destination file\n'"
+                + path + "'\nwas not written.");
     std::ofstream out;
     PaletteFile::create(out, path, true);
     BinaryStream::writeInt16(out, 1, true);

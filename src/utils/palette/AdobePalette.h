@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_PALETTE_ADOBEPALETTE_H
-#define HM_UTILS_PALETTE_ADOBEPALETTE_H
-
+#pragma once
 // Adobe swatches (.aco): big-endian 16-bit words; a version, a colour count
 // and one five-word record (colour space, four components) per colour.
 // Version 2 records carry a name after each colour.
@@ -22,5 +20,3 @@ void importAco(const std::string& path, Palette<unsigned int>& palette);
 void exportAco(const std::string& path, const Palette<unsigned int>& palette);
 
 } // namespace PaletteIO
-
-#endif

@@ -33,25 +33,13 @@ void writeNumber(std::ostream& out, std::uint32_t value, int n, bool bigEndian)
 
 } // namespace
 
-unsigned int readByte(std::istream& in)
-{
-    return readNumber(in, 1, true);
-}
+unsigned int readByte(std::istream& in) { return readNumber(in, 1, true); }
 
-unsigned int readInt16(std::istream& in, bool bigEndian)
-{
-    return readNumber(in, 2, bigEndian);
-}
+unsigned int readInt16(std::istream& in, bool bigEndian) { return readNumber(in, 2, bigEndian); }
 
-std::uint32_t readInt32(std::istream& in, bool bigEndian)
-{
-    return readNumber(in, 4, bigEndian);
-}
+std::uint32_t readInt32(std::istream& in, bool bigEndian) { return readNumber(in, 4, bigEndian); }
 
-std::uint32_t readUInt32(std::istream& in, bool bigEndian)
-{
-    return readNumber(in, 4, bigEndian);
-}
+std::uint32_t readUInt32(std::istream& in, bool bigEndian) { return readNumber(in, 4, bigEndian); }
 
 float readFloat32(std::istream& in, bool bigEndian)
 {
@@ -88,10 +76,7 @@ std::string readString(std::istream& in, bool bigEndian)
     return text;
 }
 
-void writeByte(std::ostream& out, unsigned int value)
-{
-    writeNumber(out, value & 0xFFu, 1, true);
-}
+void writeByte(std::ostream& out, unsigned int value) { writeNumber(out, value & 0xFFu, 1, true); }
 
 void writeInt16(std::ostream& out, unsigned int value, bool bigEndian)
 {

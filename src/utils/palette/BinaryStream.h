@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_PALETTE_BINARYSTREAM_H
-#define HM_UTILS_PALETTE_BINARYSTREAM_H
-
+#pragma once
 // Fixed-width numbers on byte streams, in either byte order. bigEndian true
 // means most significant byte first; false least significant first (the
 // native order of the machines the programs run on).
@@ -46,5 +44,3 @@ void writeFloat32(std::ostream& out, float value, bool bigEndian);
 void writeString(std::ostream& out, const std::string& text, bool bigEndian);
 
 } // namespace BinaryStream
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_PALETTE_COLORCODE_H
-#define HM_UTILS_PALETTE_COLORCODE_H
-
+#pragma once
 // The colour code of the rendered exports: six lower-case hex digits rrggbb
 // from the high bytes of the 16-bit channels; alpha is never written.
 
@@ -24,5 +22,3 @@ inline std::string of(const RGBAColor<unsigned int>& c)
 }
 
 } // namespace ColorCode
-
-#endif

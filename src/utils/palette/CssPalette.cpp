@@ -9,7 +9,8 @@
 
 namespace PaletteIO {
 
-void exportCss(const std::string& path, const Palette<unsigned int>& palette, const OptionsCont& options)
+void exportCss(
+    const std::string& path, const Palette<unsigned int>& palette, const OptionsCont& options)
 {
     // Options first: a missing one must not cost the user an existing file.
     const std::string selector = options.stringValue("css.name");
@@ -20,8 +21,8 @@ void exportCss(const std::string& path, const Palette<unsigned int>& palette, co
     PaletteFile::create(out, path, false);
     for (std::size_t i = 0; i < palette.colors.size(); ++i) {
         keys['i'] = std::to_string(i);
-        out << StrUtil::substitute(selector, keys) << " { " << attribute << ": #" << ColorCode::of(palette.colors[i])
-            << "; }\n";
+        out << StrUtil::substitute(selector, keys) << " { " << attribute << ": #"
+            << ColorCode::of(palette.colors[i]) << "; }\n";
     }
     PaletteFile::finish(out, path);
 }

@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_PALETTE_CSSPALETTE_H
-#define HM_UTILS_PALETTE_CSSPALETTE_H
-
+#pragma once
 // The palette as CSS rules, one per colour. Written only.
 
 #include <string>
@@ -16,8 +14,7 @@ namespace PaletteIO {
 /// colour's index from 0); "css.attribute" is written as it stands. Both
 /// options are read before the file is created, so an option error leaves an
 /// existing file untouched.
-void exportCss(const std::string& path, const Palette<unsigned int>& palette, const OptionsCont& options);
+void exportCss(
+    const std::string& path, const Palette<unsigned int>& palette, const OptionsCont& options);
 
 } // namespace PaletteIO
-
-#endif

@@ -30,7 +30,8 @@ void importFractint(const std::string& path, Palette<unsigned int>& palette)
         throw failure("Could not open file", path);
 
     while (reader.hasMoreLines()) {
-        std::string line = TextPaletteUtil::nextLine(reader, "Error on parsing Fractint palette", path);
+        std::string line
+            = TextPaletteUtil::nextLine(reader, "Error on parsing Fractint palette", path);
         const std::size_t hash = line.find('#');
         if (hash != std::string::npos)
             line.erase(hash);
@@ -49,14 +50,14 @@ void importFractint(const std::string& path, Palette<unsigned int>& palette)
         }
         TextPaletteUtil::clampComponents(c[0], c[1], c[2]);
         palette.addColor(static_cast<unsigned int>(c[0]) << 8, static_cast<unsigned int>(c[1]) << 8,
-                         static_cast<unsigned int>(c[2]) << 8, 0xFFFFu);
+            static_cast<unsigned int>(c[2]) << 8, 0xFFFFu);
 
         if (tokens.hasMoreTokens()) {
             std::string words;
             while (tokens.hasMoreTokens())
                 words += " " + tokens.nextToken();
             palette.setHint(Palette<unsigned int>::HINT_COMMENT,
-                            palette.getHint(Palette<unsigned int>::HINT_COMMENT) + words);
+                palette.getHint(Palette<unsigned int>::HINT_COMMENT) + words);
         }
     }
 }
@@ -68,7 +69,7 @@ void exportFractint(const std::string& path, const Palette<unsigned int>& palett
     for (const auto& c : palette.colors) {
         char line[24];
         std::snprintf(line, sizeof line, "%3u%4u%4u\n", PaletteFile::highByte(c.r),
-                      PaletteFile::highByte(c.g), PaletteFile::highByte(c.b));
+            PaletteFile::highByte(c.g), PaletteFile::highByte(c.b));
         out << line;
     }
     PaletteFile::finish(out, path);

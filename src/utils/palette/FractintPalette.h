@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_PALETTE_FRACTINTPALETTE_H
-#define HM_UTILS_PALETTE_FRACTINTPALETTE_H
-
+#pragma once
 // Fractint maps (.map): one "r g b" line per colour with 8-bit channels;
 // "#" starts a comment, words after the third number are collected into the
 // palette's comment.
@@ -21,5 +19,3 @@ void importFractint(const std::string& path, Palette<unsigned int>& palette);
 void exportFractint(const std::string& path, const Palette<unsigned int>& palette);
 
 } // namespace PaletteIO
-
-#endif

@@ -18,7 +18,7 @@ const char* const WRITE_CAPTION = "Error on writing GIF image";
 const char* const READ_CAPTION = "Error on parsing GIF image";
 const long MAX_SIDE = 65535; // a GIF stores its width and height in 16 bits
 
-void ignoreGdMessage(int, const char*, va_list) {}
+void ignoreGdMessage(int, const char*, va_list) { }
 
 // libgd reports its own warnings on standard error, where they would mix with
 // the converter's report; our callers get a DescribedException instead.
@@ -33,7 +33,7 @@ public:
 // Owns a libgd image, so that it is freed on every path.
 class GdImage {
 public:
-    explicit GdImage(gdImagePtr image) : image_(image) {}
+    explicit GdImage(gdImagePtr image) : image_(image) { }
     ~GdImage()
     {
         if (image_)
@@ -50,7 +50,7 @@ private:
 // Owns a C file handle; close() reports whether everything reached the file.
 class CFile {
 public:
-    CFile(const std::string& path, const char* mode) : file_(std::fopen(path.c_str(), mode)) {}
+    CFile(const std::string& path, const char* mode) : file_(std::fopen(path.c_str(), mode)) { }
     ~CFile()
     {
         if (file_)
@@ -88,7 +88,8 @@ bool sizeIsBackedByData(std::FILE* file)
     const long double maxPixels = static_cast<long double>(fileSize) * 8 / 3 * 4096;
 
     auto area = [](const unsigned char* p) {
-        return static_cast<long double>(p[0] | p[1] << 8) * static_cast<long double>(p[2] | p[3] << 8);
+        return static_cast<long double>(p[0] | p[1] << 8)
+            * static_cast<long double>(p[2] | p[3] << 8);
     };
     bool backed = true;
     unsigned char header[13];
@@ -97,8 +98,8 @@ bool sizeIsBackedByData(std::FILE* file)
         long skip = (header[10] & 0x80) ? 3L << ((header[10] & 7) + 1) : 0;
         int c = EOF;
         // Extensions and stray bytes until the first image descriptor.
-        while (backed && std::fseek(file, skip, SEEK_CUR) == 0 && (c = std::fgetc(file)) != EOF && c != ',' &&
-               c != ';') {
+        while (backed && std::fseek(file, skip, SEEK_CUR) == 0 && (c = std::fgetc(file)) != EOF
+            && c != ',' && c != ';') {
             skip = 0;
             if (c != '!' || std::fgetc(file) == EOF)
                 continue;
@@ -122,27 +123,32 @@ DescribedException writeFailure(const std::string& message)
 
 } // namespace
 
-void exportGif(const std::string& path, const Palette<unsigned int>& palette, const OptionsCont& options)
+void exportGif(
+    const std::string& path, const Palette<unsigned int>& palette, const OptionsCont& options)
 {
     const std::size_t n = palette.colors.size();
-    const long columns = options.hasValue("columns") ? options.intValue("columns") : static_cast<long>(n < 256 ? n : 256);
+    const long columns = options.hasValue("columns") ? options.intValue("columns")
+                                                     : static_cast<long>(n < 256 ? n : 256);
     const long cellWidth = options.intValue("cell-width");
     const long cellHeight = options.intValue("cell-height");
 
     if (n == 0)
         throw writeFailure("The palette has no colours: there is nothing to paint.");
     if (columns < 1)
-        throw writeFailure("The number of columns is " + std::to_string(columns) + "; it must be at least 1.");
+        throw writeFailure(
+            "The number of columns is " + std::to_string(columns) + "; it must be at least 1.");
     if (cellWidth < 1 || cellHeight < 1)
-        throw writeFailure("The cells are " + std::to_string(cellWidth) + " x " + std::to_string(cellHeight) +
-                           " pixels; both sides must be at least 1.");
-    const long rows = static_cast<long>(std::ceil(static_cast<double>(n) / static_cast<double>(columns)));
+        throw writeFailure("The cells are " + std::to_string(cellWidth) + " x "
+            + std::to_string(cellHeight) + " pixels; both sides must be at least 1.");
+    const long rows
+        = static_cast<long>(std::ceil(static_cast<double>(n) / static_cast<double>(columns)));
     // Each factor is checked first, so the products cannot overflow.
-    if (columns > MAX_SIDE || cellWidth > MAX_SIDE || rows > MAX_SIDE || cellHeight > MAX_SIDE ||
-        columns * cellWidth > MAX_SIDE || rows * cellHeight > MAX_SIDE) {
-        throw writeFailure("The image would be " + std::to_string(static_cast<long long>(columns) * cellWidth) +
-                           " x " + std::to_string(static_cast<long long>(rows) * cellHeight) +
-                           " pixels; a GIF image is at most 65535 pixels wide and high.");
+    if (columns > MAX_SIDE || cellWidth > MAX_SIDE || rows > MAX_SIDE || cellHeight > MAX_SIDE
+        || columns * cellWidth > MAX_SIDE || rows * cellHeight > MAX_SIDE) {
+        throw writeFailure("The image would be "
+            + std::to_string(static_cast<long long>(columns) * cellWidth) + " x "
+            + std::to_string(static_cast<long long>(rows) * cellHeight)
+            + " pixels; a GIF image is at most 65535 pixels wide and high.");
     }
     const int width = static_cast<int>(columns * cellWidth);
     const int height = static_cast<int>(rows * cellHeight);
@@ -150,14 +156,15 @@ void exportGif(const std::string& path, const Palette<unsigned int>& palette, co
     QuietGd quiet;
     GdImage image(gdImageCreate(width, height));
     if (!image.get())
-        throw writeFailure("An image of " + std::to_string(width) + " x " + std::to_string(height) +
-                           " pixels could not be created.");
+        throw writeFailure("An image of " + std::to_string(width) + " x " + std::to_string(height)
+            + " pixels could not be created.");
 
     for (std::size_t k = 0; k < n; ++k) {
         const auto& c = palette.colors[k];
-        const int slot = gdImageColorAllocate(image.get(), static_cast<int>(PaletteFile::highByte(c.r)),
-                                              static_cast<int>(PaletteFile::highByte(c.g)),
-                                              static_cast<int>(PaletteFile::highByte(c.b)));
+        const int slot
+            = gdImageColorAllocate(image.get(), static_cast<int>(PaletteFile::highByte(c.r)),
+                static_cast<int>(PaletteFile::highByte(c.g)),
+                static_cast<int>(PaletteFile::highByte(c.b)));
         if (slot == -1)
             throw writeFailure("Too many colors.");
         const int x0 = static_cast<int>((static_cast<long>(k) % columns) * cellWidth);

@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_PALETTE_GIFPALETTE_H
-#define HM_UTILS_PALETTE_GIFPALETTE_H
-
+#pragma once
 // The palette as a GIF image of colour cells, written and read through libgd.
 
 #include <string>
@@ -17,7 +15,8 @@ namespace PaletteIO {
 /// 256), "cell-width", "cell-height". All are read and the grid is checked
 /// before the file is created. Failures: DescribedException "Error on writing
 /// GIF image" (no colours, bad grid, more than 256 colours, file errors).
-void exportGif(const std::string& path, const Palette<unsigned int>& palette, const OptionsCont& options);
+void exportGif(
+    const std::string& path, const Palette<unsigned int>& palette, const OptionsCont& options);
 
 /// Appends the GIF's colour table as libgd reports it (libgd leaves out
 /// trailing entries that no pixel of the first image uses), with alpha 65535.
@@ -25,5 +24,3 @@ void exportGif(const std::string& path, const Palette<unsigned int>& palette, co
 void importGif(const std::string& path, Palette<unsigned int>& palette);
 
 } // namespace PaletteIO
-
-#endif

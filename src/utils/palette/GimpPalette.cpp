@@ -38,7 +38,8 @@ void importGimp(const std::string& path, Palette<unsigned int>& palette)
 
     const std::string header = TextPaletteUtil::nextLine(reader, CAPTION, path).substr(0, 12);
     if (header != "GIMP Palette")
-        throw DescribedException(CAPTION, "Found mismatching header '" + header + "' in\n'" + path + "'.");
+        throw DescribedException(
+            CAPTION, "Found mismatching header '" + header + "' in\n'" + path + "'.");
 
     while (reader.hasMoreLines()) {
         const std::string line = TextPaletteUtil::nextLine(reader, CAPTION, path);
@@ -46,8 +47,8 @@ void importGimp(const std::string& path, Palette<unsigned int>& palette)
             continue;
         const std::string lower = StrUtil::toLower(line);
         if (startsWith(lower, "name:")) {
-            palette.setHint(Palette<unsigned int>::HINT_NAME,
-                            StrUtil::trim(line.substr(line.find(':') + 1)));
+            palette.setHint(
+                Palette<unsigned int>::HINT_NAME, StrUtil::trim(line.substr(line.find(':') + 1)));
             continue;
         }
         if (startsWith(lower, "columns:"))
@@ -67,7 +68,7 @@ void importGimp(const std::string& path, Palette<unsigned int>& palette)
         }
         TextPaletteUtil::clampComponents(c[0], c[1], c[2]);
         palette.addColor(static_cast<unsigned int>(c[0]) << 8, static_cast<unsigned int>(c[1]) << 8,
-                         static_cast<unsigned int>(c[2]) << 8, 0xFFFFu);
+            static_cast<unsigned int>(c[2]) << 8, 0xFFFFu);
     }
 }
 
@@ -81,11 +82,13 @@ void exportGimp(const std::string& path, const Palette<unsigned int>& palette)
 
     std::ofstream out;
     PaletteFile::create(out, path, false);
-    out << "GIMP Palette\n" << "Name: " << name << "\n" << "#\n";
+    out << "GIMP Palette\n"
+        << "Name: " << name << "\n"
+        << "#\n";
     for (const auto& c : palette.colors) {
         char line[32];
         std::snprintf(line, sizeof line, "%3u%4u%4u\tUntitled\n", PaletteFile::highByte(c.r),
-                      PaletteFile::highByte(c.g), PaletteFile::highByte(c.b));
+            PaletteFile::highByte(c.g), PaletteFile::highByte(c.b));
         out << line;
     }
     PaletteFile::finish(out, path);

@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_PALETTE_GIMPPALETTE_H
-#define HM_UTILS_PALETTE_GIMPPALETTE_H
-
+#pragma once
 // GIMP palettes (.gpl): a "GIMP Palette" header line, an optional
 // "Name:" line, comments and "Columns:" lines, then one "r g b name" line per
 // colour with 8-bit channels.
@@ -20,5 +18,3 @@ void importGimp(const std::string& path, Palette<unsigned int>& palette);
 void exportGimp(const std::string& path, const Palette<unsigned int>& palette);
 
 } // namespace PaletteIO
-
-#endif

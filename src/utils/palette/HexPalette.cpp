@@ -29,12 +29,13 @@ void openReader(LineReader& reader, const std::string& path)
 
 // Appends the colour spelled by the six characters at pos.
 void appendGroup(const std::string& text, std::size_t pos, const std::string& path,
-                 Palette<unsigned int>& palette)
+    Palette<unsigned int>& palette)
 {
     unsigned int c[3];
     try {
         for (int i = 0; i < 3; ++i)
-            c[i] = static_cast<unsigned int>(HexUtil::pairToByte(text[pos + 2 * i], text[pos + 2 * i + 1]));
+            c[i] = static_cast<unsigned int>(
+                HexUtil::pairToByte(text[pos + 2 * i], text[pos + 2 * i + 1]));
     } catch (const OutOfRangeError&) {
         throw failure("A component in a RGB-triplet is not hexadecimal in", path);
     }

@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_PALETTE_HEXPALETTE_H
-#define HM_UTILS_PALETTE_HEXPALETTE_H
-
+#pragma once
 // Hexadecimal text palettes: "hex text" holds one rrggbb colour a line (with
 // "#" comments), "hex" holds any number of rrggbb groups on each line.
 
@@ -26,5 +24,3 @@ void importHex(const std::string& path, Palette<unsigned int>& palette);
 void exportHex(const std::string& path, const Palette<unsigned int>& palette);
 
 } // namespace PaletteIO
-
-#endif

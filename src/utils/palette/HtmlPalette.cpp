@@ -15,11 +15,20 @@ std::string escapeHtml(const std::string& text)
     escaped.reserve(text.size());
     for (char ch : text) {
         switch (ch) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        default: escaped += ch;
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += ch;
         }
     }
     return escaped;
@@ -41,14 +50,16 @@ void exportHtml(const std::string& path, const Palette<unsigned int>& palette)
 
     std::ofstream out;
     PaletteFile::create(out, path, false);
-    out << "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"><tr><td colspan=\"" << span
-        << "\">" << escapeHtml(title) << " (" << n << " entries)</td></tr>\n<tr height=\"8\">";
+    out << "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"><tr><td "
+           "colspan=\""
+        << span << "\">" << escapeHtml(title) << " (" << n
+        << " entries)</td></tr>\n<tr height=\"8\">";
     for (const auto& c : palette.colors)
         out << "<td width=\"1\" bgcolor=\"#" << ColorCode::of(c) << "\"></td>";
     out << "<td></td></tr>\n";
     if (palette.hasHint(P::HINT_FILE_EXT))
-        out << "<tr><td colspan=\"" << span << "\">file: " << escapeHtml(palette.getHint(P::HINT_FILE_EXT))
-            << "</td></tr>\n";
+        out << "<tr><td colspan=\"" << span
+            << "\">file: " << escapeHtml(palette.getHint(P::HINT_FILE_EXT)) << "</td></tr>\n";
     if (palette.hasHint(P::HINT_COMMENT))
         out << "<tr><td colspan=\"" << span << "\">" << escapeHtml(palette.getHint(P::HINT_COMMENT))
             << "</td></tr>\n";

@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_PALETTE_HTMLPALETTE_H
-#define HM_UTILS_PALETTE_HTMLPALETTE_H
-
+#pragma once
 // The palette as an HTML table: a title row, one row of 1-pixel colour cells
 // and optional rows for the file name and the comment. Written only.
 
@@ -15,5 +13,3 @@ namespace PaletteIO {
 void exportHtml(const std::string& path, const Palette<unsigned int>& palette);
 
 } // namespace PaletteIO
-
-#endif

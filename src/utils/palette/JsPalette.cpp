@@ -10,11 +10,13 @@
 
 namespace PaletteIO {
 
-void exportJavaScript(const std::string& path, const Palette<unsigned int>& palette, const OptionsCont& options)
+void exportJavaScript(
+    const std::string& path, const Palette<unsigned int>& palette, const OptionsCont& options)
 {
     // Options first, and checked: a bad one must not cost the user an
     // existing file.
-    const std::string name = StrUtil::substitute(options.stringValue("js.name"), palette.templateKeys());
+    const std::string name
+        = StrUtil::substitute(options.stringValue("js.name"), palette.templateKeys());
     bool triplets = false;
     if (!palette.colors.empty()) {
         const std::string type = options.stringValue("js.type");
@@ -22,9 +24,9 @@ void exportJavaScript(const std::string& path, const Palette<unsigned int>& pale
             triplets = true;
         else if (type != "hex")
             throw DescribedException("Error on palette export",
-                                     "'" + type +
-                                         "' is not an allowed attribute for the 'js.type' option (exception should "
-                                         "have been checked before).");
+                "'" + type
+                    + "' is not an allowed attribute for the 'js.type' option (exception should "
+                      "have been checked before).");
     }
 
     std::ofstream out;

@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_PALETTE_JSPALETTE_H
-#define HM_UTILS_PALETTE_JSPALETTE_H
-
+#pragma once
 // The palette as one JavaScript array. Written only.
 
 #include <string>
@@ -16,8 +14,7 @@ namespace PaletteIO {
 /// arrays) and is needed only when the palette has colours. The options are
 /// read and checked before the file is created, so an option error leaves an
 /// existing file untouched.
-void exportJavaScript(const std::string& path, const Palette<unsigned int>& palette, const OptionsCont& options);
+void exportJavaScript(
+    const std::string& path, const Palette<unsigned int>& palette, const OptionsCont& options);
 
 } // namespace PaletteIO
-
-#endif

@@ -13,10 +13,10 @@ template <typename T> class Palette;
 template <> class Palette<unsigned int> {
 public:
     enum PaletteHint {
-        HINT_NAME = 0,      // the palette's name
-        HINT_COMMENT = 1,   // a free comment
-        HINT_FILE_EXT = 2,  // the file name with its extension, without folder
-        HINT_FILE = 3,      // the file name up to its first dot
+        HINT_NAME = 0, // the palette's name
+        HINT_COMMENT = 1, // a free comment
+        HINT_FILE_EXT = 2, // the file name with its extension, without folder
+        HINT_FILE = 3, // the file name up to its first dot
     };
 
     typedef RGBAColor<unsigned int> Color;

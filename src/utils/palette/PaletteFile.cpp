@@ -12,8 +12,8 @@ bool isRegularFile(const std::string& path)
 
 DescribedException destinationError(const std::string& path)
 {
-    return DescribedException("Error on palette export",
-                              "The destination file\n'" + path + "'\ncould not be built.");
+    return DescribedException(
+        "Error on palette export", "The destination file\n'" + path + "'\ncould not be built.");
 }
 
 void create(std::ofstream& out, const std::string& path, bool binary)

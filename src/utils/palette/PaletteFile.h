@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_PALETTE_PALETTEFILE_H
-#define HM_UTILS_PALETTE_PALETTEFILE_H
-
+#pragma once
 // What the palette readers and writers share about files: which paths a
 // reader may open, and how a writer creates and finishes its file so that a
 // failure at any point (the file cannot be created, the disk is full) is
@@ -32,11 +30,6 @@ void finish(std::ofstream& out, const std::string& path);
 
 /// The high byte of a 16-bit channel, masked, so that a channel beyond 16 bits
 /// cannot yield a value above 255.
-inline unsigned int highByte(unsigned int channel)
-{
-    return (channel >> 8) & 0xFFu;
-}
+inline unsigned int highByte(unsigned int channel) { return (channel >> 8) & 0xFFu; }
 
 } // namespace PaletteFile
-
-#endif

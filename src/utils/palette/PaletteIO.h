@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_PALETTE_PALETTEIO_H
-#define HM_UTILS_PALETTE_PALETTEIO_H
-
+#pragma once
 // The only entry to the palette file formats: names and extensions of the
 // formats, and the two dispatchers that route a read or a write to the
 // format's reader or writer (declared beside their formats, e.g.
@@ -32,8 +30,6 @@ Palette<unsigned int> importPalette(const std::string& path, PaletteFormat forma
 /// Writes the palette in the given format, replacing the file. Only the GIF,
 /// CSS and JavaScript writers read the options.
 void exportPalette(const Palette<unsigned int>& palette, const std::string& path,
-                   PaletteFormat format, const OptionsCont& options);
+    PaletteFormat format, const OptionsCont& options);
 
 } // namespace PaletteIO
-
-#endif

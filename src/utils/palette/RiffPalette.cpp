@@ -41,7 +41,8 @@ void importRiff(const std::string& path, Palette<unsigned int>& palette)
     if (PaletteFile::isRegularFile(path))
         in.open(path, std::ios::in | std::ios::binary);
     if (!in.is_open())
-        throw DescribedException("Error on parsing Microsoft palette", "Could not open file\n'" + path + "'.");
+        throw DescribedException(
+            "Error on parsing Microsoft palette", "Could not open file\n'" + path + "'.");
 
     if (!tagMatches(in, "RIFF", true))
         throw failure("False header in", path);
@@ -82,9 +83,9 @@ void exportRiff(const std::string& path, const Palette<unsigned int>& palette)
     const std::size_t count = palette.colors.size();
     if (count > 32767)
         throw DescribedException("Error on palette export",
-                                 "The palette holds " + std::to_string(count) +
-                                     " colours; a Microsoft palette holds at most 32767.\nThe destination file\n'" +
-                                     path + "'\nwas not written.");
+            "The palette holds " + std::to_string(count)
+                + " colours; a Microsoft palette holds at most 32767.\nThe destination file\n'"
+                + path + "'\nwas not written.");
     const std::uint32_t entryBytes = 4 * static_cast<std::uint32_t>(count);
     std::ofstream out;
     PaletteFile::create(out, path, true);

@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_PALETTE_RIFFPALETTE_H
-#define HM_UTILS_PALETTE_RIFFPALETTE_H
-
+#pragma once
 // Microsoft RIFF palettes (.pal): a "RIFF" file of form "PAL " with one
 // "data" chunk holding a LOGPALETTE: version 0x300, a count and four bytes
 // (red, green, blue, flags) per entry, numbers little-endian.
@@ -23,5 +21,3 @@ void importRiff(const std::string& path, Palette<unsigned int>& palette);
 void exportRiff(const std::string& path, const Palette<unsigned int>& palette);
 
 } // namespace PaletteIO
-
-#endif

@@ -8,10 +8,7 @@
 namespace TextPaletteUtil {
 
 namespace {
-int clampByte(int v)
-{
-    return v < 0 ? 0 : (v > 255 ? 255 : v);
-}
+int clampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 } // namespace
 
 std::string nextLine(LineReader& reader, const std::string& caption, const std::string& path)

@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_PALETTE_TEXTPALETTEUTIL_H
-#define HM_UTILS_PALETTE_TEXTPALETTEUTIL_H
-
+#pragma once
 // Helpers shared by the text palette readers.
 
 #include <string>
@@ -20,5 +18,3 @@ std::string nextLine(LineReader& reader, const std::string& caption, const std::
 void clampComponents(int& r, int& g, int& b);
 
 } // namespace TextPaletteUtil
-
-#endif

@@ -3,14 +3,11 @@
 #include "LargeMemory.h"
 
 SparseTable::SparseTable()
-    : entries_(static_cast<std::uint32_t*>(LargeMemory::allocateZeroed(Size * sizeof(std::uint32_t))))
-{
-}
+    : entries_(
+        static_cast<std::uint32_t*>(LargeMemory::allocateZeroed(Size * sizeof(std::uint32_t))))
+{ }
 
-SparseTable::~SparseTable()
-{
-    LargeMemory::release(entries_, Size * sizeof(std::uint32_t));
-}
+SparseTable::~SparseTable() { LargeMemory::release(entries_, Size * sizeof(std::uint32_t)); }
 
 void ColorHistogram::add(const std::uint32_t* colors, std::size_t count)
 {

@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_QUANTIZATION_COLORHISTOGRAM_H
-#define HM_UTILS_QUANTIZATION_COLORHISTOGRAM_H
-
+#pragma once
 #include "ColorKey.h"
 
 #include <cstddef>
@@ -10,8 +8,7 @@
 // entries live in 64 MiB of zeroed memory (LargeMemory) that the system hands
 // out as it is written, and a bitmap tells which blocks of 512 entries were
 // ever written, so that walking the table skips what was never touched.
-class SparseTable
-{
+class SparseTable {
 public:
     static constexpr std::uint32_t Size = 1u << 24;
     static constexpr int BlockBits = 9;
@@ -30,10 +27,13 @@ public:
     std::uint32_t get(std::uint32_t i) const { return entries_[i]; }
     const std::uint32_t* data() const { return entries_; }
 
-    bool blockTouched(std::uint32_t block) const { return (touched_[block >> 6] >> (block & 63u)) & 1u; }
+    bool blockTouched(std::uint32_t block) const
+    {
+        return (touched_[block >> 6] >> (block & 63u)) & 1u;
+    }
 
     // Calls f(index, value) for each non-zero entry in [begin, end), in order.
-    template<class F> void forEachIn(std::uint32_t begin, std::uint32_t end, F f) const
+    template <class F> void forEachIn(std::uint32_t begin, std::uint32_t end, F f) const
     {
         std::uint32_t i = begin;
         while (i < end) {
@@ -47,7 +47,7 @@ public:
             i = stop;
         }
     }
-    template<class F> void forEach(F f) const { forEachIn(0, Size, f); }
+    template <class F> void forEach(F f) const { forEachIn(0, Size, f); }
 
 private:
     std::uint32_t* entries_;
@@ -59,8 +59,7 @@ private:
 // a Wu cell (5 bits a channel) is a run of 512 entries, a popularity bucket
 // (6 bits a channel) a run of 64. Counts are 32-bit: one image holds fewer
 // than 2^32 pixels (a Qt image stays below 2^31 bytes).
-class ColorHistogram
-{
+class ColorHistogram {
 public:
     static constexpr std::uint32_t Size = SparseTable::Size;
 
@@ -81,9 +80,9 @@ public:
     const SparseTable& table() const { return table_; }
 
     // Calls f(key, count) for each colour that occurs, in ascending key order.
-    template<class F> void forEach(F f) const { table_.forEach(f); }
+    template <class F> void forEach(F f) const { table_.forEach(f); }
     // The same over the keys [begin, end).
-    template<class F> void forEachIn(std::uint32_t begin, std::uint32_t end, F f) const
+    template <class F> void forEachIn(std::uint32_t begin, std::uint32_t end, F f) const
     {
         table_.forEachIn(begin, end, f);
     }
@@ -92,5 +91,3 @@ private:
     SparseTable table_;
     std::uint64_t total_ = 0;
 };
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_QUANTIZATION_COLORKEY_H
-#define HM_UTILS_QUANTIZATION_COLORKEY_H
-
+#pragma once
 #include <array>
 #include <cstdint>
 
@@ -15,7 +13,7 @@ namespace detail {
 // Bit i of a byte goes to bit 3i.
 constexpr std::array<std::uint32_t, 256> makeSpread()
 {
-    std::array<std::uint32_t, 256> t{};
+    std::array<std::uint32_t, 256> t {};
     for (std::uint32_t v = 0; v < 256; ++v) {
         std::uint32_t s = 0;
         for (int i = 0; i < 8; ++i)
@@ -27,7 +25,7 @@ constexpr std::array<std::uint32_t, 256> makeSpread()
 // 12 key bits (four per channel) back to 0x000R0G0B nibbles.
 constexpr std::array<std::uint32_t, 4096> makeCompact()
 {
-    std::array<std::uint32_t, 4096> t{};
+    std::array<std::uint32_t, 4096> t {};
     for (std::uint32_t k = 0; k < 4096; ++k) {
         std::uint32_t r = 0, g = 0, b = 0;
         for (int i = 0; i < 4; ++i) {
@@ -46,8 +44,8 @@ inline constexpr std::array<std::uint32_t, 4096> compact = makeCompact();
 // Key of a packed colour 0x??RRGGBB (the top byte is ignored).
 inline std::uint32_t fromColor(std::uint32_t color)
 {
-    return (detail::spread[(color >> 16) & 0xFFu] << 2) | (detail::spread[(color >> 8) & 0xFFu] << 1)
-        | detail::spread[color & 0xFFu];
+    return (detail::spread[(color >> 16) & 0xFFu] << 2)
+        | (detail::spread[(color >> 8) & 0xFFu] << 1) | detail::spread[color & 0xFFu];
 }
 
 // The packed colour 0x00RRGGBB of a 24-bit key.
@@ -67,5 +65,3 @@ inline int commonLevels(std::uint32_t a, std::uint32_t b)
 }
 
 } // namespace ColorKey
-
-#endif

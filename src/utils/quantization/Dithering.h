@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_QUANTIZATION_DITHERING_H
-#define HM_UTILS_QUANTIZATION_DITHERING_H
-
+#pragma once
 #include "OctreePaletteLookup.h"
 #include "utils/image/HMImage.h"
 #include "utils/palette/Palette.h"
@@ -28,7 +26,7 @@ enum {
 };
 // "Nearest", "Floyd-Steinberg", ...; the empty text outside 0 to 12.
 const char* name(int type);
-}
+} // namespace DitheringType
 
 // Maps an RGB image onto a palette, one palette index per pixel, through a
 // lookup that holds that palette (added in order, entry i as index i).
@@ -39,15 +37,15 @@ const char* name(int type);
 // channel and no hints), 32-bit otherwise. An empty palette, or an image
 // without pixels to show, gives null. A source whose display image is not
 // 32-bit is read through a 32-bit conversion of it.
-class Dithering
-{
+class Dithering {
 public:
-    explicit Dithering(OctreePaletteLookup* lookup) : lookup(lookup) {}
+    explicit Dithering(OctreePaletteLookup* lookup) : lookup(lookup) { }
     virtual ~Dithering() = default;
     Dithering(const Dithering&) = delete;
     Dithering& operator=(const Dithering&) = delete;
 
-    virtual HMImage* apply(const HMImage& image, const Palette<unsigned int>& palette, int format) = 0;
+    virtual HMImage* apply(const HMImage& image, const Palette<unsigned int>& palette, int format)
+        = 0;
 
     // The kind of a DitheringType; a type outside 0 to 12 gives nearest
     // mapping. The caller owns the object; the lookup stays the caller's.
@@ -56,25 +54,24 @@ public:
 protected:
     // Runs a kind's row mapper over the image and builds the output image.
     // mapRow(y, pixels, indexes) fills one row's indexes.
-    template<class MapRow>
-    HMImage* run(const HMImage& image, const Palette<unsigned int>& palette, int format, MapRow mapRow);
+    template <class MapRow>
+    HMImage* run(
+        const HMImage& image, const Palette<unsigned int>& palette, int format, MapRow mapRow);
 
     OctreePaletteLookup* lookup;
 };
 
 // Each pixel to the index the lookup gives for its colour.
-class Dithering_Nearest : public Dithering
-{
+class Dithering_Nearest : public Dithering {
 public:
-    explicit Dithering_Nearest(OctreePaletteLookup* lookup) : Dithering(lookup) {}
+    explicit Dithering_Nearest(OctreePaletteLookup* lookup) : Dithering(lookup) { }
     HMImage* apply(const HMImage& image, const Palette<unsigned int>& palette, int format) override;
 };
 
 // A Bayer threshold, from a 2x2, 3x3, 4x4 or 8x8 matrix scaled by the palette
 // size, is added to each channel before the lookup. A type outside 9 to 12
 // adds nothing.
-class Dithering_Ordered : public Dithering
-{
+class Dithering_Ordered : public Dithering {
 public:
     Dithering_Ordered(OctreePaletteLookup* lookup, int type, std::size_t paletteSize);
     ~Dithering_Ordered() override;
@@ -94,8 +91,7 @@ private:
 // The error of each pixel (its colour plus what it received, minus the chosen
 // entry's colour) is spread over its neighbours to the right and below by one
 // of eight kernels. A type outside 1 to 8 spreads nothing.
-class Dithering_ErrorDiffusion : public Dithering
-{
+class Dithering_ErrorDiffusion : public Dithering {
 public:
     Dithering_ErrorDiffusion(OctreePaletteLookup* lookup, int type);
     ~Dithering_ErrorDiffusion() override;
@@ -113,9 +109,7 @@ private:
     int type_;
     int* weights_ = nullptr;
     int width_ = 1, height_ = 1;
-    int divisor_ = 1;  // the shift count when shift_ is set
+    int divisor_ = 1; // the shift count when shift_ is set
     bool shift_ = false;
     int origin_ = 0;
 };
-
-#endif

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <unordered_map>
 
-DitheringOutput::DitheringOutput(std::size_t width, std::size_t height, const Palette<unsigned int>& palette,
-                                 int format)
+DitheringOutput::DitheringOutput(
+    std::size_t width, std::size_t height, const Palette<unsigned int>& palette, int format)
     : width_(width), height_(height), palette_(palette)
 {
     const std::size_t n = palette.colors.size();
@@ -68,7 +68,8 @@ void DitheringOutput::putRow(std::size_t y, const std::uint32_t* indexes)
 
 HMImage* DitheringOutput::finish()
 {
-    const std::int64_t w = static_cast<std::int64_t>(width_), h = static_cast<std::int64_t>(height_);
+    const std::int64_t w = static_cast<std::int64_t>(width_),
+                       h = static_cast<std::int64_t>(height_);
     HMImage* image = nullptr;
     switch (kind_) {
     case Continuous:
@@ -77,7 +78,7 @@ HMImage* DitheringOutput::finish()
         break;
     case Indexed8:
         image = new HMImage(w, h, HMImage::MODE_INDEXED_8BIT, bytes_,
-                            paletteFromColorTable(paletteToColorTable(palette_)));
+            paletteFromColorTable(paletteToColorTable(palette_)));
         bytes_ = nullptr;
         break;
     case Indexed32:

@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_QUANTIZATION_DITHERINGOUTPUT_H
-#define HM_UTILS_QUANTIZATION_DITHERINGOUTPUT_H
-
+#pragma once
 #include "Dithering.h"
 #include "ImagePixels.h"
 
@@ -13,10 +11,10 @@
 // 8-bit image (each index as the first palette entry of the same 8-bit
 // colour, which is what converting the 32-bit image's display gives), or
 // 32-bit indexes.
-class DitheringOutput
-{
+class DitheringOutput {
 public:
-    DitheringOutput(std::size_t width, std::size_t height, const Palette<unsigned int>& palette, int format);
+    DitheringOutput(
+        std::size_t width, std::size_t height, const Palette<unsigned int>& palette, int format);
     ~DitheringOutput();
     DitheringOutput(const DitheringOutput&) = delete;
     DitheringOutput& operator=(const DitheringOutput&) = delete;
@@ -29,7 +27,7 @@ public:
     static float continuousValue(std::uint32_t i, std::size_t n)
     {
         return static_cast<float>(static_cast<double>(static_cast<float>(i)) * 65535.0
-                                  / static_cast<double>(static_cast<float>(n)));
+            / static_cast<double>(static_cast<float>(n)));
     }
 
 private:
@@ -44,8 +42,9 @@ private:
     std::vector<std::uint8_t> byteOf_;
 };
 
-template<class MapRow>
-HMImage* Dithering::run(const HMImage& image, const Palette<unsigned int>& palette, int format, MapRow mapRow)
+template <class MapRow>
+HMImage* Dithering::run(
+    const HMImage& image, const Palette<unsigned int>& palette, int format, MapRow mapRow)
 {
     if (palette.colors.empty())
         return nullptr;
@@ -60,5 +59,3 @@ HMImage* Dithering::run(const HMImage& image, const Palette<unsigned int>& palet
     }
     return out.finish();
 }
-
-#endif

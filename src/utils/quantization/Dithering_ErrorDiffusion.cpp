@@ -6,8 +6,7 @@
 #include <vector>
 
 namespace {
-struct Kernel
-{
+struct Kernel {
     int width, height, divisor;
     bool shift;
     int weights[15];
@@ -46,22 +45,19 @@ Dithering_ErrorDiffusion::Dithering_ErrorDiffusion(OctreePaletteLookup* lookup, 
         }
 }
 
-Dithering_ErrorDiffusion::~Dithering_ErrorDiffusion()
-{
-    delete[] weights_;
-}
+Dithering_ErrorDiffusion::~Dithering_ErrorDiffusion() { delete[] weights_; }
 
-HMImage* Dithering_ErrorDiffusion::apply(const HMImage& image, const Palette<unsigned int>& palette, int format)
+HMImage* Dithering_ErrorDiffusion::apply(
+    const HMImage& image, const Palette<unsigned int>& palette, int format)
 {
-    struct Tap
-    {
+    struct Tap {
         int row, column, weight;
     };
     std::vector<Tap> taps;
     for (int j = 0; j < height_; ++j)
         for (int k = 0; k < width_; ++k)
             if (weights_[j * width_ + k] != 0)
-                taps.push_back(Tap{j, k - origin_, weights_[j * width_ + k]});
+                taps.push_back(Tap {j, k - origin_, weights_[j * width_ + k]});
 
     // Only the kernel's rows are ever live: one ring row of accumulators
     // (red, green, blue; each 0..255) per kernel row.
@@ -77,40 +73,40 @@ HMImage* Dithering_ErrorDiffusion::apply(const HMImage& image, const Palette<uns
     if (const QImage* q = image.getQImage())
         height = static_cast<std::size_t>(std::max(0, q->height()));
     return run(image, palette, format,
-               [&](std::size_t y, const std::uint32_t* pixels, std::uint32_t* indexes, std::size_t w) {
-                   if (acc.empty()) {
-                       width = w;
-                       acc.assign(rows * width * 3, 0);
-                   }
-                   if (y > 0) {
-                       // The ring row that held row y - 1 now takes row y + rows - 1.
-                       int* reuse = acc.data() + ((y - 1) % rows) * width * 3;
-                       std::fill(reuse, reuse + width * 3, 0);
-                   }
-                   int* here = acc.data() + (y % rows) * width * 3;
-                   for (std::size_t x = 0; x < width; ++x) {
-                       const std::uint32_t c = pixels[x];
-                       const int vr = int((c >> 16) & 0xFFu) + here[x * 3];
-                       const int vg = int((c >> 8) & 0xFFu) + here[x * 3 + 1];
-                       const int vb = int(c & 0xFFu) + here[x * 3 + 2];
-                       const std::uint32_t look = std::uint32_t(std::min(vr, 255)) << 16
-                           | std::uint32_t(std::min(vg, 255)) << 8 | std::uint32_t(std::min(vb, 255));
-                       const std::uint32_t index = lookup->nearestIndex(look);
-                       indexes[x] = index;
-                       const std::uint32_t q = lookup->colorOfIndex(index);
-                       const int er = vr - int((q >> 16) & 0xFFu);
-                       const int eg = vg - int((q >> 8) & 0xFFu);
-                       const int eb = vb - int(q & 0xFFu);
-                       for (const Tap& t : taps) {
-                           const std::size_t yy = y + static_cast<std::size_t>(t.row);
-                           const std::ptrdiff_t xx = static_cast<std::ptrdiff_t>(x) + t.column;
-                           if (yy >= height || xx < 0 || xx >= static_cast<std::ptrdiff_t>(width))
-                               continue;
-                           int* a = acc.data() + ((yy % rows) * width + static_cast<std::size_t>(xx)) * 3;
-                           spread(a[0], er, t.weight);
-                           spread(a[1], eg, t.weight);
-                           spread(a[2], eb, t.weight);
-                       }
-                   }
-               });
+        [&](std::size_t y, const std::uint32_t* pixels, std::uint32_t* indexes, std::size_t w) {
+            if (acc.empty()) {
+                width = w;
+                acc.assign(rows * width * 3, 0);
+            }
+            if (y > 0) {
+                // The ring row that held row y - 1 now takes row y + rows - 1.
+                int* reuse = acc.data() + ((y - 1) % rows) * width * 3;
+                std::fill(reuse, reuse + width * 3, 0);
+            }
+            int* here = acc.data() + (y % rows) * width * 3;
+            for (std::size_t x = 0; x < width; ++x) {
+                const std::uint32_t c = pixels[x];
+                const int vr = int((c >> 16) & 0xFFu) + here[x * 3];
+                const int vg = int((c >> 8) & 0xFFu) + here[x * 3 + 1];
+                const int vb = int(c & 0xFFu) + here[x * 3 + 2];
+                const std::uint32_t look = std::uint32_t(std::min(vr, 255)) << 16
+                    | std::uint32_t(std::min(vg, 255)) << 8 | std::uint32_t(std::min(vb, 255));
+                const std::uint32_t index = lookup->nearestIndex(look);
+                indexes[x] = index;
+                const std::uint32_t q = lookup->colorOfIndex(index);
+                const int er = vr - int((q >> 16) & 0xFFu);
+                const int eg = vg - int((q >> 8) & 0xFFu);
+                const int eb = vb - int(q & 0xFFu);
+                for (const Tap& t : taps) {
+                    const std::size_t yy = y + static_cast<std::size_t>(t.row);
+                    const std::ptrdiff_t xx = static_cast<std::ptrdiff_t>(x) + t.column;
+                    if (yy >= height || xx < 0 || xx >= static_cast<std::ptrdiff_t>(width))
+                        continue;
+                    int* a = acc.data() + ((yy % rows) * width + static_cast<std::size_t>(xx)) * 3;
+                    spread(a[0], er, t.weight);
+                    spread(a[1], eg, t.weight);
+                    spread(a[2], eb, t.weight);
+                }
+            }
+        });
 }

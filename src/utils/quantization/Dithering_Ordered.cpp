@@ -10,10 +10,9 @@ namespace {
 const int bayer2[] = {0, 2, 3, 1};
 const int bayer3[] = {0, 7, 3, 6, 5, 2, 4, 1, 8};
 const int bayer4[] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
-const int bayer8[] = {0,  48, 12, 60, 3,  51, 15, 63, 32, 16, 44, 28, 35, 19, 47, 31,
-                      8,  56, 4,  52, 11, 59, 7,  55, 40, 24, 36, 20, 43, 27, 39, 23,
-                      2,  50, 14, 62, 1,  49, 13, 61, 34, 18, 46, 30, 33, 17, 45, 29,
-                      10, 58, 6,  54, 9,  57, 5,  53, 42, 26, 38, 22, 41, 25, 37, 21};
+const int bayer8[] = {0, 48, 12, 60, 3, 51, 15, 63, 32, 16, 44, 28, 35, 19, 47, 31, 8, 56, 4, 52,
+    11, 59, 7, 55, 40, 24, 36, 20, 43, 27, 39, 23, 2, 50, 14, 62, 1, 49, 13, 61, 34, 18, 46, 30, 33,
+    17, 45, 29, 10, 58, 6, 54, 9, 57, 5, 53, 42, 26, 38, 22, 41, 25, 37, 21};
 const int none[] = {0};
 } // namespace
 
@@ -50,12 +49,10 @@ Dithering_Ordered::Dithering_Ordered(OctreePaletteLookup* lookup, int type, std:
             / static_cast<double>(s));
 }
 
-Dithering_Ordered::~Dithering_Ordered()
-{
-    delete[] thresholds_;
-}
+Dithering_Ordered::~Dithering_Ordered() { delete[] thresholds_; }
 
-HMImage* Dithering_Ordered::apply(const HMImage& image, const Palette<unsigned int>& palette, int format)
+HMImage* Dithering_Ordered::apply(
+    const HMImage& image, const Palette<unsigned int>& palette, int format)
 {
     // What each threshold makes of each channel byte.
     const std::size_t cells = static_cast<std::size_t>(width_ * height_);
@@ -71,13 +68,14 @@ HMImage* Dithering_Ordered::apply(const HMImage& image, const Palette<unsigned i
         }
     const std::size_t mw = static_cast<std::size_t>(width_), mh = static_cast<std::size_t>(height_);
     return run(image, palette, format,
-               [&](std::size_t y, const std::uint32_t* pixels, std::uint32_t* indexes, std::size_t width) {
-                   const std::uint8_t* rowCells = raised.data() + (y % mh) * mw * 256;
-                   for (std::size_t x = 0; x < width; ++x) {
-                       const std::uint8_t* t = rowCells + (x % mw) * 256;
-                       const std::uint32_t c = pixels[x];
-                       const std::uint32_t r = t[(c >> 16) & 0xFFu], g = t[(c >> 8) & 0xFFu], b = t[c & 0xFFu];
-                       indexes[x] = lookup->nearestIndex((r << 16) | (g << 8) | b);
-                   }
-               });
+        [&](std::size_t y, const std::uint32_t* pixels, std::uint32_t* indexes, std::size_t width) {
+            const std::uint8_t* rowCells = raised.data() + (y % mh) * mw * 256;
+            for (std::size_t x = 0; x < width; ++x) {
+                const std::uint8_t* t = rowCells + (x % mw) * 256;
+                const std::uint32_t c = pixels[x];
+                const std::uint32_t r = t[(c >> 16) & 0xFFu], g = t[(c >> 8) & 0xFFu],
+                                    b = t[c & 0xFFu];
+                indexes[x] = lookup->nearestIndex((r << 16) | (g << 8) | b);
+            }
+        });
 }

@@ -5,17 +5,20 @@ ImagePixels::ImagePixels(const HMImage& image)
     const QImage* display = image.getQImage();
     if (image.getMode() == HMImage::MODE_NONE || !display || display->isNull())
         return;
-    if (image.getMode() == HMImage::MODE_INDEXED_8BIT && display->format() == QImage::Format_Indexed8) {
+    if (image.getMode() == HMImage::MODE_INDEXED_8BIT
+        && display->format() == QImage::Format_Indexed8) {
         indexed_ = true;
         image_ = *display;
         Palette<unsigned int> palette;
         image.getPalette(palette);
         for (std::size_t i = 0; i < palette.colors.size() && i < 256; ++i) {
             const RGBAColor<unsigned int>& c = palette.colors[i];
-            byteColors_[i] = ((c.r >> 8) & 0xFFu) << 16 | ((c.g >> 8) & 0xFFu) << 8 | ((c.b >> 8) & 0xFFu);
+            byteColors_[i]
+                = ((c.r >> 8) & 0xFFu) << 16 | ((c.g >> 8) & 0xFFu) << 8 | ((c.b >> 8) & 0xFFu);
         }
         scratch_.resize(static_cast<std::size_t>(image_.width()));
-    } else if (display->format() == QImage::Format_ARGB32 || display->format() == QImage::Format_RGB32) {
+    } else if (display->format() == QImage::Format_ARGB32
+        || display->format() == QImage::Format_RGB32) {
         image_ = *display;
     } else {
         image_ = display->convertToFormat(QImage::Format_ARGB32);

@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_QUANTIZATION_IMAGEPIXELS_H
-#define HM_UTILS_QUANTIZATION_IMAGEPIXELS_H
-
+#pragma once
 #include "utils/image/HMImage.h"
 
 #include <QImage>
@@ -12,8 +10,7 @@
 // The colours an image shows, as rows of 32-bit 0xAARRGGBB values: the display
 // image's pixels, or for an 8-bit indexed image the palette colours of its
 // bytes (packed 0x00RRGGBB; a byte at or beyond the palette size is black).
-class ImagePixels
-{
+class ImagePixels {
 public:
     explicit ImagePixels(const HMImage& image);
 
@@ -27,14 +24,15 @@ public:
     // For 8-bit images: the colour of each byte value.
     const std::uint32_t* byteColors() const { return byteColors_; }
     // For 8-bit images: row y's bytes.
-    const std::uint8_t* byteRow(std::size_t y) const { return image_.constScanLine(static_cast<int>(y)); }
+    const std::uint8_t* byteRow(std::size_t y) const
+    {
+        return image_.constScanLine(static_cast<int>(y));
+    }
 
 private:
-    QImage image_;  // a shallow copy of the display image, or a 32-bit conversion
+    QImage image_; // a shallow copy of the display image, or a 32-bit conversion
     std::size_t width_ = 0, height_ = 0;
     bool indexed_ = false;
     std::uint32_t byteColors_[256] = {};
     std::vector<std::uint32_t> scratch_;
 };
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_QUANTIZATION_LARGEMEMORY_H
-#define HM_UTILS_QUANTIZATION_LARGEMEMORY_H
-
+#pragma once
 #include <cstddef>
 
 // Large tables (a 2^24-entry colour table is 64 MiB) are taken straight from
@@ -18,5 +16,3 @@ void release(void* memory, std::size_t bytes);
 void adviseHugePages(void* memory, std::size_t bytes);
 
 } // namespace LargeMemory
-
-#endif

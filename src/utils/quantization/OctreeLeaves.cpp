@@ -6,8 +6,8 @@ OctreeLeaves::OctreeLeaves(const ColorHistogram& histogram)
 {
     histogram.forEach([this](std::uint32_t key, std::uint32_t count) {
         const std::uint32_t c = ColorKey::toColor(key);
-        leaves_.push_back(Leaf{key, 8, std::uint64_t((c >> 16) & 0xFFu) * count,
-                               std::uint64_t((c >> 8) & 0xFFu) * count, std::uint64_t(c & 0xFFu) * count, count});
+        leaves_.push_back(Leaf {key, 8, std::uint64_t((c >> 16) & 0xFFu) * count,
+            std::uint64_t((c >> 8) & 0xFFu) * count, std::uint64_t(c & 0xFFu) * count, count});
     });
 }
 
@@ -20,8 +20,7 @@ void OctreeLeaves::reduce(int count)
     const std::size_t n = static_cast<std::size_t>(count);
     // Every pass starts with all leaves one level below `level`; each run of
     // leaves that share their parent is one node to fold.
-    struct Group
-    {
+    struct Group {
         std::size_t begin, end;
         std::uint64_t pixels;
     };
@@ -29,7 +28,7 @@ void OctreeLeaves::reduce(int count)
         std::vector<Group> groups;
         for (std::size_t i = 0; i < leaves_.size();) {
             const std::uint32_t parent = leaves_[i].key >> 3;
-            Group g{i, i, 0};
+            Group g {i, i, 0};
             while (g.end < leaves_.size() && (leaves_[g.end].key >> 3) == parent)
                 g.pixels += leaves_[g.end++].pixelCount;
             groups.push_back(g);
@@ -38,8 +37,9 @@ void OctreeLeaves::reduce(int count)
         std::vector<std::uint32_t> order(groups.size());
         for (std::uint32_t i = 0; i < order.size(); ++i)
             order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [&groups](std::uint32_t a, std::uint32_t b) { return groups[a].pixels < groups[b].pixels; });
+        std::stable_sort(order.begin(), order.end(), [&groups](std::uint32_t a, std::uint32_t b) {
+            return groups[a].pixels < groups[b].pixels;
+        });
 
         // How many leading children each group merges: all of them, or (for
         // the last group touched) just enough to land on n leaves.
@@ -75,7 +75,7 @@ void OctreeLeaves::reduce(int count)
             const std::size_t c = g.end - g.begin;
             Leaf m = leaves_[g.begin + k - 1];
             if (k == c)
-                m = Leaf{leaves_[g.begin].key >> 3, level, 0, 0, 0, 0};
+                m = Leaf {leaves_[g.begin].key >> 3, level, 0, 0, 0, 0};
             m.redSum = m.greenSum = m.blueSum = m.pixelCount = 0;
             for (std::size_t i = g.begin; i < g.begin + k; ++i) {
                 m.redSum += leaves_[i].redSum;
@@ -100,7 +100,8 @@ void OctreeLeaves::collectLeaves(Palette<unsigned int>& palette) const
         auto mean = [n](std::uint64_t sum) {
             return static_cast<unsigned int>(static_cast<double>(sum) / n + 0.5) << 8;
         };
-        palette.colors.emplace_back(mean(leaf.redSum), mean(leaf.greenSum), mean(leaf.blueSum), 65535u);
+        palette.colors.emplace_back(
+            mean(leaf.redSum), mean(leaf.greenSum), mean(leaf.blueSum), 65535u);
     }
 }
 
@@ -108,7 +109,7 @@ WeightedColorList weightedColorsFromHistogram(const ColorHistogram& histogram)
 {
     WeightedColorList list;
     histogram.forEach([&list](std::uint32_t key, std::uint32_t count) {
-        list.push_back(WeightedColor{ColorKey::toColor(key), count});
+        list.push_back(WeightedColor {ColorKey::toColor(key), count});
     });
     return list;
 }

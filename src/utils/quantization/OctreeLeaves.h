@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_QUANTIZATION_OCTREELEAVES_H
-#define HM_UTILS_QUANTIZATION_OCTREELEAVES_H
-
+#pragma once
 #include "ColorHistogram.h"
 #include "WeightedColor.h"
 #include "utils/palette/Palette.h"
@@ -12,12 +10,10 @@
 // in octree order instead of a tree of nodes: the distinct colours come
 // straight out of a ColorHistogram, and reducing works on runs of the list.
 // The results equal those of QA_Octree (same leaves, same order, same means).
-class OctreeLeaves
-{
+class OctreeLeaves {
 public:
-    struct Leaf
-    {
-        std::uint32_t key;  // the leaf's path: 3 bits a level, `depth` levels
+    struct Leaf {
+        std::uint32_t key; // the leaf's path: 3 bits a level, `depth` levels
         int depth;
         std::uint64_t redSum, greenSum, blueSum, pixelCount;
     };
@@ -37,5 +33,3 @@ private:
 
 // As octreeLeavesToWeightedColors of an octree fed with the histogram's colours.
 WeightedColorList weightedColorsFromHistogram(const ColorHistogram& histogram);
-
-#endif

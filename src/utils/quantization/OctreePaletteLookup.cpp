@@ -9,15 +9,12 @@
 #include <new>
 
 namespace {
-constexpr std::size_t CacheBytes = std::size_t(1) << 26;  // 2^24 entries of 32 bits
+constexpr std::size_t CacheBytes = std::size_t(1) << 26; // 2^24 entries of 32 bits
 }
 
 OctreePaletteLookup::OctreePaletteLookup() = default;
 
-OctreePaletteLookup::~OctreePaletteLookup()
-{
-    LargeMemory::release(cache_, CacheBytes);
-}
+OctreePaletteLookup::~OctreePaletteLookup() { LargeMemory::release(cache_, CacheBytes); }
 
 void OctreePaletteLookup::ensureCache()
 {
@@ -37,7 +34,7 @@ void OctreePaletteLookup::addPaletteColor(std::uint32_t color, std::uint32_t ind
     if (slot >= colorTable_.size())
         colorTable_.resize(static_cast<std::size_t>(slot) + 1, 0xFFFFFFFFu);
     colorTable_[slot] = color;
-    pending_.push_back(Pending{ColorKey::fromColor(color), color, index});
+    pending_.push_back(Pending {ColorKey::fromColor(color), color, index});
 }
 
 std::uint32_t OctreePaletteLookup::colorOfIndex(std::uint32_t index) const
@@ -53,10 +50,11 @@ void OctreePaletteLookup::prepare()
     std::vector<Pending> all;
     all.reserve(leafKeys_.size() + pending_.size());
     for (std::size_t i = 0; i < leafKeys_.size(); ++i)
-        all.push_back(Pending{leafKeys_[i], leafColors_[i], leafIndexes_[i]});
+        all.push_back(Pending {leafKeys_[i], leafColors_[i], leafIndexes_[i]});
     all.insert(all.end(), pending_.begin(), pending_.end());
     pending_.clear();
-    std::stable_sort(all.begin(), all.end(), [](const Pending& a, const Pending& b) { return a.key < b.key; });
+    std::stable_sort(
+        all.begin(), all.end(), [](const Pending& a, const Pending& b) { return a.key < b.key; });
     leafKeys_.clear();
     leafColors_.clear();
     leafIndexes_.clear();
@@ -84,8 +82,8 @@ std::uint32_t OctreePaletteLookup::search(std::uint32_t color)
         return 0;
     const std::uint32_t key = ColorKey::fromColor(color);
     const std::size_t size = leafKeys_.size();
-    const std::size_t at =
-        static_cast<std::size_t>(std::lower_bound(leafKeys_.begin(), leafKeys_.end(), key) - leafKeys_.begin());
+    const std::size_t at = static_cast<std::size_t>(
+        std::lower_bound(leafKeys_.begin(), leafKeys_.end(), key) - leafKeys_.begin());
 
     // The depth where the colour's path leaves the palette's paths: the
     // longest prefix it shares with a leaf, found next to its sorted place.
@@ -106,16 +104,18 @@ std::uint32_t OctreePaletteLookup::search(std::uint32_t color)
             const std::uint32_t first = (key >> shift) << shift;
             const std::uint32_t last = first + (1u << shift);
             begin = static_cast<std::size_t>(
-                std::lower_bound(leafKeys_.begin(), leafKeys_.begin() + static_cast<std::ptrdiff_t>(at), first)
+                std::lower_bound(
+                    leafKeys_.begin(), leafKeys_.begin() + static_cast<std::ptrdiff_t>(at), first)
                 - leafKeys_.begin());
             end = static_cast<std::size_t>(
-                std::lower_bound(leafKeys_.begin() + static_cast<std::ptrdiff_t>(at), leafKeys_.end(), last)
+                std::lower_bound(
+                    leafKeys_.begin() + static_cast<std::ptrdiff_t>(at), leafKeys_.end(), last)
                 - leafKeys_.begin());
         }
         // Squared distances order the leaves as the distances do; the first
         // smallest one wins.
-        const std::int32_t r = std::int32_t((color >> 16) & 0xFFu), g = std::int32_t((color >> 8) & 0xFFu),
-                           b = std::int32_t(color & 0xFFu);
+        const std::int32_t r = std::int32_t((color >> 16) & 0xFFu),
+                           g = std::int32_t((color >> 8) & 0xFFu), b = std::int32_t(color & 0xFFu);
         const std::int32_t *lr = leafRed_.data(), *lg = leafGreen_.data(), *lb = leafBlue_.data();
         std::int32_t* d = distances_.data();
         for (std::size_t i = begin; i < end; ++i) {

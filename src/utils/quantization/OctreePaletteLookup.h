@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_QUANTIZATION_OCTREEPALETTELOOKUP_H
-#define HM_UTILS_QUANTIZATION_OCTREEPALETTELOOKUP_H
-
+#pragma once
 #include <cstdint>
 #include <vector>
 
@@ -22,8 +20,7 @@
 //
 // Colours are 0x??RRGGBB; the top byte is ignored. Not for use from two
 // threads at once: nearestIndex writes the cache.
-class OctreePaletteLookup
-{
+class OctreePaletteLookup {
 public:
     OctreePaletteLookup();
     ~OctreePaletteLookup();
@@ -51,17 +48,16 @@ public:
     bool empty() const { return leafKeys_.empty() && pending_.empty(); }
 
 private:
-    struct Pending
-    {
+    struct Pending {
         std::uint32_t key, color, index;
     };
     void prepare();
     void ensureCache();
     std::uint32_t search(std::uint32_t color);
 
-    std::uint32_t* cache_ = nullptr;         // colour -> index + 1, 0 = not yet known
-    std::vector<std::uint32_t> colorTable_;  // index -> colour, 0xFFFFFFFF where absent
-    std::vector<Pending> pending_;           // entries added since the leaves were sorted
+    std::uint32_t* cache_ = nullptr; // colour -> index + 1, 0 = not yet known
+    std::vector<std::uint32_t> colorTable_; // index -> colour, 0xFFFFFFFF where absent
+    std::vector<Pending> pending_; // entries added since the leaves were sorted
     // The octree's leaves in key order: key, colour and index (the later entry
     // of a shared colour).
     std::vector<std::uint32_t> leafKeys_;
@@ -71,5 +67,3 @@ private:
     // range of leaves is measured in straight array loops.
     std::vector<std::int32_t> leafRed_, leafGreen_, leafBlue_, distances_;
 };
-
-#endif

@@ -8,8 +8,8 @@
 
 DistinctHSBEntry::DistinctHSBEntry(std::uint32_t c, std::uint64_t n) : color(c), count(n)
 {
-    const HSVAColor<double> hsv(RGBAColor<unsigned int>(((c >> 16) & 0xFFu) << 8, ((c >> 8) & 0xFFu) << 8,
-                                                        (c & 0xFFu) << 8, 65535u));
+    const HSVAColor<double> hsv(RGBAColor<unsigned int>(
+        ((c >> 16) & 0xFFu) << 8, ((c >> 8) & 0xFFu) << 8, (c & 0xFFu) << 8, 65535u));
     hue = hsv.h * 5000000.0;
     saturation = hsv.s * 5000000.0;
     value = hsv.v * 5000000.0;
@@ -57,7 +57,9 @@ std::vector<DistinctHSBEntry> QA_DistinctHSB::entries() const
         ++o;
     }
     if (flat_)
-        flat_->forEach([this, &list](std::uint32_t c, std::uint32_t n) { list.emplace_back((topByte_ << 24) | c, n); });
+        flat_->forEach([this, &list](std::uint32_t c, std::uint32_t n) {
+            list.emplace_back((topByte_ << 24) | c, n);
+        });
     for (; o != other.end(); ++o)
         list.emplace_back(*o, others_.at(*o));
     return list;
@@ -69,7 +71,8 @@ void QA_DistinctHSB::getPalette(Palette<unsigned int>& palette)
         return;
     const std::size_t n = static_cast<std::size_t>(wanted_);
     auto append = [&palette](std::uint32_t c) {
-        palette.colors.emplace_back(((c >> 16) & 0xFFu) << 8, ((c >> 8) & 0xFFu) << 8, (c & 0xFFu) << 8, 65535u);
+        palette.colors.emplace_back(
+            ((c >> 16) & 0xFFu) << 8, ((c >> 8) & 0xFFu) << 8, (c & 0xFFu) << 8, 65535u);
     };
     std::vector<DistinctHSBEntry> list = entries();
 
@@ -90,8 +93,8 @@ void QA_DistinctHSB::getPalette(Palette<unsigned int>& palette)
         // Each step narrows the list to one representative per distinct
         // component value, as long as that still leaves more than n colours;
         // value wins over saturation, saturation over hue.
-        double DistinctHSBEntry::*const components[3] = {&DistinctHSBEntry::hue, &DistinctHSBEntry::saturation,
-                                                          &DistinctHSBEntry::value};
+        double DistinctHSBEntry::*const components[3]
+            = {&DistinctHSBEntry::hue, &DistinctHSBEntry::saturation, &DistinctHSBEntry::value};
         bool enabled[3] = {true, true, true};
         std::vector<std::size_t> order;
         for (;;) {
@@ -104,9 +107,10 @@ void QA_DistinctHSB::getPalette(Palette<unsigned int>& palette)
                 order.resize(list.size());
                 for (std::size_t i = 0; i < order.size(); ++i)
                     order[i] = i;
-                std::stable_sort(order.begin(), order.end(), [&list, member](std::size_t a, std::size_t b) {
-                    return list[a].*member < list[b].*member;
-                });
+                std::stable_sort(
+                    order.begin(), order.end(), [&list, member](std::size_t a, std::size_t b) {
+                        return list[a].*member < list[b].*member;
+                    });
                 std::vector<DistinctHSBEntry> distinct;
                 for (std::size_t i : order)
                     if (distinct.empty() || distinct.back().*member != list[i].*member)
@@ -126,7 +130,7 @@ void QA_DistinctHSB::getPalette(Palette<unsigned int>& palette)
     }
 
     std::stable_sort(list.begin(), list.end(),
-                     [](const DistinctHSBEntry& a, const DistinctHSBEntry& b) { return a.count > b.count; });
+        [](const DistinctHSBEntry& a, const DistinctHSBEntry& b) { return a.count > b.count; });
     for (const DistinctHSBEntry& e : list) {
         if (palette.colors.size() >= n)
             break;

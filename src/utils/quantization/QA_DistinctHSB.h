@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_QUANTIZATION_QA_DISTINCTHSB_H
-#define HM_UTILS_QUANTIZATION_QA_DISTINCTHSB_H
-
+#pragma once
 #include "ColorHistogram.h"
 #include "QuantizationAlgorithm.h"
 
@@ -11,8 +9,7 @@
 
 // One distinct value fed to QA_DistinctHSB, with its hue, saturation and value
 // scaled by 5,000,000.
-struct DistinctHSBEntry
-{
+struct DistinctHSBEntry {
     std::uint32_t color = 0;
     std::uint64_t count = 0;
     double hue = 0, saturation = 0, value = 0;
@@ -25,8 +22,7 @@ struct DistinctHSBEntry
 // value, then saturation, then hue, and among those the most frequent. The
 // whole 32-bit value counts: two values that differ only in the top byte are
 // two entries. Draws from the standard library's rand() for its shuffle.
-class QA_DistinctHSB : public QuantizationAlgorithm
-{
+class QA_DistinctHSB : public QuantizationAlgorithm {
 public:
     QA_DistinctHSB();
     ~QA_DistinctHSB() override;
@@ -48,5 +44,3 @@ private:
     std::unordered_map<std::uint32_t, std::uint64_t> others_;
     int wanted_ = 0;
 };
-
-#endif

@@ -12,7 +12,8 @@ void MedianCutBox::computeBounds()
 {
     std::uint32_t rMin = 255, rMax = 0, gMin = 255, gMax = 0, bMin = 255, bMax = 0;
     for (const WeightedColor& wc : colors_) {
-        const std::uint32_t r = (wc.color >> 16) & 0xFFu, g = (wc.color >> 8) & 0xFFu, b = wc.color & 0xFFu;
+        const std::uint32_t r = (wc.color >> 16) & 0xFFu, g = (wc.color >> 8) & 0xFFu,
+                            b = wc.color & 0xFFu;
         rMin = std::min(rMin, r);
         rMax = std::max(rMax, r);
         gMin = std::min(gMin, g);
@@ -57,7 +58,8 @@ std::uint32_t MedianCutBox::meanColor() const
     if (n == 0)
         return 0;
     const double d = static_cast<double>(n);
-    auto mean = [d](std::uint64_t s) { return static_cast<std::uint32_t>(static_cast<double>(s) / d); };
+    auto mean
+        = [d](std::uint64_t s) { return static_cast<std::uint32_t>(static_cast<double>(s) / d); };
     return (mean(r) << 16) | (mean(g) << 8) | mean(b);
 }
 
@@ -133,6 +135,7 @@ void QA_MedianCut::getPalette(Palette<unsigned int>& palette)
         if (box->colors().empty())
             continue;
         const std::uint32_t c = box->meanColor();
-        palette.colors.emplace_back(((c >> 16) & 0xFFu) << 8, ((c >> 8) & 0xFFu) << 8, (c & 0xFFu) << 8, 65535u);
+        palette.colors.emplace_back(
+            ((c >> 16) & 0xFFu) << 8, ((c >> 8) & 0xFFu) << 8, (c & 0xFFu) << 8, 65535u);
     }
 }

@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_QUANTIZATION_QA_MEDIANCUT_H
-#define HM_UTILS_QUANTIZATION_QA_MEDIANCUT_H
-
+#pragma once
 #include "QuantizationAlgorithm.h"
 #include "WeightedColor.h"
 
@@ -9,8 +7,7 @@
 #include <memory>
 
 // A box of weighted colours with the bounds of its channels.
-class MedianCutBox
-{
+class MedianCutBox {
 public:
     explicit MedianCutBox(WeightedColorList colors);
 
@@ -38,15 +35,15 @@ public:
     void computeBounds();
 
 private:
-    std::uint8_t redMin_ = 255, redMax_ = 0, greenMin_ = 255, greenMax_ = 0, blueMin_ = 255, blueMax_ = 0;
+    std::uint8_t redMin_ = 255, redMax_ = 0, greenMin_ = 255, greenMax_ = 0, blueMin_ = 255,
+                 blueMax_ = 0;
     WeightedColorList colors_;
 };
 
 // Median cut over weighted colours: the boxes are split oldest first, each at
 // the weighted median of its widest channel, until there are as many boxes as
 // wanted or every box holds a single colour.
-class QA_MedianCut : public QuantizationAlgorithm
-{
+class QA_MedianCut : public QuantizationAlgorithm {
 public:
     explicit QA_MedianCut(WeightedColorList colors);
 
@@ -63,5 +60,3 @@ private:
     std::deque<std::unique_ptr<MedianCutBox>> boxes_;
     WeightedColorList scratch_;
 };
-
-#endif

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
-QA_NQuant::QA_NQuant(int networkSize) : QA_NQuant(networkSize, 10) {}
+QA_NQuant::QA_NQuant(int networkSize) : QA_NQuant(networkSize, 10) { }
 
 QA_NQuant::QA_NQuant(int networkSize, int samplingFactor) : size_(std::max(networkSize, 0))
 {
@@ -17,7 +17,8 @@ QA_NQuant::QA_NQuant(int networkSize, int samplingFactor) : size_(std::max(netwo
     freq_.assign(n, n ? 65536 / n : 0);
     dist_.resize(n);
     for (int i = 0; i < n; ++i)
-        blue_[i] = green_[i] = red_[i] = static_cast<std::int32_t>((static_cast<std::int64_t>(i) << 12) / n);
+        blue_[i] = green_[i] = red_[i]
+            = static_cast<std::int32_t>((static_cast<std::int64_t>(i) << 12) / n);
     radPower_.assign(static_cast<std::size_t>(n >> 3), 0);
     radius_ = (n >> 3) << 6;
     rad_ = radius_ >> 6;
@@ -136,7 +137,8 @@ void QA_NQuant::getPalette(Palette<unsigned int>& palette)
         blue_[i] >>= 4;
         green_[i] >>= 4;
         red_[i] >>= 4;
-        palette.colors.emplace_back(static_cast<unsigned int>(red_[i]) << 8, static_cast<unsigned int>(green_[i]) << 8,
-                                    static_cast<unsigned int>(blue_[i]) << 8, 65535u);
+        palette.colors.emplace_back(static_cast<unsigned int>(red_[i]) << 8,
+            static_cast<unsigned int>(green_[i]) << 8, static_cast<unsigned int>(blue_[i]) << 8,
+            65535u);
     }
 }

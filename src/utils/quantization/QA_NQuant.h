@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_QUANTIZATION_QA_NQUANT_H
-#define HM_UTILS_QUANTIZATION_QA_NQUANT_H
-
+#pragma once
 #include "QuantizationAlgorithm.h"
 
 #include <cstdint>
@@ -10,8 +8,7 @@
 // learned with a probability of one in the sampling factor (drawn from the
 // standard library's rand()), and the network of n neurons is the palette.
 // A network size below 1 gives an empty palette.
-class QA_NQuant : public QuantizationAlgorithm
-{
+class QA_NQuant : public QuantizationAlgorithm {
 public:
     explicit QA_NQuant(int networkSize);
     QA_NQuant(int networkSize, int samplingFactor);
@@ -20,7 +17,7 @@ public:
 
     void* addColor(unsigned int color) override;
     void addColors(const std::uint32_t* colors, std::size_t count) override;
-    void reduce(int) override {}
+    void reduce(int) override { }
     // One entry per neuron; unbiases the network, so it can be taken once.
     void getPalette(Palette<unsigned int>& palette) override;
 
@@ -40,5 +37,3 @@ private:
     int alpha_ = 1024, radius_ = 0, rad_ = 0, alphaDec_ = 39;
     int size_ = 0;
 };
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_QUANTIZATION_QA_OCTREE_H
-#define HM_UTILS_QUANTIZATION_QA_OCTREE_H
-
+#pragma once
 #include "QuantizationAlgorithm.h"
 #include "WeightedColor.h"
 
@@ -15,12 +13,9 @@
 // ascending octree-key order (ColorKey). T is a payload each node carries:
 // QA_Octree<char> quantises and gathers distinct colours, QA_Octree<unsigned
 // int> keeps a palette index per leaf.
-template<class T>
-class QA_Octree : public QuantizationAlgorithm
-{
+template <class T> class QA_Octree : public QuantizationAlgorithm {
 public:
-    struct Node
-    {
+    struct Node {
         Node* children[8] = {};
         int childCount = 0;
         // Sums of the 8-bit channels of the colours held by this node.
@@ -30,7 +25,7 @@ public:
         // Colours whose channels are summed in this node.
         std::uint64_t pixelCount = 0;
         QA_Octree* owner = nullptr;
-        T payload{};
+        T payload {};
 
         bool isLeaf() const { return childCount == 0; }
         // The rounded mean 0x00RRGGBB; only for a node with pixels.
@@ -44,7 +39,7 @@ public:
         }
     };
 
-    QA_Octree() : root_(newNode()) {}
+    QA_Octree() : root_(newNode()) { }
     ~QA_Octree() override { deleteNode(root_); }
     QA_Octree(const QA_Octree&) = delete;
     QA_Octree& operator=(const QA_Octree&) = delete;
@@ -81,8 +76,8 @@ public:
     {
         forEachLeaf([&palette](const Node* leaf) {
             const std::uint32_t c = leaf->meanColor();
-            palette.colors.emplace_back(((c >> 16) & 0xFFu) << 8, ((c >> 8) & 0xFFu) << 8, (c & 0xFFu) << 8,
-                                        65535u);
+            palette.colors.emplace_back(
+                ((c >> 16) & 0xFFu) << 8, ((c >> 8) & 0xFFu) << 8, (c & 0xFFu) << 8, 65535u);
         });
     }
 
@@ -119,7 +114,8 @@ public:
                 if (static_cast<std::int64_t>(leafCount_) - (c - 1) >= n) {
                     mergeChildren(node, static_cast<int>(c));
                 } else {
-                    mergeChildren(node, static_cast<int>(static_cast<std::int64_t>(leafCount_) - n + 1));
+                    mergeChildren(
+                        node, static_cast<int>(static_cast<std::int64_t>(leafCount_) - n + 1));
                     return;
                 }
             }
@@ -131,13 +127,13 @@ public:
     std::uint32_t leafCount() const { return leafCount_; }
 
     // Calls f(const Node*) for each leaf with pixels, in octree order.
-    template<class F> void forEachLeaf(F f) const { visitLeaves(root_, f); }
+    template <class F> void forEachLeaf(F f) const { visitLeaves(root_, f); }
 
     static int childIndex(std::uint32_t color, int level)
     {
         const int bit = 7 - level;
-        return static_cast<int>((((color >> (16 + bit)) & 1u) << 2) | (((color >> (8 + bit)) & 1u) << 1)
-                                | ((color >> bit) & 1u));
+        return static_cast<int>((((color >> (16 + bit)) & 1u) << 2)
+            | (((color >> (8 + bit)) & 1u) << 1) | ((color >> bit) & 1u));
     }
 
 private:
@@ -157,7 +153,7 @@ private:
         delete node;
     }
 
-    template<class F> static void visitLeaves(const Node* node, F& f)
+    template <class F> static void visitLeaves(const Node* node, F& f)
     {
         if (node->childCount == 0) {
             if (node->pixelCount > 0)
@@ -235,9 +231,7 @@ inline WeightedColorList octreeLeavesToWeightedColors(const QA_Octree<char>& oct
 {
     WeightedColorList list;
     octree.forEachLeaf([&list](const QA_Octree<char>::Node* leaf) {
-        list.push_back(WeightedColor{leaf->meanColor(), leaf->pixelCount});
+        list.push_back(WeightedColor {leaf->meanColor(), leaf->pixelCount});
     });
     return list;
 }
-
-#endif

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-QA_Popularity::QA_Popularity() : slots_(1u << 18, 0) {}
+QA_Popularity::QA_Popularity() : slots_(1u << 18, 0) { }
 
 PopularityBucket& QA_Popularity::bucket(std::uint32_t key)
 {
@@ -50,10 +50,12 @@ void QA_Popularity::getPalette(Palette<unsigned int>& palette)
     std::vector<std::uint32_t> keys = keys_;
     const std::size_t take = std::min(keys.size(), static_cast<std::size_t>(wanted_));
     auto fuller = [this](std::uint32_t a, std::uint32_t b) {
-        const std::uint64_t ca = buckets_[slots_[a] - 1].pixelCount, cb = buckets_[slots_[b] - 1].pixelCount;
+        const std::uint64_t ca = buckets_[slots_[a] - 1].pixelCount,
+                            cb = buckets_[slots_[b] - 1].pixelCount;
         return ca != cb ? ca > cb : a < b;
     };
-    std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(take), keys.end(), fuller);
+    std::partial_sort(
+        keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(take), keys.end(), fuller);
     for (std::size_t i = 0; i < take; ++i) {
         const PopularityBucket& b = buckets_[slots_[keys[i]] - 1];
         auto mean = [&b](std::uint64_t sum) {

@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_QUANTIZATION_QA_POPULARITY_H
-#define HM_UTILS_QUANTIZATION_QA_POPULARITY_H
-
+#pragma once
 #include "ColorHistogram.h"
 #include "QuantizationAlgorithm.h"
 
@@ -8,22 +6,21 @@
 #include <vector>
 
 // The sums of the colours that fall into one popularity bucket.
-struct PopularityBucket
-{
+struct PopularityBucket {
     std::uint64_t redSum = 0, greenSum = 0, blueSum = 0, pixelCount = 0;
 };
 
 // Keeps the most populated cells of a grid of 6 bits a channel; each palette
 // colour is the mean of one cell's colours.
-class QA_Popularity : public QuantizationAlgorithm
-{
+class QA_Popularity : public QuantizationAlgorithm {
 public:
     QA_Popularity();
 
     // (R >> 2) << 12 | (G >> 2) << 6 | (B >> 2).
     static std::uint32_t bucketKey(std::uint32_t color)
     {
-        return (((color >> 18) & 0x3Fu) << 12) | (((color >> 10) & 0x3Fu) << 6) | ((color >> 2) & 0x3Fu);
+        return (((color >> 18) & 0x3Fu) << 12) | (((color >> 10) & 0x3Fu) << 6)
+            | ((color >> 2) & 0x3Fu);
     }
 
     void* addColor(unsigned int color) override;
@@ -43,5 +40,3 @@ private:
     std::vector<std::uint32_t> keys_;
     int wanted_ = 0;
 };
-
-#endif

@@ -43,5 +43,6 @@ void QA_Uniform::getPalette(Palette<unsigned int>& palette)
     for (int i = 0; i < 8; ++i)
         for (int j = 0; j < 8; ++j)
             for (int k = 0; k < 4; ++k)
-                palette.colors.emplace_back(red_[i].mean() << 8, green_[j].mean() << 8, blue_[k].mean() << 8, 65535u);
+                palette.colors.emplace_back(
+                    red_[i].mean() << 8, green_[j].mean() << 8, blue_[k].mean() << 8, 65535u);
 }

@@ -1,14 +1,11 @@
-#ifndef HM_UTILS_QUANTIZATION_QA_UNIFORM_H
-#define HM_UTILS_QUANTIZATION_QA_UNIFORM_H
-
+#pragma once
 #include "ColorHistogram.h"
 #include "QuantizationAlgorithm.h"
 
 #include <cstdint>
 
 // One bin of one channel's histogram.
-struct UniformBin
-{
+struct UniformBin {
     std::uint64_t sum = 0;
     std::uint64_t count = 0;
 
@@ -18,17 +15,14 @@ struct UniformBin
 
 // Fixed bins per channel (8 red, 8 green, 4 blue); the palette combines the
 // bins' means: always 8 x 8 x 4 = 256 colours, whatever count is wanted.
-class QA_Uniform : public QuantizationAlgorithm
-{
+class QA_Uniform : public QuantizationAlgorithm {
 public:
     void* addColor(unsigned int color) override;
     void addColors(const std::uint32_t* colors, std::size_t count) override;
     void addHistogram(const ColorHistogram& histogram);
-    void reduce(int) override {}
+    void reduce(int) override { }
     void getPalette(Palette<unsigned int>& palette) override;
 
 private:
     UniformBin red_[8], green_[8], blue_[4];
 };
-
-#endif

@@ -8,12 +8,12 @@ namespace {
 enum { Blue = 0, Green = 1, Red = 2 };
 // No more boxes than occupied cells can ever be made.
 constexpr int MaxBoxes = 32 * 32 * 32;
-}
+} // namespace
 
 QA_Wu::QA_Wu(std::size_t)
-    : weights_(Cells), redMoments_(Cells), greenMoments_(Cells), blueMoments_(Cells), squares_(Cells), tags_(Cells)
-{
-}
+    : weights_(Cells), redMoments_(Cells), greenMoments_(Cells), blueMoments_(Cells),
+      squares_(Cells), tags_(Cells)
+{ }
 
 QA_Wu::~QA_Wu() = default;
 
@@ -50,19 +50,21 @@ void QA_Wu::buildMoments()
         if (!histogram_->table().blockTouched(run))
             continue;
         std::uint64_t w = 0, r = 0, g = 0, b = 0, sq = 0;
-        histogram_->forEachIn(run << 9, (run + 1) << 9, [&](std::uint32_t key, std::uint32_t count) {
-            const std::uint32_t c = ColorKey::toColor(key);
-            const std::uint64_t cr = (c >> 16) & 0xFFu, cg = (c >> 8) & 0xFFu, cb = c & 0xFFu;
-            w += count;
-            r += cr * count;
-            g += cg * count;
-            b += cb * count;
-            sq += (cg * cg + cr * cr + cb * cb) * count;
-        });
+        histogram_->forEachIn(
+            run << 9, (run + 1) << 9, [&](std::uint32_t key, std::uint32_t count) {
+                const std::uint32_t c = ColorKey::toColor(key);
+                const std::uint64_t cr = (c >> 16) & 0xFFu, cg = (c >> 8) & 0xFFu, cb = c & 0xFFu;
+                w += count;
+                r += cr * count;
+                g += cg * count;
+                b += cb * count;
+                sq += (cg * cg + cr * cr + cb * cb) * count;
+            });
         if (w == 0)
             continue;
         const std::uint32_t c = ColorKey::toColor(run << 9);
-        const int i = cellIndex(int((c >> 19) & 31u) + 1, int((c >> 11) & 31u) + 1, int((c >> 3) & 31u) + 1);
+        const int i = cellIndex(
+            int((c >> 19) & 31u) + 1, int((c >> 11) & 31u) + 1, int((c >> 3) & 31u) + 1);
         weights_[i] += static_cast<std::int64_t>(w);
         redMoments_[i] += static_cast<std::int64_t>(r);
         greenMoments_[i] += static_cast<std::int64_t>(g);
@@ -104,8 +106,9 @@ void QA_Wu::cumulate()
 
 std::int64_t QA_Wu::volume(const WuBox& c, const std::vector<std::int64_t>& m) const
 {
-    return m[cellIndex(c.r1, c.g1, c.b1)] - m[cellIndex(c.r1, c.g1, c.b0)] - m[cellIndex(c.r1, c.g0, c.b1)]
-        + m[cellIndex(c.r1, c.g0, c.b0)] - m[cellIndex(c.r0, c.g1, c.b1)] + m[cellIndex(c.r0, c.g1, c.b0)]
+    return m[cellIndex(c.r1, c.g1, c.b1)] - m[cellIndex(c.r1, c.g1, c.b0)]
+        - m[cellIndex(c.r1, c.g0, c.b1)] + m[cellIndex(c.r1, c.g0, c.b0)]
+        - m[cellIndex(c.r0, c.g1, c.b1)] + m[cellIndex(c.r0, c.g1, c.b0)]
         + m[cellIndex(c.r0, c.g0, c.b1)] - m[cellIndex(c.r0, c.g0, c.b0)];
 }
 
@@ -113,14 +116,14 @@ std::int64_t QA_Wu::bottom(const WuBox& c, int dir, const std::vector<std::int64
 {
     switch (dir) {
     case Red:
-        return -m[cellIndex(c.r0, c.g1, c.b1)] + m[cellIndex(c.r0, c.g1, c.b0)] + m[cellIndex(c.r0, c.g0, c.b1)]
-            - m[cellIndex(c.r0, c.g0, c.b0)];
+        return -m[cellIndex(c.r0, c.g1, c.b1)] + m[cellIndex(c.r0, c.g1, c.b0)]
+            + m[cellIndex(c.r0, c.g0, c.b1)] - m[cellIndex(c.r0, c.g0, c.b0)];
     case Green:
-        return -m[cellIndex(c.r1, c.g0, c.b1)] + m[cellIndex(c.r1, c.g0, c.b0)] + m[cellIndex(c.r0, c.g0, c.b1)]
-            - m[cellIndex(c.r0, c.g0, c.b0)];
+        return -m[cellIndex(c.r1, c.g0, c.b1)] + m[cellIndex(c.r1, c.g0, c.b0)]
+            + m[cellIndex(c.r0, c.g0, c.b1)] - m[cellIndex(c.r0, c.g0, c.b0)];
     default:
-        return -m[cellIndex(c.r1, c.g1, c.b0)] + m[cellIndex(c.r1, c.g0, c.b0)] + m[cellIndex(c.r0, c.g1, c.b0)]
-            - m[cellIndex(c.r0, c.g0, c.b0)];
+        return -m[cellIndex(c.r1, c.g1, c.b0)] + m[cellIndex(c.r1, c.g0, c.b0)]
+            + m[cellIndex(c.r0, c.g1, c.b0)] - m[cellIndex(c.r0, c.g0, c.b0)];
     }
 }
 
@@ -128,14 +131,14 @@ std::int64_t QA_Wu::top(const WuBox& c, int dir, int pos, const std::vector<std:
 {
     switch (dir) {
     case Red:
-        return m[cellIndex(pos, c.g1, c.b1)] - m[cellIndex(pos, c.g1, c.b0)] - m[cellIndex(pos, c.g0, c.b1)]
-            + m[cellIndex(pos, c.g0, c.b0)];
+        return m[cellIndex(pos, c.g1, c.b1)] - m[cellIndex(pos, c.g1, c.b0)]
+            - m[cellIndex(pos, c.g0, c.b1)] + m[cellIndex(pos, c.g0, c.b0)];
     case Green:
-        return m[cellIndex(c.r1, pos, c.b1)] - m[cellIndex(c.r1, pos, c.b0)] - m[cellIndex(c.r0, pos, c.b1)]
-            + m[cellIndex(c.r0, pos, c.b0)];
+        return m[cellIndex(c.r1, pos, c.b1)] - m[cellIndex(c.r1, pos, c.b0)]
+            - m[cellIndex(c.r0, pos, c.b1)] + m[cellIndex(c.r0, pos, c.b0)];
     default:
-        return m[cellIndex(c.r1, c.g1, pos)] - m[cellIndex(c.r1, c.g0, pos)] - m[cellIndex(c.r0, c.g1, pos)]
-            + m[cellIndex(c.r0, c.g0, pos)];
+        return m[cellIndex(c.r1, c.g1, pos)] - m[cellIndex(c.r1, c.g0, pos)]
+            - m[cellIndex(c.r0, c.g1, pos)] + m[cellIndex(c.r0, c.g0, pos)];
     }
 }
 
@@ -146,15 +149,17 @@ double QA_Wu::variance(const WuBox& c) const
     const double db = static_cast<double>(volume(c, blueMoments_));
     const std::vector<double>& m = squares_;
     const double xx = m[cellIndex(c.r1, c.g1, c.b1)] - m[cellIndex(c.r1, c.g1, c.b0)]
-        - m[cellIndex(c.r1, c.g0, c.b1)] + m[cellIndex(c.r1, c.g0, c.b0)] - m[cellIndex(c.r0, c.g1, c.b1)]
-        + m[cellIndex(c.r0, c.g1, c.b0)] + m[cellIndex(c.r0, c.g0, c.b1)] - m[cellIndex(c.r0, c.g0, c.b0)];
+        - m[cellIndex(c.r1, c.g0, c.b1)] + m[cellIndex(c.r1, c.g0, c.b0)]
+        - m[cellIndex(c.r0, c.g1, c.b1)] + m[cellIndex(c.r0, c.g1, c.b0)]
+        + m[cellIndex(c.r0, c.g0, c.b1)] - m[cellIndex(c.r0, c.g0, c.b0)];
     return xx - (dr * dr + dg * dg + db * db) / static_cast<double>(volume(c, weights_));
 }
 
-double QA_Wu::maximize(const WuBox& box, int dir, int first, int last, int& cut, std::int64_t wr, std::int64_t wg,
-                       std::int64_t wb, std::int64_t ww) const
+double QA_Wu::maximize(const WuBox& box, int dir, int first, int last, int& cut, std::int64_t wr,
+    std::int64_t wg, std::int64_t wb, std::int64_t ww) const
 {
-    const std::int64_t baseR = bottom(box, dir, redMoments_), baseG = bottom(box, dir, greenMoments_),
+    const std::int64_t baseR = bottom(box, dir, redMoments_),
+                       baseG = bottom(box, dir, greenMoments_),
                        baseB = bottom(box, dir, blueMoments_), baseW = bottom(box, dir, weights_);
     double best = 0.0;
     cut = -1;
@@ -165,7 +170,8 @@ double QA_Wu::maximize(const WuBox& box, int dir, int first, int last, int& cut,
         std::int64_t hw = baseW + top(box, dir, i, weights_);
         if (hw == 0)
             continue;
-        double temp = (static_cast<double>(hr) * hr + static_cast<double>(hg) * hg + static_cast<double>(hb) * hb)
+        double temp = (static_cast<double>(hr) * hr + static_cast<double>(hg) * hg
+                          + static_cast<double>(hb) * hb)
             / static_cast<double>(hw);
         hr = wr - hr;
         hg = wg - hg;
@@ -173,7 +179,8 @@ double QA_Wu::maximize(const WuBox& box, int dir, int first, int last, int& cut,
         hw = ww - hw;
         if (hw == 0)
             continue;
-        temp += (static_cast<double>(hr) * hr + static_cast<double>(hg) * hg + static_cast<double>(hb) * hb)
+        temp += (static_cast<double>(hr) * hr + static_cast<double>(hg) * hg
+                    + static_cast<double>(hb) * hb)
             / static_cast<double>(hw);
         if (temp > best) {
             best = temp;
@@ -293,11 +300,13 @@ void QA_Wu::getPalette(Palette<unsigned int>& palette)
             if (!histogram_->table().blockTouched(run))
                 continue;
             bool any = false;
-            histogram_->forEachIn(run << 9, (run + 1) << 9, [&any](std::uint32_t, std::uint32_t) { any = true; });
+            histogram_->forEachIn(
+                run << 9, (run + 1) << 9, [&any](std::uint32_t, std::uint32_t) { any = true; });
             if (!any)
                 continue;
             const std::uint32_t lo = ColorKey::toColor(run << 9);
-            const int lr = int((lo >> 16) & 0xFFu), lg = int((lo >> 8) & 0xFFu), lb = int(lo & 0xFFu);
+            const int lr = int((lo >> 16) & 0xFFu), lg = int((lo >> 8) & 0xFFu),
+                      lb = int(lo & 0xFFu);
             auto nearFar = [](int m, int low, int& nearD, int& farD) {
                 const int high = low + 7;
                 nearD = m < low ? low - m : (m > high ? m - high : 0);
@@ -316,24 +325,26 @@ void QA_Wu::getPalette(Palette<unsigned int>& palette)
             for (int b = 0; b < k; ++b)
                 if (nearest[b] <= bound)
                     candidates.push_back(b);
-            histogram_->forEachIn(run << 9, (run + 1) << 9, [&](std::uint32_t key, std::uint32_t count) {
-                const std::uint32_t c = ColorKey::toColor(key);
-                const int r = int((c >> 16) & 0xFFu), g = int((c >> 8) & 0xFFu), b = int(c & 0xFFu);
-                int best = candidates[0];
-                int bestD = std::numeric_limits<int>::max();
-                for (int cand : candidates) {
-                    const int db = b - meanB[cand], dg = g - meanG[cand], dr = r - meanR[cand];
-                    const int d = db * db + dg * dg + dr * dr;
-                    if (d < bestD) {
-                        bestD = d;
-                        best = cand;
+            histogram_->forEachIn(
+                run << 9, (run + 1) << 9, [&](std::uint32_t key, std::uint32_t count) {
+                    const std::uint32_t c = ColorKey::toColor(key);
+                    const int r = int((c >> 16) & 0xFFu), g = int((c >> 8) & 0xFFu),
+                              b = int(c & 0xFFu);
+                    int best = candidates[0];
+                    int bestD = std::numeric_limits<int>::max();
+                    for (int cand : candidates) {
+                        const int db = b - meanB[cand], dg = g - meanG[cand], dr = r - meanR[cand];
+                        const int d = db * db + dg * dg + dr * dr;
+                        if (d < bestD) {
+                            bestD = d;
+                            best = cand;
+                        }
                     }
-                }
-                totalR[best] += std::uint64_t(r) * count;
-                totalG[best] += std::uint64_t(g) * count;
-                totalB[best] += std::uint64_t(b) * count;
-                pixels[best] += count;
-            });
+                    totalR[best] += std::uint64_t(r) * count;
+                    totalG[best] += std::uint64_t(g) * count;
+                    totalB[best] += std::uint64_t(b) * count;
+                    pixels[best] += count;
+                });
         }
     }
 
@@ -343,8 +354,8 @@ void QA_Wu::getPalette(Palette<unsigned int>& palette)
             continue;
         }
         palette.colors.emplace_back(static_cast<unsigned int>(totalR[b] / pixels[b]) << 8,
-                                    static_cast<unsigned int>(totalG[b] / pixels[b]) << 8,
-                                    static_cast<unsigned int>(totalB[b] / pixels[b]) << 8, 65535u);
+            static_cast<unsigned int>(totalG[b] / pixels[b]) << 8,
+            static_cast<unsigned int>(totalB[b] / pixels[b]) << 8, 65535u);
     }
     // The colours fed are used up.
     histogram_.reset();

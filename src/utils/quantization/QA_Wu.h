@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_QUANTIZATION_QA_WU_H
-#define HM_UTILS_QUANTIZATION_QA_WU_H
-
+#pragma once
 #include "ColorHistogram.h"
 #include "QuantizationAlgorithm.h"
 
@@ -10,8 +8,7 @@
 #include <vector>
 
 // A box of Wu cells: r0 < r <= r1, g0 < g <= g1, b0 < b <= b1.
-struct WuBox
-{
+struct WuBox {
     int r0 = 0, r1 = 32, g0 = 0, g1 = 32, b0 = 0, b1 = 32;
     int volume = 32 * 32 * 32;
 };
@@ -24,8 +21,7 @@ struct WuBox
 // The colours fed are kept as a histogram of exact colours, so that the final
 // assignment costs one search per distinct colour rather than per pixel. All
 // moments and totals are 64-bit, and the boxes are sized by the wanted count.
-class QA_Wu : public QuantizationAlgorithm
-{
+class QA_Wu : public QuantizationAlgorithm {
 public:
     // pixelCount: how many colours the caller means to feed (a size hint).
     explicit QA_Wu(std::size_t pixelCount = 0);
@@ -52,8 +48,8 @@ private:
     std::int64_t bottom(const WuBox& box, int dir, const std::vector<std::int64_t>& m) const;
     std::int64_t top(const WuBox& box, int dir, int pos, const std::vector<std::int64_t>& m) const;
     double variance(const WuBox& box) const;
-    double maximize(const WuBox& box, int dir, int first, int last, int& cut, std::int64_t wr, std::int64_t wg,
-                    std::int64_t wb, std::int64_t ww) const;
+    double maximize(const WuBox& box, int dir, int first, int last, int& cut, std::int64_t wr,
+        std::int64_t wg, std::int64_t wb, std::int64_t ww) const;
     bool cut(WuBox& set1, WuBox& set2) const;
 
     std::vector<std::int64_t> weights_, redMoments_, greenMoments_, blueMoments_;
@@ -63,5 +59,3 @@ private:
     std::unique_ptr<ColorHistogram> histogram_;
     int wanted_ = 0;
 };
-
-#endif

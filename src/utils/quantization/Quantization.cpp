@@ -40,8 +40,7 @@ std::unique_ptr<ColorHistogram> histogramOf(ImagePixels& pixels)
 
 Quantization_AlgorithmFixedSize::Quantization_AlgorithmFixedSize(int count, int method)
     : count_(count), method_(method)
-{
-}
+{ }
 
 Palette<unsigned int> Quantization_AlgorithmFixedSize::quantize(const HMImage& image)
 {

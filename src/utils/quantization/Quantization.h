@@ -1,25 +1,22 @@
-#ifndef HM_UTILS_QUANTIZATION_QUANTIZATION_H
-#define HM_UTILS_QUANTIZATION_QUANTIZATION_H
-
+#pragma once
 #include "utils/image/HMImage.h"
 #include "utils/palette/Palette.h"
 
 // The quantisation methods (a plain int where they are passed around).
 namespace QuantizationMethod {
 enum {
-    MEDIAN_CUT = 0,    // octree leaves, then median cut
+    MEDIAN_CUT = 0, // octree leaves, then median cut
     POPULARITY = 1,
     WU = 2,
     DISTINCT_HSB = 3,
-    OCTREE = 4,        // octree reduction
+    OCTREE = 4, // octree reduction
     NEUQUANT = 5,
-    UNIFORM = 6,       // always 256 colours
+    UNIFORM = 6, // always 256 colours
 };
 }
 
 // Builds a palette for an image.
-class Quantization
-{
+class Quantization {
 public:
     virtual ~Quantization() = default;
     virtual Palette<unsigned int> quantize(const HMImage& image) = 0;
@@ -30,8 +27,7 @@ public:
 // RGB, 32-bit indexed and continuous images, the palette colours of the pixel
 // bytes for 8-bit images (a byte at or beyond the palette size feeds black).
 // A method outside 0 to 6 gives an empty palette.
-class Quantization_AlgorithmFixedSize : public Quantization
-{
+class Quantization_AlgorithmFixedSize : public Quantization {
 public:
     Quantization_AlgorithmFixedSize(int count, int method);
 
@@ -44,5 +40,3 @@ private:
     int count_;
     int method_;
 };
-
-#endif

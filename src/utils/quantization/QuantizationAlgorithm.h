@@ -1,6 +1,4 @@
-#ifndef HM_UTILS_QUANTIZATION_QUANTIZATIONALGORITHM_H
-#define HM_UTILS_QUANTIZATION_QUANTIZATIONALGORITHM_H
-
+#pragma once
 #include "utils/palette/Palette.h"
 
 #include <cstddef>
@@ -10,8 +8,7 @@
 // hold anything, a display image's alpha for example), told once how many
 // colours are wanted and then asked once for its palette, which it appends to
 // the given one: each 8-bit channel shifted left by 8, alpha 65535.
-class QuantizationAlgorithm
-{
+class QuantizationAlgorithm {
 public:
     virtual ~QuantizationAlgorithm() = default;
 
@@ -35,5 +32,3 @@ protected:
     QuantizationAlgorithm(const QuantizationAlgorithm&) = default;
     QuantizationAlgorithm& operator=(const QuantizationAlgorithm&) = default;
 };
-
-#endif

@@ -1,12 +1,9 @@
-#ifndef HM_UTILS_QUANTIZATION_WEIGHTEDCOLOR_H
-#define HM_UTILS_QUANTIZATION_WEIGHTEDCOLOR_H
-
+#pragma once
 #include <cstdint>
 #include <vector>
 
 // A distinct colour 0x00RRGGBB with the number of pixels that have it.
-struct WeightedColor
-{
+struct WeightedColor {
     std::uint32_t color;
     std::uint64_t count;
 
@@ -14,5 +11,3 @@ struct WeightedColor
 };
 
 using WeightedColorList = std::vector<WeightedColor>;
-
-#endif

@@ -10,13 +10,15 @@
 
 AnimationExporter::AnimationExporter() = default;
 
-AnimationExporter::~AnimationExporter() {
+AnimationExporter::~AnimationExporter()
+{
     // A failed or abandoned export still leaves a finished file behind.
     if (gif || aviWriter || wmvWriter)
         close();
 }
 
-bool AnimationExporter::open(const QString& fileName, int fps, int frameCount, const HMImage& image) {
+bool AnimationExporter::open(const QString& fileName, int fps, int frameCount, const HMImage& image)
+{
     if (gif || aviWriter || wmvWriter)
         close();
     error.clear();
@@ -52,7 +54,8 @@ bool AnimationExporter::open(const QString& fileName, int fps, int frameCount, c
     return true;
 }
 
-bool AnimationExporter::addFrame(const HMImage& image) {
+bool AnimationExporter::addFrame(const HMImage& image)
+{
     if (suffix == "gif") {
         const QImage* frame = image.getQImage();
         return gif && frame && gifAddFrame(gif, *frame, 100 / framesPerSecond);
@@ -62,20 +65,21 @@ bool AnimationExporter::addFrame(const HMImage& image) {
         // A frame of another size than the first is refused by the writer.
         const bool filled = fillMovieFrame(image);
         result = aviWriter->writeFrame(int(image.getWidth()), int(image.getHeight()),
-                                       filled ? frameBuffer.data() : nullptr, 32);
+            filled ? frameBuffer.data() : nullptr, 32);
         if (result != HM_S_OK)
             error = QString::fromUtf8(aviWriter->getLastError());
     } else if (suffix == "wmv" && wmvWriter) {
         const bool filled = fillMovieFrame(image);
         result = wmvWriter->writeFrame(int(image.getWidth()), int(image.getHeight()),
-                                       filled ? frameBuffer.data() : nullptr, 32);
+            filled ? frameBuffer.data() : nullptr, 32);
         if (result != HM_S_OK)
             error = QString::fromUtf8(wmvWriter->getLastError());
     }
     return result == HM_S_OK;
 }
 
-bool AnimationExporter::close() {
+bool AnimationExporter::close()
+{
     bool ok = false;
     if (suffix == "gif") {
         ok = gif && gifClose(gif);
@@ -99,7 +103,8 @@ bool AnimationExporter::close() {
 
 // The movie frame: the image's colours as bytes blue, green, red, 0, bottom
 // row first, copied once from the display image into the frame buffer.
-bool AnimationExporter::fillMovieFrame(const HMImage& image) {
+bool AnimationExporter::fillMovieFrame(const HMImage& image)
+{
     const QImage* display = image.getQImage();
     if (!display || display->isNull() || image.getWidth() != width || image.getHeight() != height)
         return false;
@@ -127,7 +132,8 @@ bool AnimationExporter::fillMovieFrame(const HMImage& image) {
     return true;
 }
 
-void AnimationExporter::renderFrameARGB(const HMImage& image) {
+void AnimationExporter::renderFrameARGB(const HMImage& image)
+{
     const QImage* display = image.getQImage();
     if (!display || display->format() != QImage::Format_Indexed8)
         return;

@@ -12,40 +12,37 @@ extern "C" {
 
 AsfMediaWriter::AsfMediaWriter() = default;
 
-AsfMediaWriter::~AsfMediaWriter() {
-    release();
-}
+AsfMediaWriter::~AsfMediaWriter() { release(); }
 
-int AsfMediaWriter::codedWidth() const {
-    return (width + 1) & ~1;
-}
+int AsfMediaWriter::codedWidth() const { return (width + 1) & ~1; }
 
-int AsfMediaWriter::codedHeight() const {
-    return (height + 1) & ~1;
-}
+int AsfMediaWriter::codedHeight() const { return (height + 1) & ~1; }
 
-int64_t AsfMediaWriter::bitRate() const {
-    return encoder ? encoder->bit_rate : 0;
-}
+int64_t AsfMediaWriter::bitRate() const { return encoder ? encoder->bit_rate : 0; }
 
-int64_t AsfMediaWriter::bitRateFor(int w, int h, int framesPerSecond) {
-    const int64_t pixelsPerSecond = int64_t(std::max(w, 0)) * std::max(h, 0) * std::max(framesPerSecond, 0);
+int64_t AsfMediaWriter::bitRateFor(int w, int h, int framesPerSecond)
+{
+    const int64_t pixelsPerSecond
+        = int64_t(std::max(w, 0)) * std::max(h, 0) * std::max(framesPerSecond, 0);
     return std::max<int64_t>(200000, pixelsPerSecond / 4);
 }
 
-bool AsfMediaWriter::loadProfile() {
+bool AsfMediaWriter::loadProfile()
+{
     codec = avcodec_find_encoder(AV_CODEC_ID_WMV2);
     return codec != nullptr;
 }
 
-bool AsfMediaWriter::createWriter() {
+bool AsfMediaWriter::createWriter()
+{
     const AVOutputFormat* asf = av_guess_format("asf", nullptr, nullptr);
     if (!asf || format)
         return false;
     return avformat_alloc_output_context2(&format, asf, nullptr, nullptr) >= 0 && format;
 }
 
-bool AsfMediaWriter::setProfile() {
+bool AsfMediaWriter::setProfile()
+{
     if (!format || !codec || stream)
         return false;
     stream = avformat_new_stream(format, nullptr);
@@ -53,14 +50,16 @@ bool AsfMediaWriter::setProfile() {
     return stream && packet;
 }
 
-bool AsfMediaWriter::setOutputFilename(const std::string& name) {
+bool AsfMediaWriter::setOutputFilename(const std::string& name)
+{
     if (name.empty())
         return false;
     fileName = name;
     return true;
 }
 
-bool AsfMediaWriter::setMediaType(int w, int h, int bpp, int framesPerSecond) {
+bool AsfMediaWriter::setMediaType(int w, int h, int bpp, int framesPerSecond)
+{
     if (!stream || encoder)
         return false;
     // The encoder's time stamps count frames, so the frame rate must be a
@@ -78,19 +77,20 @@ bool AsfMediaWriter::setMediaType(int w, int h, int bpp, int framesPerSecond) {
     encoder->width = codedWidth();
     encoder->height = codedHeight();
     encoder->pix_fmt = AV_PIX_FMT_YUV420P;
-    encoder->time_base = AVRational{1, fps};
-    encoder->framerate = AVRational{fps, 1};
+    encoder->time_base = AVRational {1, fps};
+    encoder->framerate = AVRational {fps, 1};
     encoder->bit_rate = bitRateFor(w, h, fps);
     if (format->oformat->flags & AVFMT_GLOBALHEADER)
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 
     // Converted at the frame's own size; the padding is filled in afterwards.
-    scaler = sws_getContext(w, h, bpp == 32 ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_BGR24, w, h, AV_PIX_FMT_YUV420P,
-                            SWS_BILINEAR, nullptr, nullptr, nullptr);
+    scaler = sws_getContext(w, h, bpp == 32 ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_BGR24, w, h,
+        AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     return scaler != nullptr;
 }
 
-bool AsfMediaWriter::setInputProps() {
+bool AsfMediaWriter::setInputProps()
+{
     if (!encoder || !scaler)
         return false;
     if (avcodec_open2(encoder, codec, nullptr) < 0)
@@ -98,11 +98,12 @@ bool AsfMediaWriter::setInputProps() {
     if (avcodec_parameters_from_context(stream->codecpar, encoder) < 0)
         return false;
     // ASF counts in milliseconds.
-    stream->time_base = AVRational{1, 1000};
+    stream->time_base = AVRational {1, 1000};
     return true;
 }
 
-bool AsfMediaWriter::beginWriting() {
+bool AsfMediaWriter::beginWriting()
+{
     if (!avcodec_is_open(encoder) || fileName.empty() || fileOpen)
         return false;
     // The file protocol, named outright: a name with a colon in it is a file
@@ -117,7 +118,8 @@ bool AsfMediaWriter::beginWriting() {
     return true;
 }
 
-bool AsfMediaWriter::allocateSample() {
+bool AsfMediaWriter::allocateSample()
+{
     releaseSample();
     if (!writing)
         return false;
@@ -130,11 +132,10 @@ bool AsfMediaWriter::allocateSample() {
     return av_frame_get_buffer(sample, 0) == 0;
 }
 
-bool AsfMediaWriter::lockSample() {
-    return sample && av_frame_make_writable(sample) == 0;
-}
+bool AsfMediaWriter::lockSample() { return sample && av_frame_make_writable(sample) == 0; }
 
-bool AsfMediaWriter::fillSample(const void* pixels) {
+bool AsfMediaWriter::fillSample(const void* pixels)
+{
     if (!sample || !pixels)
         return false;
     // Bottom-up rows: start at the last row in memory and walk backwards.
@@ -154,11 +155,12 @@ bool AsfMediaWriter::fillSample(const void* pixels) {
             luma[int64_t(y) * lumaStride + width] = luma[int64_t(y) * lumaStride + width - 1];
     if (codedHeight() != height)
         std::memcpy(luma + int64_t(height) * lumaStride, luma + int64_t(height - 1) * lumaStride,
-                    size_t(codedWidth()));
+            size_t(codedWidth()));
     return true;
 }
 
-bool AsfMediaWriter::writeSample(int64_t time100ns) {
+bool AsfMediaWriter::writeSample(int64_t time100ns)
+{
     if (!sample || !writing)
         return false;
     sample->pts = nextFrame;
@@ -167,11 +169,10 @@ bool AsfMediaWriter::writeSample(int64_t time100ns) {
     return avcodec_send_frame(encoder, sample) == 0 && drain(false);
 }
 
-void AsfMediaWriter::releaseSample() {
-    av_frame_free(&sample);
-}
+void AsfMediaWriter::releaseSample() { av_frame_free(&sample); }
 
-bool AsfMediaWriter::drain(bool flush) {
+bool AsfMediaWriter::drain(bool flush)
+{
     for (;;) {
         const int ret = avcodec_receive_packet(encoder, packet);
         if (ret == AVERROR(EAGAIN))
@@ -183,7 +184,9 @@ bool AsfMediaWriter::drain(bool flush) {
         // The packet takes the presentation time its frame was given
         // (the encoder makes no B-frames: decoding order is display order).
         const auto it = frameTimesMs.find(packet->pts);
-        const int64_t ms = it != frameTimesMs.end() ? it->second : av_rescale_q(packet->pts, encoder->time_base, stream->time_base);
+        const int64_t ms = it != frameTimesMs.end()
+            ? it->second
+            : av_rescale_q(packet->pts, encoder->time_base, stream->time_base);
         if (it != frameTimesMs.end())
             frameTimesMs.erase(it);
         packet->pts = ms;
@@ -195,7 +198,8 @@ bool AsfMediaWriter::drain(bool flush) {
     }
 }
 
-bool AsfMediaWriter::endWriting() {
+bool AsfMediaWriter::endWriting()
+{
     if (!writing)
         return false;
     writing = false;
@@ -209,7 +213,8 @@ bool AsfMediaWriter::endWriting() {
     return ok;
 }
 
-void AsfMediaWriter::release() {
+void AsfMediaWriter::release()
+{
     releaseSample();
     if (fileOpen && format)
         avio_closep(&format->pb);

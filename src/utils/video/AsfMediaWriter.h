@@ -35,13 +35,13 @@ public:
     AsfMediaWriter& operator=(const AsfMediaWriter&) = delete;
 
     // Set-up, in this order; each false when its step fails.
-    bool loadProfile();                              // the WMV 8 encoder is there
-    bool createWriter();                             // an ASF muxer
-    bool setProfile();                               // its video stream
+    bool loadProfile(); // the WMV 8 encoder is there
+    bool createWriter(); // an ASF muxer
+    bool setProfile(); // its video stream
     bool setOutputFilename(const std::string& name); // a name to create later
     bool setMediaType(int width, int height, int bitsPerPixel, int framesPerSecond);
-    bool setInputProps();                            // opens the encoder
-    bool beginWriting();                             // creates the file, writes the header
+    bool setInputProps(); // opens the encoder
+    bool beginWriting(); // creates the file, writes the header
 
     // One frame: allocate a sample, lock it, fill it, write it at the given
     // time (100-nanosecond units), release it.
@@ -82,8 +82,8 @@ private:
     int height = 0;
     int bitsPerPixel = 0;
     int fps = 0;
-    int64_t nextFrame = 0;                    // encoder time stamps: frame numbers
-    std::map<int64_t, int64_t> frameTimesMs;  // frame number -> presentation time
+    int64_t nextFrame = 0; // encoder time stamps: frame numbers
+    std::map<int64_t, int64_t> frameTimesMs; // frame number -> presentation time
     bool fileOpen = false;
     bool writing = false;
 };

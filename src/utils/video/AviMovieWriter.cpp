@@ -10,24 +10,25 @@ const char* const kFrameWriteError = "Unable to Write Video Stream to the output
 
 const AviMovieWriter::RawFrameHandler AviMovieWriter::rawFrameHandlers[3] = {
     &AviMovieWriter::refuseFrame, // closed
-    &AviMovieWriter::firstFrame,  // ready
-    &AviMovieWriter::storeFrame,  // writing
+    &AviMovieWriter::firstFrame, // ready
+    &AviMovieWriter::storeFrame, // writing
 };
 
 AviMovieWriter::AviMovieWriter(const char* name, uint32_t codecFourCC, int fps)
-    : frameRate(fps), codec(codecFourCC), fileName(name ? name : "") {}
+    : frameRate(fps), codec(codecFourCC), fileName(name ? name : "")
+{ }
 
-AviMovieWriter::~AviMovieWriter() {
-    closeAll();
-}
+AviMovieWriter::~AviMovieWriter() { closeAll(); }
 
-void AviMovieWriter::setLastError(const char* text) {
+void AviMovieWriter::setLastError(const char* text)
+{
     lastError.assign(text ? text : "");
     if (lastError.size() > size_t(kMaxErrorLength))
         lastError.resize(kMaxErrorLength);
 }
 
-HMRESULT AviMovieWriter::fail(const char* text) {
+HMRESULT AviMovieWriter::fail(const char* text)
+{
     // Only the first failure is kept: it is the cause the user needs to see.
     if (!failed)
         setLastError(text);
@@ -35,15 +36,15 @@ HMRESULT AviMovieWriter::fail(const char* text) {
     return HM_E_FAIL;
 }
 
-HMRESULT AviMovieWriter::writeFrame(int width, int height, const void* pixels, int bitsPerPixel) {
+HMRESULT AviMovieWriter::writeFrame(int width, int height, const void* pixels, int bitsPerPixel)
+{
     return (this->*rawFrameHandlers[state])(width, height, pixels, bitsPerPixel);
 }
 
-HMRESULT AviMovieWriter::refuseFrame(int, int, const void*, int) {
-    return HM_E_FAIL;
-}
+HMRESULT AviMovieWriter::refuseFrame(int, int, const void*, int) { return HM_E_FAIL; }
 
-HMRESULT AviMovieWriter::firstFrame(int width, int height, const void* pixels, int bitsPerPixel) {
+HMRESULT AviMovieWriter::firstFrame(int width, int height, const void* pixels, int bitsPerPixel)
+{
     if (openStream(width, height, bitsPerPixel) != HM_S_OK) {
         closeAll();
         return HM_E_FAIL;
@@ -52,11 +53,13 @@ HMRESULT AviMovieWriter::firstFrame(int width, int height, const void* pixels, i
     return storeFrame(width, height, pixels, bitsPerPixel);
 }
 
-HMRESULT AviMovieWriter::openStream(int width, int height, int bitsPerPixel) {
+HMRESULT AviMovieWriter::openStream(int width, int height, int bitsPerPixel)
+{
     // The screen, device context and private heap of the original design
     // served bitmap frames only; raw frames are written straight from the
     // caller's buffer, so the set-up starts with the file.
-    const uint64_t frameBytes = uint64_t(width > 0 ? width : 0) * uint64_t(height > 0 ? height : 0) * 4;
+    const uint64_t frameBytes
+        = uint64_t(width > 0 ? width : 0) * uint64_t(height > 0 ? height : 0) * 4;
 
     file.reset(new RiffAviFile());
     if (!file->create(fileName))
@@ -100,9 +103,11 @@ HMRESULT AviMovieWriter::openStream(int width, int height, int bitsPerPixel) {
     return HM_S_OK;
 }
 
-HMRESULT AviMovieWriter::storeFrame(int width, int height, const void* pixels, int bitsPerPixel) {
+HMRESULT AviMovieWriter::storeFrame(int width, int height, const void* pixels, int bitsPerPixel)
+{
     // Every frame of a stream has the format of the first.
-    const bool sameFormat = width == frameWidth && height == frameHeight && bitsPerPixel == frameBitsPerPixel;
+    const bool sameFormat
+        = width == frameWidth && height == frameHeight && bitsPerPixel == frameBitsPerPixel;
     const uint64_t bytes = uint64_t(width) * uint64_t(height) * uint64_t(bitsPerPixel) / 8;
     if (!sameFormat || !pixels || !file || !file->writeFrame(pixels, uint32_t(bytes))) {
         fail(kFrameWriteError);
@@ -113,7 +118,8 @@ HMRESULT AviMovieWriter::storeFrame(int width, int height, const void* pixels, i
     return HM_S_OK;
 }
 
-HMRESULT AviMovieWriter::finish(int width, int height, int bitsPerPixel) {
+HMRESULT AviMovieWriter::finish(int width, int height, int bitsPerPixel)
+{
     if (state == STATE_READY && openStream(width, height, bitsPerPixel) == HM_S_OK)
         state = STATE_WRITING;
     const bool wasWriting = state == STATE_WRITING;
@@ -121,7 +127,8 @@ HMRESULT AviMovieWriter::finish(int width, int height, int bitsPerPixel) {
     return wasWriting && closed == HM_S_OK ? HM_S_OK : HM_E_FAIL;
 }
 
-HMRESULT AviMovieWriter::closeAll() {
+HMRESULT AviMovieWriter::closeAll()
+{
     const bool wasWriting = state == STATE_WRITING;
     state = STATE_CLOSED;
     HMRESULT result = HM_S_OK;

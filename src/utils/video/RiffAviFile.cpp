@@ -15,11 +15,13 @@ const uint32_t AVIIF_KEYFRAME = 0x10;
 class Bytes {
 public:
     void fourcc(const char* c) { data.insert(data.end(), c, c + 4); }
-    void u16(uint16_t v) {
+    void u16(uint16_t v)
+    {
         data.push_back(uint8_t(v));
         data.push_back(uint8_t(v >> 8));
     }
-    void u32(uint32_t v) {
+    void u32(uint32_t v)
+    {
         for (int i = 0; i < 4; ++i)
             data.push_back(uint8_t(v >> (8 * i)));
     }
@@ -32,20 +34,20 @@ public:
 
 } // namespace
 
-RiffAviFile::RiffAviFile(uint64_t sizeLimit) : sizeLimit(sizeLimit) {}
+RiffAviFile::RiffAviFile(uint64_t sizeLimit) : sizeLimit(sizeLimit) { }
 
-RiffAviFile::~RiffAviFile() {
-    finish();
-}
+RiffAviFile::~RiffAviFile() { finish(); }
 
-bool RiffAviFile::create(const std::string& fileName) {
+bool RiffAviFile::create(const std::string& fileName)
+{
     if (file)
         return false;
     file = std::fopen(fileName.c_str(), "wb");
     return file != nullptr;
 }
 
-bool RiffAviFile::createStream(const AviStreamInfo& info) {
+bool RiffAviFile::createStream(const AviStreamInfo& info)
+{
     if (!file || streamCreated)
         return false;
     stream = info;
@@ -53,7 +55,8 @@ bool RiffAviFile::createStream(const AviStreamInfo& info) {
     return true;
 }
 
-bool RiffAviFile::setFormat(const AviBitmapFormat& fmt) {
+bool RiffAviFile::setFormat(const AviBitmapFormat& fmt)
+{
     if (!file || !streamCreated || headersWritten)
         return false;
     format = fmt;
@@ -61,7 +64,8 @@ bool RiffAviFile::setFormat(const AviBitmapFormat& fmt) {
     return headersWritten;
 }
 
-bool RiffAviFile::writeHeaders() {
+bool RiffAviFile::writeHeaders()
+{
     const uint32_t rate = stream.rate ? stream.rate : 1;
     const uint32_t scale = stream.scale ? stream.scale : 1;
     // strn holds the name with its terminator, padded to an even size.
@@ -83,12 +87,12 @@ bool RiffAviFile::writeHeaders() {
     b.u32(56);
     avihOffset = b.size();
     b.u32(uint32_t(uint64_t(1000000) * scale / rate)); // microseconds per frame
-    b.u32(0);                                            // max bytes per second, by finish()
-    b.u32(0);                                            // padding granularity
+    b.u32(0); // max bytes per second, by finish()
+    b.u32(0); // padding granularity
     b.u32(AVIF_HASINDEX);
-    b.u32(0);                                            // total frames, by finish()
-    b.u32(0);                                            // initial frames
-    b.u32(1);                                            // streams
+    b.u32(0); // total frames, by finish()
+    b.u32(0); // initial frames
+    b.u32(1); // streams
     b.u32(stream.suggestedBufferSize);
     b.u32(uint32_t(format.width));
     b.u32(uint32_t(format.height < 0 ? -format.height : format.height));
@@ -103,17 +107,17 @@ bool RiffAviFile::writeHeaders() {
     strhOffset = b.size();
     b.fourcc("vids");
     b.u32(stream.handler);
-    b.u32(0);  // flags
-    b.u16(0);  // priority
-    b.u16(0);  // language
-    b.u32(0);  // initial frames
+    b.u32(0); // flags
+    b.u16(0); // priority
+    b.u16(0); // language
+    b.u32(0); // initial frames
     b.u32(scale);
     b.u32(rate);
-    b.u32(0);  // start
-    b.u32(0);  // length in frames, by finish()
+    b.u32(0); // start
+    b.u32(0); // length in frames, by finish()
     b.u32(stream.suggestedBufferSize);
     b.u32(uint32_t(stream.quality));
-    b.u32(0);  // sample size: varies
+    b.u32(0); // sample size: varies
     b.i16(stream.left);
     b.i16(stream.top);
     b.i16(stream.right);
@@ -147,16 +151,20 @@ bool RiffAviFile::writeHeaders() {
     return true;
 }
 
-bool RiffAviFile::put(const void* data, size_t size) {
+bool RiffAviFile::put(const void* data, size_t size)
+{
     return std::fwrite(data, 1, size, file) == size;
 }
 
-bool RiffAviFile::putU32At(uint64_t offset, uint32_t value) {
-    uint8_t le[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+bool RiffAviFile::putU32At(uint64_t offset, uint32_t value)
+{
+    uint8_t le[4]
+        = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
     return std::fseek(file, long(offset), SEEK_SET) == 0 && put(le, 4);
 }
 
-bool RiffAviFile::writeFrame(const void* data, uint32_t size) {
+bool RiffAviFile::writeFrame(const void* data, uint32_t size)
+{
     if (!file || !headersWritten || writeFailed)
         return false;
     const uint64_t padded = (uint64_t(size) + 1) & ~uint64_t(1);
@@ -170,7 +178,8 @@ bool RiffAviFile::writeFrame(const void* data, uint32_t size) {
     head.fourcc("00db");
     head.u32(size);
     static const uint8_t pad = 0;
-    if (!put(head.data.data(), head.size()) || (size && !put(data, size)) || (padded != size && !put(&pad, 1))) {
+    if (!put(head.data.data(), head.size()) || (size && !put(data, size))
+        || (padded != size && !put(&pad, 1))) {
         // Leave the partial chunk behind: finish() puts the index over it.
         writeFailed = true;
         return false;
@@ -181,7 +190,8 @@ bool RiffAviFile::writeFrame(const void* data, uint32_t size) {
     return true;
 }
 
-bool RiffAviFile::finish() {
+bool RiffAviFile::finish()
+{
     if (!file)
         return false;
     bool ok = headersWritten;
@@ -204,7 +214,8 @@ bool RiffAviFile::finish() {
         const uint32_t scale = stream.scale ? stream.scale : 1;
         const uint64_t bytesPerSecond = uint64_t(largestFrame) * rate / scale;
         ok = ok && putU32At(4, uint32_t(fileSize - 8));
-        ok = ok && putU32At(avihOffset + 4, uint32_t(std::min<uint64_t>(bytesPerSecond, UINT32_MAX)));
+        ok = ok
+            && putU32At(avihOffset + 4, uint32_t(std::min<uint64_t>(bytesPerSecond, UINT32_MAX)));
         ok = ok && putU32At(avihOffset + 16, frames);
         ok = ok && putU32At(strhOffset + 32, frames);
         ok = ok && putU32At(moviListOffset, uint32_t(end - (moviListOffset + 4)));

@@ -21,22 +21,22 @@
 
 // The stream header (strh) values a writer chooses.
 struct AviStreamInfo {
-    uint32_t handler = 0;             // FourCC of the compressor; 0 for none
-    uint32_t scale = 1;               // rate / scale = frames per second
+    uint32_t handler = 0; // FourCC of the compressor; 0 for none
+    uint32_t scale = 1; // rate / scale = frames per second
     uint32_t rate = 0;
     uint32_t suggestedBufferSize = 0;
-    int32_t quality = -1;             // -1: the reader's default
+    int32_t quality = -1; // -1: the reader's default
     int32_t left = 0, top = 0, right = 0, bottom = 0; // frame rectangle
-    std::string name;                 // strn, the stream's title
+    std::string name; // strn, the stream's title
 };
 
 // The stream format (strf): a 40-byte bitmap information header.
 struct AviBitmapFormat {
     int32_t width = 0;
-    int32_t height = 0;               // positive: rows stored bottom-up
+    int32_t height = 0; // positive: rows stored bottom-up
     uint16_t planes = 1;
     uint16_t bitCount = 0;
-    uint32_t compression = 0;         // 0: uncompressed RGB
+    uint32_t compression = 0; // 0: uncompressed RGB
     uint32_t sizeImage = 0;
 };
 
@@ -83,8 +83,8 @@ private:
     bool writeFailed = false;
     AviStreamInfo stream;
     AviBitmapFormat format;
-    uint64_t end = 0;          // end of the last complete chunk
-    uint64_t avihOffset = 0;   // data offsets of the fields finish() fills in
+    uint64_t end = 0; // end of the last complete chunk
+    uint64_t avihOffset = 0; // data offsets of the fields finish() fills in
     uint64_t strhOffset = 0;
     uint64_t moviListOffset = 0;
     uint32_t largestFrame = 0;

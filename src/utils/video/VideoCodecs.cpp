@@ -4,7 +4,8 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
-void listVideoCodecs(QString& /*error*/, QList<QPair<QString, QString>>& codecs) {
+void listVideoCodecs(QString& /*error*/, QList<QPair<QString, QString>>& codecs)
+{
     void* it = nullptr;
     while (const AVCodec* codec = av_codec_iterate(&it)) {
         if (codec->type == AVMEDIA_TYPE_VIDEO && av_codec_is_encoder(codec))

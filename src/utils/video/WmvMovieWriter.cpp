@@ -8,9 +8,11 @@ const char* const kFrameWriteError = "Unable to Write Frame";
 
 } // namespace
 
-const HMGUID kWmvVideoProfile = {0x29B00C2B, 0x09A9, 0x48BD, {0xAD, 0x09, 0xCD, 0xAE, 0x11, 0x7D, 0x1D, 0xA7}};
+const HMGUID kWmvVideoProfile
+    = {0x29B00C2B, 0x09A9, 0x48BD, {0xAD, 0x09, 0xCD, 0xAE, 0x11, 0x7D, 0x1D, 0xA7}};
 
-bool HMGUID::operator==(const HMGUID& o) const {
+bool HMGUID::operator==(const HMGUID& o) const
+{
     if (data1 != o.data1 || data2 != o.data2 || data3 != o.data3)
         return false;
     for (int i = 0; i < 8; ++i)
@@ -21,11 +23,13 @@ bool HMGUID::operator==(const HMGUID& o) const {
 
 const WmvMovieWriter::RawFrameHandler WmvMovieWriter::rawFrameHandlers[3] = {
     &WmvMovieWriter::refuseFrame, // closed
-    &WmvMovieWriter::firstFrame,  // ready
-    &WmvMovieWriter::storeFrame,  // writing
+    &WmvMovieWriter::firstFrame, // ready
+    &WmvMovieWriter::storeFrame, // writing
 };
 
-WmvMovieWriter::WmvMovieWriter(const char* fileName, const HMGUID& profile, int fps) : frameRate(fps) {
+WmvMovieWriter::WmvMovieWriter(const char* fileName, const HMGUID& profile, int fps)
+    : frameRate(fps)
+{
     media.reset(new AsfMediaWriter());
     // Only the WMV 8 profile is carried, and only when its encoder is there.
     if (profile != kWmvVideoProfile || !media->loadProfile()) {
@@ -51,21 +55,19 @@ WmvMovieWriter::WmvMovieWriter(const char* fileName, const HMGUID& profile, int 
     state = STATE_READY;
 }
 
-WmvMovieWriter::~WmvMovieWriter() {
-    closeAll();
-}
+WmvMovieWriter::~WmvMovieWriter() { closeAll(); }
 
-int64_t WmvMovieWriter::getBitRate() const {
-    return bitRate;
-}
+int64_t WmvMovieWriter::getBitRate() const { return bitRate; }
 
-void WmvMovieWriter::setLastError(const char* text) {
+void WmvMovieWriter::setLastError(const char* text)
+{
     lastError.assign(text ? text : "");
     if (lastError.size() > size_t(kMaxErrorLength))
         lastError.resize(kMaxErrorLength);
 }
 
-HMRESULT WmvMovieWriter::fail(const char* text) {
+HMRESULT WmvMovieWriter::fail(const char* text)
+{
     // Only the first failure is kept: it is the cause the user needs to see.
     if (!failed)
         setLastError(text);
@@ -73,7 +75,8 @@ HMRESULT WmvMovieWriter::fail(const char* text) {
     return HM_E_FAIL;
 }
 
-HMRESULT WmvMovieWriter::failFrame(const char* text) {
+HMRESULT WmvMovieWriter::failFrame(const char* text)
+{
     fail(text);
     if (media)
         media->releaseSample();
@@ -81,15 +84,15 @@ HMRESULT WmvMovieWriter::failFrame(const char* text) {
     return HM_E_FAIL;
 }
 
-HMRESULT WmvMovieWriter::writeFrame(int width, int height, const void* pixels, int bitsPerPixel) {
+HMRESULT WmvMovieWriter::writeFrame(int width, int height, const void* pixels, int bitsPerPixel)
+{
     return (this->*rawFrameHandlers[state])(width, height, pixels, bitsPerPixel);
 }
 
-HMRESULT WmvMovieWriter::refuseFrame(int, int, const void*, int) {
-    return HM_E_FAIL;
-}
+HMRESULT WmvMovieWriter::refuseFrame(int, int, const void*, int) { return HM_E_FAIL; }
 
-HMRESULT WmvMovieWriter::firstFrame(int width, int height, const void* pixels, int bitsPerPixel) {
+HMRESULT WmvMovieWriter::firstFrame(int width, int height, const void* pixels, int bitsPerPixel)
+{
     if (openStream(width, height, bitsPerPixel) != HM_S_OK) {
         closeAll();
         return HM_E_FAIL;
@@ -98,7 +101,8 @@ HMRESULT WmvMovieWriter::firstFrame(int width, int height, const void* pixels, i
     return storeFrame(width, height, pixels, bitsPerPixel);
 }
 
-HMRESULT WmvMovieWriter::openStream(int width, int height, int bitsPerPixel) {
+HMRESULT WmvMovieWriter::openStream(int width, int height, int bitsPerPixel)
+{
     if (!media)
         return fail("Unable to Set Media Type");
     // The device context of the original design served bitmap frames only.
@@ -117,7 +121,8 @@ HMRESULT WmvMovieWriter::openStream(int width, int height, int bitsPerPixel) {
     return HM_S_OK;
 }
 
-HMRESULT WmvMovieWriter::storeFrame(int width, int height, const void* pixels, int bitsPerPixel) {
+HMRESULT WmvMovieWriter::storeFrame(int width, int height, const void* pixels, int bitsPerPixel)
+{
     if (!media)
         return failFrame(kFrameWriteError);
     if (!media->allocateSample())
@@ -125,7 +130,8 @@ HMRESULT WmvMovieWriter::storeFrame(int width, int height, const void* pixels, i
     if (!media->lockSample())
         return failFrame("Unable to Lock Buffer");
     // Every frame of the stream has the format of the first.
-    const bool sameFormat = width == frameWidth && height == frameHeight && bitsPerPixel == frameBitsPerPixel;
+    const bool sameFormat
+        = width == frameWidth && height == frameHeight && bitsPerPixel == frameBitsPerPixel;
     if (!sameFormat || !media->fillSample(pixels) || !media->writeSample(presentationTime * 10000))
         return failFrame(kFrameWriteError);
     ++frameCount;
@@ -134,7 +140,8 @@ HMRESULT WmvMovieWriter::storeFrame(int width, int height, const void* pixels, i
     return HM_S_OK;
 }
 
-HMRESULT WmvMovieWriter::finish(int width, int height, int bitsPerPixel) {
+HMRESULT WmvMovieWriter::finish(int width, int height, int bitsPerPixel)
+{
     if (state == STATE_READY && openStream(width, height, bitsPerPixel) == HM_S_OK)
         state = STATE_WRITING;
     const bool wasWriting = state == STATE_WRITING;
@@ -142,7 +149,8 @@ HMRESULT WmvMovieWriter::finish(int width, int height, int bitsPerPixel) {
     return wasWriting && closed == HM_S_OK ? HM_S_OK : HM_E_FAIL;
 }
 
-HMRESULT WmvMovieWriter::closeAll() {
+HMRESULT WmvMovieWriter::closeAll()
+{
     HMRESULT result = HM_S_OK;
     if (state == STATE_WRITING && media && !media->endWriting())
         result = fail(kFrameWriteError);

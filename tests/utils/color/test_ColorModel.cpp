@@ -23,15 +23,18 @@ const Colour black(0, 0, 0, 65535);
 static_assert(colorModels.size() == 12);
 static_assert(colorModels[CM_CMYK].components[3][0] == 'b');
 
-::testing::AssertionResult channelsEqual(const Colour& c, unsigned r, unsigned g, unsigned b, unsigned a)
+::testing::AssertionResult channelsEqual(
+    const Colour& c, unsigned r, unsigned g, unsigned b, unsigned a)
 {
     if (c.r == r && c.g == g && c.b == b && c.a == a)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << c.r << ", " << c.g << ", " << c.b << ", " << c.a
-                                         << "), want (" << r << ", " << g << ", " << b << ", " << a << ")";
+    return ::testing::AssertionFailure()
+        << "got (" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << "), want (" << r << ", "
+        << g << ", " << b << ", " << a << ")";
 }
 
-void expectComponents(const ComponentVector& v, double c1, double c2, double c3, double c4, double tolerance)
+void expectComponents(
+    const ComponentVector& v, double c1, double c2, double c3, double c4, double tolerance)
 {
     EXPECT_NEAR(v.c1, c1, tolerance);
     EXPECT_NEAR(v.c2, c2, tolerance);
@@ -85,37 +88,42 @@ TEST(ColorModels, ExampleValues)
     const Colour darkGreen(0, 16000, 0, 65535);
     for (int model : {CM_HSV, CM_HSB, CM_CMYK}) {
         SCOPED_TRACE(colorModels[model].name);
-        EXPECT_TRUE(channelsEqual(Colour::fromColorModel(Colour::toColorModel(darkGreen, model), model), 16000, 16000,
-                                  16000, 65535));
+        EXPECT_TRUE(
+            channelsEqual(Colour::fromColorModel(Colour::toColorModel(darkGreen, model), model),
+                16000, 16000, 16000, 65535));
     }
-    EXPECT_TRUE(channelsEqual(Colour::fromColorModel(Colour::toColorModel(darkGreen, CM_LAB), CM_LAB), 0, 16000, 0,
-                              65535));
+    EXPECT_TRUE(
+        channelsEqual(Colour::fromColorModel(Colour::toColorModel(darkGreen, CM_LAB), CM_LAB), 0,
+            16000, 0, 65535));
     // Just above it the hue survives.
     const Colour above(0, 16712, 0, 65535);
-    EXPECT_TRUE(channelsEqual(Colour::fromColorModel(Colour::toColorModel(above, CM_HSV), CM_HSV), 0, 16712, 0,
-                              65535));
+    EXPECT_TRUE(channelsEqual(
+        Colour::fromColorModel(Colour::toColorModel(above, CM_HSV), CM_HSV), 0, 16712, 0, 65535));
 
     // The truncation of the last step costs pure red one unit through CMYK.
     const Colour red(65535, 0, 0, 65535);
-    EXPECT_TRUE(channelsEqual(Colour::fromColorModel(Colour::toColorModel(red, CM_CMYK), CM_CMYK), 65534, 0, 0, 65535));
+    EXPECT_TRUE(channelsEqual(
+        Colour::fromColorModel(Colour::toColorModel(red, CM_CMYK), CM_CMYK), 65534, 0, 0, 65535));
 
     // Greys return from HSL unchanged.
     for (unsigned v : {0u, 1u, 256u, 12345u, 32768u, 65280u, 65535u}) {
         const Colour grey(v, v, v, 65535);
-        EXPECT_TRUE(channelsEqual(Colour::fromColorModel(Colour::toColorModel(grey, CM_HSL), CM_HSL), v, v, v, 65535));
+        EXPECT_TRUE(channelsEqual(
+            Colour::fromColorModel(Colour::toColorModel(grey, CM_HSL), CM_HSL), v, v, v, 65535));
     }
 }
 
 TEST(ColorModels, AlphaIsAlwaysOpaqueOnTheWayBack)
 {
-    EXPECT_TRUE(channelsEqual(Colour::fromColorModel(ComponentVector(0.5, 0.25, 1, 0.3), CM_RGB), 32767, 16383, 65535,
-                              65535));
+    EXPECT_TRUE(channelsEqual(Colour::fromColorModel(ComponentVector(0.5, 0.25, 1, 0.3), CM_RGB),
+        32767, 16383, 65535, 65535));
     const Colour translucent(1000, 20000, 40000, 1234);
-    expectComponents(Colour::toColorModel(translucent, CM_RGB), 1000 / 65535.0, 20000 / 65535.0, 40000 / 65535.0,
-                     1234 / 65535.0, 0);
+    expectComponents(Colour::toColorModel(translucent, CM_RGB), 1000 / 65535.0, 20000 / 65535.0,
+        40000 / 65535.0, 1234 / 65535.0, 0);
     for (int model = 0; model < 12; ++model) {
         SCOPED_TRACE(colorModels[model].name);
-        EXPECT_EQ(Colour::fromColorModel(Colour::toColorModel(translucent, model), model).a, 65535u);
+        EXPECT_EQ(
+            Colour::fromColorModel(Colour::toColorModel(translucent, model), model).a, 65535u);
     }
 }
 
@@ -165,12 +173,13 @@ TEST(ColorModels, HandComputedComponents)
         {CM_HUNTERLAB, steel, 1.0624585865069052, -0.15718588909003633, -0.30936975138513656, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(colorModels[c.model].name) + " of (" + std::to_string(c.colour.r) + ", " +
-                     std::to_string(c.colour.g) + ", " + std::to_string(c.colour.b) + ")");
+        SCOPED_TRACE(std::string(colorModels[c.model].name) + " of (" + std::to_string(c.colour.r)
+            + ", " + std::to_string(c.colour.g) + ", " + std::to_string(c.colour.b) + ")");
         const ComponentVector v = Colour::toColorModel(c.colour, c.model);
         const double expected[4] = {c.c1, c.c2, c.c3, c.c4};
         for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(v[k], expected[k], 1e-9 * std::max(1.0, std::fabs(expected[k]))) << "component " << k + 1;
+            EXPECT_NEAR(v[k], expected[k], 1e-9 * std::max(1.0, std::fabs(expected[k])))
+                << "component " << k + 1;
     }
 }
 
@@ -264,8 +273,8 @@ TEST(ColorModels, RoundTripOfRandomColours)
             auto near = [](unsigned x, unsigned y) { return (x > y ? x - y : y - x) <= 1; };
             if (!near(back.r, r) || !near(back.g, g) || !near(back.b, b) || back.a != 65535) {
                 ++failures;
-                ADD_FAILURE() << "(" << r << ", " << g << ", " << b << ") came back as (" << back.r << ", " << back.g
-                              << ", " << back.b << ", " << back.a << ")";
+                ADD_FAILURE() << "(" << r << ", " << g << ", " << b << ") came back as (" << back.r
+                              << ", " << back.g << ", " << back.b << ", " << back.a << ")";
             }
         }
     }
@@ -291,13 +300,15 @@ TEST(ColorModels, SaturationThresholdColoursComeBackGrey)
 TEST(ColorModels, VeryDarkColoursComeBackBlackFromLuv)
 {
     // 3.66 r + 11.44 g + 4.11 b up to about 2159 lies below the threshold.
-    for (const Colour& c : {Colour(251, 5, 35, 65535), Colour(0, 188, 0, 65535), Colour(100, 100, 100, 65535)}) {
+    for (const Colour& c :
+        {Colour(251, 5, 35, 65535), Colour(0, 188, 0, 65535), Colour(100, 100, 100, 65535)}) {
         const ComponentVector luv = Colour::toColorModel(c, CM_LUV);
         EXPECT_GT(luv.c1, 0.0);
         EXPECT_TRUE(channelsEqual(Colour::fromColorModel(luv, CM_LUV), 0, 0, 0, 65535));
     }
     const Colour brighter(0, 190, 0, 65535);
-    EXPECT_TRUE(channelsEqual(Colour::fromColorModel(Colour::toColorModel(brighter, CM_LUV), CM_LUV), 0, 190, 0, 65535));
+    EXPECT_TRUE(channelsEqual(
+        Colour::fromColorModel(Colour::toColorModel(brighter, CM_LUV), CM_LUV), 0, 190, 0, 65535));
 }
 
 TEST(ColorModels, LchHueStaysBelow360)
@@ -369,12 +380,18 @@ TEST(ColorModels, PerModelFunctionsMatchTheModelNumbers)
         From from;
     };
     const Row rows[] = {
-        {CM_RGB, rgbaToDoubles, rgbaFromRgb01},    {CM_CMY, rgbaToCmy, rgbaFromCmy},
-        {CM_CMYK, rgbaToCmyk, rgbaFromCmyk},       {CM_HSB, rgbaToHsb, rgbaFromHsb},
-        {CM_HSL, rgbaToHsl, rgbaFromHsl},          {CM_HSV, rgbaToHsv, rgbaFromHsv},
-        {CM_HUNTERLAB, rgbaToHunterLab, rgbaFromHunterLab}, {CM_LAB, rgbaToLab, rgbaFromLab},
-        {CM_LCH, rgbaToLch, rgbaFromLch},          {CM_LUV, rgbaToLuv, rgbaFromLuv},
-        {CM_XYZ, rgbaToXyz, rgbaFromXyz},          {CM_YXY, rgbaToYxy, rgbaFromYxy},
+        {CM_RGB, rgbaToDoubles, rgbaFromRgb01},
+        {CM_CMY, rgbaToCmy, rgbaFromCmy},
+        {CM_CMYK, rgbaToCmyk, rgbaFromCmyk},
+        {CM_HSB, rgbaToHsb, rgbaFromHsb},
+        {CM_HSL, rgbaToHsl, rgbaFromHsl},
+        {CM_HSV, rgbaToHsv, rgbaFromHsv},
+        {CM_HUNTERLAB, rgbaToHunterLab, rgbaFromHunterLab},
+        {CM_LAB, rgbaToLab, rgbaFromLab},
+        {CM_LCH, rgbaToLch, rgbaFromLch},
+        {CM_LUV, rgbaToLuv, rgbaFromLuv},
+        {CM_XYZ, rgbaToXyz, rgbaFromXyz},
+        {CM_YXY, rgbaToYxy, rgbaFromYxy},
     };
     const Colour c(40000, 1234, 30000, 9);
     for (const Row& row : rows) {
@@ -420,4 +437,4 @@ TEST(HueColours, HsbaAndHsla)
     EXPECT_TRUE(channelsEqual(made.toRGBA(), 0, 65535, 0, 65535));
 }
 
-}  // namespace
+} // namespace

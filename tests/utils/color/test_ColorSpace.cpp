@@ -99,12 +99,12 @@ TEST(ColorSpace, FullScaleWhite)
 TEST(ColorSpace, HueToChannel)
 {
     const double p = 0.2, q = 0.8;
-    EXPECT_NEAR(hueToChannel(p, q, 0.1), p + (q - p) * 0.6, 1e-15);  // rising
-    EXPECT_EQ(hueToChannel(p, q, 0.3), q);                           // plateau
-    EXPECT_NEAR(hueToChannel(p, q, 0.6), p + (q - p) * (2.0 / 3 - 0.6) * 6, 1e-15);  // falling
+    EXPECT_NEAR(hueToChannel(p, q, 0.1), p + (q - p) * 0.6, 1e-15); // rising
+    EXPECT_EQ(hueToChannel(p, q, 0.3), q); // plateau
+    EXPECT_NEAR(hueToChannel(p, q, 0.6), p + (q - p) * (2.0 / 3 - 0.6) * 6, 1e-15); // falling
     EXPECT_EQ(hueToChannel(p, q, 0.9), p);
-    EXPECT_NEAR(hueToChannel(p, q, -0.9), hueToChannel(p, q, 0.1), 1e-15);  // wrapped up
-    EXPECT_NEAR(hueToChannel(p, q, 1.3), q, 1e-15);                         // wrapped down
+    EXPECT_NEAR(hueToChannel(p, q, -0.9), hueToChannel(p, q, 0.1), 1e-15); // wrapped up
+    EXPECT_NEAR(hueToChannel(p, q, 1.3), q, 1e-15); // wrapped down
 }
 
 // An Rgb value whose Lab b is exactly 0 with a negative a: on the line where
@@ -138,4 +138,4 @@ TEST(ColorSpace, LchHueOfNegativeAIs180)
     ASSERT_TRUE(found);
 }
 
-}  // namespace
+} // namespace

@@ -98,12 +98,12 @@ TEST_F(LineReaderTest, LinesLongerThanTheBufferComeBackWhole)
         longLine += static_cast<char>('a' + i % 26);
     for (const std::string& tail : {"\n"s, ""s, "\r\n"s}) {
         LineReader reader(write(longLine + "\r\nb\n" + longLine + tail));
-        EXPECT_TRUE(readAll(reader) == (Lines{longLine, "b", longLine})) << "tail " << tail.size();
+        EXPECT_TRUE(readAll(reader) == (Lines {longLine, "b", longLine})) << "tail " << tail.size();
     }
     // A line feed exactly at a buffer boundary.
     const std::string first(1023, 'x');
     LineReader reader(write(first + "\n" + "second"));
-    EXPECT_EQ(readAll(reader), (Lines{first, "second"}));
+    EXPECT_EQ(readAll(reader), (Lines {first, "second"}));
 }
 
 TEST_F(LineReaderTest, MissingFileAndFolderAreNotGood)
@@ -195,12 +195,12 @@ TEST_F(LineReaderTest, VisitorsStopWhenAskedAndAtTheEnd)
         seen.push_back(line);
         return line != "two";
     });
-    EXPECT_EQ(seen, (Lines{"one", "two"}));
+    EXPECT_EQ(seen, (Lines {"one", "two"}));
     reader.forEachLine([&seen](const std::string& line) {
         seen.push_back(line);
         return true;
     });
-    EXPECT_EQ(seen, (Lines{"one", "two", "three", "four"}));
+    EXPECT_EQ(seen, (Lines {"one", "two", "three", "four"}));
 
     struct Collector : LineVisitor {
         Lines lines;
@@ -216,7 +216,7 @@ TEST_F(LineReaderTest, VisitorsStopWhenAskedAndAtTheEnd)
     EXPECT_TRUE(reader.feedLine(collector));
     EXPECT_FALSE(reader.feedLine(collector)); // "four" has no line end: ok turns false
     EXPECT_FALSE(reader.feedLine(collector));
-    EXPECT_EQ(collector.lines, (Lines{"one", "two", "three", "four"}));
+    EXPECT_EQ(collector.lines, (Lines {"one", "two", "three", "four"}));
 
     ASSERT_TRUE(reader.rewind());
     EXPECT_FALSE(reader.feedLine([](const std::string&) { return false; }));
@@ -227,25 +227,25 @@ TEST_F(LineReaderTest, RewindOpenAndSeek)
     const std::string first = write("a\nb\n", "first.txt");
     const std::string second = write("x\ny", "second.txt");
     LineReader reader(first);
-    EXPECT_EQ(readAll(reader), (Lines{"a", "b"}));
+    EXPECT_EQ(readAll(reader), (Lines {"a", "b"}));
     EXPECT_TRUE(reader.rewind());
     EXPECT_EQ(reader.bytesRead(), 0u);
-    EXPECT_EQ(readAll(reader), (Lines{"a", "b"}));
+    EXPECT_EQ(readAll(reader), (Lines {"a", "b"}));
 
     EXPECT_TRUE(reader.open(second));
     EXPECT_EQ(reader.fileName(), second);
     EXPECT_EQ(reader.nextLine(), "x");
     reader.seek(0); // text read ahead is dropped, reading restarts at the offset
     EXPECT_EQ(reader.bytesRead(), 0u);
-    EXPECT_EQ(readAll(reader), (Lines{"x", "y"}));
+    EXPECT_EQ(readAll(reader), (Lines {"x", "y"}));
     reader.seek(2);
     EXPECT_EQ(reader.bytesRead(), 2u);
-    EXPECT_EQ(readAll(reader), (Lines{"y"}));
+    EXPECT_EQ(readAll(reader), (Lines {"y"}));
 
     EXPECT_FALSE(reader.open(dir_.string()));
     EXPECT_FALSE(reader.isGood());
     EXPECT_TRUE(reader.open(first));
-    EXPECT_EQ(readAll(reader), (Lines{"a", "b"}));
+    EXPECT_EQ(readAll(reader), (Lines {"a", "b"}));
 }
 
 } // namespace
@@ -267,7 +267,8 @@ TEST(LineReaderRealData, TextPalettesReadAsTheirBytesSplitAtLineFeeds)
             if (!entry.is_regular_file())
                 continue;
             std::ifstream in(entry.path(), std::ios::binary);
-            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string bytes(
+                (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             Lines expected;
             std::size_t start = 0;
             while (start < bytes.size()) {

@@ -21,17 +21,9 @@ struct IntCase {
 TEST(StrUtilParseInt, ReadsSignedDecimalAndWrapsModulo32Bits)
 {
     const IntCase cases[] = {
-        {"0", 0},
-        {"+", 0},
-        {"-", 0},
-        {"-42", -42},
-        {"+17", 17},
-        {"007", 7},
-        {"2147483647", INT_MAX},
-        {"-2147483648", INT_MIN},
-        {"2147483648", INT_MIN}, // wraps
-        {"4294967297", 1},
-        {"4294967295", -1},
+        {"0", 0}, {"+", 0}, {"-", 0}, {"-42", -42}, {"+17", 17}, {"007", 7},
+        {"2147483647", INT_MAX}, {"-2147483648", INT_MIN}, {"2147483648", INT_MIN}, // wraps
+        {"4294967297", 1}, {"4294967295", -1},
         {"99999999999999999999", static_cast<int>(1661992959u)}, // 10^20-1 mod 2^32
     };
     for (const IntCase& c : cases)
@@ -150,7 +142,7 @@ TEST(StrUtilStrToDouble, HugeExponentBecomesInfinityWithoutUndefinedConversion)
 
 TEST(StrUtilSubstitute, ExpandsKeysAndDropsUnknownOnes)
 {
-    const std::map<char, std::string> keys{{'n', "X"}, {'i', "7"}};
+    const std::map<char, std::string> keys {{'n', "X"}, {'i', "7"}};
     const struct {
         const char* templ;
         const char* expected;

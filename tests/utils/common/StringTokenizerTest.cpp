@@ -30,27 +30,36 @@ TEST(StringTokenizer, SplitsAtOneCharacter)
         EXPECT_EQ(StringTokenizer(c.text, ',').tokens(), c.expected) << c.text << " (mode)";
     }
     // A separator byte above 127 given as a (negative) char code.
-    EXPECT_EQ(StringTokenizer("a\xe9" "b", '\xe9').tokens(), (Tokens{"a", "b"}));
+    EXPECT_EQ(StringTokenizer("a\xe9"
+                              "b",
+                  '\xe9')
+                  .tokens(),
+        (Tokens {"a", "b"}));
 }
 
 TEST(StringTokenizer, SplitsAtSeparatorText)
 {
-    EXPECT_EQ(StringTokenizer("a::b::", "::").tokens(), (Tokens{"a", "b", ""}));
-    EXPECT_EQ(StringTokenizer("::::", "::").tokens(), (Tokens{"", "", ""}));
-    EXPECT_EQ(StringTokenizer("a:b", "::").tokens(), (Tokens{"a:b"}));
-    EXPECT_EQ(StringTokenizer("", "::").tokens(), Tokens{});
-    EXPECT_EQ(StringTokenizer("a b", ""s).tokens(), (Tokens{"a b"}));
+    EXPECT_EQ(StringTokenizer("a::b::", "::").tokens(), (Tokens {"a", "b", ""}));
+    EXPECT_EQ(StringTokenizer("::::", "::").tokens(), (Tokens {"", "", ""}));
+    EXPECT_EQ(StringTokenizer("a:b", "::").tokens(), (Tokens {"a:b"}));
+    EXPECT_EQ(StringTokenizer("", "::").tokens(), Tokens {});
+    EXPECT_EQ(StringTokenizer("a b", ""s).tokens(), (Tokens {"a b"}));
 }
 
 TEST(StringTokenizer, SplitsAtWhitespaceCodes0To32)
 {
-    EXPECT_EQ(StringTokenizer("  255\t0  0 Gr\xfcn  ").tokens(), (Tokens{"255", "0", "0", "Gr\xfcn"}));
+    EXPECT_EQ(
+        StringTokenizer("  255\t0  0 Gr\xfcn  ").tokens(), (Tokens {"255", "0", "0", "Gr\xfcn"}));
     EXPECT_EQ(StringTokenizer("  255\t0  0 Gr\xfcn  ", StringTokenizer::WHITESPACE).tokens(),
-              (Tokens{"255", "0", "0", "Gr\xfcn"}));
-    EXPECT_EQ(StringTokenizer("a\x01" "b\x1f" "c\fd\0e"s).tokens(), (Tokens{"a", "b", "c", "d", "e"}));
-    EXPECT_EQ(StringTokenizer("\x7f\x80\xff").tokens(), (Tokens{"\x7f\x80\xff"}));
-    EXPECT_EQ(StringTokenizer(" \t ").tokens(), Tokens{});
-    EXPECT_EQ(StringTokenizer("").tokens(), Tokens{});
+        (Tokens {"255", "0", "0", "Gr\xfcn"}));
+    EXPECT_EQ(StringTokenizer("a\x01"
+                              "b\x1f"
+                              "c\fd\0e"s)
+                  .tokens(),
+        (Tokens {"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(StringTokenizer("\x7f\x80\xff").tokens(), (Tokens {"\x7f\x80\xff"}));
+    EXPECT_EQ(StringTokenizer(" \t ").tokens(), Tokens {});
+    EXPECT_EQ(StringTokenizer("").tokens(), Tokens {});
 }
 
 TEST(StringTokenizer, SplitsIntoLines)
@@ -85,7 +94,7 @@ TEST(StringTokenizer, HandsTokensOutInOrderAndThrowsPastTheEnd)
     Tokens seen;
     while (t.hasMoreTokens())
         seen.push_back(t.nextToken());
-    EXPECT_EQ(seen, (Tokens{"a", "b", "c"}));
+    EXPECT_EQ(seen, (Tokens {"a", "b", "c"}));
     EXPECT_THROW(t.nextToken(), OutOfRangeException);
     EXPECT_FALSE(t.hasMoreTokens());
     t.restart();

@@ -19,7 +19,8 @@ using namespace imagetest;
 
 namespace {
 
-QImage indexedImage(int w, int h, const std::vector<unsigned char>& bytes, int colors) {
+QImage indexedImage(int w, int h, const std::vector<unsigned char>& bytes, int colors)
+{
     QImage img(w, h, QImage::Format_Indexed8);
     QVector<QRgb> table;
     for (int i = 0; i < colors; ++i)
@@ -31,14 +32,16 @@ QImage indexedImage(int w, int h, const std::vector<unsigned char>& bytes, int c
     return img;
 }
 
-Palette<unsigned int> rampPalette(int n) {
+Palette<unsigned int> rampPalette(int n)
+{
     Palette<unsigned int> p;
     for (int i = 0; i < n; ++i)
         p.addColor(unsigned(i) << 8, unsigned(255 - i) << 8, unsigned((i * 3) & 255) << 8, 65535);
     return p;
 }
 
-std::vector<unsigned char> sequence(size_t n, int modulo) {
+std::vector<unsigned char> sequence(size_t n, int modulo)
+{
     std::vector<unsigned char> v(n);
     for (size_t i = 0; i < n; ++i)
         v[i] = static_cast<unsigned char>(i % size_t(modulo));
@@ -54,7 +57,8 @@ struct GifFrame {
     std::vector<unsigned char> pixels; // row by row
 };
 
-ColorMapObject* mapOf(const std::vector<unsigned int>& colors) {
+ColorMapObject* mapOf(const std::vector<unsigned int>& colors)
+{
     if (colors.empty())
         return nullptr;
     ColorMapObject* m = GifMakeMapObject(int(colors.size()), nullptr);
@@ -66,8 +70,9 @@ ColorMapObject* mapOf(const std::vector<unsigned int>& colors) {
     return m;
 }
 
-void craftGif(const std::string& path, int screenW, int screenH, const std::vector<unsigned int>& globalMap,
-              const std::vector<GifFrame>& frames) {
+void craftGif(const std::string& path, int screenW, int screenH,
+    const std::vector<unsigned int>& globalMap, const std::vector<GifFrame>& frames)
+{
     int err = 0;
     GifFileType* gif = EGifOpenFileName(path.c_str(), false, &err);
     ASSERT_TRUE(gif);
@@ -77,7 +82,8 @@ void craftGif(const std::string& path, int screenW, int screenH, const std::vect
         GifFreeMapObject(global);
     for (const GifFrame& f : frames) {
         ColorMapObject* local = mapOf(f.localMap);
-        ASSERT_EQ(EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, f.interlace, local), GIF_OK);
+        ASSERT_EQ(
+            EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, f.interlace, local), GIF_OK);
         if (local)
             GifFreeMapObject(local);
         std::vector<int> rows;
@@ -91,18 +97,22 @@ void craftGif(const std::string& path, int screenW, int screenH, const std::vect
                 rows.push_back(r);
         }
         for (int r : rows) {
-            std::vector<GifPixelType> line(f.pixels.begin() + r * f.width, f.pixels.begin() + (r + 1) * f.width);
+            std::vector<GifPixelType> line(
+                f.pixels.begin() + r * f.width, f.pixels.begin() + (r + 1) * f.width);
             ASSERT_EQ(EGifPutLine(gif, line.data(), f.width), GIF_OK);
         }
     }
     ASSERT_EQ(EGifCloseFile(gif, &err), GIF_OK);
 }
 
-std::vector<unsigned char> row(const QImage& img, int y) {
+std::vector<unsigned char> row(const QImage& img, int y)
+{
     return std::vector<unsigned char>(img.constScanLine(y), img.constScanLine(y) + img.width());
 }
 
-size_t find(const std::vector<unsigned char>& hay, const std::vector<unsigned char>& needle, size_t from = 0) {
+size_t find(const std::vector<unsigned char>& hay, const std::vector<unsigned char>& needle,
+    size_t from = 0)
+{
     for (size_t i = from; i + needle.size() <= hay.size(); ++i)
         if (std::equal(needle.begin(), needle.end(), hay.begin() + long(i)))
             return i;
@@ -118,12 +128,13 @@ protected:
 
 } // namespace
 
-TEST_F(GifTest, ScreenDescriptorDeclaresTheGlobalMapSize) {
+TEST_F(GifTest, ScreenDescriptorDeclaresTheGlobalMapSize)
+{
     struct Case {
         int colors;
         unsigned char packed;
     };
-    for (const Case& c : {Case{2, 0xF0}, Case{16, 0xF3}, Case{256, 0xF7}}) {
+    for (const Case& c : {Case {2, 0xF0}, Case {16, 0xF3}, Case {256, 0xF7}}) {
         const QImage img = indexedImage(3, 2, sequence(6, c.colors), c.colors);
         ASSERT_TRUE(writeGIF(img, rampPalette(c.colors), path("out.gif"))) << c.colors;
         const std::vector<unsigned char> bytes = fileBytes(spath("out.gif"));
@@ -139,7 +150,8 @@ TEST_F(GifTest, ScreenDescriptorDeclaresTheGlobalMapSize) {
     }
 }
 
-TEST_F(GifTest, RoundTripKeepsSizePaletteAndIndexes) {
+TEST_F(GifTest, RoundTripKeepsSizePaletteAndIndexes)
+{
     const QImage img = indexedImage(7, 5, sequence(35, 16), 16);
     ASSERT_TRUE(writeGIF(img, rampPalette(16), path("rt.gif")));
     std::unique_ptr<QImage> back(readGIF(path("rt.gif")));
@@ -151,7 +163,8 @@ TEST_F(GifTest, RoundTripKeepsSizePaletteAndIndexes) {
         EXPECT_EQ(row(*back, y), row(img, y)) << y;
 }
 
-TEST_F(GifTest, RefusedWritesLeaveAnExistingFileAlone) {
+TEST_F(GifTest, RefusedWritesLeaveAnExistingFileAlone)
+{
     const std::vector<unsigned char> existing = {'k', 'e', 'e', 'p'};
     const QImage img = indexedImage(2, 2, {0, 1, 1, 0}, 2);
     struct Case {
@@ -182,7 +195,8 @@ TEST_F(GifTest, RefusedWritesLeaveAnExistingFileAlone) {
     EXPECT_FALSE(writeGIF(img, rampPalette(2), dir.filePath("no/such/folder/x.gif")));
 }
 
-TEST_F(GifTest, WritingLeavesBytesBeyondTheMapInTheImage) {
+TEST_F(GifTest, WritingLeavesBytesBeyondTheMapInTheImage)
+{
     QImage img = indexedImage(4, 1, {0, 3, 7, 200}, 4);
     const std::vector<unsigned char> before = row(img, 0);
     ASSERT_TRUE(writeGIF(img, rampPalette(4), path("mask.gif")));
@@ -197,16 +211,18 @@ TEST_F(GifTest, WritingLeavesBytesBeyondTheMapInTheImage) {
     // giflib keeps as many low bits as the map has.
     std::unique_ptr<QImage> back(readGIF(path("mask.gif")));
     ASSERT_TRUE(back);
-    EXPECT_EQ(row(*back, 0), (std::vector<unsigned char>{0, 3, 3, 0}));
+    EXPECT_EQ(row(*back, 0), (std::vector<unsigned char> {0, 3, 3, 0}));
 }
 
-TEST_F(GifTest, AnimationBytes) {
+TEST_F(GifTest, AnimationBytes)
+{
     GifFileType* gif = gifOpenAnimation(rampPalette(4), 3, 3, 2, path("anim.gif"));
     ASSERT_TRUE(gif);
     const QImage frame = indexedImage(3, 2, {0, 1, 2, 3, 2, 1}, 4);
     EXPECT_TRUE(gifAddFrame(gif, frame, 3));
     EXPECT_TRUE(gifAddFrame(gif, frame, 300));
-    EXPECT_FALSE(gifAddFrame(gif, indexedImage(4, 2, sequence(8, 4), 4), 3)); // larger than the screen
+    EXPECT_FALSE(
+        gifAddFrame(gif, indexedImage(4, 2, sequence(8, 4), 4), 3)); // larger than the screen
     EXPECT_FALSE(gifAddFrame(gif, frame.convertToFormat(QImage::Format_ARGB32), 3));
     EXPECT_TRUE(gifClose(gif));
     EXPECT_FALSE(gifClose(nullptr));
@@ -218,7 +234,7 @@ TEST_F(GifTest, AnimationBytes) {
     EXPECT_EQ(b[10], 0xF1); // global map, 2 bits: exactly 4 entries
     // The loop block follows the 12 bytes of the map directly.
     const std::vector<unsigned char> loop = {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P',
-                                             'E',  '2',  '.',  '0', 0x03, 0x01, 0x00, 0x00, 0x00};
+        'E', '2', '.', '0', 0x03, 0x01, 0x00, 0x00, 0x00};
     EXPECT_EQ(find(b, loop), 13u + 12u);
     const size_t first = find(b, {0x21, 0xF9, 0x04, 0x04, 0x03, 0x00, 0xFF, 0x00});
     const size_t second = find(b, {0x21, 0xF9, 0x04, 0x04, 0x2C, 0x01, 0xFF, 0x00});
@@ -228,7 +244,8 @@ TEST_F(GifTest, AnimationBytes) {
     EXPECT_EQ(b.back(), 0x3B);
 }
 
-TEST_F(GifTest, ReaderUsesTheFirstImageAndItsLocalMap) {
+TEST_F(GifTest, ReaderUsesTheFirstImageAndItsLocalMap)
+{
     GifFrame one;
     one.width = 2;
     one.height = 2;
@@ -240,12 +257,13 @@ TEST_F(GifTest, ReaderUsesTheFirstImageAndItsLocalMap) {
     craftGif(spath("local.gif"), 2, 2, {0xAAAAAA, 0xBBBBBB}, {one, two});
     std::unique_ptr<QImage> img(readGIF(path("local.gif")));
     ASSERT_TRUE(img);
-    EXPECT_EQ(img->colorTable(), (QVector<QRgb>{0xFF110000u, 0xFF220000u}));
-    EXPECT_EQ(row(*img, 0), (std::vector<unsigned char>{0, 1}));
-    EXPECT_EQ(row(*img, 1), (std::vector<unsigned char>{1, 0}));
+    EXPECT_EQ(img->colorTable(), (QVector<QRgb> {0xFF110000u, 0xFF220000u}));
+    EXPECT_EQ(row(*img, 0), (std::vector<unsigned char> {0, 1}));
+    EXPECT_EQ(row(*img, 1), (std::vector<unsigned char> {1, 0}));
 }
 
-TEST_F(GifTest, ReaderPlacesASmallFirstImageOverIndexZero) {
+TEST_F(GifTest, ReaderPlacesASmallFirstImageOverIndexZero)
+{
     GifFrame f;
     f.left = 2;
     f.top = 1;
@@ -256,13 +274,14 @@ TEST_F(GifTest, ReaderPlacesASmallFirstImageOverIndexZero) {
     std::unique_ptr<QImage> img(readGIF(path("small.gif")));
     ASSERT_TRUE(img);
     EXPECT_EQ(img->size(), QSize(4, 4));
-    EXPECT_EQ(row(*img, 0), (std::vector<unsigned char>{0, 0, 0, 0}));
-    EXPECT_EQ(row(*img, 1), (std::vector<unsigned char>{0, 0, 1, 2})); // clipped at the right edge
-    EXPECT_EQ(row(*img, 2), (std::vector<unsigned char>{0, 0, 4, 5}));
-    EXPECT_EQ(row(*img, 3), (std::vector<unsigned char>{0, 0, 0, 0}));
+    EXPECT_EQ(row(*img, 0), (std::vector<unsigned char> {0, 0, 0, 0}));
+    EXPECT_EQ(row(*img, 1), (std::vector<unsigned char> {0, 0, 1, 2})); // clipped at the right edge
+    EXPECT_EQ(row(*img, 2), (std::vector<unsigned char> {0, 0, 4, 5}));
+    EXPECT_EQ(row(*img, 3), (std::vector<unsigned char> {0, 0, 0, 0}));
 }
 
-TEST_F(GifTest, ReaderInterlacedAndWithoutColourMap) {
+TEST_F(GifTest, ReaderInterlacedAndWithoutColourMap)
+{
     GifFrame f;
     f.width = 2;
     f.height = 9;
@@ -284,7 +303,8 @@ TEST_F(GifTest, ReaderInterlacedAndWithoutColourMap) {
     EXPECT_EQ(img->color(200), qRgb(200, 200, 200));
 }
 
-TEST_F(GifTest, PaletteFromImageQuantized) {
+TEST_F(GifTest, PaletteFromImageQuantized)
+{
     QImage img(6, 4, QImage::Format_ARGB32);
     const QRgb colours[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
     for (int y = 0; y < 4; ++y)
@@ -302,9 +322,11 @@ TEST_F(GifTest, PaletteFromImageQuantized) {
     EXPECT_TRUE(none.colors.empty());
 }
 
-TEST_F(GifTest, PillowReadsOurFiles) {
+TEST_F(GifTest, PillowReadsOurFiles)
+{
     REQUIRE_PYTHON();
-    ASSERT_TRUE(writeGIF(indexedImage(5, 3, sequence(15, 8), 8), rampPalette(8), path("single.gif")));
+    ASSERT_TRUE(
+        writeGIF(indexedImage(5, 3, sequence(15, 8), 8), rampPalette(8), path("single.gif")));
     GifFileType* gif = gifOpenAnimation(rampPalette(4), 3, 3, 2, path("anim.gif"));
     ASSERT_TRUE(gif);
     ASSERT_TRUE(gifAddFrame(gif, indexedImage(3, 2, {0, 1, 2, 3, 0, 1}, 4), 3));
@@ -324,22 +346,25 @@ print(im.getpalette()[:12])
 for i in range(im.n_frames):
     im.seek(i)
     print(i, im.info.get('duration'), ' '.join('%d,%d,%d' % p for p in im.convert('RGB').getdata()))
-)", rc);
+)",
+        rc);
     ASSERT_EQ(rc, 0) << out;
     std::string expectedPalette8 = "[";
     for (int i = 0; i < 8; ++i)
-        expectedPalette8 += std::string(i ? ", " : "") + std::to_string(i) + ", " + std::to_string(255 - i) + ", " +
-                            std::to_string((i * 3) & 255);
+        expectedPalette8 += std::string(i ? ", " : "") + std::to_string(i) + ", "
+            + std::to_string(255 - i) + ", " + std::to_string((i * 3) & 255);
     expectedPalette8 += "]";
-    const std::string expected = "(5, 3) P [0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6]\n" + expectedPalette8 +
-                                 "\n(3, 2) 3 0\n[0, 255, 0, 1, 254, 3, 2, 253, 6, 3, 252, 9]\n"
-                                 "0 30 0,255,0 1,254,3 2,253,6 3,252,9 0,255,0 1,254,3\n"
-                                 "1 3000 3,252,9 3,252,9 3,252,9 2,253,6 2,253,6 2,253,6\n"
-                                 "2 100 1,254,3 1,254,3 1,254,3 1,254,3 1,254,3 1,254,3\n";
+    const std::string expected = "(5, 3) P [0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6]\n"
+        + expectedPalette8
+        + "\n(3, 2) 3 0\n[0, 255, 0, 1, 254, 3, 2, 253, 6, 3, 252, 9]\n"
+          "0 30 0,255,0 1,254,3 2,253,6 3,252,9 0,255,0 1,254,3\n"
+          "1 3000 3,252,9 3,252,9 3,252,9 2,253,6 2,253,6 2,253,6\n"
+          "2 100 1,254,3 1,254,3 1,254,3 1,254,3 1,254,3 1,254,3\n";
     EXPECT_EQ(out, expected);
 }
 
-TEST_F(GifTest, GifsicleReadsOurAnimation) {
+TEST_F(GifTest, GifsicleReadsOurAnimation)
+{
     if (std::system("gifsicle --version >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "gifsicle is missing: not checked";
     GifFileType* gif = gifOpenAnimation(rampPalette(4), 2, 3, 2, path("anim.gif"));
@@ -363,14 +388,16 @@ TEST_F(GifTest, GifsicleReadsOurAnimation) {
     EXPECT_NE(info.find("delay 3.00s"), std::string::npos) << info;
 }
 
-TEST_F(GifTest, RealFilesLoadLikePillowSeesThemOrAreRefused) {
+TEST_F(GifTest, RealFilesLoadLikePillowSeesThemOrAreRefused)
+{
     const char* override = std::getenv("HM_REALDATA_DIR");
     const QString folder = QString::fromUtf8(override ? override : HM_REALDATA_DIR) + "/gif";
     if (!QFileInfo(folder).isDir())
         GTEST_SKIP() << "no real GIF files at " << folder.toStdString();
     const bool python = havePython();
     if (!python)
-        std::cout << "[ SKIPPED  ] comparison with Pillow: /usr/bin/python3 with Pillow is missing\n";
+        std::cout
+            << "[ SKIPPED  ] comparison with Pillow: /usr/bin/python3 with Pillow is missing\n";
     // Pillow's view of every file in one run: size, first tile and colours.
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
     std::map<std::string, std::string> pillow;
@@ -382,7 +409,8 @@ TEST_F(GifTest, RealFilesLoadLikePillowSeesThemOrAreRefused) {
                              "        im = im.convert('RGB')\n"
                              "        print('FILE', f)\n"
                              "        print(im.size[0], im.size[1], *t)\n"
-                             "        print(' '.join('%06x' % (r << 16 | g << 8 | b) for r, g, b in im.getdata()))\n"
+                             "        print(' '.join('%06x' % (r << 16 | g << 8 | b) for r, g, b "
+                             "in im.getdata()))\n"
                              "    except Exception as e:\n"
                              "        print('FILE', f)\n        print('ERROR', e)\n"
                              "        print()\n";
@@ -394,7 +422,9 @@ TEST_F(GifTest, RealFilesLoadLikePillowSeesThemOrAreRefused) {
             std::ofstream out(dir.filePath("pillow.py").toStdString());
             out << script;
         }
-        FILE* p = popen(("/usr/bin/python3 '" + dir.filePath("pillow.py").toStdString() + "'" + list).c_str(), "r");
+        FILE* p = popen(
+            ("/usr/bin/python3 '" + dir.filePath("pillow.py").toStdString() + "'" + list).c_str(),
+            "r");
         ASSERT_TRUE(p);
         std::string all;
         char buf[65536];
@@ -442,7 +472,8 @@ TEST_F(GifTest, RealFilesLoadLikePillowSeesThemOrAreRefused) {
                 in >> hex;
                 if (x < x0 || x >= x1 || y < y0 || y >= y1)
                     continue;
-                const QRgb ours = img->colorTable().value(img->constScanLine(y)[x], 0xFF000000u) & 0xFFFFFFu;
+                const QRgb ours
+                    = img->colorTable().value(img->constScanLine(y)[x], 0xFF000000u) & 0xFFFFFFu;
                 if (ours != std::stoul(hex, nullptr, 16))
                     ++mismatches;
             }
@@ -459,7 +490,8 @@ TEST_F(GifTest, RealFilesLoadLikePillowSeesThemOrAreRefused) {
     }
 }
 
-TEST_F(GifTest, HostileFilesGiveNullWithoutCrashing) {
+TEST_F(GifTest, HostileFilesGiveNullWithoutCrashing)
+{
     // A valid base file: screen 6x4, 4-entry map, one image.
     const QImage img = indexedImage(6, 4, sequence(24, 4), 4);
     ASSERT_TRUE(writeGIF(img, rampPalette(4), path("base.gif")));
@@ -488,7 +520,8 @@ TEST_F(GifTest, HostileFilesGiveNullWithoutCrashing) {
         {"no image", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3B}, false},
     };
     for (size_t cut = 0; cut < base.size(); ++cut)
-        cases.push_back({"truncated", std::vector<unsigned char>(base.begin(), base.begin() + long(cut)), true});
+        cases.push_back({"truncated",
+            std::vector<unsigned char>(base.begin(), base.begin() + long(cut)), true});
     std::mt19937 rng(42);
     for (int i = 0; i < 300; ++i) {
         std::vector<unsigned char> b = base;

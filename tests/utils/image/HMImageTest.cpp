@@ -16,7 +16,8 @@ using namespace imagetest;
 namespace {
 
 // 256 entries that all differ: entry i = (i, 255-i, 7i mod 256).
-Palette<unsigned int> distinct256() {
+Palette<unsigned int> distinct256()
+{
     std::vector<unsigned int> c;
     for (unsigned int i = 0; i < 256; ++i)
         c.push_back((i << 16) | ((255 - i) << 8) | ((i * 7) & 255));
@@ -27,7 +28,8 @@ QRgb entry(const Palette<unsigned int>& p, size_t i) { return 0xFF000000u | pack
 
 } // namespace
 
-TEST(HMImageDisplay, ContinuousValuesAlongA256EntryPalette) {
+TEST(HMImageDisplay, ContinuousValuesAlongA256EntryPalette)
+{
     const Palette<unsigned int> pal = distinct256();
     std::unique_ptr<HMImage> img(continuous(4, 1, {0.0f, 65535.0f, 65536.0f, 256.0f}, pal));
     EXPECT_EQ(shown(*img, 0, 0), entry(pal, 0));
@@ -38,12 +40,14 @@ TEST(HMImageDisplay, ContinuousValuesAlongA256EntryPalette) {
     img->setInterpolate(true);
     const float e = HMImage::continuousPosition(256.0f, 256);
     EXPECT_NEAR(e, 1.0000153, 1e-7);
-    const auto blend = RGBAColor<unsigned int>::interpolate(pal.colors[1], pal.colors[2], double(e - 1.0f));
+    const auto blend
+        = RGBAColor<unsigned int>::interpolate(pal.colors[1], pal.colors[2], double(e - 1.0f));
     EXPECT_EQ(shown(*img, 3, 0), 0xFF000000u | packRGB(blend));
     EXPECT_EQ(shown(*img, 1, 0), entry(pal, 255));
 }
 
-TEST(HMImageDisplay, ContinuousInterpolationBlendsNeighbours) {
+TEST(HMImageDisplay, ContinuousInterpolationBlendsNeighbours)
+{
     const Palette<unsigned int> pal = paletteOf({0x000000, 0xFFFFFF});
     std::unique_ptr<HMImage> img(continuous(2, 1, {16383.75f, 65535.0f / 2.0f}, pal));
     EXPECT_EQ(shown(*img, 0, 0), 0xFF000000u); // e = 0.5 shows entry 0
@@ -53,7 +57,8 @@ TEST(HMImageDisplay, ContinuousInterpolationBlendsNeighbours) {
     EXPECT_EQ(shown(*img, 1, 0), 0xFFFFFFFFu);
 }
 
-TEST(HMImageDisplay, OneEntryPaletteShowsThatEntryEverywhere) {
+TEST(HMImageDisplay, OneEntryPaletteShowsThatEntryEverywhere)
+{
     const Palette<unsigned int> pal = paletteOf({0x123456});
     std::unique_ptr<HMImage> img(continuous(4, 1, {0.0f, 30000.0f, 65535.0f, 65536.0f}, pal));
     for (bool interpolate : {false, true}) {
@@ -63,7 +68,8 @@ TEST(HMImageDisplay, OneEntryPaletteShowsThatEntryEverywhere) {
     }
 }
 
-TEST(HMImageDisplay, Indexed32BeyondThePaletteShowsTheLastEntry) {
+TEST(HMImageDisplay, Indexed32BeyondThePaletteShowsTheLastEntry)
+{
     const Palette<unsigned int> pal = distinct256();
     std::unique_ptr<HMImage> img(indexed32(3, 1, {5, 300, 0xFFFFFFFFu}, pal));
     EXPECT_EQ(shown(*img, 0, 0), entry(pal, 5));
@@ -71,7 +77,8 @@ TEST(HMImageDisplay, Indexed32BeyondThePaletteShowsTheLastEntry) {
     EXPECT_EQ(shown(*img, 2, 0), entry(pal, 255));
 }
 
-TEST(HMImageDisplay, ContinuousValuesOutsideTheRange) {
+TEST(HMImageDisplay, ContinuousValuesOutsideTheRange)
+{
     const Palette<unsigned int> pal = paletteOf({0x112233, 0x445566, 0x778899});
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -87,7 +94,8 @@ TEST(HMImageDisplay, ContinuousValuesOutsideTheRange) {
     }
 }
 
-TEST(HMImageDisplay, EmptyPaletteShowsOpaqueBlack) {
+TEST(HMImageDisplay, EmptyPaletteShowsOpaqueBlack)
+{
     std::unique_ptr<HMImage> i32(indexed32(2, 1, {0, 7}, Palette<unsigned int>()));
     std::unique_ptr<HMImage> cont(continuous(2, 1, {0.0f, 65535.0f}, Palette<unsigned int>()));
     cont->setInterpolate(true);
@@ -97,7 +105,8 @@ TEST(HMImageDisplay, EmptyPaletteShowsOpaqueBlack) {
     }
 }
 
-TEST(HMImageDisplay, Indexed8BytesBeyondThePaletteShowOpaqueBlack) {
+TEST(HMImageDisplay, Indexed8BytesBeyondThePaletteShowOpaqueBlack)
+{
     const Palette<unsigned int> pal = paletteOf({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
     std::unique_ptr<HMImage> img(indexed8(3, 1, {2, 4, 200}, pal));
     EXPECT_EQ(shown(*img, 0, 0), 0xFF0000FFu);
@@ -117,7 +126,8 @@ TEST(HMImageDisplay, Indexed8BytesBeyondThePaletteShowOpaqueBlack) {
     EXPECT_EQ(emptyPainted.pixel(1, 0), 0xFF000000u);
 }
 
-TEST(HMImageDisplay, SoundIndexed8ImageKeepsItsPaletteAsColourTable) {
+TEST(HMImageDisplay, SoundIndexed8ImageKeepsItsPaletteAsColourTable)
+{
     const Palette<unsigned int> pal = paletteOf({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
     std::unique_ptr<HMImage> img(indexed8(3, 1, {0, 3, 1}, pal));
     EXPECT_EQ(img->getQImage()->colorTable(), paletteToColorTable(pal));
@@ -129,7 +139,8 @@ TEST(HMImageDisplay, SoundIndexed8ImageKeepsItsPaletteAsColourTable) {
     EXPECT_EQ(back.colorCount(), 4);
 }
 
-TEST(HMImageDisplay, SetInterpolateOnlyRebuildsContinuousImagesOnChange) {
+TEST(HMImageDisplay, SetInterpolateOnlyRebuildsContinuousImagesOnChange)
+{
     const Palette<unsigned int> pal = paletteOf({0x000000, 0xFFFFFF});
     std::unique_ptr<HMImage> rgbImage(rgb(1, 1, {0xFF102030}));
     rgbImage->setInterpolate(true);
@@ -148,7 +159,8 @@ TEST(HMImageDisplay, SetInterpolateOnlyRebuildsContinuousImagesOnChange) {
     EXPECT_EQ(shown(*cont, 0, 0), 0xFF000000u);
 }
 
-TEST(HMImageCopy, ContinuousCopyKeepsInterpolation) {
+TEST(HMImageCopy, ContinuousCopyKeepsInterpolation)
+{
     const Palette<unsigned int> pal = paletteOf({0x000000, 0xFFFFFF});
     std::unique_ptr<HMImage> img(continuous(1, 1, {16383.75f}, pal));
     img->setInterpolate(true);
@@ -161,7 +173,8 @@ TEST(HMImageCopy, ContinuousCopyKeepsInterpolation) {
 }
 
 // Flips the lowest bit of pixel x in row 0 through the writable scan line.
-static void poke(HMImage& img, int x) {
+static void poke(HMImage& img, int x)
+{
     QImage* q = img.getQImage();
     if (q->format() == QImage::Format_Indexed8)
         q->scanLine(0)[x] ^= 1;
@@ -169,7 +182,8 @@ static void poke(HMImage& img, int x) {
         reinterpret_cast<QRgb*>(q->scanLine(0))[x] ^= 1;
 }
 
-TEST(HMImageCopy, WritesToOneCopyNeverReachTheOther) {
+TEST(HMImageCopy, WritesToOneCopyNeverReachTheOther)
+{
     const Palette<unsigned int> pal = paletteOf({0x000000, 0xFFFFFF});
     std::unique_ptr<HMImage> rgbImage(rgb(2, 1, {0xFF000001u, 0xFF000002u}));
     std::unique_ptr<HMImage> idx(indexed8(2, 1, {0, 1}, pal));
@@ -189,14 +203,17 @@ TEST(HMImageCopy, WritesToOneCopyNeverReachTheOther) {
     }
 }
 
-TEST(HMImageCopy, EveryBufferTypeIsFreedAsAllocated) {
+TEST(HMImageCopy, EveryBufferTypeIsFreedAsAllocated)
+{
     // Under the sanitizer build a mismatched delete fails here.
     const Palette<unsigned int> pal = paletteOf({0, 0xFFFFFF});
     std::unique_ptr<HMImage> a(new HMImage(3, 2, HMImage::MODE_RGB, new unsigned int[6](), pal));
     std::unique_ptr<HMImage> b(new HMImage(3, 2, HMImage::MODE_RGB, new int[6](), pal));
     std::unique_ptr<HMImage> c(new HMImage(3, 2, HMImage::MODE_RGB, new unsigned char[24](), pal));
-    std::unique_ptr<HMImage> d(new HMImage(3, 2, HMImage::MODE_INDEXED_8BIT, new unsigned char[8](), pal));
-    std::unique_ptr<HMImage> e(new HMImage(3, 2, HMImage::MODE_INDEXED_32BIT, new unsigned int[6](), pal));
+    std::unique_ptr<HMImage> d(
+        new HMImage(3, 2, HMImage::MODE_INDEXED_8BIT, new unsigned char[8](), pal));
+    std::unique_ptr<HMImage> e(
+        new HMImage(3, 2, HMImage::MODE_INDEXED_32BIT, new unsigned int[6](), pal));
     std::unique_ptr<HMImage> f(new HMImage(3, 2, HMImage::MODE_INDEXED_32BIT, new int[6](), pal));
     std::unique_ptr<HMImage> g(new HMImage(3, 2, HMImage::MODE_CONTINUOUS, new float[6](), pal));
     std::unique_ptr<HMImage> h(new HMImage(0, 0, HMImage::MODE_NONE, nullptr, pal));
@@ -210,18 +227,19 @@ TEST(HMImageCopy, EveryBufferTypeIsFreedAsAllocated) {
     EXPECT_TRUE(i->getQImage()->isNull());
 }
 
-TEST(HMImageCopyData, RowsPackedByDisplayFormat) {
+TEST(HMImageCopyData, RowsPackedByDisplayFormat)
+{
     const Palette<unsigned int> pal = paletteOf({0x000000, 0xFFFFFF, 0xFF0000});
     std::unique_ptr<HMImage> idx(indexed8(5, 2, {0, 1, 2, 1, 0, 2, 2, 2, 1, 1}, pal));
     std::unique_ptr<unsigned char[]> bytes(idx->copyData());
     EXPECT_EQ(std::vector<unsigned char>(bytes.get(), bytes.get() + 10),
-              (std::vector<unsigned char>{0, 1, 2, 1, 0, 2, 2, 2, 1, 1}));
+        (std::vector<unsigned char> {0, 1, 2, 1, 0, 2, 2, 2, 1, 1}));
 
     std::unique_ptr<HMImage> rgbImage(rgb(2, 2, {1, 2, 3, 4}));
     std::unique_ptr<unsigned char[]> words(rgbImage->copyData());
     unsigned int w[4];
     std::memcpy(w, words.get(), sizeof w);
-    EXPECT_EQ(std::vector<unsigned int>(w, w + 4), (std::vector<unsigned int>{1, 2, 3, 4}));
+    EXPECT_EQ(std::vector<unsigned int>(w, w + 4), (std::vector<unsigned int> {1, 2, 3, 4}));
 
     // Modes 3 and 4 give the colours shown, 32 bits a pixel.
     std::unique_ptr<HMImage> i32(indexed32(2, 1, {2, 1}, pal));
@@ -234,7 +252,8 @@ TEST(HMImageCopyData, RowsPackedByDisplayFormat) {
     EXPECT_EQ(none.copyData(), nullptr);
 }
 
-TEST(HMImagePalette, RgbImageListsDistinctColoursInOctreeOrder) {
+TEST(HMImagePalette, RgbImageListsDistinctColoursInOctreeOrder)
+{
     std::unique_ptr<HMImage> img(rgb(2, 2, {0xFF000000u, 0xFFFFFFFFu, 0xFF000000u, 0xFFFF0000u}));
     Palette<unsigned int> out;
     img->getPalette(out);
@@ -244,13 +263,15 @@ TEST(HMImagePalette, RgbImageListsDistinctColoursInOctreeOrder) {
     EXPECT_EQ(out.colors[2], RGBAColor<unsigned int>(65280, 65280, 65280, 65535));
 }
 
-TEST(HMImagePalette, OctreeOrderOfManyColours) {
+TEST(HMImagePalette, OctreeOrderOfManyColours)
+{
     // Reference order: the child index (red, green, blue bit) at each level
     // from the most significant bit down, as a depth-first octree walk.
     auto octreeLess = [](unsigned int a, unsigned int b) {
         for (int bit = 7; bit >= 0; --bit) {
             auto child = [bit](unsigned int c) {
-                return (((c >> (16 + bit)) & 1) << 2) | (((c >> (8 + bit)) & 1) << 1) | ((c >> bit) & 1);
+                return (((c >> (16 + bit)) & 1) << 2) | (((c >> (8 + bit)) & 1) << 1)
+                    | ((c >> bit) & 1);
             };
             if (child(a) != child(b))
                 return child(a) < child(b);
@@ -277,7 +298,8 @@ TEST(HMImagePalette, OctreeOrderOfManyColours) {
         EXPECT_EQ(packRGB(out.colors[i + 1]), expected[i]) << i;
 }
 
-TEST(HMImagePalette, IndexedImagesReplaceTheOutput) {
+TEST(HMImagePalette, IndexedImagesReplaceTheOutput)
+{
     Palette<unsigned int> pal = paletteOf({0x010203, 0x040506});
     pal.setHint(Palette<unsigned int>::HINT_NAME, "name");
     std::unique_ptr<HMImage> img(indexed8(1, 1, {0}, pal));
@@ -291,7 +313,8 @@ TEST(HMImagePalette, IndexedImagesReplaceTheOutput) {
     EXPECT_EQ(untouched, paletteOf({0xABCDEF}));
 }
 
-TEST(HMImagePalette, SetPaletteRecoloursEveryIndexedMode) {
+TEST(HMImagePalette, SetPaletteRecoloursEveryIndexedMode)
+{
     const Palette<unsigned int> before = paletteOf({0x000000, 0xFFFFFF});
     const Palette<unsigned int> after = paletteOf({0x0000FF, 0x00FF00});
     std::unique_ptr<HMImage> i8(indexed8(1, 1, {1}, before));
@@ -303,22 +326,25 @@ TEST(HMImagePalette, SetPaletteRecoloursEveryIndexedMode) {
     }
 }
 
-TEST(HMImageColorTable, PackingDropsLowBytesAndAlpha) {
+TEST(HMImageColorTable, PackingDropsLowBytesAndAlpha)
+{
     Palette<unsigned int> p;
     p.addColor(65535, 32768, 255, 0);
     const QVector<QRgb> table = paletteToColorTable(p);
     ASSERT_EQ(table.size(), 1);
     EXPECT_EQ(table[0], 0xFFFF8000u);
 
-    const Palette<unsigned int> back = paletteFromColorTable(QVector<QRgb>{0x80FF0000u});
+    const Palette<unsigned int> back = paletteFromColorTable(QVector<QRgb> {0x80FF0000u});
     ASSERT_EQ(back.colors.size(), 1u);
     EXPECT_EQ(back.colors[0], RGBAColor<unsigned int>(65280, 0, 0, 65535));
     EXPECT_TRUE(back.hints.empty());
 
-    EXPECT_EQ(toPackedRGB(paletteOf({0x12AB34, 0xFFFFFF})), (std::vector<int>{0x12AB34, 0xFFFFFF}));
+    EXPECT_EQ(
+        toPackedRGB(paletteOf({0x12AB34, 0xFFFFFF})), (std::vector<int> {0x12AB34, 0xFFFFFF}));
 }
 
-TEST(HMImageFromQImage, FormatsGiveTheirModes) {
+TEST(HMImageFromQImage, FormatsGiveTheirModes)
+{
     QImage* indexed = new QImage(2, 1, QImage::Format_Indexed8);
     indexed->setColorTable({0xFF102030u, 0x80405060u});
     indexed->scanLine(0)[0] = 1;

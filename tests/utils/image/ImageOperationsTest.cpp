@@ -16,10 +16,12 @@ namespace {
 
 typedef std::unique_ptr<HMImage> ImagePtr;
 
-const Palette<unsigned int> kPalette6 = paletteOf({0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFFFFFF});
+const Palette<unsigned int> kPalette6
+    = paletteOf({0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFFFFFF});
 
 // A 3x2 image whose pixel (x, y) shows entry y*3 + x in every mode.
-std::vector<ImagePtr> sixPixelImages() {
+std::vector<ImagePtr> sixPixelImages()
+{
     std::vector<ImagePtr> images;
     std::vector<unsigned int> argb;
     for (unsigned int i = 0; i < 6; ++i)
@@ -35,7 +37,8 @@ std::vector<ImagePtr> sixPixelImages() {
 }
 
 // The colours shown, row by row.
-std::vector<QRgb> shownPixels(const HMImage& img) {
+std::vector<QRgb> shownPixels(const HMImage& img)
+{
     std::vector<QRgb> out;
     for (int y = 0; y < img.getQImage()->height(); ++y)
         for (int x = 0; x < img.getQImage()->width(); ++x)
@@ -43,7 +46,8 @@ std::vector<QRgb> shownPixels(const HMImage& img) {
     return out;
 }
 
-std::vector<QRgb> entries(std::initializer_list<int> order) {
+std::vector<QRgb> entries(std::initializer_list<int> order)
+{
     std::vector<QRgb> out;
     for (int i : order)
         out.push_back(0xFF000000u | packRGB(kPalette6.colors[size_t(i)]));
@@ -51,7 +55,8 @@ std::vector<QRgb> entries(std::initializer_list<int> order) {
 }
 
 // The bytes a source holds: its raw values or its display image's bytes.
-std::vector<unsigned char> sourceBytes(const HMImage& img) {
+std::vector<unsigned char> sourceBytes(const HMImage& img)
+{
     const QImage* q = img.getQImage();
     std::vector<unsigned char> out(q->constBits(), q->constBits() + q->sizeInBytes());
     if (img.getData()) {
@@ -63,7 +68,8 @@ std::vector<unsigned char> sourceBytes(const HMImage& img) {
 
 } // namespace
 
-TEST(ImageTransforms, EveryModeMovesPixelsTheSameWay) {
+TEST(ImageTransforms, EveryModeMovesPixelsTheSameWay)
+{
     struct Case {
         const char* name;
         std::function<HMImage*(const HMImage&)> op;
@@ -73,13 +79,15 @@ TEST(ImageTransforms, EveryModeMovesPixelsTheSameWay) {
     // The source rows are (0 1 2) over (3 4 5).
     const std::vector<Case> cases = {
         {"mirrorHorizontally", [](const HMImage& i) { return i.mirrorHorizontally(); }, QSize(3, 2),
-         entries({3, 4, 5, 0, 1, 2})},
+            entries({3, 4, 5, 0, 1, 2})},
         {"mirrorVertically", [](const HMImage& i) { return i.mirrorVertically(); }, QSize(3, 2),
-         entries({2, 1, 0, 5, 4, 3})},
+            entries({2, 1, 0, 5, 4, 3})},
         // Top row: the old left column read from the bottom up.
-        {"rotateCW", [](const HMImage& i) { return i.rotateCW(); }, QSize(2, 3), entries({3, 0, 4, 1, 5, 2})},
+        {"rotateCW", [](const HMImage& i) { return i.rotateCW(); }, QSize(2, 3),
+            entries({3, 0, 4, 1, 5, 2})},
         // Top row: the old right column read from the top down.
-        {"rotateCCW", [](const HMImage& i) { return i.rotateCCW(); }, QSize(2, 3), entries({2, 5, 1, 4, 0, 3})},
+        {"rotateCCW", [](const HMImage& i) { return i.rotateCCW(); }, QSize(2, 3),
+            entries({2, 5, 1, 4, 0, 3})},
     };
     for (const ImagePtr& source : sixPixelImages()) {
         for (const Case& c : cases) {
@@ -95,18 +103,23 @@ TEST(ImageTransforms, EveryModeMovesPixelsTheSameWay) {
     }
 }
 
-TEST(ImageTransforms, OnePixelWideColumn) {
+TEST(ImageTransforms, OnePixelWideColumn)
+{
     ImagePtr column(indexed32(1, 3, {0, 1, 2}, kPalette6));
     ImagePtr h(column->mirrorHorizontally());
-    EXPECT_EQ(std::vector<unsigned int>(h->getIndexData(), h->getIndexData() + 3), (std::vector<unsigned int>{2, 1, 0}));
+    EXPECT_EQ(std::vector<unsigned int>(h->getIndexData(), h->getIndexData() + 3),
+        (std::vector<unsigned int> {2, 1, 0}));
     ImagePtr v(column->mirrorVertically());
-    EXPECT_EQ(std::vector<unsigned int>(v->getIndexData(), v->getIndexData() + 3), (std::vector<unsigned int>{0, 1, 2}));
+    EXPECT_EQ(std::vector<unsigned int>(v->getIndexData(), v->getIndexData() + 3),
+        (std::vector<unsigned int> {0, 1, 2}));
 }
 
-TEST(ImageTransforms, ResultsStartWithoutInterpolationAndModeNoneGivesNull) {
+TEST(ImageTransforms, ResultsStartWithoutInterpolationAndModeNoneGivesNull)
+{
     ImagePtr cont(continuous(2, 1, {0.0f, 65535.0f}, kPalette6));
     cont->setInterpolate(true);
-    for (HMImage* r : {cont->mirrorHorizontally(), cont->mirrorVertically(), cont->rotateCW(), cont->rotateCCW()}) {
+    for (HMImage* r : {cont->mirrorHorizontally(), cont->mirrorVertically(), cont->rotateCW(),
+             cont->rotateCCW()}) {
         EXPECT_FALSE(r->getInterpolate());
         delete r;
     }
@@ -117,7 +130,8 @@ TEST(ImageTransforms, ResultsStartWithoutInterpolationAndModeNoneGivesNull) {
     EXPECT_EQ(none.rotateCCW(), nullptr);
 }
 
-TEST(ImageTransforms, Indexed8ResultGetsOpaque8BitColoursWithoutHints) {
+TEST(ImageTransforms, Indexed8ResultGetsOpaque8BitColoursWithoutHints)
+{
     Palette<unsigned int> pal;
     pal.addColor(0x1234, 0x5678, 0x9ABC, 100);
     pal.addColor(65535, 65535, 65535, 0);
@@ -138,27 +152,31 @@ TEST(ImageTransforms, Indexed8ResultGetsOpaque8BitColoursWithoutHints) {
     EXPECT_EQ(out, pal);
 }
 
-TEST(ImageRemap, Indexed32FollowsTheTable) {
-    ImagePtr img(indexed32(5, 1, {0, 1, 2, 3, 0xFFFFFFFFu}, paletteOf({0x111111, 0x222222, 0x333333})));
+TEST(ImageRemap, Indexed32FollowsTheTable)
+{
+    ImagePtr img(
+        indexed32(5, 1, {0, 1, 2, 3, 0xFFFFFFFFu}, paletteOf({0x111111, 0x222222, 0x333333})));
     const Palette<unsigned int> sorted = paletteOf({0x222222, 0x333333, 0x111111});
     ImagePtr r(img->remapIndexes({2, 0, 1}, sorted));
     // Indexes beyond the table showed the last entry and still do.
     EXPECT_EQ(std::vector<unsigned int>(r->getIndexData(), r->getIndexData() + 5),
-              (std::vector<unsigned int>{2, 0, 1, 1, 1}));
+        (std::vector<unsigned int> {2, 0, 1, 1, 1}));
     Palette<unsigned int> out;
     r->getPalette(out);
     EXPECT_EQ(out, sorted);
     EXPECT_EQ(shownPixels(*img), shownPixels(*r));
 }
 
-TEST(ImageRemap, Indexed8RemapsACopyAndLeavesBytesBeyondTheTable) {
+TEST(ImageRemap, Indexed8RemapsACopyAndLeavesBytesBeyondTheTable)
+{
     const Palette<unsigned int> pal = paletteOf({0x111111, 0x222222, 0x333333});
     ImagePtr img(indexed8(4, 1, {0, 1, 2, 7}, pal));
     ImagePtr r(img->remapIndexes({2, 0, 1}, Palette<unsigned int>()));
     const uchar* line = r->getQImage()->constScanLine(0);
-    EXPECT_EQ(std::vector<unsigned char>(line, line + 4), (std::vector<unsigned char>{2, 0, 1, 7}));
+    EXPECT_EQ(
+        std::vector<unsigned char>(line, line + 4), (std::vector<unsigned char> {2, 0, 1, 7}));
     const uchar* src = img->getQImage()->constScanLine(0);
-    EXPECT_EQ(std::vector<unsigned char>(src, src + 4), (std::vector<unsigned char>{0, 1, 2, 7}));
+    EXPECT_EQ(std::vector<unsigned char>(src, src + 4), (std::vector<unsigned char> {0, 1, 2, 7}));
     Palette<unsigned int> out;
     r->getPalette(out);
     EXPECT_EQ(out, pal); // the palette argument is not used
@@ -169,7 +187,8 @@ TEST(ImageRemap, Indexed8RemapsACopyAndLeavesBytesBeyondTheTable) {
     EXPECT_EQ(none.remapIndexes({0}, pal), nullptr);
 }
 
-TEST(ImageRemap, ContinuousKeepsEachColour) {
+TEST(ImageRemap, ContinuousKeepsEachColour)
+{
     // Old entries a b c d; entry i moves to position table[i]: c a b d.
     const Palette<unsigned int> old = paletteOf({0x0000AA, 0x00AA00, 0xAA0000, 0xAAAAAA});
     const std::vector<int> table = {1, 2, 0, 3};
@@ -213,13 +232,15 @@ TEST(ImageRemap, ContinuousKeepsEachColour) {
     }
 }
 
-TEST(ImageConvert, ToContinuousScalesIndexes) {
+TEST(ImageConvert, ToContinuousScalesIndexes)
+{
     struct Case {
         size_t paletteSize;
         unsigned char index;
         float value;
     };
-    for (const Case& c : {Case{256, 0, 0.0f}, Case{256, 255, 65280.0f}, Case{3, 2, 43690.668f}, Case{2, 1, 32768.0f}}) {
+    for (const Case& c : {Case {256, 0, 0.0f}, Case {256, 255, 65280.0f}, Case {3, 2, 43690.668f},
+             Case {2, 1, 32768.0f}}) {
         Palette<unsigned int> pal;
         for (size_t i = 0; i < c.paletteSize; ++i)
             pal.addColor(unsigned(i), 0, 0, 65535);
@@ -239,7 +260,8 @@ TEST(ImageConvert, ToContinuousScalesIndexes) {
     EXPECT_EQ(cont->toContinuous(), nullptr);
 }
 
-TEST(ImageConvert, ToContinuousKeepsWhatOutOfRangeIndexesShow) {
+TEST(ImageConvert, ToContinuousKeepsWhatOutOfRangeIndexesShow)
+{
     const Palette<unsigned int> pal = paletteOf({0x111111, 0x222222, 0x333333});
     // 8-bit: bytes beyond the palette showed black and still do.
     ImagePtr i8(indexed8(3, 1, {0, 2, 9}, pal));
@@ -253,7 +275,8 @@ TEST(ImageConvert, ToContinuousKeepsWhatOutOfRangeIndexesShow) {
     EXPECT_LE(r32->getContinuousData()[1], 65536.0f);
 }
 
-TEST(ImageConvert, BrightnessConversions) {
+TEST(ImageConvert, BrightnessConversions)
+{
     ImagePtr img(rgb(3, 1, {0xFFFFFFFFu, 0xFF010101u, 0xFFFF0001u}));
     ImagePtr cont(img->toContinuousBrightness(kPalette6));
     EXPECT_FLOAT_EQ(cont->getContinuousData()[0], 65535.0f);
@@ -265,7 +288,7 @@ TEST(ImageConvert, BrightnessConversions) {
         ext.addColor(unsigned(i), unsigned(i), unsigned(i), 65535);
     ImagePtr i32(img->toIndexed32Brightness(ext));
     EXPECT_EQ(std::vector<unsigned int>(i32->getIndexData(), i32->getIndexData() + 3),
-              (std::vector<unsigned int>{765, 3, 256}));
+        (std::vector<unsigned int> {765, 3, 256}));
     Palette<unsigned int> out;
     i32->getPalette(out);
     EXPECT_EQ(out, ext);
@@ -276,12 +299,13 @@ TEST(ImageConvert, BrightnessConversions) {
     EXPECT_EQ(q->format(), QImage::Format_Indexed8);
     EXPECT_EQ(q->bytesPerLine(), 8);
     EXPECT_EQ(std::vector<unsigned char>(q->constScanLine(0), q->constScanLine(0) + 8),
-              (std::vector<unsigned char>{85, 255, 0, 3, 85, 0, 0, 0}));
+        (std::vector<unsigned char> {85, 255, 0, 3, 85, 0, 0, 0}));
     // Indexes beyond the (empty) palette show opaque black.
     EXPECT_EQ(shown(*i8, 1, 0), 0xFF000000u);
 }
 
-TEST(ImageConvert, Indexed8SourcesReadThroughTheirPalette) {
+TEST(ImageConvert, Indexed8SourcesReadThroughTheirPalette)
+{
     Palette<unsigned int> pal;
     for (int i = 0; i < 8; ++i)
         pal.addColor(0, 0, 0, 65535);
@@ -291,21 +315,22 @@ TEST(ImageConvert, Indexed8SourcesReadThroughTheirPalette) {
     ImagePtr img(indexed8(3, 1, {7, 1, 200}, pal));
     ImagePtr r(img->toRGB());
     EXPECT_EQ(r->getMode(), HMImage::MODE_RGB);
-    EXPECT_EQ(shownPixels(*r), (std::vector<QRgb>{0x00FF0080u, 0x000102FFu, 0x00000000u}));
+    EXPECT_EQ(shownPixels(*r), (std::vector<QRgb> {0x00FF0080u, 0x000102FFu, 0x00000000u}));
     Palette<unsigned int> out;
     r->getPalette(out);
     EXPECT_EQ(out.colors.size(), 3u); // an RGB image lists its distinct colours
 
     ImagePtr b(img->toIndexed32Brightness(kPalette6));
     EXPECT_EQ(std::vector<unsigned int>(b->getIndexData(), b->getIndexData() + 3),
-              (std::vector<unsigned int>{255 + 128, 1 + 2 + 255, 0}));
+        (std::vector<unsigned int> {255 + 128, 1 + 2 + 255, 0}));
     ImagePtr c(img->toContinuousBrightness(kPalette6));
     EXPECT_FLOAT_EQ(c->getContinuousData()[2], 0.0f);
     ImagePtr d(img->toIndexed32Distinct(10));
     EXPECT_EQ(shownPixels(*d), shownPixels(*img));
 }
 
-TEST(ImageConvert, ToRGBOfEveryModeUsesTheShownColour) {
+TEST(ImageConvert, ToRGBOfEveryModeUsesTheShownColour)
+{
     for (const ImagePtr& source : sixPixelImages()) {
         ImagePtr r(source->toRGB());
         ASSERT_TRUE(r);
@@ -318,7 +343,8 @@ TEST(ImageConvert, ToRGBOfEveryModeUsesTheShownColour) {
     EXPECT_EQ(none.toRGB(), nullptr);
 }
 
-TEST(ImageConvert, ToIndexed32BitIntMasksThePixel) {
+TEST(ImageConvert, ToIndexed32BitIntMasksThePixel)
+{
     ImagePtr img(rgb(1, 1, {0xFF123456u}));
     ImagePtr r(img->toIndexed32BitInt(1024));
     EXPECT_EQ(r->getIndexData()[0], 0x056u);
@@ -329,12 +355,13 @@ TEST(ImageConvert, ToIndexed32BitIntMasksThePixel) {
     EXPECT_EQ(i8->toIndexed32BitInt(1024), nullptr);
 }
 
-TEST(ImageConvert, ToIndexed32DistinctCountsColoursFromTheBottomRight) {
+TEST(ImageConvert, ToIndexed32DistinctCountsColoursFromTheBottomRight)
+{
     // Met in the order red, green, blue: right to left.
     ImagePtr img(rgb(3, 1, {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u}));
     ImagePtr r(img->toIndexed32Distinct(3));
     EXPECT_EQ(std::vector<unsigned int>(r->getIndexData(), r->getIndexData() + 3),
-              (std::vector<unsigned int>{1, 1, 0}));
+        (std::vector<unsigned int> {1, 1, 0}));
     Palette<unsigned int> out;
     r->getPalette(out);
     EXPECT_EQ(out, paletteOf({0xFF0000, 0x00FF00}));
@@ -342,13 +369,14 @@ TEST(ImageConvert, ToIndexed32DistinctCountsColoursFromTheBottomRight) {
     ImagePtr i8(indexed8(2, 1, {1, 0}, kPalette6));
     ImagePtr r8(i8->toIndexed32Distinct(3));
     EXPECT_EQ(std::vector<unsigned int>(r8->getIndexData(), r8->getIndexData() + 2),
-              (std::vector<unsigned int>{1, 0}));
+        (std::vector<unsigned int> {1, 0}));
     r8->getPalette(out);
     EXPECT_EQ(out, kPalette6);
 }
 
 // giflib's colour reduction keeps 5 bits of each channel.
-static void expectClose(const std::vector<QRgb>& a, const std::vector<QRgb>& b) {
+static void expectClose(const std::vector<QRgb>& a, const std::vector<QRgb>& b)
+{
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) {
         EXPECT_NEAR(qRed(a[i]), qRed(b[i]), 8) << i;
@@ -357,7 +385,8 @@ static void expectClose(const std::vector<QRgb>& a, const std::vector<QRgb>& b) 
     }
 }
 
-TEST(ImageConvert, ToIndexed8BitReducesToAtMost256Colours) {
+TEST(ImageConvert, ToIndexed8BitReducesToAtMost256Colours)
+{
     std::vector<unsigned int> pixels;
     for (int i = 0; i < 64; ++i)
         pixels.push_back(i % 3 == 0 ? 0xFFFF0000u : i % 3 == 1 ? 0xFF00FF00u : 0xFF0000FFu);
@@ -380,20 +409,17 @@ TEST(ImageConvert, ToIndexed8BitReducesToAtMost256Colours) {
     expectClose(shownPixels(*rc), shownPixels(*cont));
 }
 
-TEST(ImageConvert, SourcesStayUnchanged) {
+TEST(ImageConvert, SourcesStayUnchanged)
+{
     for (const ImagePtr& source : sixPixelImages()) {
         const std::vector<unsigned char> before = sourceBytes(*source);
         Palette<unsigned int> palBefore;
         source->getPalette(palBefore);
         std::vector<HMImage*> results = {source->toContinuous(),
-                                         source->toContinuousBrightness(kPalette6),
-                                         source->toIndexed32Brightness(kPalette6),
-                                         source->toIndexed8Brightness(kPalette6),
-                                         source->toIndexed32BitInt(16),
-                                         source->toIndexed8Bit(),
-                                         source->toRGB(),
-                                         source->toIndexed32Distinct(4),
-                                         source->remapIndexes({5, 4, 3, 2, 1, 0}, kPalette6)};
+            source->toContinuousBrightness(kPalette6), source->toIndexed32Brightness(kPalette6),
+            source->toIndexed8Brightness(kPalette6), source->toIndexed32BitInt(16),
+            source->toIndexed8Bit(), source->toRGB(), source->toIndexed32Distinct(4),
+            source->remapIndexes({5, 4, 3, 2, 1, 0}, kPalette6)};
         for (HMImage* r : results)
             delete r;
         EXPECT_EQ(sourceBytes(*source), before) << source->getMode();

@@ -18,7 +18,8 @@
 
 namespace imagetest {
 
-inline Palette<unsigned int> paletteOf(const std::vector<unsigned int>& rgb24) {
+inline Palette<unsigned int> paletteOf(const std::vector<unsigned int>& rgb24)
+{
     Palette<unsigned int> p;
     for (unsigned int c : rgb24)
         p.addColor(((c >> 16) & 0xFF) << 8, ((c >> 8) & 0xFF) << 8, (c & 0xFF) << 8, 65535);
@@ -26,7 +27,9 @@ inline Palette<unsigned int> paletteOf(const std::vector<unsigned int>& rgb24) {
 }
 
 // Mode 2 image with the given index bytes (rows filled up to 4 bytes).
-inline HMImage* indexed8(int w, int h, const std::vector<unsigned char>& bytes, const Palette<unsigned int>& pal) {
+inline HMImage* indexed8(
+    int w, int h, const std::vector<unsigned char>& bytes, const Palette<unsigned int>& pal)
+{
     const int stride = (w + 3) & ~3;
     unsigned char* data = new unsigned char[size_t(stride * h)]();
     for (int y = 0; y < h; ++y)
@@ -35,55 +38,69 @@ inline HMImage* indexed8(int w, int h, const std::vector<unsigned char>& bytes, 
     return new HMImage(w, h, HMImage::MODE_INDEXED_8BIT, data, pal);
 }
 
-inline HMImage* indexed32(int w, int h, const std::vector<unsigned int>& idx, const Palette<unsigned int>& pal) {
+inline HMImage* indexed32(
+    int w, int h, const std::vector<unsigned int>& idx, const Palette<unsigned int>& pal)
+{
     unsigned int* data = new unsigned int[idx.size()];
     std::copy(idx.begin(), idx.end(), data);
     return new HMImage(w, h, HMImage::MODE_INDEXED_32BIT, data, pal);
 }
 
-inline HMImage* continuous(int w, int h, const std::vector<float>& v, const Palette<unsigned int>& pal) {
+inline HMImage* continuous(
+    int w, int h, const std::vector<float>& v, const Palette<unsigned int>& pal)
+{
     float* data = new float[v.size()];
     std::copy(v.begin(), v.end(), data);
     return new HMImage(w, h, HMImage::MODE_CONTINUOUS, data, pal);
 }
 
-inline HMImage* rgb(int w, int h, const std::vector<unsigned int>& argb) {
+inline HMImage* rgb(int w, int h, const std::vector<unsigned int>& argb)
+{
     unsigned int* data = new unsigned int[argb.size()];
     std::copy(argb.begin(), argb.end(), data);
     return new HMImage(w, h, HMImage::MODE_RGB, data, Palette<unsigned int>());
 }
 
-inline QRgb shown(const HMImage& img, int x, int y) {
+inline QRgb shown(const HMImage& img, int x, int y)
+{
     const QImage* q = img.getQImage();
     if (q->format() == QImage::Format_Indexed8)
         return q->colorTable().value(q->constScanLine(y)[x], 0);
     return reinterpret_cast<const QRgb*>(q->constScanLine(y))[x];
 }
 
-inline std::vector<unsigned char> fileBytes(const std::string& path) {
+inline std::vector<unsigned char> fileBytes(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<unsigned char>(
+        std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+inline void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes)
+{
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-inline bool havePython() {
-    static const int ok = std::system("/usr/bin/python3 -c 'import numpy, PIL' >/dev/null 2>&1") == 0 ? 1 : 0;
+inline bool havePython()
+{
+    static const int ok
+        = std::system("/usr/bin/python3 -c 'import numpy, PIL' >/dev/null 2>&1") == 0 ? 1 : 0;
     return ok == 1;
 }
 
 // Runs a python script; returns its standard output, sets rc to its exit code.
-inline std::string runPython(const QTemporaryDir& dir, const std::string& script, int& rc) {
+inline std::string runPython(const QTemporaryDir& dir, const std::string& script, int& rc)
+{
     const std::string path = dir.filePath("check.py").toStdString();
     {
         std::ofstream out(path);
         out << script;
     }
     std::string output;
-    FILE* p = popen(("cd '" + dir.path().toStdString() + "' && /usr/bin/python3 '" + path + "' 2>&1").c_str(), "r");
+    FILE* p = popen(
+        ("cd '" + dir.path().toStdString() + "' && /usr/bin/python3 '" + path + "' 2>&1").c_str(),
+        "r");
     if (!p) {
         rc = -1;
         return output;
@@ -97,10 +114,11 @@ inline std::string runPython(const QTemporaryDir& dir, const std::string& script
     return output;
 }
 
-#define REQUIRE_PYTHON()                                                                                   \
-    do {                                                                                                   \
-        if (!imagetest::havePython())                                                                      \
-            GTEST_SKIP() << "/usr/bin/python3 with numpy and Pillow is missing: interoperability not checked"; \
+#define REQUIRE_PYTHON()                                                                           \
+    do {                                                                                           \
+        if (!imagetest::havePython())                                                              \
+            GTEST_SKIP() << "/usr/bin/python3 with numpy and Pillow is missing: interoperability " \
+                            "not checked";                                                         \
     } while (0)
 
 } // namespace imagetest

@@ -20,26 +20,33 @@ using namespace imagetest;
 
 namespace {
 
-std::string headerText(const std::vector<char>& header) { return std::string(header.begin() + 10, header.end()); }
+std::string headerText(const std::vector<char>& header)
+{
+    return std::string(header.begin() + 10, header.end());
+}
 
-std::vector<double> ramp(size_t n) {
+std::vector<double> ramp(size_t n)
+{
     std::vector<double> v(n);
     for (size_t i = 0; i < n; ++i)
         v[i] = double(i);
     return v;
 }
 
-void put16(std::vector<unsigned char>& b, size_t at, unsigned v) {
+void put16(std::vector<unsigned char>& b, size_t at, unsigned v)
+{
     b[at] = static_cast<unsigned char>(v);
     b[at + 1] = static_cast<unsigned char>(v >> 8);
 }
-void put32(std::vector<unsigned char>& b, size_t at, uint32_t v) {
+void put32(std::vector<unsigned char>& b, size_t at, uint32_t v)
+{
     for (int i = 0; i < 4; ++i)
         b[at + size_t(i)] = static_cast<unsigned char>(v >> (8 * i));
 }
 
 // An NPY file with a header text of our choice.
-std::vector<unsigned char> npyWith(const std::string& dict, size_t dataBytes) {
+std::vector<unsigned char> npyWith(const std::string& dict, size_t dataBytes)
+{
     std::string text = dict;
     text.append(16 - (10 + text.size()) % 16, ' ');
     text.back() = '\n';
@@ -57,7 +64,8 @@ protected:
     QString path(const char* name) const { return dir.filePath(name); }
     std::string spath(const char* name) const { return dir.filePath(name).toStdString(); }
 
-    std::string python(const std::string& script) {
+    std::string python(const std::string& script)
+    {
         int rc = 0;
         const std::string out = runPython(dir, script, rc);
         EXPECT_EQ(rc, 0) << out;
@@ -67,8 +75,10 @@ protected:
 
 } // namespace
 
-TEST_F(NpyTest, ImageFileHasItsHeaderAndSize) {
-    std::unique_ptr<HMImage> img(continuous(640, 480, std::vector<float>(640 * 480, 1.0f), Palette<unsigned int>::createGray256()));
+TEST_F(NpyTest, ImageFileHasItsHeaderAndSize)
+{
+    std::unique_ptr<HMImage> img(continuous(
+        640, 480, std::vector<float>(640 * 480, 1.0f), Palette<unsigned int>::createGray256()));
     ASSERT_TRUE(saveImageAsNpy(path("img.npy"), *img, false));
     const std::vector<unsigned char> b = fileBytes(spath("img.npy"));
     EXPECT_EQ(b.size(), 80u + 640u * 480u * 8u);
@@ -77,26 +87,32 @@ TEST_F(NpyTest, ImageFileHasItsHeaderAndSize) {
     EXPECT_EQ(text, "{'descr': '<f8', 'fortran_order': False, 'shape': (480, 640), }      \n");
     EXPECT_EQ(b[8] | (b[9] << 8), 70);
     EXPECT_EQ(std::vector<unsigned char>(b.begin(), b.begin() + 8),
-              (std::vector<unsigned char>{0x93, 'N', 'U', 'M', 'P', 'Y', 1, 0}));
+        (std::vector<unsigned char> {0x93, 'N', 'U', 'M', 'P', 'Y', 1, 0}));
 }
 
-TEST_F(NpyTest, HeaderPadding) {
+TEST_F(NpyTest, HeaderPadding)
+{
     const std::string oneDim = headerText(build_npy_header({5}));
     EXPECT_EQ(oneDim.substr(0, 57), "{'descr': '<f8', 'fortran_order': False, 'shape': (5,), }");
     EXPECT_EQ(oneDim.find_first_not_of(' ', 57), oneDim.size() - 1);
     EXPECT_EQ(oneDim.back(), '\n');
-    EXPECT_EQ(headerText(build_npy_header({1, 3})), "{'descr': '<f8', 'fortran_order': False, 'shape': (1, 3), }" +
-                                                        std::string(10, ' ') + "\n");
+    EXPECT_EQ(headerText(build_npy_header({1, 3})),
+        "{'descr': '<f8', 'fortran_order': False, 'shape': (1, 3), }" + std::string(10, ' ')
+            + "\n");
     // A text that already fills a multiple of 16 (10 + 70 bytes) gets a whole 16 more.
-    const std::string bare = "{'descr': '<f8', 'fortran_order': False, 'shape': (1000000, 100000), }";
+    const std::string bare
+        = "{'descr': '<f8', 'fortran_order': False, 'shape': (1000000, 100000), }";
     ASSERT_EQ((10 + bare.size()) % 16, 0u);
     EXPECT_EQ(headerText(build_npy_header({1000000, 100000})), bare + std::string(15, ' ') + "\n");
-    for (const auto& shape : std::vector<std::vector<uint64_t>>{{}, {7}, {3, 4}, {123456789, 2, 3}})
+    for (const auto& shape :
+        std::vector<std::vector<uint64_t>> {{}, {7}, {3, 4}, {123456789, 2, 3}})
         EXPECT_EQ(build_npy_header(shape).size() % 16, 0u);
 }
 
-TEST_F(NpyTest, ArchiveOfA3x1ImageIsAValidZip) {
-    std::unique_ptr<HMImage> img(continuous(3, 1, {1.0f, 2.0f, 3.0f}, Palette<unsigned int>::createGray256()));
+TEST_F(NpyTest, ArchiveOfA3x1ImageIsAValidZip)
+{
+    std::unique_ptr<HMImage> img(
+        continuous(3, 1, {1.0f, 2.0f, 3.0f}, Palette<unsigned int>::createGray256()));
     ASSERT_TRUE(saveImageAsNpy(path("img.npz"), *img, true));
     const std::vector<unsigned char> b = fileBytes(spath("img.npz"));
     ASSERT_GT(b.size(), 30u + 7u + 22u);
@@ -104,9 +120,12 @@ TEST_F(NpyTest, ArchiveOfA3x1ImageIsAValidZip) {
     EXPECT_EQ(b[8], 0); // stored
     EXPECT_EQ(std::string(b.begin() + 30, b.begin() + 37), "img.npy");
     const std::string text(b.begin() + 37 + 10, b.begin() + 37 + 80);
-    EXPECT_EQ(text, "{'descr': '<f8', 'fortran_order': False, 'shape': (1, 3), }" + std::string(10, ' ') + "\n");
+    EXPECT_EQ(text,
+        "{'descr': '<f8', 'fortran_order': False, 'shape': (1, 3), }" + std::string(10, ' ')
+            + "\n");
     const size_t end = b.size() - 22;
-    EXPECT_EQ(std::string(b.begin() + long(end), b.begin() + long(end) + 4), std::string("PK\x05\x06", 4));
+    EXPECT_EQ(std::string(b.begin() + long(end), b.begin() + long(end) + 4),
+        std::string("PK\x05\x06", 4));
     EXPECT_EQ(b[end + 8] | (b[end + 9] << 8), 1);
     EXPECT_EQ(b[end + 10] | (b[end + 11] << 8), 1);
     // CRC-32 of the member's bytes.
@@ -123,7 +142,8 @@ TEST_F(NpyTest, ArchiveOfA3x1ImageIsAValidZip) {
     EXPECT_FLOAT_EQ(back->getContinuousData()[2], 65536.0f);
 }
 
-TEST_F(NpyTest, LoadingRescalesByTheMaximum) {
+TEST_F(NpyTest, LoadingRescalesByTheMaximum)
+{
     const std::vector<double> values = {0, 1, 2, 4};
     npy_save(spath("a.npy"), values.data(), {2, 2});
     std::unique_ptr<HMImage> img(loadNpyImage(path("a.npy")));
@@ -131,14 +151,17 @@ TEST_F(NpyTest, LoadingRescalesByTheMaximum) {
     EXPECT_EQ(img->getMode(), HMImage::MODE_CONTINUOUS);
     EXPECT_FALSE(img->getInterpolate());
     const float* v = img->getContinuousData();
-    EXPECT_EQ(std::vector<float>(v, v + 4), (std::vector<float>{0.0f, 16384.0f, 32768.0f, 65536.0f}));
+    EXPECT_EQ(
+        std::vector<float>(v, v + 4), (std::vector<float> {0.0f, 16384.0f, 32768.0f, 65536.0f}));
     Palette<unsigned int> pal;
     img->getPalette(pal);
     EXPECT_EQ(pal, Palette<unsigned int>::createGray256());
 }
 
-TEST_F(NpyTest, ValuesOutsideTheRangeBecomeZero) {
-    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+TEST_F(NpyTest, ValuesOutsideTheRangeBecomeZero)
+{
+    const double inf = std::numeric_limits<double>::infinity(),
+                 nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         std::vector<double> in;
         std::vector<float> out;
@@ -160,7 +183,8 @@ TEST_F(NpyTest, ValuesOutsideTheRangeBecomeZero) {
     }
 }
 
-TEST_F(NpyTest, OnlyTwoDimensionalArraysAreImages) {
+TEST_F(NpyTest, OnlyTwoDimensionalArraysAreImages)
+{
     const std::vector<double> values = ramp(8);
     npy_save(spath("one.npy"), values.data(), {8});
     EXPECT_EQ(loadNpyImage(path("one.npy")), nullptr);
@@ -176,11 +200,13 @@ TEST_F(NpyTest, OnlyTwoDimensionalArraysAreImages) {
         loadNpzImage(path("missing.npz"));
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "npz_load: Error! Unable to open file " + spath("missing.npz") + "!");
+        EXPECT_EQ(std::string(e.what()),
+            "npz_load: Error! Unable to open file " + spath("missing.npz") + "!");
     }
 }
 
-TEST_F(NpyTest, ArchivesGiveTheFirstTwoDimensionalMemberByName) {
+TEST_F(NpyTest, ArchivesGiveTheFirstTwoDimensionalMemberByName)
+{
     const std::vector<double> values = ramp(8);
     npz_save(spath("x.npz"), "b", values.data(), {2, 4}, "w");
     npz_save(spath("x.npz"), "a", values.data(), {2, 2, 2}, "a");
@@ -195,16 +221,18 @@ TEST_F(NpyTest, ArchivesGiveTheFirstTwoDimensionalMemberByName) {
     npz_save(spath("x.npz"), "a", values.data(), {8}, "w");
     EXPECT_EQ(loadNpzImage(path("x.npz")), nullptr);
 
-    EXPECT_EQ(npz_load(spath("x.npz"), "a").shape, (std::vector<uint64_t>{8}));
+    EXPECT_EQ(npz_load(spath("x.npz"), "a").shape, (std::vector<uint64_t> {8}));
     try {
         npz_load(spath("x.npz"), "zz");
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "npz_load: Variable name zz not found in " + spath("x.npz"));
+        EXPECT_EQ(
+            std::string(e.what()), "npz_load: Variable name zz not found in " + spath("x.npz"));
     }
 }
 
-TEST_F(NpyTest, AppendingRows) {
+TEST_F(NpyTest, AppendingRows)
+{
     // Grow the first dimension across a header-length step: the old rows
     // must move behind the longer header.
     bool crossed = false;
@@ -239,18 +267,20 @@ TEST_F(NpyTest, AppendingRows) {
     const std::vector<double> values = ramp(6);
     npy_save(spath("rows.npy"), values.data(), {3, 2}, "w");
     npy_save(spath("rows.npy"), values.data(), {3, 2}, "a");
-    EXPECT_EQ(npy_load(spath("rows.npy")).shape, (std::vector<uint64_t>{6, 2}));
+    EXPECT_EQ(npy_load(spath("rows.npy")).shape, (std::vector<uint64_t> {6, 2}));
     const std::vector<unsigned char> before = fileBytes(spath("rows.npy"));
     EXPECT_THROW(npy_save(spath("rows.npy"), values.data(), {2, 3}, "a"), std::runtime_error);
     EXPECT_THROW(npy_save(spath("rows.npy"), values.data(), {6}, "a"), std::runtime_error);
     EXPECT_EQ(fileBytes(spath("rows.npy")), before);
     // Appending to a file that does not exist writes it.
     npy_save(spath("new.npy"), values.data(), {3, 2}, "a");
-    EXPECT_EQ(npy_load(spath("new.npy")).shape, (std::vector<uint64_t>{3, 2}));
+    EXPECT_EQ(npy_load(spath("new.npy")).shape, (std::vector<uint64_t> {3, 2}));
 }
 
-TEST_F(NpyTest, WriteErrorsAreReported) {
-    std::unique_ptr<HMImage> img(continuous(2, 2, {1, 2, 3, 4}, Palette<unsigned int>::createGray256()));
+TEST_F(NpyTest, WriteErrorsAreReported)
+{
+    std::unique_ptr<HMImage> img(
+        continuous(2, 2, {1, 2, 3, 4}, Palette<unsigned int>::createGray256()));
     EXPECT_FALSE(saveImageAsNpy(path("no/such/dir/a.npy"), *img, false));
     EXPECT_FALSE(saveImageAsNpy(path("no/such/dir/a.npz"), *img, true));
     if (QFileInfo::exists("/dev/full")) {
@@ -259,15 +289,18 @@ TEST_F(NpyTest, WriteErrorsAreReported) {
         const std::vector<double> v = ramp(4);
         EXPECT_THROW(npy_save("/dev/full", v.data(), {2, 2}), std::runtime_error);
     }
-    std::unique_ptr<HMImage> notContinuous(indexed32(1, 1, {0}, Palette<unsigned int>::createGray256()));
+    std::unique_ptr<HMImage> notContinuous(
+        indexed32(1, 1, {0}, Palette<unsigned int>::createGray256()));
     EXPECT_FALSE(saveImageAsNpy(path("b.npy"), *notContinuous, false));
     EXPECT_FALSE(QFileInfo::exists(path("b.npy")));
 }
 
-TEST_F(NpyTest, NumpyReadsOurFilesTheRightWayUp) {
+TEST_F(NpyTest, NumpyReadsOurFilesTheRightWayUp)
+{
     REQUIRE_PYTHON();
     // Pixel (x, y) of a 3x2 image holds 10 y + x.
-    std::unique_ptr<HMImage> img(continuous(3, 2, {0, 1, 2, 10, 11, 12}, Palette<unsigned int>::createGray256()));
+    std::unique_ptr<HMImage> img(
+        continuous(3, 2, {0, 1, 2, 10, 11, 12}, Palette<unsigned int>::createGray256()));
     ASSERT_TRUE(saveImageAsNpy(path("img.npy"), *img, false));
     ASSERT_TRUE(saveImageAsNpy(path("img.npz"), *img, true));
     const std::vector<double> values = ramp(5);
@@ -285,14 +318,16 @@ for name in ('img.npz', 'two.npz'):
 t = np.load('two.npz')
 print(t['first'].tolist(), t['second'].shape)
 )");
-    EXPECT_EQ(out, "(2, 3) float64 12.0 1.0 True\n"
-                   "['img'] (2, 3) float64 10.0\n"
-                   "None [('img.npy', 0, 128)]\n"
-                   "None [('first.npy', 0, 120), ('second.npy', 0, 120)]\n"
-                   "[0.0, 1.0, 2.0, 3.0, 4.0] (1, 5)\n");
+    EXPECT_EQ(out,
+        "(2, 3) float64 12.0 1.0 True\n"
+        "['img'] (2, 3) float64 10.0\n"
+        "None [('img.npy', 0, 128)]\n"
+        "None [('first.npy', 0, 120), ('second.npy', 0, 120)]\n"
+        "[0.0, 1.0, 2.0, 3.0, 4.0] (1, 5)\n");
 }
 
-TEST_F(NpyTest, WeReadNumpysFiles) {
+TEST_F(NpyTest, WeReadNumpysFiles)
+{
     REQUIRE_PYTHON();
     python(R"(
 import numpy as np
@@ -309,18 +344,20 @@ np.save('u2.npy', a.astype('<U2'))
 )");
     for (const char* name : {"c.npy", "f.npy", "f4.npy", "u1.npy", "plain.npz", "packed.npz"}) {
         const QString file = path(name);
-        std::unique_ptr<HMImage> img(file.endsWith("npz") ? loadNpzImage(file) : loadNpyImage(file));
+        std::unique_ptr<HMImage> img(
+            file.endsWith("npz") ? loadNpzImage(file) : loadNpyImage(file));
         ASSERT_TRUE(img) << name;
         ASSERT_EQ(img->getWidth(), 3) << name;
         ASSERT_EQ(img->getHeight(), 2) << name;
         const float* v = img->getContinuousData();
         EXPECT_EQ(std::vector<float>(v, v + 6),
-                  (std::vector<float>{0.0f, 65536.0f / 6, 65536.0f / 3, 65536.0f * 4 / 6, 65536.0f * 5 / 6, 65536.0f}))
+            (std::vector<float> {
+                0.0f, 65536.0f / 6, 65536.0f / 3, 65536.0f * 4 / 6, 65536.0f * 5 / 6, 65536.0f}))
             << name;
     }
     const std::map<std::string, NumpyArray> members = npz_load(spath("packed.npz"));
     ASSERT_EQ(members.size(), 2u);
-    EXPECT_EQ(members.at("b").shape, (std::vector<uint64_t>{3}));
+    EXPECT_EQ(members.at("b").shape, (std::vector<uint64_t> {3}));
     EXPECT_EQ(members.at("b").data<double>()[2], 1.0);
     EXPECT_TRUE(npy_load(spath("f.npy")).fortranOrder);
     for (const char* name : {"i8.npy", "big.npy", "u2.npy"}) {
@@ -328,12 +365,14 @@ np.save('u2.npy', a.astype('<U2'))
             loadNpyImage(path(name));
             ADD_FAILURE() << name << " loaded";
         } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find("unsupported element type"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("unsupported element type"), std::string::npos)
+                << e.what();
         }
     }
 }
 
-TEST_F(NpyTest, HostileFilesEndInAnError) {
+TEST_F(NpyTest, HostileFilesEndInAnError)
+{
     const std::vector<double> values = ramp(6);
     npy_save(spath("base.npy"), values.data(), {2, 3});
     const std::vector<unsigned char> npy = fileBytes(spath("base.npy"));
@@ -385,30 +424,45 @@ TEST_F(NpyTest, HostileFilesEndInAnError) {
         {"version 9", "npy", patched(npy, 6, 9, 1)},
         {"header longer than the file", "npy", patched(npy, 8, 0xFFFF, 2)},
         {"descr missing", "npy", npyWith("{'fortran_order': False, 'shape': (2, 3), }", 48)},
-        {"descr not a type", "npy", npyWith("{'descr': [('a', '<i4')], 'fortran_order': False, 'shape': (2, 3), }", 24)},
-        {"descr objects", "npy", npyWith("{'descr': '|O', 'fortran_order': False, 'shape': (2, 3), }", 48)},
-        {"descr big-endian", "npy", npyWith("{'descr': '>f8', 'fortran_order': False, 'shape': (2, 3), }", 48)},
-        {"descr int64", "npy", npyWith("{'descr': '<i8', 'fortran_order': False, 'shape': (2, 3), }", 48)},
-        {"descr word size 0", "npy", npyWith("{'descr': '<f0', 'fortran_order': False, 'shape': (2, 3), }", 48)},
+        {"descr not a type", "npy",
+            npyWith("{'descr': [('a', '<i4')], 'fortran_order': False, 'shape': (2, 3), }", 24)},
+        {"descr objects", "npy",
+            npyWith("{'descr': '|O', 'fortran_order': False, 'shape': (2, 3), }", 48)},
+        {"descr big-endian", "npy",
+            npyWith("{'descr': '>f8', 'fortran_order': False, 'shape': (2, 3), }", 48)},
+        {"descr int64", "npy",
+            npyWith("{'descr': '<i8', 'fortran_order': False, 'shape': (2, 3), }", 48)},
+        {"descr word size 0", "npy",
+            npyWith("{'descr': '<f0', 'fortran_order': False, 'shape': (2, 3), }", 48)},
         {"fortran_order missing", "npy", npyWith("{'descr': '<f8', 'shape': (2, 3), }", 48)},
         {"shape missing", "npy", npyWith("{'descr': '<f8', 'fortran_order': False, }", 48)},
-        {"shape unterminated", "npy", npyWith("{'descr': '<f8', 'fortran_order': False, 'shape': (2, 3, }", 48)},
-        {"shape garbage", "npy", npyWith("{'descr': '<f8', 'fortran_order': False, 'shape': (2, x), }", 48)},
+        {"shape unterminated", "npy",
+            npyWith("{'descr': '<f8', 'fortran_order': False, 'shape': (2, 3, }", 48)},
+        {"shape garbage", "npy",
+            npyWith("{'descr': '<f8', 'fortran_order': False, 'shape': (2, x), }", 48)},
         {"shape beyond 64 bits", "npy",
-         npyWith("{'descr': '<f8', 'fortran_order': False, 'shape': (99999999999999999999999, 1), }", 48)},
+            npyWith(
+                "{'descr': '<f8', 'fortran_order': False, 'shape': (99999999999999999999999, 1), }",
+                48)},
         {"element count overflows", "npy",
-         npyWith("{'descr': '<f8', 'fortran_order': False, 'shape': (4294967296, 4294967296), }", 48)},
+            npyWith("{'descr': '<f8', 'fortran_order': False, 'shape': (4294967296, 4294967296), }",
+                48)},
         {"huge shape, little data", "npy",
-         npyWith("{'descr': '<f8', 'fortran_order': False, 'shape': (1000000, 1000000), }", 48)},
+            npyWith("{'descr': '<f8', 'fortran_order': False, 'shape': (1000000, 1000000), }", 48)},
         {"byte count overflows", "npy",
-         npyWith("{'descr': '<f8', 'fortran_order': False, 'shape': (2305843009213693952, 1), }", 48)},
-        {"zero dimension", "npy", npyWith("{'descr': '<f8', 'fortran_order': False, 'shape': (0, 3), }", 0)},
-        {"huge row, no data", "npy", npyWith("{'descr': '|u1', 'fortran_order': False, 'shape': (1, 600000000), }", 0)},
+            npyWith("{'descr': '<f8', 'fortran_order': False, 'shape': (2305843009213693952, 1), }",
+                48)},
+        {"zero dimension", "npy",
+            npyWith("{'descr': '<f8', 'fortran_order': False, 'shape': (0, 3), }", 0)},
+        {"huge row, no data", "npy",
+            npyWith("{'descr': '|u1', 'fortran_order': False, 'shape': (1, 600000000), }", 0)},
         {"empty npz", "npz", {}},
         {"not a zip", "npz", npy},
-        {"stored size beyond the file", "npz", patched(patched(npz, 18, 0x7FFFFFFF, 4), 22, 0x7FFFFFFF, 4)},
+        {"stored size beyond the file", "npz",
+            patched(patched(npz, 18, 0x7FFFFFFF, 4), 22, 0x7FFFFFFF, 4)},
         {"stored sizes disagree", "npz", patched(npz, 22, 5, 4)},
-        {"stored member shorter than its array", "npz", patched(patched(npz, 18, 90, 4), 22, 90, 4)},
+        {"stored member shorter than its array", "npz",
+            patched(patched(npz, 18, 90, 4), 22, 90, 4)},
         {"name beyond the file", "npz", patched(npz, 26, 0xFFFF, 2)},
         {"extra field beyond the file", "npz", patched(npz, 28, 0xFFFF, 2)},
         {"name too short", "npz", patched(npz, 26, 2, 2)},
@@ -416,18 +470,22 @@ TEST_F(NpyTest, HostileFilesEndInAnError) {
         {"encrypted", "npz", patched(npz, 6, 1, 2)},
         {"data descriptor", "npz", patched(npz, 6, 8, 2)},
         {"zip64 sizes without field", "npz", patched(npz, 18, 0xFFFFFFFF, 4)},
-        {"deflated: stated size too large", "npz", patched(deflated, 22, uint32_t(npy.size() + 100), 4)},
-        {"deflated: stated size too small", "npz", patched(deflated, 22, uint32_t(npy.size() - 8), 4)},
+        {"deflated: stated size too large", "npz",
+            patched(deflated, 22, uint32_t(npy.size() + 100), 4)},
+        {"deflated: stated size too small", "npz",
+            patched(deflated, 22, uint32_t(npy.size() - 8), 4)},
         {"deflated: stated size huge", "npz", patched(deflated, 22, 0xF0000000, 4)},
         {"deflated: compressed size short", "npz", patched(deflated, 18, 10, 4)},
     };
     for (size_t cut = 0; cut < npy.size(); cut += 3)
-        cases.push_back({"truncated npy", "npy", std::vector<unsigned char>(npy.begin(), npy.begin() + long(cut))});
+        cases.push_back({"truncated npy", "npy",
+            std::vector<unsigned char>(npy.begin(), npy.begin() + long(cut))});
     // Cut inside the first member. (Cut later, in the central directory, the
     // member is whole and still loads: the walk reads the local headers.)
     const size_t memberEnd = 30 + 7 + npy.size();
     for (size_t cut = 0; cut < memberEnd; cut += 3)
-        cases.push_back({"truncated npz", "npz", std::vector<unsigned char>(npz.begin(), npz.begin() + long(cut))});
+        cases.push_back({"truncated npz", "npz",
+            std::vector<unsigned char>(npz.begin(), npz.begin() + long(cut))});
     for (size_t cut = 30; cut + 22 < deflated.size(); ++cut) {
         std::vector<unsigned char> b(deflated.begin(), deflated.begin() + long(cut));
         cases.push_back({"truncated deflated member", "npz", b});
@@ -444,8 +502,9 @@ TEST_F(NpyTest, HostileFilesEndInAnError) {
         const std::string file = dir.filePath(QString("hostile.") + c.suffix).toStdString();
         writeBytes(file, c.bytes);
         try {
-            std::unique_ptr<HMImage> img(std::string(c.suffix) == "npy" ? loadNpyImage(QString::fromStdString(file))
-                                                                          : loadNpzImage(QString::fromStdString(file)));
+            std::unique_ptr<HMImage> img(std::string(c.suffix) == "npy"
+                    ? loadNpyImage(QString::fromStdString(file))
+                    : loadNpzImage(QString::fromStdString(file)));
             EXPECT_FALSE(img) << c.what;
         } catch (const std::runtime_error& e) {
             EXPECT_FALSE(std::string(e.what()).empty()) << c.what;

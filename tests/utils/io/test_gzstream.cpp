@@ -66,7 +66,8 @@ std::string sampleText(size_t size)
     text.reserve(size + 64);
     unsigned n = 0;
     while (text.size() < size) {
-        text += "line " + std::to_string(n) + " value " + std::to_string((n * 2654435761u) % 100003) + "\n";
+        text += "line " + std::to_string(n) + " value " + std::to_string((n * 2654435761u) % 100003)
+            + "\n";
         ++n;
     }
     text.resize(size);
@@ -83,7 +84,7 @@ TEST_F(GzStreamTest, WrittenTextReadsBackAndIsGzip)
 {
     std::string text = "Huemill\n2.0.0\n";
     for (int i = 0; i < 256; ++i)
-        text += static_cast<char>(i);  // every byte value, NUL included
+        text += static_cast<char>(i); // every byte value, NUL included
     text += sampleText(5000);
 
     ogzstream out(path("a.gz").c_str(), std::ios::out | std::ios::binary);
@@ -108,10 +109,11 @@ TEST_F(GzStreamTest, LargeTextPassesGzipToolAndUnpacksUnchanged)
         ASSERT_TRUE(out.good());
         out << text;
         ASSERT_TRUE(out.good());
-    }  // the destructor finishes the file
+    } // the destructor finishes the file
 
     ASSERT_EQ(std::system(("gzip -t '" + path("big.gz") + "'").c_str()), 0);
-    ASSERT_EQ(std::system(("zcat '" + path("big.gz") + "' > '" + path("big.txt") + "'").c_str()), 0);
+    ASSERT_EQ(
+        std::system(("zcat '" + path("big.gz") + "' > '" + path("big.txt") + "'").c_str()), 0);
     EXPECT_TRUE(readRaw(path("big.txt")) == text);
     EXPECT_TRUE(readGz(path("big.gz")) == text);
 }
@@ -178,7 +180,7 @@ TEST_F(GzStreamTest, OpenBufferCannotBeOpenedAgain)
     EXPECT_EQ(buf.open(path("two.gz").c_str(), std::ios::out), nullptr);
     EXPECT_FALSE(exists(path("two.gz")));
     EXPECT_EQ(buf.close(), &buf);
-    EXPECT_EQ(buf.close(), nullptr);  // not open any more
+    EXPECT_EQ(buf.close(), nullptr); // not open any more
 
     // The stream form reports the second open through the bad bit.
     ogzstream out(path("three.gz").c_str());
@@ -200,7 +202,7 @@ TEST_F(GzStreamTest, OutputIsHandedOnInPiecesOf303)
     EXPECT_EQ(buf.sputc(text[302]), static_cast<unsigned char>(text[302]));
     EXPECT_EQ(buf.pending(), 0);
     EXPECT_EQ(buf.sputn(text.data() + 303, 697), 697);
-    EXPECT_EQ(buf.pending(), 697 - 2 * 303);  // two more full pieces went out
+    EXPECT_EQ(buf.pending(), 697 - 2 * 303); // two more full pieces went out
     // Synchronising hands the rest on.
     EXPECT_EQ(buf.pubsync(), 0);
     EXPECT_EQ(buf.pending(), 0);
@@ -261,7 +263,7 @@ TEST_F(GzStreamTest, WrongDirectionFails)
     std::ostream out(&buf);
     out << std::string(400, 'x') << std::flush;
     EXPECT_TRUE(out.bad());
-    EXPECT_EQ(buf.close(), nullptr);  // the text held back could not be written
+    EXPECT_EQ(buf.close(), nullptr); // the text held back could not be written
     EXPECT_EQ(readRaw(path("plain.txt")), "abc");
 
     // A writing buffer gives no input.
@@ -319,4 +321,4 @@ TEST_F(GzStreamTest, FullDeviceReportsFailure)
     }
 }
 
-}  // namespace
+} // namespace

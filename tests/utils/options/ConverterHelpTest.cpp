@@ -13,7 +13,7 @@
 namespace {
 
 void add(OptionsCont& options, const std::string& name, char abbreviation, Option* option,
-         const std::string& description, const std::string& typeLabel)
+    const std::string& description, const std::string& typeLabel)
 {
     if (abbreviation != '\0')
         options.addOption(name, abbreviation, option);
@@ -25,88 +25,99 @@ void add(OptionsCont& options, const std::string& name, char abbreviation, Optio
 void registerConverterTable(OptionsCont& o)
 {
     o.beginSection("File Options:");
-    add(o, "input", 'i', new Option_FileName(), "The files to read; Paths are accepted, too", "<PATH>[;<PATH>]*");
+    add(o, "input", 'i', new Option_FileName(), "The files to read; Paths are accepted, too",
+        "<PATH>[;<PATH>]*");
     add(o, "fromformat", 'f', new Option_String(""), "Which input format is assumed", "<FORMAT>");
     add(o, "output", 'o', new Option_FileName(), "The name of the output file", "<PATH>");
-    add(o, "toformat", 't', new Option_String(""), "Which format shall be used for output", "<FORMAT>");
+    add(o, "toformat", 't', new Option_String(""), "Which format shall be used for output",
+        "<FORMAT>");
     add(o, "recurse", 'r', new Option_Bool(), "Enable recursion into subfolders", "");
     o.beginSection("Image Export Options:");
-    add(o, "cell-width", 'w', new Option_Integer(1), "The width of a cell in the image (default:1)", "<PIXEL>");
-    add(o, "cell-height", 'h', new Option_Integer(1), "The height of a cell in the image (default:1)", "<PIXEL>");
-    add(o, "columns", '\0', new Option_Integer(), "The number of columns; a flat line if not given", "<INTEGER>");
+    add(o, "cell-width", 'w', new Option_Integer(1), "The width of a cell in the image (default:1)",
+        "<PIXEL>");
+    add(o, "cell-height", 'h', new Option_Integer(1),
+        "The height of a cell in the image (default:1)", "<PIXEL>");
+    add(o, "columns", '\0', new Option_Integer(), "The number of columns; a flat line if not given",
+        "<INTEGER>");
     o.beginSection("CSS Export Options:");
     add(o, "css.name", '\0', new Option_String(".pal_%n_%i"),
-        "A format string that defines how the names of the css-entries are generated", "<FORMAT_STRING>");
+        "A format string that defines how the names of the css-entries are generated",
+        "<FORMAT_STRING>");
     add(o, "css.attribute", '\0', new Option_String("background-color"),
         "The name of the attribute to assign the color to", "<NAME>");
     o.beginSection("JavaScript Export Options:");
-    add(o, "js.name", '\0', new Option_String("%f"), "A format string that defines the variable name", "<FORMAT_STRING>");
-    add(o, "js.type", '\0', new Option_String("hex"), "The wanted representation type ['hex', 'triplet']",
-        "<ENTRY_TYPE>");
+    add(o, "js.name", '\0', new Option_String("%f"),
+        "A format string that defines the variable name", "<FORMAT_STRING>");
+    add(o, "js.type", '\0', new Option_String("hex"),
+        "The wanted representation type ['hex', 'triplet']", "<ENTRY_TYPE>");
     o.beginSection("Operators:");
     add(o, "max-colors", 'm', new Option_Integer(), "Limits the palette to this size", "<INTEGER>");
     add(o, "name", 'n', new Option_String(), "Names the palette", "<STRING>");
     o.beginSection("Report Options:");
     add(o, "verbose", 'v', new Option_Bool(), "Enable verbose reporting", "");
     add(o, "print-files", '\0', new Option_Bool(), "Prints the files that are processed", "");
-    add(o, "print-files.prefix", '\0', new Option_String("#"), "Defines the prefix to be used", "<STRING>");
-    add(o, "print-files.divider", '\0', new Option_String(";"), "Defines the divider between files", "<STRING>");
-    add(o, "print-set-options", '\0', new Option_Bool(), "Prints option values before processing", "");
+    add(o, "print-files.prefix", '\0', new Option_String("#"), "Defines the prefix to be used",
+        "<STRING>");
+    add(o, "print-files.divider", '\0', new Option_String(";"), "Defines the divider between files",
+        "<STRING>");
+    add(o, "print-set-options", '\0', new Option_Bool(), "Prints option values before processing",
+        "");
     add(o, "print-summary", '\0', new Option_Bool(), "Prints a summary after processing", "");
     o.beginSection("Help and Version Options:");
     add(o, "help", '?', new Option_Bool(), "Prints this screen", "");
     add(o, "version", '\0', new Option_Bool(), "Prints the version", "");
 
     o.setHelpTexts("Usage: huepress [option]+\n\n Options:\n",
-                   std::string("\nFormat String Placeholders:") + "\n   %f: input file name (without extension)" +
-                       "\n   %n: palette name (from the --name option, the information within the file, or" +
-                       "\n        the filename (without the extension)" + "\n   %i: current entry's index");
+        std::string("\nFormat String Placeholders:")
+            + "\n   %f: input file name (without extension)"
+            + "\n   %n: palette name (from the --name option, the information within the file, or"
+            + "\n        the filename (without the extension)" + "\n   %i: current entry's index");
 }
 
-const char* const expectedHelp =
-    "Usage: huepress [option]+\n"
-    "\n"
-    " Options:\n"
-    "\n"
-    " File Options:\n"
-    "  -i, --input <PATH>[;<PATH>]*    The files to read; Paths are accepted, too\n"
-    "  -f, --fromformat <FORMAT>       Which input format is assumed\n"
-    "  -o, --output <PATH>             The name of the output file\n"
-    "  -t, --toformat <FORMAT>         Which format shall be used for output\n"
-    "  -r, --recurse                   Enable recursion into subfolders\n"
-    " Image Export Options:\n"
-    "  --cell-width, -w <PIXEL>        The width of a cell in the image (default:1)\n"
-    "  --cell-height, -h <PIXEL>       The height of a cell in the image (default:1)\n"
-    "  --columns <INTEGER>             The number of columns; a flat line if not\n"
-    "                                    given\n"
-    " CSS Export Options:\n"
-    "  --css.name <FORMAT_STRING>      A format string that defines how the names of\n"
-    "                                    the css-entries are generated\n"
-    "  --css.attribute <NAME>          The name of the attribute to assign the color\n"
-    "                                    to\n"
-    " JavaScript Export Options:\n"
-    "  --js.name <FORMAT_STRING>       A format string that defines the variable name\n"
-    "  --js.type <ENTRY_TYPE>          The wanted representation type ['hex',\n"
-    "                                    'triplet']\n"
-    " Operators:\n"
-    "  -m, --max-colors <INTEGER>      Limits the palette to this size\n"
-    "  -n, --name <STRING>             Names the palette\n"
-    " Report Options:\n"
-    "  -v, --verbose                   Enable verbose reporting\n"
-    "  --print-files                   Prints the files that are processed\n"
-    "  --print-files.prefix <STRING>   Defines the prefix to be used\n"
-    "  --print-files.divider <STRING>  Defines the divider between files\n"
-    "  --print-set-options             Prints option values before processing\n"
-    "  --print-summary                 Prints a summary after processing\n"
-    " Help and Version Options:\n"
-    "  -?, --help                      Prints this screen\n"
-    "  --version                       Prints the version\n"
-    "\n"
-    "Format String Placeholders:\n"
-    "   %f: input file name (without extension)\n"
-    "   %n: palette name (from the --name option, the information within the file, or\n"
-    "        the filename (without the extension)\n"
-    "   %i: current entry's index\n";
+const char* const expectedHelp
+    = "Usage: huepress [option]+\n"
+      "\n"
+      " Options:\n"
+      "\n"
+      " File Options:\n"
+      "  -i, --input <PATH>[;<PATH>]*    The files to read; Paths are accepted, too\n"
+      "  -f, --fromformat <FORMAT>       Which input format is assumed\n"
+      "  -o, --output <PATH>             The name of the output file\n"
+      "  -t, --toformat <FORMAT>         Which format shall be used for output\n"
+      "  -r, --recurse                   Enable recursion into subfolders\n"
+      " Image Export Options:\n"
+      "  --cell-width, -w <PIXEL>        The width of a cell in the image (default:1)\n"
+      "  --cell-height, -h <PIXEL>       The height of a cell in the image (default:1)\n"
+      "  --columns <INTEGER>             The number of columns; a flat line if not\n"
+      "                                    given\n"
+      " CSS Export Options:\n"
+      "  --css.name <FORMAT_STRING>      A format string that defines how the names of\n"
+      "                                    the css-entries are generated\n"
+      "  --css.attribute <NAME>          The name of the attribute to assign the color\n"
+      "                                    to\n"
+      " JavaScript Export Options:\n"
+      "  --js.name <FORMAT_STRING>       A format string that defines the variable name\n"
+      "  --js.type <ENTRY_TYPE>          The wanted representation type ['hex',\n"
+      "                                    'triplet']\n"
+      " Operators:\n"
+      "  -m, --max-colors <INTEGER>      Limits the palette to this size\n"
+      "  -n, --name <STRING>             Names the palette\n"
+      " Report Options:\n"
+      "  -v, --verbose                   Enable verbose reporting\n"
+      "  --print-files                   Prints the files that are processed\n"
+      "  --print-files.prefix <STRING>   Defines the prefix to be used\n"
+      "  --print-files.divider <STRING>  Defines the divider between files\n"
+      "  --print-set-options             Prints option values before processing\n"
+      "  --print-summary                 Prints a summary after processing\n"
+      " Help and Version Options:\n"
+      "  -?, --help                      Prints this screen\n"
+      "  --version                       Prints the version\n"
+      "\n"
+      "Format String Placeholders:\n"
+      "   %f: input file name (without extension)\n"
+      "   %n: palette name (from the --name option, the information within the file, or\n"
+      "        the filename (without the extension)\n"
+      "   %i: current entry's index\n";
 
 TEST(ConverterHelp, HelpScreenMatchesTheLayoutByteForByte)
 {
@@ -137,7 +148,8 @@ TEST(ConverterHelp, LayoutFactsOfTheTable)
         if (line.size() > 2 && line[0] == ' ' && line[1] != ' ' && line != " Options:")
             titles.push_back(line);
         if (line.rfind(std::string(35, ' '), 0) == 0) {
-            EXPECT_EQ(line.compare(0, 36, std::string(36, ' ')), 0); // 35 blanks and the breaking blank
+            EXPECT_EQ(
+                line.compare(0, 36, std::string(36, ' ')), 0); // 35 blanks and the breaking blank
             EXPECT_NE(line[36], ' ');
             ++continuations;
         }
@@ -148,19 +160,21 @@ TEST(ConverterHelp, LayoutFactsOfTheTable)
     }
     EXPECT_TRUE(sawJsName);
     // Each section title once, in table order, after one blank.
-    EXPECT_EQ(titles, (std::vector<std::string>{" File Options:", " Image Export Options:", " CSS Export Options:",
-                                                " JavaScript Export Options:", " Operators:", " Report Options:",
-                                                " Help and Version Options:"}));
+    EXPECT_EQ(titles,
+        (std::vector<std::string> {" File Options:", " Image Export Options:",
+            " CSS Export Options:", " JavaScript Export Options:", " Operators:",
+            " Report Options:", " Help and Version Options:"}));
     EXPECT_EQ(continuations, 4);
 
     std::size_t longest = 0;
-    for (const char* name : {"input", "fromformat", "output", "toformat", "recurse", "cell-width", "cell-height",
-                             "columns", "css.name", "css.attribute", "js.name", "js.type", "max-colors", "name",
-                             "verbose", "print-files", "print-files.prefix", "print-files.divider",
-                             "print-set-options", "print-summary", "help", "version"})
+    for (const char* name : {"input", "fromformat", "output", "toformat", "recurse", "cell-width",
+             "cell-height", "columns", "css.name", "css.attribute", "js.name", "js.type",
+             "max-colors", "name", "verbose", "print-files", "print-files.prefix",
+             "print-files.divider", "print-set-options", "print-summary", "help", "version"})
         longest = std::max(longest, options.helpLine(options.findOption(name)).size());
     EXPECT_EQ(longest, 30u);
-    EXPECT_EQ(options.helpLine(options.findOption("print-files.divider")), "--print-files.divider <STRING>");
+    EXPECT_EQ(options.helpLine(options.findOption("print-files.divider")),
+        "--print-files.divider <STRING>");
 }
 
 TEST(ConverterHelp, ListingShowsEachOptionWithAValueOnceUnderItsFirstName)
@@ -173,24 +187,24 @@ TEST(ConverterHelp, ListingShowsEachOptionWithAValueOnceUnderItsFirstName)
     std::ostringstream out;
     out << options;
     EXPECT_EQ(out.str(),
-              "? (help): false (default)\n"
-              "cell-height (h): 1 (default)\n"
-              "cell-width (w): 1 (default)\n"
-              "css.attribute: background-color (default)\n"
-              "css.name: .pal_%n_%i (default)\n"
-              "f (fromformat):  (default)\n"
-              "i (input): a.gpl\n"
-              "js.name: %f (default)\n"
-              "js.type: hex (default)\n"
-              "print-files: false (default)\n"
-              "print-files.divider: ; (default)\n"
-              "print-files.prefix: # (default)\n"
-              "print-set-options: false (default)\n"
-              "print-summary: false (default)\n"
-              "r (recurse): false (default)\n"
-              "t (toformat): gimp\n"
-              "v (verbose): true\n"
-              "version: false (default)\n");
+        "? (help): false (default)\n"
+        "cell-height (h): 1 (default)\n"
+        "cell-width (w): 1 (default)\n"
+        "css.attribute: background-color (default)\n"
+        "css.name: .pal_%n_%i (default)\n"
+        "f (fromformat):  (default)\n"
+        "i (input): a.gpl\n"
+        "js.name: %f (default)\n"
+        "js.type: hex (default)\n"
+        "print-files: false (default)\n"
+        "print-files.divider: ; (default)\n"
+        "print-files.prefix: # (default)\n"
+        "print-set-options: false (default)\n"
+        "print-summary: false (default)\n"
+        "r (recurse): false (default)\n"
+        "t (toformat): gimp\n"
+        "v (verbose): true\n"
+        "version: false (default)\n");
 }
 
 TEST(ConverterHelp, SwitchGivenByAbbreviationAndLongNameIsReported)

@@ -8,8 +8,7 @@
 namespace {
 
 // The message of the std::runtime_error that f throws, or "" when it throws none.
-template <typename F>
-std::string failureOf(F f)
+template <typename F> std::string failureOf(F f)
 {
     try {
         f();
@@ -25,8 +24,15 @@ TEST(OptionBool, AcceptsTheSixSpellingsInAnyCase)
         const char* text;
         bool expected;
     } cases[] = {
-        {"TRUE", true}, {"T", true}, {"true", true}, {"1", true}, {"tRuE", true},
-        {"0", false}, {"f", false}, {"False", false}, {"F", false},
+        {"TRUE", true},
+        {"T", true},
+        {"true", true},
+        {"1", true},
+        {"tRuE", true},
+        {"0", false},
+        {"f", false},
+        {"False", false},
+        {"F", false},
     };
     for (const auto& c : cases) {
         Option_Bool option;

@@ -13,8 +13,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-template <typename F>
-std::string failureOf(F f)
+template <typename F> std::string failureOf(F f)
 {
     try {
         f();
@@ -26,7 +25,7 @@ std::string failureOf(F f)
 
 // Counts destructions, to check that the container deletes each option once.
 struct CountedOption : Option_Bool {
-    explicit CountedOption(int& deaths) : deaths_(deaths) {}
+    explicit CountedOption(int& deaths) : deaths_(deaths) { }
     ~CountedOption() override { ++deaths_; }
     int& deaths_;
 };
@@ -48,12 +47,13 @@ TEST(OptionsContRegistration, NamesAbbreviationsAndAliasesLeadToOneOption)
     EXPECT_FALSE(options.contains("missing"));
     EXPECT_EQ(options.findOption("missing"), nullptr);
 
-    EXPECT_EQ(options.aliasesOf("input"), (Names{"i", "input"}));
-    EXPECT_EQ(options.aliasesOf("i"), (Names{"i", "input"}));
-    EXPECT_EQ(options.aliasesOf("alpha"), (Names{"alpha", "z"}));
-    EXPECT_EQ(options.aliasesOf("long"), (Names{"l", "lengthy", "long"}));
-    EXPECT_EQ(options.namesOf(options.findOption("q")), (Names{"q"}));
-    EXPECT_EQ(failureOf([&] { options.aliasesOf("missing"); }), "The option 'missing' is not known.");
+    EXPECT_EQ(options.aliasesOf("input"), (Names {"i", "input"}));
+    EXPECT_EQ(options.aliasesOf("i"), (Names {"i", "input"}));
+    EXPECT_EQ(options.aliasesOf("alpha"), (Names {"alpha", "z"}));
+    EXPECT_EQ(options.aliasesOf("long"), (Names {"l", "lengthy", "long"}));
+    EXPECT_EQ(options.namesOf(options.findOption("q")), (Names {"q"}));
+    EXPECT_EQ(
+        failureOf([&] { options.aliasesOf("missing"); }), "The option 'missing' is not known.");
 }
 
 TEST(OptionsContRegistration, TakenNamesFailAndChangeNothing)
@@ -93,7 +93,7 @@ TEST(OptionsContRegistration, TakenNamesFailAndChangeNothing)
 
         // Another name for an option already registered only adds the name.
         options.addOption("nom", first);
-        EXPECT_EQ(options.aliasesOf("nom"), (Names{"n", "name", "nom"}));
+        EXPECT_EQ(options.aliasesOf("nom"), (Names {"n", "name", "nom"}));
         EXPECT_THROW(options.addOption("nom", first), std::exception);
         EXPECT_EQ(options.findOption("nom"), first); // still owned, not deleted
     }
@@ -165,7 +165,8 @@ TEST(OptionsContValues, SetTwiceFailsUntilUnlockAll)
     options.setBool("v", true);
     options.setValue("m", "8");
     EXPECT_EQ(failureOf([&] { options.setBool("verbose", true); }), "This option was already set.");
-    EXPECT_EQ(failureOf([&] { options.setValue("max-colors", "8"); }), "This option was already set.");
+    EXPECT_EQ(
+        failureOf([&] { options.setValue("max-colors", "8"); }), "This option was already set.");
     EXPECT_EQ(failureOf([&] { options.setValue("m", "x"); }), "inconvertible");
     options.unlockAll();
     options.setBool("verbose", true);
@@ -187,10 +188,10 @@ TEST(OptionsContListing, WritesOptionsWithValuesUnderTheirFirstName)
     std::ostringstream out;
     out << options;
     EXPECT_EQ(out.str(),
-              "alpha (z): 3 (default)\n"
-              "i (input): a.gpl\n"
-              "label: x (default)\n"
-              "quiet: false (default)\n");
+        "alpha (z): 3 (default)\n"
+        "i (input): a.gpl\n"
+        "label: x (default)\n"
+        "quiet: false (default)\n");
 }
 
 TEST(OptionsContHelp, HelpLineOrdersNamesByByte)
@@ -215,10 +216,12 @@ TEST(OptionsContHelp, WrapsDescriptionsAtBlanksWithinTheWidth)
     options.addOption("plain", new Option_Bool()); // no section: no heading
     options.describe("plain", "", "");
     options.beginSection("Section:");
-    options.addOption("wide-option-name-of-thirty", new Option_String("")); // "--" + 26 + " <P>" = 32
+    options.addOption(
+        "wide-option-name-of-thirty", new Option_String("")); // "--" + 26 + " <P>" = 32
     options.describe("wide-option-name-of-thirty", "short", "<P>");
     options.addOption("long", new Option_String(""));
-    const std::string words75 = "A format string that defines how the names of the css-entries are generated";
+    const std::string words75
+        = "A format string that defines how the names of the css-entries are generated";
     ASSERT_EQ(words75.size(), 75u);
     options.describe("long", words75, "");
     options.beginSection("Other:");
@@ -229,16 +232,16 @@ TEST(OptionsContHelp, WrapsDescriptionsAtBlanksWithinTheWidth)
     options.writeHelp(out, 80, 2, 2, 1);
     // Longest help line 32: descriptions begin at column 36 with 44 columns of room.
     EXPECT_EQ(out.str(),
-              "Usage: tool\n"
-              "\n"
-              "  --plain\n"
-              " Section:\n"
-              "  --wide-option-name-of-thirty <P>  short\n"
-              "  --long                            A format string that defines how the names\n"
-              "                                      of the css-entries are generated\n"
-              " Other:\n"
-              "  -x                                d\n"
-              "tail\n");
+        "Usage: tool\n"
+        "\n"
+        "  --plain\n"
+        " Section:\n"
+        "  --wide-option-name-of-thirty <P>  short\n"
+        "  --long                            A format string that defines how the names\n"
+        "                                      of the css-entries are generated\n"
+        " Other:\n"
+        "  -x                                d\n"
+        "tail\n");
 }
 
 TEST(OptionsContHelp, ThirtyCharacterHelpLinesPutDescriptionsAtColumn34)
@@ -247,16 +250,17 @@ TEST(OptionsContHelp, ThirtyCharacterHelpLinesPutDescriptionsAtColumn34)
     options.addOption("print-files.divider", new Option_String(";"));
     options.describe("print-files.divider", "Defines the divider between files", "<STRING>");
     options.addOption("long", new Option_String(""));
-    options.describe("long", "A format string that defines how the names of the css-entries are generated", "");
+    options.describe(
+        "long", "A format string that defines how the names of the css-entries are generated", "");
     ASSERT_EQ(options.helpLine(options.findOption("long")).size(), 6u);
     ASSERT_EQ(options.helpLine(options.findOption("print-files.divider")).size(), 30u);
 
     std::ostringstream out;
     options.writeHelp(out, 80, 2, 2, 1);
     EXPECT_EQ(out.str(),
-              "  --print-files.divider <STRING>  Defines the divider between files\n"
-              "  --long                          A format string that defines how the names of\n"
-              "                                    the css-entries are generated\n");
+        "  --print-files.divider <STRING>  Defines the divider between files\n"
+        "  --long                          A format string that defines how the names of\n"
+        "                                    the css-entries are generated\n");
 }
 
 TEST(OptionsContHelp, WordsWithoutABlankInReachAreWrittenWholeAndTheLayoutEnds)
@@ -264,21 +268,27 @@ TEST(OptionsContHelp, WordsWithoutABlankInReachAreWrittenWholeAndTheLayoutEnds)
     const std::string word(60, 'w');
     OptionsCont options;
     options.addOption("a", new Option_Bool());
-    options.describe("a", word, "");                // no blank at all
+    options.describe("a", word, ""); // no blank at all
     options.addOption("b", new Option_Bool());
-    options.describe("b", "one " + word + " two", ""); // a continuation line holding only the long word
+    options.describe(
+        "b", "one " + word + " two", ""); // a continuation line holding only the long word
     options.addOption("c", new Option_Bool());
-    options.describe("c", " " + word, "");          // the only blank is at the start
+    options.describe("c", " " + word, ""); // the only blank is at the start
     options.addOption("d", new Option_Bool());
     options.describe("d", "next", "");
 
     std::ostringstream out;
     options.writeHelp(out, 20, 2, 2, 1);
     EXPECT_EQ(out.str(),
-              "  -a  " + word + "\n"
+        "  -a  " + word
+            + "\n"
               "  -b  one\n"
-              "       " + " " + word + " two\n"
-              "  -c   " + word + "\n"
+              "       "
+            + " " + word
+            + " two\n"
+              "  -c   "
+            + word
+            + "\n"
               "  -d  next\n");
 }
 

@@ -28,7 +28,8 @@ protected:
     }
     std::string unsupported() const
     {
-        return "Palette file\n'" + path("p.aco") + "'\nuses an unsupported encoding.\nOnly RGB-palettes are supported.";
+        return "Palette file\n'" + path("p.aco")
+            + "'\nuses an unsupported encoding.\nOnly RGB-palettes are supported.";
     }
     std::string truncated() const
     {
@@ -53,7 +54,8 @@ TEST_F(AdobePaletteTest, VersionTwoNamesAreSkippedAndSecondSectionIgnored)
 {
     // Version 1 section of two colours, then the version 2 section.
     const std::string v1 = words({1, 2, 0, 100, 200, 300, 9, 0, 400, 500, 600, 9});
-    const std::string v2 = words({2, 2, 0, 100, 200, 300, 9, 0, 2, 'A', 0, 0, 400, 500, 600, 9, 0, 1, 'B'});
+    const std::string v2
+        = words({2, 2, 0, 100, 200, 300, 9, 0, 2, 'A', 0, 0, 400, 500, 600, 9, 0, 1, 'B'});
     EXPECT_EQ(describe(read(v1 + v2)), "(100,200,300,65535)(400,500,600,65535)");
     EXPECT_EQ(describe(read(v2)), "(100,200,300,65535)(400,500,600,65535)");
 }
@@ -83,22 +85,27 @@ TEST_F(AdobePaletteTest, TruncatedFilesFailWithoutInventedColours)
     EXPECT_EQ(describe(read(full)), "(1,2,3,65535)(4,5,6,65535)");
 
     // A lying count: 65535 colours announced, one present.
-    EXPECT_TRUE(throwsDescribed([&] { read(words({1, 0xFFFF, 0, 1, 2, 3, 0})); }, CAPTION, truncated()));
+    EXPECT_TRUE(throwsDescribed(
+        [&] {
+            read(words({1, 0xFFFF, 0, 1, 2, 3, 0}));
+        },
+        CAPTION, truncated()));
 }
 
 TEST_F(AdobePaletteTest, RefusesMissingFileAndFolder)
 {
     for (const std::string& p : {path("missing.aco"), dir_})
         EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, PF_ADOBE); }, CAPTION,
-                                    fileMessage("Could not open file", p)));
+            fileMessage("Could not open file", p)));
 }
 
 TEST_F(AdobePaletteTest, RefusesMoreColoursThanTheCountHoldsBeforeCreatingTheFile)
 {
     Pal big;
     big.colors.assign(65536, RGBAColor<unsigned int>(1, 2, 3, 65535));
-    EXPECT_TRUE(throwsDescribedPrefix([&] { PaletteIO::exportAco(path("big.aco"), big); }, "Error on palette export",
-                                      "The palette holds 65536 colours; an Adobe swatch file holds at most 65535."));
+    EXPECT_TRUE(throwsDescribedPrefix([&] { PaletteIO::exportAco(path("big.aco"), big); },
+        "Error on palette export",
+        "The palette holds 65536 colours; an Adobe swatch file holds at most 65535."));
     EXPECT_FALSE(fileExists(path("big.aco")));
 
     big.colors.pop_back();

@@ -20,13 +20,18 @@ std::string written(void (*write)(std::ostream&))
 TEST(BinaryStreamTest, WritesNumbersInBothByteOrders)
 {
     EXPECT_EQ(written([](std::ostream& o) { writeByte(o, 0x1AB); }), std::string("\xAB", 1));
-    EXPECT_EQ(written([](std::ostream& o) { writeInt16(o, 0x12345, true); }), std::string("\x23\x45", 2));
-    EXPECT_EQ(written([](std::ostream& o) { writeInt16(o, 0x12345, false); }), std::string("\x45\x23", 2));
-    EXPECT_EQ(written([](std::ostream& o) { writeInt32(o, 0x01020304u, true); }), std::string("\x01\x02\x03\x04", 4));
+    EXPECT_EQ(
+        written([](std::ostream& o) { writeInt16(o, 0x12345, true); }), std::string("\x23\x45", 2));
+    EXPECT_EQ(written([](std::ostream& o) { writeInt16(o, 0x12345, false); }),
+        std::string("\x45\x23", 2));
+    EXPECT_EQ(written([](std::ostream& o) { writeInt32(o, 0x01020304u, true); }),
+        std::string("\x01\x02\x03\x04", 4));
     EXPECT_EQ(written([](std::ostream& o) { writeUInt32(o, 0x01020304u, false); }),
-              std::string("\x04\x03\x02\x01", 4));
-    EXPECT_EQ(written([](std::ostream& o) { writeFloat32(o, 1.0f, true); }), std::string("\x3F\x80\x00\x00", 4));
-    EXPECT_EQ(written([](std::ostream& o) { writeString(o, "ab", false); }), std::string("\x02\0\0\0ab", 6));
+        std::string("\x04\x03\x02\x01", 4));
+    EXPECT_EQ(written([](std::ostream& o) { writeFloat32(o, 1.0f, true); }),
+        std::string("\x3F\x80\x00\x00", 4));
+    EXPECT_EQ(written([](std::ostream& o) { writeString(o, "ab", false); }),
+        std::string("\x02\0\0\0ab", 6));
 }
 
 TEST(BinaryStreamTest, ReadsWhatWasWritten)
@@ -53,7 +58,9 @@ TEST(BinaryStreamTest, ReadsWhatWasWritten)
 
 TEST(BinaryStreamTest, ReadStringEndsAtZeroByteButConsumesTheLength)
 {
-    std::istringstream in(std::string("\0\0\0\x05" "ab\0cdX", 10));
+    std::istringstream in(std::string("\0\0\0\x05"
+                                      "ab\0cdX",
+        10));
     EXPECT_EQ(readString(in, true), "ab");
     EXPECT_EQ(readByte(in), static_cast<unsigned int>('X'));
 }
@@ -62,11 +69,15 @@ TEST(BinaryStreamTest, ReadStringWithLyingLengthFailsWithoutHugeAllocation)
 {
     // 2^31 - 1 announced, three bytes present: the stream fails, nothing huge
     // is allocated (the sanitizer build would report it).
-    std::istringstream lying(std::string("\x7F\xFF\xFF\xFF" "abc", 7));
+    std::istringstream lying(std::string("\x7F\xFF\xFF\xFF"
+                                         "abc",
+        7));
     readString(lying, true);
     EXPECT_FALSE(lying);
 
-    std::istringstream tooLong(std::string("\x80\0\0\0" "abc", 7));
+    std::istringstream tooLong(std::string("\x80\0\0\0"
+                                           "abc",
+        7));
     EXPECT_EQ(readString(tooLong, true), "");
     EXPECT_FALSE(tooLong);
 }

@@ -19,7 +19,8 @@ protected:
 
 TEST_F(FractintPaletteTest, SkipsShortLinesAndCollectsTrailingWords)
 {
-    const Pal p = read("10 20\n\n0 0 255 # blue\r\n0 0 0 black\n  255\t255 255  white  # x\n# only a comment\n");
+    const Pal p = read(
+        "10 20\n\n0 0 255 # blue\r\n0 0 0 black\n  255\t255 255  white  # x\n# only a comment\n");
     EXPECT_EQ(describe(p), "(0,0,65280,65535)(0,0,0,65535)(65280,65280,65280,65535)");
     EXPECT_EQ(p.getHint(Pal::HINT_COMMENT), " black white");
 }
@@ -35,18 +36,19 @@ TEST_F(FractintPaletteTest, OutOfRangeIsClampedWithWarning)
 {
     ::testing::internal::CaptureStderr();
     const Pal p = read("256 0 -1\n");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Warning: a component is outside the range of 0-255.\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+        "Warning: a component is outside the range of 0-255.\n");
     EXPECT_EQ(describe(p), "(65280,0,0,65535)");
 }
 
 TEST_F(FractintPaletteTest, RejectsNonNumericComponentAndUnreadablePaths)
 {
     writeFile(path("bad.map"), "1 2 3\n1 2 x\n");
-    EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(path("bad.map"), PF_FRACTINT); }, CAPTION,
-                                fileMessage("A component in a RGB-triplet is not numeric in", path("bad.map"))));
+    EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(path("bad.map"), PF_FRACTINT); },
+        CAPTION, fileMessage("A component in a RGB-triplet is not numeric in", path("bad.map"))));
     for (const std::string& p : {path("missing.map"), dir_})
         EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, PF_FRACTINT); }, CAPTION,
-                                    fileMessage("Could not open file", p)));
+            fileMessage("Could not open file", p)));
 }
 
 TEST_F(FractintPaletteTest, WritesExactBytesWithoutHints)

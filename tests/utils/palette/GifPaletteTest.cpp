@@ -32,7 +32,8 @@ std::string gifBytes(gdImagePtr im)
 GdPtr loadGif(const std::string& file)
 {
     const std::string bytes = readFile(file);
-    return GdPtr(gdImageCreateFromGifPtr(static_cast<int>(bytes.size()), const_cast<char*>(bytes.data())));
+    return GdPtr(
+        gdImageCreateFromGifPtr(static_cast<int>(bytes.size()), const_cast<char*>(bytes.data())));
 }
 
 // The image the writer should produce, built here cell by cell.
@@ -45,7 +46,7 @@ std::string expectedGif(const Pal& p, int columns, int cellW, int cellH)
         const auto& c = p.colors[k];
         const int slot = gdImageColorAllocate(im.get(), c.r >> 8, c.g >> 8, c.b >> 8);
         gdImageFilledRectangle(im.get(), (k % columns) * cellW, (k / columns) * cellH,
-                               (k % columns) * cellW + cellW - 1, (k / columns) * cellH + cellH - 1, slot);
+            (k % columns) * cellW + cellW - 1, (k / columns) * cellH + cellH - 1, slot);
     }
     return gifBytes(im.get());
 }
@@ -54,8 +55,9 @@ Pal numbered(int n)
 {
     Pal p;
     for (int i = 0; i < n; ++i)
-        p.addColor(static_cast<unsigned int>(i % 256) << 8, static_cast<unsigned int>(255 - i % 256) << 8,
-                   static_cast<unsigned int>(i / 256) << 8, 65535);
+        p.addColor(static_cast<unsigned int>(i % 256) << 8,
+            static_cast<unsigned int>(255 - i % 256) << 8, static_cast<unsigned int>(i / 256) << 8,
+            65535);
     return p;
 }
 
@@ -131,10 +133,15 @@ TEST_F(GifPaletteTest, UnsoundGridsFailBeforeTheFileIsTouched)
         {3, "-2", "4", "4", "The number of columns is -2; it must be at least 1."},
         {3, nullptr, "0", "4", "The cells are 0 x 4 pixels; both sides must be at least 1."},
         {3, nullptr, "4", "-1", "The cells are 4 x -1 pixels; both sides must be at least 1."},
-        {256, nullptr, "300", "1", "The image would be 76800 x 1 pixels; a GIF image is at most 65535 pixels wide and high."},
-        {2, "1", "1", "40000", "The image would be 1 x 80000 pixels; a GIF image is at most 65535 pixels wide and high."},
+        {256, nullptr, "300", "1",
+            "The image would be 76800 x 1 pixels; a GIF image is at most 65535 pixels wide and "
+            "high."},
+        {2, "1", "1", "40000",
+            "The image would be 1 x 80000 pixels; a GIF image is at most 65535 pixels wide and "
+            "high."},
         {2, "2147483647", "2147483647", "2147483647",
-         "The image would be 4611686014132420609 x 2147483647 pixels; a GIF image is at most 65535 pixels wide and high."},
+            "The image would be 4611686014132420609 x 2147483647 pixels; a GIF image is at most "
+            "65535 pixels wide and high."},
     };
     for (const Case& c : cases) {
         OptionsCont o;
@@ -143,8 +150,9 @@ TEST_F(GifPaletteTest, UnsoundGridsFailBeforeTheFileIsTouched)
             o.setValue("columns", c.columns);
         o.setValue("cell-width", c.w);
         o.setValue("cell-height", c.h);
-        EXPECT_TRUE(throwsDescribed([&] { PaletteIO::exportPalette(numbered(c.colours), path("p.gif"), PF_GIF, o); },
-                                    WRITE, c.message))
+        EXPECT_TRUE(throwsDescribed(
+            [&] { PaletteIO::exportPalette(numbered(c.colours), path("p.gif"), PF_GIF, o); }, WRITE,
+            c.message))
             << c.message;
         EXPECT_EQ(readFile(path("p.gif")), "precious");
     }
@@ -185,7 +193,8 @@ TEST_F(GifPaletteTest, ReadsTheFullColourTableWhenEveryEntryIsUsed)
     const Pal p = PaletteIO::importPalette(path("t.gif"), PF_GIF);
     ASSERT_EQ(p.colors.size(), 16u);
     for (unsigned int i = 0; i < 16; ++i) {
-        EXPECT_EQ(p.colors[i], RGBAColor<unsigned int>(i * 16 << 8, (255 - i) << 8, i << 8, 65535)) << i;
+        EXPECT_EQ(p.colors[i], RGBAColor<unsigned int>(i * 16 << 8, (255 - i) << 8, i << 8, 65535))
+            << i;
     }
 }
 
@@ -197,7 +206,8 @@ TEST_F(GifPaletteTest, TrailingUnusedEntriesAreLeftOutAsLibgdReportsThem)
         gdImageColorAllocate(im.get(), 10 * i, 0, 0);
     gdImageSetPixel(im.get(), 1, 0, 1);
     writeFile(path("t.gif"), gifBytes(im.get()));
-    EXPECT_EQ(describe(PaletteIO::importPalette(path("t.gif"), PF_GIF)), "(0,0,0,65535)(2560,0,0,65535)");
+    EXPECT_EQ(
+        describe(PaletteIO::importPalette(path("t.gif"), PF_GIF)), "(0,0,0,65535)(2560,0,0,65535)");
 }
 
 TEST_F(GifPaletteTest, BadFilesFailQuietly)
@@ -208,10 +218,10 @@ TEST_F(GifPaletteTest, BadFilesFailQuietly)
     ::testing::internal::CaptureStderr();
     for (const char* name : {"text.gif", "empty.gif", "cut.gif"})
         EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(path(name), PF_GIF); }, READ,
-                                    fileMessage("Could not read file", path(name))));
+            fileMessage("Could not read file", path(name))));
     for (const std::string& p : {path("missing.gif"), dir_})
         EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, PF_GIF); }, READ,
-                                    fileMessage("Could not open file", p)));
+            fileMessage("Could not open file", p)));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 

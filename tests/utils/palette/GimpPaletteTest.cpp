@@ -19,8 +19,9 @@ protected:
 
 TEST_F(GimpPaletteTest, ReadsColoursNameAndSkipsCommentsAndColumns)
 {
-    const Pal p = read("GIMP Palette file\r\nname:   Sky  \r\n# comment\r\n255 0 0\tRed\r\nColumns: 16\r\n"
-                       "  0 128   255 Deep Blue\r\n#\r\n1 2 3\r\n");
+    const Pal p
+        = read("GIMP Palette file\r\nname:   Sky  \r\n# comment\r\n255 0 0\tRed\r\nColumns: 16\r\n"
+               "  0 128   255 Deep Blue\r\n#\r\n1 2 3\r\n");
     EXPECT_EQ(describe(p), "(65280,0,0,65535)(0,32768,65280,65535)(256,512,768,65535)");
     EXPECT_EQ(p.getHint(Pal::HINT_NAME), "Sky");
     EXPECT_EQ(p.getHint(Pal::HINT_FILE_EXT), "pal.gpl");
@@ -29,7 +30,8 @@ TEST_F(GimpPaletteTest, ReadsColoursNameAndSkipsCommentsAndColumns)
 
 TEST_F(GimpPaletteTest, NameLineReplacesFileStemAndLaterNameWins)
 {
-    EXPECT_EQ(read("GIMP Palette\nName: Evening\n", "sunset.gpl").getHint(Pal::HINT_NAME), "Evening");
+    EXPECT_EQ(
+        read("GIMP Palette\nName: Evening\n", "sunset.gpl").getHint(Pal::HINT_NAME), "Evening");
     EXPECT_EQ(read("GIMP Palette\nName: One\nNAME: Two\n").getHint(Pal::HINT_NAME), "Two");
     const Pal headerOnly = read("GIMP Palette\n", "sunset.gpl");
     EXPECT_TRUE(headerOnly.colors.empty());
@@ -65,8 +67,8 @@ TEST_F(GimpPaletteTest, RejectsBrokenFilesWithTheirMessages)
     };
     for (const Case& c : cases) {
         writeFile(path("bad.gpl"), c.content);
-        EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(path("bad.gpl"), PF_GIMP); }, CAPTION,
-                                    std::string(c.message) + path("bad.gpl") + "'."))
+        EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(path("bad.gpl"), PF_GIMP); },
+            CAPTION, std::string(c.message) + path("bad.gpl") + "'."))
             << c.content;
     }
 }
@@ -75,7 +77,7 @@ TEST_F(GimpPaletteTest, RefusesMissingFileAndFolder)
 {
     for (const std::string& p : {path("missing.gpl"), dir_}) {
         EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, PF_GIMP); }, CAPTION,
-                                    fileMessage("Could not open file", p)));
+            fileMessage("Could not open file", p)));
     }
 }
 
@@ -86,13 +88,14 @@ TEST_F(GimpPaletteTest, WritesExactBytes)
     fire.setHint(Pal::HINT_FILE_EXT, "fire.gpl");
     PaletteIO::exportGimp(path("out.gpl"), fire);
     EXPECT_EQ(readFile(path("out.gpl")),
-              "GIMP Palette\nName: Fire\n#\n255   0   0\tUntitled\n  0 128 255\tUntitled\n");
+        "GIMP Palette\nName: Fire\n#\n255   0   0\tUntitled\n  0 128 255\tUntitled\n");
 
     // Without a name the file name stands in; without both the name is empty.
     Pal unnamed = palette8({{7, 8, 9}});
     unnamed.setHint(Pal::HINT_FILE_EXT, "fire.gpl");
     PaletteIO::exportGimp(path("out.gpl"), unnamed);
-    EXPECT_EQ(readFile(path("out.gpl")), "GIMP Palette\nName: fire.gpl\n#\n  7   8   9\tUntitled\n");
+    EXPECT_EQ(
+        readFile(path("out.gpl")), "GIMP Palette\nName: fire.gpl\n#\n  7   8   9\tUntitled\n");
     PaletteIO::exportGimp(path("out.gpl"), Pal());
     EXPECT_EQ(readFile(path("out.gpl")), "GIMP Palette\nName: \n#\n");
 }

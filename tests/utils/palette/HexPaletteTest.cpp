@@ -10,20 +10,20 @@ const std::string CAPTION = "Error on parsing HexText palette";
 const std::string THREE_BYTE = "An entry that does not have a three-byte entry occured in";
 const std::string NOT_HEX = "A component in a RGB-triplet is not hexadecimal in";
 
-class HexPaletteTest : public TempDirTest {};
+class HexPaletteTest : public TempDirTest { };
 
 TEST_F(HexPaletteTest, HexTextReadsOneColourPerLine)
 {
     writeFile(path("p.hextxt"), "FF8000\r\n  00ff00  # green\n");
     EXPECT_EQ(describe(PaletteIO::importPalette(path("p.hextxt"), PF_HEXTEXT)),
-              "(65280,32768,0,65535)(0,65280,0,65535)");
+        "(65280,32768,0,65535)(0,65280,0,65535)");
 }
 
 TEST_F(HexPaletteTest, HexReadsEveryGroupOfEveryLine)
 {
     writeFile(path("p.hex"), "ff000000ff00\n\n  0000ff  \n");
     EXPECT_EQ(describe(PaletteIO::importPalette(path("p.hex"), PF_HEX)),
-              "(65280,0,0,65535)(0,65280,0,65535)(0,0,65280,65535)");
+        "(65280,0,0,65535)(0,65280,0,65535)(0,0,65280,65535)");
 }
 
 TEST_F(HexPaletteTest, RejectsBrokenLines)
@@ -46,14 +46,14 @@ TEST_F(HexPaletteTest, RejectsBrokenLines)
     };
     for (const Case& c : cases) {
         writeFile(path("bad"), c.content);
-        EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(path("bad"), c.format); }, CAPTION,
-                                    fileMessage(c.message, path("bad"))))
+        EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(path("bad"), c.format); },
+            CAPTION, fileMessage(c.message, path("bad"))))
             << c.content;
     }
     for (PaletteFormat f : {PF_HEXTEXT, PF_HEX})
         for (const std::string& p : {path("missing"), dir_})
             EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, f); }, CAPTION,
-                                        fileMessage("Could not open file", p)));
+                fileMessage("Could not open file", p)));
 }
 
 TEST_F(HexPaletteTest, WritesExactBytes)

@@ -21,9 +21,12 @@ struct Format {
 };
 
 const Format READABLE[] = {
-    {PF_GIMP, "Error on parsing GIMP palette"},       {PF_ADOBE, "Error on parsing Photoshop palette"},
-    {PF_FRACTINT, "Error on parsing Fractint palette"}, {PF_MICROSOFT, "Error on parsing Microsoft palette"},
-    {PF_GIF, "Error on parsing GIF image"},           {PF_HEXTEXT, "Error on parsing HexText palette"},
+    {PF_GIMP, "Error on parsing GIMP palette"},
+    {PF_ADOBE, "Error on parsing Photoshop palette"},
+    {PF_FRACTINT, "Error on parsing Fractint palette"},
+    {PF_MICROSOFT, "Error on parsing Microsoft palette"},
+    {PF_GIF, "Error on parsing GIF image"},
+    {PF_HEXTEXT, "Error on parsing HexText palette"},
     {PF_HEX, "Error on parsing HexText palette"},
 };
 
@@ -50,10 +53,7 @@ long maxResidentKb()
     return usage.ru_maxrss;
 }
 
-std::string le16(unsigned int v)
-{
-    return bytes({int(v & 0xFF), int((v >> 8) & 0xFF)});
-}
+std::string le16(unsigned int v) { return bytes({int(v & 0xFF), int((v >> 8) & 0xFF)}); }
 
 class HostileFilesTest : public TempDirTest {
 protected:
@@ -129,16 +129,22 @@ TEST_F(HostileFilesTest, LyingCountsAndSizesAreNotBelieved)
     const Format aco = READABLE[1], riff = READABLE[3], gif = READABLE[4];
     // Swatches: 65535 colours announced, version 2 names of 65535 words.
     replayBytes(bytes({0, 1, 0xFF, 0xFF, 0, 0, 1, 2, 3, 4, 5, 6, 0, 0}), aco, "aco count");
-    replayBytes(bytes({0, 2, 0xFF, 0xFF, 0, 0, 1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0xFF, 0xFF, 0, 'a'}), aco, "aco name");
+    replayBytes(bytes({0, 2, 0xFF, 0xFF, 0, 0, 1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0xFF, 0xFF, 0, 'a'}),
+        aco, "aco name");
     // RIFF: the largest count with a matching chunk size, and a huge RIFF size.
-    replayBytes("RIFF" + bytes({0xFF, 0xFF, 0xFF, 0xFF}) + "PAL data" + bytes({0x00, 0x00, 0x02, 0x00}) + le16(0x300) +
-                    le16(0x7FFF) + bytes({1, 2, 3, 0}),
-                riff, "riff count");
+    replayBytes("RIFF" + bytes({0xFF, 0xFF, 0xFF, 0xFF}) + "PAL data"
+            + bytes({0x00, 0x00, 0x02, 0x00}) + le16(0x300) + le16(0x7FFF) + bytes({1, 2, 3, 0}),
+        riff, "riff count");
     // GIF: a 46000 x 46000 screen and image (libgd would take 2 GB) in 45 bytes.
-    std::string g = bytes({'G', 'I', 'F', '8', '9', 'a', 0xB0, 0xB3, 0xB0, 0xB3, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF,
-                           0x2C, 0, 0, 0, 0, 0xB0, 0xB3, 0xB0, 0xB3, 0, 2, 2, 0x4C, 0x01, 0, 0x3B});
-    EXPECT_TRUE(throwsDescribed([&] { writeFile(path("huge.gif"), g); PaletteIO::importPalette(path("huge.gif"), PF_GIF); },
-                                gif.caption, fileMessage("Could not read file", path("huge.gif"))));
+    std::string g
+        = bytes({'G', 'I', 'F', '8', '9', 'a', 0xB0, 0xB3, 0xB0, 0xB3, 0x80, 0, 0, 0, 0, 0, 0xFF,
+            0xFF, 0xFF, 0x2C, 0, 0, 0, 0, 0xB0, 0xB3, 0xB0, 0xB3, 0, 2, 2, 0x4C, 0x01, 0, 0x3B});
+    EXPECT_TRUE(throwsDescribed(
+        [&] {
+            writeFile(path("huge.gif"), g);
+            PaletteIO::importPalette(path("huge.gif"), PF_GIF);
+        },
+        gif.caption, fileMessage("Could not read file", path("huge.gif"))));
     expectModestGrowth(before, maxResidentKb());
 }
 
@@ -149,7 +155,7 @@ TEST_F(HostileFilesTest, PathsThatAreNotFilesAreRefused)
     for (const Format& f : READABLE) {
         for (const std::string& p : {dir_, fifo, std::string("/dev/zero"), path("missing")}) {
             EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, f.format); }, f.caption,
-                                        fileMessage("Could not open file", p)))
+                fileMessage("Could not open file", p)))
                 << p;
         }
     }

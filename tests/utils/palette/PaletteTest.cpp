@@ -40,7 +40,7 @@ TEST(PaletteMakers, HueRotations)
     Pal h256 = Pal::createHueRot256();
     ASSERT_EQ(h256.colors.size(), 256u);
     expectColor(h256.colors[0], 65535, 0, 0, 65535);
-    expectColor(h256.colors[1], 65535, 1535, 0, 65535);   // truncated, not rounded
+    expectColor(h256.colors[1], 65535, 1535, 0, 65535); // truncated, not rounded
     expectColor(h256.colors[43], 65023, 65535, 0, 65535);
     expectColor(h256.colors[255], 65535, 0, 1535, 65535);
 
@@ -51,7 +51,8 @@ TEST(PaletteMakers, HueRotations)
     Pal six = Pal::createHueRotN(6);
     ASSERT_EQ(six.colors.size(), 6u);
     const unsigned F = 65535;
-    const unsigned expected[6][3] = {{F, 0, 0}, {F, F, 0}, {0, F, 0}, {0, F, F}, {0, 0, F}, {F, 0, F}};
+    const unsigned expected[6][3]
+        = {{F, 0, 0}, {F, F, 0}, {0, F, 0}, {0, F, F}, {0, 0, F}, {F, 0, F}};
     for (int i = 0; i < 6; ++i)
         expectColor(six.colors[i], expected[i][0], expected[i][1], expected[i][2], F);
 
@@ -74,13 +75,14 @@ TEST(ColorConversions, EightBitChannelsEnterAndLeaveByShift)
 
 TEST(ColorConversions, RgbToHsv)
 {
-    struct Case { C in; double h, s, v; };
+    struct Case {
+        C in;
+        double h, s, v;
+    };
     const Case cases[] = {
-        {C(65535, 65535, 65535, 65535), 0, 0, 1},
-        {C(65535, 65535, 0, 65535), 60, 1, 1},
-        {C(0, 0, 65535, 65535), 240, 1, 1},
-        {C(0, 0, 0, 65535), 0, 0, 0},
-        {C(65535, 0, 32768, 65535), 360 - 60 * 32768 / 65535.0, 1, 1},  // negative hue wraps once
+        {C(65535, 65535, 65535, 65535), 0, 0, 1}, {C(65535, 65535, 0, 65535), 60, 1, 1},
+        {C(0, 0, 65535, 65535), 240, 1, 1}, {C(0, 0, 0, 65535), 0, 0, 0},
+        {C(65535, 0, 32768, 65535), 360 - 60 * 32768 / 65535.0, 1, 1}, // negative hue wraps once
     };
     for (const Case& c : cases) {
         HSVAColor<double> hsv(c.in);
@@ -96,7 +98,7 @@ TEST(ColorConversions, HsvShiftAndColorize)
     const C red(65535, 0, 0, 1234);
     EXPECT_NEAR(C::shiftHsv(red, 370, 0, 0).toHSVA().h, 10, 0.01);
     EXPECT_NEAR(C::shiftHsv(red, -10, 0, 0).toHSVA().h, 350, 0.01);
-    EXPECT_EQ(C::shiftHsv(red, 0, 0, 0).a, 65535u);  // result is opaque
+    EXPECT_EQ(C::shiftHsv(red, 0, 0, 0).a, 65535u); // result is opaque
     EXPECT_NEAR(C::colorizeHsv(red, 120 + 720, 0, 0).toHSVA().h, 120, 0.01);
 
     // Saturation and value clamp to 0..1; a non-number becomes 0.
@@ -114,7 +116,7 @@ TEST(ColorConversions, HsvShiftAndColorize)
         EXPECT_LE(out.b, 65535u);
     }
     C out = C::colorizeHsv(red, nan, 0, 0);
-    expectColor(out, 65535, 0, 0, 65535);  // a non-number hue reads as 0
+    expectColor(out, 65535, 0, 0, 65535); // a non-number hue reads as 0
 }
 
 TEST(ColorConversions, HsvToRgbOutsideRangeIsDefined)
@@ -138,12 +140,17 @@ TEST(ColorConversions, Interpolation)
     EXPECT_EQ(C::interpolate3(first, middle, last, 0.0), middle);
     C mid2 = C::interpolate3(first, middle, last, 0.5);
     expectColor(mid2, 33267, 33767, 34267, 34767);
-    expectColor(C::interpolate(first, last, 0.25), 16383, 16383, 16383, 16383);  // truncated, not rounded
+    expectColor(
+        C::interpolate(first, last, 0.25), 16383, 16383, 16383, 16383); // truncated, not rounded
 }
 
 TEST(PaletteHints, FileInfo)
 {
-    struct Case { const char* path; const char* ext; const char* stem; };
+    struct Case {
+        const char* path;
+        const char* ext;
+        const char* stem;
+    };
     const Case cases[] = {
         {"C:\\pals\\sunset.old.gpl", "sunset.old.gpl", "sunset"},
         {"/home/u/pals/sunset.old.gpl", "sunset.old.gpl", "sunset"},

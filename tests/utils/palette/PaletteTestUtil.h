@@ -1,6 +1,4 @@
-#ifndef HM_TESTS_UTILS_PALETTE_PALETTETESTUTIL_H
-#define HM_TESTS_UTILS_PALETTE_PALETTETESTUTIL_H
-
+#pragma once
 // Shared pieces of the palette format tests: a private temporary folder,
 // whole-file reads and writes, palettes from 8-bit triples, option
 // containers as the converter registers them, and a check of a
@@ -42,7 +40,10 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
-    std::string path(const std::string& name) const { return (std::filesystem::path(dir_) / name).string(); }
+    std::string path(const std::string& name) const
+    {
+        return (std::filesystem::path(dir_) / name).string();
+    }
 
     std::string dir_;
 };
@@ -60,10 +61,7 @@ inline std::string readFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline bool fileExists(const std::string& path)
-{
-    return std::filesystem::exists(path);
-}
+inline bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
 
 // Bytes from a list of values 0..255.
 inline std::string bytes(std::initializer_list<int> values)
@@ -97,35 +95,39 @@ inline void registerRenderOptions(OptionsCont& options)
 
 // Runs the call and checks that it throws a DescribedException with exactly
 // this caption and message.
-inline ::testing::AssertionResult throwsDescribed(const std::function<void()>& call, const std::string& caption,
-                                                  const std::string& message)
+inline ::testing::AssertionResult throwsDescribed(
+    const std::function<void()>& call, const std::string& caption, const std::string& message)
 {
     try {
         call();
     } catch (const DescribedException& e) {
         if (e.getCaption() == caption && e.getMessage() == message)
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "caught [" << e.getCaption() << "] [" << e.getMessage()
-                                             << "], expected [" << caption << "] [" << message << "]";
+        return ::testing::AssertionFailure()
+            << "caught [" << e.getCaption() << "] [" << e.getMessage() << "], expected [" << caption
+            << "] [" << message << "]";
     } catch (const std::exception& e) {
         return ::testing::AssertionFailure() << "caught another exception: " << e.what();
     } catch (...) {
         return ::testing::AssertionFailure() << "caught a non-exception";
     }
-    return ::testing::AssertionFailure() << "nothing thrown, expected [" << caption << "] [" << message << "]";
+    return ::testing::AssertionFailure()
+        << "nothing thrown, expected [" << caption << "] [" << message << "]";
 }
 
 // The same, for the message only starting with a given text.
-inline ::testing::AssertionResult throwsDescribedPrefix(const std::function<void()>& call, const std::string& caption,
-                                                        const std::string& messageStart)
+inline ::testing::AssertionResult throwsDescribedPrefix(
+    const std::function<void()>& call, const std::string& caption, const std::string& messageStart)
 {
     try {
         call();
     } catch (const DescribedException& e) {
-        if (e.getCaption() == caption && e.getMessage().compare(0, messageStart.size(), messageStart) == 0)
+        if (e.getCaption() == caption
+            && e.getMessage().compare(0, messageStart.size(), messageStart) == 0)
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "caught [" << e.getCaption() << "] [" << e.getMessage()
-                                             << "], expected [" << caption << "] [" << messageStart << "...]";
+        return ::testing::AssertionFailure()
+            << "caught [" << e.getCaption() << "] [" << e.getMessage() << "], expected [" << caption
+            << "] [" << messageStart << "...]";
     } catch (const std::exception& e) {
         return ::testing::AssertionFailure() << "caught another exception: " << e.what();
     } catch (...) {
@@ -149,5 +151,3 @@ inline std::string fileMessage(const std::string& text, const std::string& path)
 }
 
 } // namespace palette_test
-
-#endif

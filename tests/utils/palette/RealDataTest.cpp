@@ -20,7 +20,8 @@ std::vector<std::string> splitTabs(const std::string& line)
     std::size_t start = 0;
     for (;;) {
         const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        fields.push_back(
+            line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
         if (tab == std::string::npos)
             return fields;
         start = tab + 1;
@@ -57,7 +58,8 @@ std::string fingerprint(const Pal& p)
     for (const auto& c : p.colors)
         text += hex16(c);
     text += "\nname=" + p.getHint(Pal::HINT_NAME);
-    text += "\ncomment=" + (p.hasHint(Pal::HINT_COMMENT) ? p.getHint(Pal::HINT_COMMENT) : std::string("(none)"));
+    text += "\ncomment="
+        + (p.hasHint(Pal::HINT_COMMENT) ? p.getHint(Pal::HINT_COMMENT) : std::string("(none)"));
     std::uint64_t h = 0xcbf29ce484222325ull;
     for (unsigned char b : text) {
         h ^= b;
@@ -74,10 +76,11 @@ TEST(RealDataTest, EveryFileReadsAsExpected)
     if (!std::filesystem::is_directory(root))
         GTEST_SKIP() << "real-data folder " << root << " is absent: real palettes not checked";
 
-    std::ifstream list(std::string(HM_SOURCE_DIR) + "/tests/utils/palette/realdata/expectations.txt");
+    std::ifstream list(
+        std::string(HM_SOURCE_DIR) + "/tests/utils/palette/realdata/expectations.txt");
     ASSERT_TRUE(list.good());
-    const std::map<std::string, PaletteFormat> formats = {
-        {"gimp", PF_GIMP}, {"fractint", PF_FRACTINT}, {"aco", PF_ADOBE}, {"pal", PF_MICROSOFT}, {"gif", PF_GIF}};
+    const std::map<std::string, PaletteFormat> formats = {{"gimp", PF_GIMP},
+        {"fractint", PF_FRACTINT}, {"aco", PF_ADOBE}, {"pal", PF_MICROSOFT}, {"gif", PF_GIF}};
 
     std::set<std::string> checked;
     std::string line;
@@ -89,8 +92,8 @@ TEST(RealDataTest, EveryFileReadsAsExpected)
         checked.insert(f[0]);
         SCOPED_TRACE(f[0]);
         if (f[2] == "error") {
-            EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(file, formats.at(f[1])); }, f[3],
-                                        unescape(f[4], file)));
+            EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(file, formats.at(f[1])); },
+                f[3], unescape(f[4], file)));
             continue;
         }
         ASSERT_EQ(f.size(), 7u) << line;
@@ -110,7 +113,8 @@ TEST(RealDataTest, EveryFileReadsAsExpected)
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         const std::string rel = std::filesystem::relative(entry.path(), root).string();
         if (entry.is_regular_file() && rel.find('/') != std::string::npos) {
-            EXPECT_TRUE(checked.count(rel)) << rel << " has no expectation: run make_expectations.py";
+            EXPECT_TRUE(checked.count(rel))
+                << rel << " has no expectation: run make_expectations.py";
         }
     }
 }

@@ -27,9 +27,12 @@ TEST_F(RenderedExportTest, HtmlTableExactBytes)
 {
     PaletteIO::exportHtml(path("p.html"), fire);
     EXPECT_EQ(readFile(path("p.html")),
-              "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"><tr><td colspan=\"3\">Fire (2 "
-              "entries)</td></tr>\n<tr height=\"8\"><td width=\"1\" bgcolor=\"#ff0000\"></td><td width=\"1\" "
-              "bgcolor=\"#0000ff\"></td><td></td></tr>\n<tr><td colspan=\"3\">file: fire.gpl</td></tr>\n</table>\n");
+        "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"><tr><td "
+        "colspan=\"3\">Fire (2 "
+        "entries)</td></tr>\n<tr height=\"8\"><td width=\"1\" bgcolor=\"#ff0000\"></td><td "
+        "width=\"1\" "
+        "bgcolor=\"#0000ff\"></td><td></td></tr>\n<tr><td colspan=\"3\">file: "
+        "fire.gpl</td></tr>\n</table>\n");
 }
 
 TEST_F(RenderedExportTest, HtmlEscapesNameFileAndComment)
@@ -40,10 +43,12 @@ TEST_F(RenderedExportTest, HtmlEscapesNameFileAndComment)
     p.setHint(Pal::HINT_COMMENT, "x > y & \"z\"");
     PaletteIO::exportHtml(path("p.html"), p);
     EXPECT_EQ(readFile(path("p.html")),
-              "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"><tr><td colspan=\"2\">R&amp;D "
-              "&lt;&quot;hot&quot;&gt; (1 entries)</td></tr>\n<tr height=\"8\"><td width=\"1\" "
-              "bgcolor=\"#010203\"></td><td></td></tr>\n<tr><td colspan=\"2\">file: "
-              "a&amp;b&lt;c&gt;.gpl</td></tr>\n<tr><td colspan=\"2\">x &gt; y &amp; &quot;z&quot;</td></tr>\n</table>\n");
+        "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"><tr><td "
+        "colspan=\"2\">R&amp;D "
+        "&lt;&quot;hot&quot;&gt; (1 entries)</td></tr>\n<tr height=\"8\"><td width=\"1\" "
+        "bgcolor=\"#010203\"></td><td></td></tr>\n<tr><td colspan=\"2\">file: "
+        "a&amp;b&lt;c&gt;.gpl</td></tr>\n<tr><td colspan=\"2\">x &gt; y &amp; "
+        "&quot;z&quot;</td></tr>\n</table>\n");
 }
 
 TEST_F(RenderedExportTest, HtmlTitleFallsBackToFileNameThenEmpty)
@@ -52,13 +57,15 @@ TEST_F(RenderedExportTest, HtmlTitleFallsBackToFileNameThenEmpty)
     p.setHint(Pal::HINT_FILE_EXT, "x.gpl");
     PaletteIO::exportHtml(path("p.html"), p);
     EXPECT_EQ(readFile(path("p.html")),
-              "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"><tr><td colspan=\"1\">x.gpl (0 "
-              "entries)</td></tr>\n<tr height=\"8\"><td></td></tr>\n<tr><td colspan=\"1\">file: "
-              "x.gpl</td></tr>\n</table>\n");
+        "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"><tr><td "
+        "colspan=\"1\">x.gpl (0 "
+        "entries)</td></tr>\n<tr height=\"8\"><td></td></tr>\n<tr><td colspan=\"1\">file: "
+        "x.gpl</td></tr>\n</table>\n");
     PaletteIO::exportHtml(path("p.html"), Pal());
     EXPECT_EQ(readFile(path("p.html")),
-              "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"><tr><td colspan=\"1\"> (0 "
-              "entries)</td></tr>\n<tr height=\"8\"><td></td></tr>\n</table>\n");
+        "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"><tr><td "
+        "colspan=\"1\"> (0 "
+        "entries)</td></tr>\n<tr height=\"8\"><td></td></tr>\n</table>\n");
 }
 
 TEST_F(RenderedExportTest, CssRulesExactBytes)
@@ -73,7 +80,7 @@ TEST_F(RenderedExportTest, CssRulesExactBytes)
     options.setValue("css.attribute", "color");
     PaletteIO::exportPalette(fire, path("p.css"), PF_CSS, options);
     EXPECT_EQ(readFile(path("p.css")),
-              ".c0%-Fire-fire { color: #ff0000; }\n.c1%-Fire-fire { color: #0000ff; }\n");
+        ".c0%-Fire-fire { color: #ff0000; }\n.c1%-Fire-fire { color: #0000ff; }\n");
 }
 
 TEST_F(RenderedExportTest, JavaScriptExactBytes)
@@ -105,10 +112,11 @@ TEST_F(RenderedExportTest, BadOptionsLeaveAnExistingFileUntouched)
 
     options.setValue("js.name", "%n_pal");
     options.setValue("js.type", "HEX");
-    EXPECT_TRUE(throwsDescribed([&] { PaletteIO::exportPalette(fire, path("keep.js"), PF_JAVASCRIPT, options); },
-                                "Error on palette export",
-                                "'HEX' is not an allowed attribute for the 'js.type' option (exception should have "
-                                "been checked before)."));
+    EXPECT_TRUE(throwsDescribed(
+        [&] { PaletteIO::exportPalette(fire, path("keep.js"), PF_JAVASCRIPT, options); },
+        "Error on palette export",
+        "'HEX' is not an allowed attribute for the 'js.type' option (exception should have "
+        "been checked before)."));
     EXPECT_EQ(readFile(path("keep.js")), before);
 
     // Options without a value and options never registered.
@@ -140,7 +148,8 @@ TEST_F(RenderedExportTest, BadOptionsLeaveAnExistingFileUntouched)
     OptionsCont noType;
     registerRenderOptions(noType);
     noType.setValue("js.name", "p");
-    EXPECT_THROW(PaletteIO::exportPalette(fire, path("keep.js"), PF_JAVASCRIPT, noType), std::runtime_error);
+    EXPECT_THROW(
+        PaletteIO::exportPalette(fire, path("keep.js"), PF_JAVASCRIPT, noType), std::runtime_error);
     EXPECT_EQ(readFile(path("keep.js")), before);
 }
 

@@ -10,19 +10,17 @@ const std::string CAPTION = "Error on parsing Microsoft palette";
 
 std::string le32(unsigned int v)
 {
-    return bytes({int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF), int((v >> 24) & 0xFF)});
+    return bytes(
+        {int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF), int((v >> 24) & 0xFF)});
 }
-std::string le16(unsigned int v)
-{
-    return bytes({int(v & 0xFF), int((v >> 8) & 0xFF)});
-}
+std::string le16(unsigned int v) { return bytes({int(v & 0xFF), int((v >> 8) & 0xFF)}); }
 
 // A RIFF palette with the given pieces; entries are raw bytes.
-std::string riff(const std::string& magic, const std::string& form, const std::string& chunk, unsigned int chunkSize,
-                 unsigned int version, unsigned int count, const std::string& entries)
+std::string riff(const std::string& magic, const std::string& form, const std::string& chunk,
+    unsigned int chunkSize, unsigned int version, unsigned int count, const std::string& entries)
 {
-    return magic + le32(4 + 8 + 4 + static_cast<unsigned int>(entries.size())) + form + chunk + le32(chunkSize) +
-           le16(version) + le16(count) + entries;
+    return magic + le32(4 + 8 + 4 + static_cast<unsigned int>(entries.size())) + form + chunk
+        + le32(chunkSize) + le16(version) + le16(count) + entries;
 }
 
 class RiffPaletteTest : public TempDirTest {
@@ -32,7 +30,10 @@ protected:
         writeFile(path("p.pal"), content);
         return PaletteIO::importPalette(path("p.pal"), PF_MICROSOFT);
     }
-    std::string message(const std::string& text) const { return text + " \n'" + path("p.pal") + "'."; }
+    std::string message(const std::string& text) const
+    {
+        return text + " \n'" + path("p.pal") + "'.";
+    }
 };
 
 TEST_F(RiffPaletteTest, WritesExactBytes)
@@ -40,10 +41,12 @@ TEST_F(RiffPaletteTest, WritesExactBytes)
     Pal p;
     p.addColor(65535, 32768, 1, 0);
     PaletteIO::exportRiff(path("p.pal"), p);
-    EXPECT_EQ(readFile(path("p.pal")), "RIFF" + le32(20) + "PAL data" + le32(8) + le16(768) + le16(1) +
-                                           bytes({0xFF, 0x80, 0x00, 0x00}));
+    EXPECT_EQ(readFile(path("p.pal")),
+        "RIFF" + le32(20) + "PAL data" + le32(8) + le16(768) + le16(1)
+            + bytes({0xFF, 0x80, 0x00, 0x00}));
     PaletteIO::exportRiff(path("p.pal"), Pal());
-    EXPECT_EQ(readFile(path("p.pal")), "RIFF" + le32(16) + "PAL data" + le32(4) + le16(768) + le16(0));
+    EXPECT_EQ(
+        readFile(path("p.pal")), "RIFF" + le32(16) + "PAL data" + le32(4) + le16(768) + le16(0));
     EXPECT_TRUE(PaletteIO::importPalette(path("p.pal"), PF_MICROSOFT).colors.empty());
 }
 
@@ -51,13 +54,15 @@ TEST_F(RiffPaletteTest, EntriesAreOpaqueWhateverTheFlagsByte)
 {
     // The fourth byte holds flags (0 as written, 1 = PC_RESERVED, ...): never
     // alpha, or every palette this library wrote would load transparent.
-    const Pal p = read(riff("RIFF", "PAL ", "data", 12, 768, 2, bytes({0xFF, 0x80, 0x00, 0x00, 1, 2, 3, 0x01})));
+    const Pal p = read(
+        riff("RIFF", "PAL ", "data", 12, 768, 2, bytes({0xFF, 0x80, 0x00, 0x00, 1, 2, 3, 0x01})));
     EXPECT_EQ(describe(p), "(65280,32768,0,65535)(256,512,768,65535)");
 
     Pal written;
     written.addColor(65535, 32768, 1, 0);
     PaletteIO::exportRiff(path("w.pal"), written);
-    EXPECT_EQ(describe(PaletteIO::importPalette(path("w.pal"), PF_MICROSOFT)), "(65280,32768,0,65535)");
+    EXPECT_EQ(
+        describe(PaletteIO::importPalette(path("w.pal"), PF_MICROSOFT)), "(65280,32768,0,65535)");
 }
 
 TEST_F(RiffPaletteTest, RejectsWrongHeadersWithTheirMessages)
@@ -83,37 +88,44 @@ TEST_F(RiffPaletteTest, RejectsWrongHeadersWithTheirMessages)
 
 TEST_F(RiffPaletteTest, TruncatedFilesFailWithMismatchingLength)
 {
-    const std::string full = riff("RIFF", "PAL ", "data", 12, 768, 2, bytes({1, 2, 3, 0, 4, 5, 6, 0}));
+    const std::string full
+        = riff("RIFF", "PAL ", "data", 12, 768, 2, bytes({1, 2, 3, 0, 4, 5, 6, 0}));
     // Cut inside a number or an entry (the tags are whole at these lengths).
     for (std::size_t n : {5u, 7u, 17u, 20u, 21u, 23u, 24u, 27u, 30u, 31u})
-        EXPECT_TRUE(throwsDescribed([&] { read(full.substr(0, n)); }, CAPTION, message("Mismatching length in")))
+        EXPECT_TRUE(throwsDescribed(
+            [&] { read(full.substr(0, n)); }, CAPTION, message("Mismatching length in")))
             << n;
     // A count of 32767 with a matching chunk size but one entry present.
-    EXPECT_TRUE(throwsDescribed([&] { read(riff("RIFF", "PAL ", "data", 4 * 32767 + 4, 768, 32767, bytes({1, 2, 3, 0}))); },
-                                CAPTION, message("Mismatching length in")));
+    EXPECT_TRUE(throwsDescribed(
+        [&] {
+            read(riff("RIFF", "PAL ", "data", 4 * 32767 + 4, 768, 32767, bytes({1, 2, 3, 0})));
+        },
+        CAPTION, message("Mismatching length in")));
 }
 
 TEST_F(RiffPaletteTest, CountIsSigned)
 {
     // -1 entries with chunk size 0 (= 4 * -1 + 4): an empty palette, nothing read.
     EXPECT_TRUE(read(riff("RIFF", "PAL ", "data", 0, 768, 0xFFFF, "")).colors.empty());
-    EXPECT_TRUE(throwsDescribed([&] { read(riff("RIFF", "PAL ", "data", 4 * 0x8000 + 4, 768, 0x8000, "")); }, CAPTION,
-                                message("Mismatching length in")));
+    EXPECT_TRUE(throwsDescribed(
+        [&] { read(riff("RIFF", "PAL ", "data", 4 * 0x8000 + 4, 768, 0x8000, "")); }, CAPTION,
+        message("Mismatching length in")));
 }
 
 TEST_F(RiffPaletteTest, RefusesMissingFileAndFolder)
 {
     for (const std::string& p : {path("missing.pal"), dir_})
         EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, PF_MICROSOFT); }, CAPTION,
-                                    fileMessage("Could not open file", p)));
+            fileMessage("Could not open file", p)));
 }
 
 TEST_F(RiffPaletteTest, RefusesMoreEntriesThanTheSignedCountHoldsBeforeCreatingTheFile)
 {
     Pal big;
     big.colors.assign(32768, RGBAColor<unsigned int>(1 << 8, 2 << 8, 3 << 8, 65535));
-    EXPECT_TRUE(throwsDescribedPrefix([&] { PaletteIO::exportRiff(path("big.pal"), big); }, "Error on palette export",
-                                      "The palette holds 32768 colours; a Microsoft palette holds at most 32767."));
+    EXPECT_TRUE(throwsDescribedPrefix([&] { PaletteIO::exportRiff(path("big.pal"), big); },
+        "Error on palette export",
+        "The palette holds 32768 colours; a Microsoft palette holds at most 32767."));
     EXPECT_FALSE(fileExists(path("big.pal")));
 
     big.colors.pop_back();

@@ -4,7 +4,8 @@ using namespace palette_test;
 
 namespace {
 
-const PaletteFormat READ_WRITE[] = {PF_GIMP, PF_ADOBE, PF_FRACTINT, PF_MICROSOFT, PF_GIF, PF_HEXTEXT, PF_HEX};
+const PaletteFormat READ_WRITE[]
+    = {PF_GIMP, PF_ADOBE, PF_FRACTINT, PF_MICROSOFT, PF_GIF, PF_HEXTEXT, PF_HEX};
 
 // Colours with noise in the low byte, duplicates, black and the top values.
 Pal sample(int n)
@@ -13,7 +14,8 @@ Pal sample(int n)
     unsigned int seed = 12345;
     for (int i = 0; i < n; ++i) {
         seed = seed * 1103515245u + 12345u;
-        const unsigned int r = (seed >> 3) & 0xFFFFu, g = (seed >> 11) & 0xFFFFu, b = (i * 7919u) & 0xFFFFu;
+        const unsigned int r = (seed >> 3) & 0xFFFFu, g = (seed >> 11) & 0xFFFFu,
+                           b = (i * 7919u) & 0xFFFFu;
         p.addColor(r, g, b, 65535);
     }
     if (n >= 4) {
@@ -25,10 +27,7 @@ Pal sample(int n)
     return p;
 }
 
-bool holdsName(PaletteFormat f)
-{
-    return f == PF_GIMP;
-}
+bool holdsName(PaletteFormat f) { return f == PF_GIMP; }
 
 // Adobe swatches keep 16 bits; the others the high byte.
 unsigned int precisionMask(PaletteFormat a, PaletteFormat b)
@@ -62,8 +61,8 @@ TEST_F(RoundTripTest, EveryFormatPairKeepsColoursAndName)
             const Pal first = through(original, a, "first");
             for (PaletteFormat b : READ_WRITE) {
                 const Pal second = through(first, b, "second");
-                SCOPED_TRACE("n=" + std::to_string(n) + " " + PaletteIO::getExtension(a) + " -> " +
-                             PaletteIO::getExtension(b));
+                SCOPED_TRACE("n=" + std::to_string(n) + " " + PaletteIO::getExtension(a) + " -> "
+                    + PaletteIO::getExtension(b));
                 ASSERT_EQ(second.colors.size(), original.colors.size());
                 const unsigned int mask = precisionMask(a, b);
                 for (std::size_t i = 0; i < original.colors.size(); ++i) {
@@ -74,7 +73,8 @@ TEST_F(RoundTripTest, EveryFormatPairKeepsColoursAndName)
                     ASSERT_EQ(s.b, o.b & mask) << i;
                     ASSERT_EQ(s.a, 65535u) << i;
                 }
-                const std::string name = holdsName(b) ? (holdsName(a) ? "Round Trip" : "first") : "second";
+                const std::string name
+                    = holdsName(b) ? (holdsName(a) ? "Round Trip" : "first") : "second";
                 EXPECT_EQ(second.getHint(Pal::HINT_NAME), name);
             }
         }
@@ -90,8 +90,9 @@ TEST_F(RoundTripTest, LargePalettesKeepEveryColourWhereTheFormatAllows)
         ASSERT_EQ(back.colors.size(), original.colors.size()) << f;
         const unsigned int mask = f == PF_ADOBE ? 0xFFFFu : 0xFF00u;
         for (std::size_t i = 0; i < original.colors.size(); ++i)
-            ASSERT_EQ(back.colors[i], RGBAColor<unsigned int>(original.colors[i].r & mask, original.colors[i].g & mask,
-                                                              original.colors[i].b & mask, 65535))
+            ASSERT_EQ(back.colors[i],
+                RGBAColor<unsigned int>(original.colors[i].r & mask, original.colors[i].g & mask,
+                    original.colors[i].b & mask, 65535))
                 << f << " " << i;
     }
 }

@@ -13,20 +13,20 @@
 // fail every run of this binary for it.
 extern "C" const char* __lsan_default_suppressions()
 {
-  return "leak:libqoffscreen.so\n"
-         "leak:QPlatformScreen::QPlatformScreen\n"
-         "leak:QScreen::QScreen\n"
-         "leak:QWindowSystemInterface::handleScreenAdded\n"
-         "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n";
+    return "leak:libqoffscreen.so\n"
+           "leak:QPlatformScreen::QPlatformScreen\n"
+           "leak:QScreen::QScreen\n"
+           "leak:QWindowSystemInterface::handleScreenAdded\n"
+           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n";
 }
 
 int main(int argc, char** argv)
 {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QCoreApplication::setOrganizationName(QStringLiteral("Zerlo"));
-  QCoreApplication::setApplicationName(QStringLiteral("Huemill"));
-  return RUN_ALL_TESTS();
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Zerlo"));
+    QCoreApplication::setApplicationName(QStringLiteral("Huemill"));
+    return RUN_ALL_TESTS();
 }

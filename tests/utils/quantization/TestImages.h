@@ -1,6 +1,4 @@
-#ifndef HM_TESTS_QUANTIZATION_TESTIMAGES_H
-#define HM_TESTS_QUANTIZATION_TESTIMAGES_H
-
+#pragma once
 #include "utils/image/HMImage.h"
 
 #include <QImage>
@@ -41,8 +39,8 @@ inline std::unique_ptr<HMImage> noisyImage(int w, int h, unsigned seed, int nois
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             auto clamp = [](int v) { return unsigned(v < 0 ? 0 : v > 255 ? 255 : v); };
-            px.push_back(rgb(clamp(x * 255 / std::max(1, w - 1) + n(gen)), clamp(y * 255 / std::max(1, h - 1) + n(gen)),
-                             clamp(128 + n(gen) * 3)));
+            px.push_back(rgb(clamp(x * 255 / std::max(1, w - 1) + n(gen)),
+                clamp(y * 255 / std::max(1, h - 1) + n(gen)), clamp(128 + n(gen) * 3)));
         }
     return rgbImage(w, h, px);
 }
@@ -65,5 +63,3 @@ inline std::vector<std::uint32_t> indexesOf(const HMImage& image)
 }
 
 } // namespace testimages
-
-#endif

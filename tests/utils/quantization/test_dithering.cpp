@@ -16,15 +16,9 @@ namespace {
 using namespace testimages;
 using Entry = RGBAColor<unsigned int>;
 
-Entry e8(unsigned r, unsigned g, unsigned b)
-{
-    return Entry(r << 8, g << 8, b << 8, 65535u);
-}
+Entry e8(unsigned r, unsigned g, unsigned b) { return Entry(r << 8, g << 8, b << 8, 65535u); }
 
-std::uint32_t packed(const Entry& c)
-{
-    return ((c.r >> 8) << 16) | ((c.g >> 8) << 8) | (c.b >> 8);
-}
+std::uint32_t packed(const Entry& c) { return ((c.r >> 8) << 16) | ((c.g >> 8) << 8) | (c.b >> 8); }
 
 Palette<unsigned int> paletteOf(std::initializer_list<Entry> entries)
 {
@@ -34,8 +28,8 @@ Palette<unsigned int> paletteOf(std::initializer_list<Entry> entries)
 }
 
 // The library's mapping: lookup filled from the palette, kind by type.
-std::unique_ptr<HMImage> dither(const HMImage& image, const Palette<unsigned int>& palette, int type,
-                                int format = HMImage::MODE_INDEXED_32BIT)
+std::unique_ptr<HMImage> dither(const HMImage& image, const Palette<unsigned int>& palette,
+    int type, int format = HMImage::MODE_INDEXED_32BIT)
 {
     OctreePaletteLookup lookup;
     for (std::size_t i = 0; i < palette.colors.size(); ++i)
@@ -45,8 +39,7 @@ std::unique_ptr<HMImage> dither(const HMImage& image, const Palette<unsigned int
 }
 
 // Both lookups answer each question the same way.
-struct Lookups
-{
+struct Lookups {
     OctreePaletteLookup fast;
     literal::Lookup plain;
     explicit Lookups(const Palette<unsigned int>& p)
@@ -66,8 +59,7 @@ struct Lookups
 
 TEST(Lookup, DocumentedAnswers)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         Palette<unsigned int> palette;
         std::uint32_t color;
@@ -75,13 +67,13 @@ TEST(Lookup, DocumentedAnswers)
     };
     const Case cases[] = {
         {"the search stays below depth 1: not the nearest",
-         paletteOf({e8(96, 96, 96), e8(128, 128, 128)}), 0x7F7F7Fu, 0},
+            paletteOf({e8(96, 96, 96), e8(128, 128, 128)}), 0x7F7F7Fu, 0},
         {"a path that breaks at depth 1 searches the whole octree",
-         paletteOf({e8(0, 0, 0), e8(255, 255, 255)}), 0x646464u, 0},
+            paletteOf({e8(0, 0, 0), e8(255, 255, 255)}), 0x646464u, 0},
         {"a palette colour maps to its last entry",
-         paletteOf({e8(9, 9, 9), e8(50, 60, 70), e8(9, 9, 9)}), 0x090909u, 2},
+            paletteOf({e8(9, 9, 9), e8(50, 60, 70), e8(9, 9, 9)}), 0x090909u, 2},
         {"equal distances go to the first leaf in octree order",
-         paletteOf({e8(12, 10, 10), e8(10, 10, 12)}), 0x0B0A0Bu, 1},
+            paletteOf({e8(12, 10, 10), e8(10, 10, 12)}), 0x0B0A0Bu, 1},
         {"the top byte is ignored", paletteOf({e8(0, 0, 0), e8(255, 255, 255)}), 0xFFF0F0F0u, 1},
     };
     for (const Case& c : cases) {
@@ -121,8 +113,7 @@ TEST(Dithering, GreyOnBlackAndWhite)
 {
     const Palette<unsigned int> bw = paletteOf({e8(0, 0, 0), e8(255, 255, 255)});
     const auto row = uniformImage(4, 1, rgb(100, 100, 100));
-    struct Case
-    {
+    struct Case {
         int type;
         std::vector<std::uint32_t> indexes;
     };
@@ -139,7 +130,8 @@ TEST(Dithering, GreyOnBlackAndWhite)
         EXPECT_EQ(indexesOf(*out), c.indexes) << DitheringType::name(c.type);
     }
     const auto square = uniformImage(2, 2, rgb(100, 100, 100));
-    EXPECT_EQ(indexesOf(*dither(*square, bw, DitheringType::BAYER2)), (std::vector<std::uint32_t>{0, 1, 1, 1}));
+    EXPECT_EQ(indexesOf(*dither(*square, bw, DitheringType::BAYER2)),
+        (std::vector<std::uint32_t> {0, 1, 1, 1}));
 }
 
 TEST(Dithering, Names)
@@ -168,14 +160,13 @@ TEST(Dithering, OrderedThresholds)
 
 TEST(Dithering, KernelsAndOrigins)
 {
-    struct Case
-    {
+    struct Case {
         int type, width, height, divisor, origin;
         bool shift;
     };
-    const Case cases[] = {{1, 3, 2, 4, 1, true},   {2, 5, 2, 5, 2, true},  {3, 5, 3, 48, 2, false},
-                          {4, 5, 3, 42, 2, false}, {5, 5, 3, 5, 2, true},  {6, 5, 2, 4, 2, true},
-                          {7, 3, 2, 2, 1, true},   {8, 4, 3, 3, 1, true}};
+    const Case cases[] = {{1, 3, 2, 4, 1, true}, {2, 5, 2, 5, 2, true}, {3, 5, 3, 48, 2, false},
+        {4, 5, 3, 42, 2, false}, {5, 5, 3, 5, 2, true}, {6, 5, 2, 4, 2, true},
+        {7, 3, 2, 2, 1, true}, {8, 4, 3, 3, 1, true}};
     for (const Case& c : cases) {
         Dithering_ErrorDiffusion k(nullptr, c.type);
         EXPECT_EQ(k.kernelWidth(), c.width) << c.type;
@@ -200,7 +191,8 @@ TEST(Dithering, ErrorDiffusionWithBrighterChoicesEqualsNearest)
     const Palette<unsigned int> above = paletteOf({e8(255, 255, 255), e8(254, 255, 255)});
     const auto dark = uniformImage(5, 3, rgb(10, 20, 30));
     for (int type = 1; type <= 8; ++type)
-        EXPECT_EQ(indexesOf(*dither(*dark, above, type)), indexesOf(*dither(*dark, above, 0))) << type;
+        EXPECT_EQ(indexesOf(*dither(*dark, above, type)), indexesOf(*dither(*dark, above, 0)))
+            << type;
 }
 
 TEST(Dithering, OnePixelWideImages)
@@ -208,7 +200,8 @@ TEST(Dithering, OnePixelWideImages)
     const Palette<unsigned int> p = paletteOf({e8(0, 0, 0), e8(255, 255, 255), e8(128, 128, 128)});
     const auto column = noisyImage(1, 9, 6);
     for (int type = 0; type < DitheringType::COUNT; ++type)
-        EXPECT_EQ(indexesOf(*dither(*column, p, type)), literal::ditherIndexes(*column, p, type)) << type;
+        EXPECT_EQ(indexesOf(*dither(*column, p, type)), literal::ditherIndexes(*column, p, type))
+            << type;
 }
 
 TEST(Dithering, OutputFormats)
@@ -246,11 +239,13 @@ TEST(Dithering, OutputFormats)
 // Equal 8-bit colours in a small palette: each pixel gets the first.
 TEST(Dithering, EightBitOutputUsesTheFirstEqualEntry)
 {
-    const Palette<unsigned int> p = paletteOf({e8(0, 0, 0), Entry(65535, 65535, 65535, 65535), e8(255, 255, 255)});
+    const Palette<unsigned int> p
+        = paletteOf({e8(0, 0, 0), Entry(65535, 65535, 65535, 65535), e8(255, 255, 255)});
     const auto white = uniformImage(3, 1, rgb(255, 255, 255));
-    EXPECT_EQ(indexesOf(*dither(*white, p, 0)), (std::vector<std::uint32_t>{1, 1, 1}));
-    const std::unique_ptr<HMImage> plain(literal::dither(*white, p, HMImage::MODE_INDEXED_32BIT, 0));
-    EXPECT_EQ(indexesOf(*plain), (std::vector<std::uint32_t>{1, 1, 1}));
+    EXPECT_EQ(indexesOf(*dither(*white, p, 0)), (std::vector<std::uint32_t> {1, 1, 1}));
+    const std::unique_ptr<HMImage> plain(
+        literal::dither(*white, p, HMImage::MODE_INDEXED_32BIT, 0));
+    EXPECT_EQ(indexesOf(*plain), (std::vector<std::uint32_t> {1, 1, 1}));
 }
 
 TEST(Dithering, FallbacksAndRefusals)
@@ -278,10 +273,10 @@ TEST(Dithering, FallbacksAndRefusals)
 TEST(Dithering, EightBitSourceIsReadThroughItsColours)
 {
     const Palette<unsigned int> src = paletteOf({e8(10, 10, 10), e8(240, 240, 240)});
-    unsigned char* data = new unsigned char[4]{0, 1, 5, 0};
+    unsigned char* data = new unsigned char[4] {0, 1, 5, 0};
     const HMImage indexed(3, 1, HMImage::MODE_INDEXED_8BIT, data, src);
     const Palette<unsigned int> bw = paletteOf({e8(0, 0, 0), e8(255, 255, 255)});
-    EXPECT_EQ(indexesOf(*dither(indexed, bw, 0)), (std::vector<std::uint32_t>{0, 1, 0}));
+    EXPECT_EQ(indexesOf(*dither(indexed, bw, 0)), (std::vector<std::uint32_t> {0, 1, 0}));
 }
 
 TEST(Dithering, EveryKindMatchesTheLiteralVersion)
@@ -292,7 +287,7 @@ TEST(Dithering, EveryKindMatchesTheLiteralVersion)
         Palette<unsigned int> p;
         for (int i = 0; i < size; ++i)
             p.colors.push_back(e8(gen() % 256, gen() % 256, gen() % 256));
-        p.colors.push_back(p.colors[0]);  // a duplicate entry
+        p.colors.push_back(p.colors[0]); // a duplicate entry
         for (int type = 0; type < DitheringType::COUNT; ++type)
             for (int format : {HMImage::MODE_INDEXED_32BIT, HMImage::MODE_CONTINUOUS}) {
                 const auto fast = dither(*image, p, type, format);

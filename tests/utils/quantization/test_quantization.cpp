@@ -16,10 +16,7 @@ namespace {
 using namespace testimages;
 using Entry = RGBAColor<unsigned int>;
 
-Entry e8(unsigned r, unsigned g, unsigned b)
-{
-    return Entry(r << 8, g << 8, b << 8, 65535u);
-}
+Entry e8(unsigned r, unsigned g, unsigned b) { return Entry(r << 8, g << 8, b << 8, 65535u); }
 
 Palette<unsigned int> quantize(const HMImage& image, int count, int method)
 {
@@ -28,12 +25,14 @@ Palette<unsigned int> quantize(const HMImage& image, int count, int method)
 }
 
 // An 8-bit image of the given bytes (w x 1) with the given palette.
-std::unique_ptr<HMImage> indexed8(const std::vector<unsigned char>& bytes, const Palette<unsigned int>& palette)
+std::unique_ptr<HMImage> indexed8(
+    const std::vector<unsigned char>& bytes, const Palette<unsigned int>& palette)
 {
     const std::size_t stride = (bytes.size() + 3) & ~std::size_t(3);
     unsigned char* data = new unsigned char[stride]();
     std::memcpy(data, bytes.data(), bytes.size());
-    return std::make_unique<HMImage>(std::int64_t(bytes.size()), 1, HMImage::MODE_INDEXED_8BIT, data, palette);
+    return std::make_unique<HMImage>(
+        std::int64_t(bytes.size()), 1, HMImage::MODE_INDEXED_8BIT, data, palette);
 }
 
 TEST(Quantization, UniformAlwaysGives256)
@@ -48,7 +47,7 @@ TEST(Quantization, EightBitImagesFeedTheirPaletteColours)
     Palette<unsigned int> palette;
     palette.colors.emplace_back(65535u, 32768u, 255u, 0u);
     const auto image = indexed8({0, 0, 0}, palette);
-    EXPECT_EQ(quantize(*image, 4, 2).colors, std::vector<Entry>{e8(255, 128, 0)});
+    EXPECT_EQ(quantize(*image, 4, 2).colors, std::vector<Entry> {e8(255, 128, 0)});
 }
 
 // A byte at or beyond the palette size feeds black, as it shows.
@@ -58,7 +57,8 @@ TEST(Quantization, EightBitBytesBeyondThePaletteFeedBlack)
     palette.colors.push_back(e8(200, 200, 200));
     const auto image = indexed8({0, 7, 7, 250}, palette);
     for (int method : {0, 1, 2, 4})
-        EXPECT_EQ(quantize(*image, 4, method).colors, (std::vector<Entry>{e8(0, 0, 0), e8(200, 200, 200)}))
+        EXPECT_EQ(quantize(*image, 4, method).colors,
+            (std::vector<Entry> {e8(0, 0, 0), e8(200, 200, 200)}))
             << method;
     EXPECT_EQ(literal::quantize(*image, 4, 2).colors, quantize(*image, 4, 2).colors);
 }
@@ -68,11 +68,11 @@ TEST(Quantization, ImageWithoutPixelsGivesWhatTheAlgorithmGivesForNothing)
     const HMImage none(0, 0, HMImage::MODE_NONE, nullptr, Palette<unsigned int>());
     EXPECT_TRUE(quantize(none, 4, 0).colors.empty());
     EXPECT_TRUE(quantize(none, 4, 1).colors.empty());
-    EXPECT_EQ(quantize(none, 4, 2).colors, std::vector<Entry>{e8(0, 0, 0)});
+    EXPECT_EQ(quantize(none, 4, 2).colors, std::vector<Entry> {e8(0, 0, 0)});
     EXPECT_TRUE(quantize(none, 4, 3).colors.empty());
     EXPECT_TRUE(quantize(none, 4, 4).colors.empty());
     EXPECT_EQ(quantize(none, 4, 5).colors,
-              (std::vector<Entry>{e8(0, 0, 0), e8(64, 64, 64), e8(128, 128, 128), e8(192, 192, 192)}));
+        (std::vector<Entry> {e8(0, 0, 0), e8(64, 64, 64), e8(128, 128, 128), e8(192, 192, 192)}));
     EXPECT_EQ(quantize(none, 4, 6).colors, std::vector<Entry>(256, e8(0, 0, 0)));
 }
 
@@ -91,7 +91,8 @@ TEST(Quantization, CountsBelowOneDoNotCrash)
             std::srand(5);
             const Palette<unsigned int> fast = quantize(*image, n, method);
             std::srand(5);
-            EXPECT_EQ(fast.colors, literal::quantize(*image, n, method).colors) << method << " " << n;
+            EXPECT_EQ(fast.colors, literal::quantize(*image, n, method).colors)
+                << method << " " << n;
         }
 }
 
@@ -105,7 +106,7 @@ TEST(Quantization, EveryMethodMatchesThePerPixelFramework)
     unsigned int* idx = new unsigned int[20 * 10];
     float* cont = new float[20 * 10];
     for (int i = 0; i < 200; ++i) {
-        idx[i] = unsigned(i * 37) % 320;  // some beyond the palette
+        idx[i] = unsigned(i * 37) % 320; // some beyond the palette
         cont[i] = float(i) * 300.0f;
     }
     const HMImage indexed32(20, 10, HMImage::MODE_INDEXED_32BIT, idx, grey);

@@ -25,15 +25,9 @@ namespace {
 using Colors = std::vector<std::uint32_t>;
 using Entry = RGBAColor<unsigned int>;
 
-Entry e8(unsigned r, unsigned g, unsigned b)
-{
-    return Entry(r << 8, g << 8, b << 8, 65535u);
-}
+Entry e8(unsigned r, unsigned g, unsigned b) { return Entry(r << 8, g << 8, b << 8, 65535u); }
 
-std::uint32_t rgb(unsigned r, unsigned g, unsigned b)
-{
-    return (r << 16) | (g << 8) | b;
-}
+std::uint32_t rgb(unsigned r, unsigned g, unsigned b) { return (r << 16) | (g << 8) | b; }
 
 Palette<unsigned int> run(QuantizationAlgorithm& q, const Colors& colors, int n)
 {
@@ -72,7 +66,7 @@ TEST(Octree, CollectsDistinctColoursInKeyOrder)
         tree.addColor(c);
     Palette<unsigned int> p;
     tree.getPalette(p);
-    EXPECT_EQ(p.colors, (std::vector<Entry>{e8(0, 0, 0), e8(255, 0, 0), e8(255, 255, 255)}));
+    EXPECT_EQ(p.colors, (std::vector<Entry> {e8(0, 0, 0), e8(255, 0, 0), e8(255, 255, 255)}));
     EXPECT_EQ(tree.root()->subtreePixelCount, 4u);
     EXPECT_EQ(tree.leafCount(), 3u);
 }
@@ -95,7 +89,7 @@ TEST(Octree, WeightedColoursCountPixels)
     for (int i = 0; i < 5; ++i)
         tree.addColor(rgb(10, 10, 200));
     const WeightedColorList list = octreeLeavesToWeightedColors(tree);
-    EXPECT_EQ(list, (WeightedColorList{{rgb(10, 10, 200), 5}, {rgb(200, 10, 10), 10}}));
+    EXPECT_EQ(list, (WeightedColorList {{rgb(10, 10, 200), 5}, {rgb(200, 10, 10), 10}}));
 }
 
 TEST(Octree, EmptyOctreeGivesNothing)
@@ -119,7 +113,8 @@ TEST(Octree, ReductionKeepsExactlyTheWantedCountAndMatchesTheFlatLeaves)
             std::set<std::uint32_t> distinct;
             for (std::uint32_t c : colors)
                 distinct.insert(c & 0xFFFFFFu);
-            EXPECT_EQ(slow.colors.size(), std::size_t(std::max(0, std::min<int>(n, int(distinct.size())))))
+            EXPECT_EQ(slow.colors.size(),
+                std::size_t(std::max(0, std::min<int>(n, int(distinct.size())))))
                 << "seed " << seed << " n " << n;
             EXPECT_EQ(tree.leafCount(), slow.colors.size());
 
@@ -142,13 +137,12 @@ TEST(MedianCut, SplitsAtTheWeightedMedian)
     cut.reduce(2);
     Palette<unsigned int> p;
     cut.getPalette(p);
-    EXPECT_EQ(p.colors, (std::vector<Entry>{e8(15, 0, 0), e8(30, 0, 0)}));
+    EXPECT_EQ(p.colors, (std::vector<Entry> {e8(15, 0, 0), e8(30, 0, 0)}));
 }
 
 TEST(MedianCut, EdgeCases)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         WeightedColorList colors;
         int n;
@@ -156,17 +150,13 @@ TEST(MedianCut, EdgeCases)
     };
     const Case cases[] = {
         {"a first colour with more than half the pixels stands alone",
-         {{rgb(0, 0, 0), 10}, {rgb(100, 0, 0), 1}, {rgb(200, 0, 0), 1}},
-         2,
-         {e8(0, 0, 0), e8(150, 0, 0)}},
+            {{rgb(0, 0, 0), 10}, {rgb(100, 0, 0), 1}, {rgb(200, 0, 0), 1}}, 2,
+            {e8(0, 0, 0), e8(150, 0, 0)}},
         {"more wanted than colours: one entry per colour",
-         {{rgb(0, 0, 0), 1}, {rgb(0, 100, 0), 2}, {rgb(0, 0, 200), 3}},
-         10,
-         {e8(0, 0, 200), e8(0, 0, 0), e8(0, 100, 0)}},
-        {"one colour wanted: the weighted mean",
-         {{rgb(0, 0, 0), 1}, {rgb(90, 30, 3), 2}},
-         1,
-         {e8(60, 20, 2)}},
+            {{rgb(0, 0, 0), 1}, {rgb(0, 100, 0), 2}, {rgb(0, 0, 200), 3}}, 10,
+            {e8(0, 0, 200), e8(0, 0, 0), e8(0, 100, 0)}},
+        {"one colour wanted: the weighted mean", {{rgb(0, 0, 0), 1}, {rgb(90, 30, 3), 2}}, 1,
+            {e8(60, 20, 2)}},
     };
     for (const Case& c : cases) {
         QA_MedianCut cut(c.colors);
@@ -196,7 +186,8 @@ TEST(MedianCut, MatchesTheLiteralVersion)
         for (int n : {0, 1, 2, 16, 256, 1024, 5000}) {
             QA_MedianCut fast(list);
             literal::MedianCut plain(list);
-            EXPECT_EQ(run(fast, {}, n).colors, run(plain, {}, n).colors) << "seed " << seed << " n " << n;
+            EXPECT_EQ(run(fast, {}, n).colors, run(plain, {}, n).colors)
+                << "seed " << seed << " n " << n;
         }
     }
 }
@@ -206,9 +197,10 @@ TEST(MedianCut, MatchesTheLiteralVersion)
 TEST(Popularity, FullerBucketsFirstWithTruncatedMeans)
 {
     QA_Popularity q;
-    const Palette<unsigned int> p =
-        run(q, {rgb(0, 0, 0), rgb(3, 3, 3), rgb(200, 200, 200), rgb(201, 201, 201), rgb(202, 202, 202)}, 3);
-    EXPECT_EQ(p.colors, (std::vector<Entry>{e8(201, 201, 201), e8(1, 1, 1)}));
+    const Palette<unsigned int> p = run(q,
+        {rgb(0, 0, 0), rgb(3, 3, 3), rgb(200, 200, 200), rgb(201, 201, 201), rgb(202, 202, 202)},
+        3);
+    EXPECT_EQ(p.colors, (std::vector<Entry> {e8(201, 201, 201), e8(1, 1, 1)}));
 }
 
 TEST(Popularity, MatchesTheLiteralVersionAndTheHistogramPath)
@@ -276,27 +268,29 @@ int randAfter(unsigned seed, int draws)
 TEST(DistinctHSB, FewerDistinctThanWantedGivesAllByCountWithoutRandomNumbers)
 {
     QA_DistinctHSB q;
-    const Colors colors = {rgb(1, 2, 3), rgb(9, 9, 9), rgb(9, 9, 9), rgb(50, 0, 0), rgb(9, 9, 9), rgb(50, 0, 0)};
+    const Colors colors
+        = {rgb(1, 2, 3), rgb(9, 9, 9), rgb(9, 9, 9), rgb(50, 0, 0), rgb(9, 9, 9), rgb(50, 0, 0)};
     std::srand(42);
     const Palette<unsigned int> p = run(q, colors, 5);
     const int next = std::rand();
     EXPECT_EQ(next, randAfter(42, 0));
-    EXPECT_EQ(p.colors, (std::vector<Entry>{e8(9, 9, 9), e8(50, 0, 0), e8(1, 2, 3)}));
+    EXPECT_EQ(p.colors, (std::vector<Entry> {e8(9, 9, 9), e8(50, 0, 0), e8(1, 2, 3)}));
 }
 
 TEST(DistinctHSB, ExactlyWantedGivesMostFrequentFirstThenByCount)
 {
     QA_DistinctHSB q;
-    const Colors colors = {rgb(1, 2, 3), rgb(9, 9, 9), rgb(9, 9, 9), rgb(50, 0, 0), rgb(9, 9, 9), rgb(50, 0, 0)};
+    const Colors colors
+        = {rgb(1, 2, 3), rgb(9, 9, 9), rgb(9, 9, 9), rgb(50, 0, 0), rgb(9, 9, 9), rgb(50, 0, 0)};
     const Palette<unsigned int> p = run(q, colors, 3);
-    EXPECT_EQ(p.colors, (std::vector<Entry>{e8(9, 9, 9), e8(50, 0, 0), e8(1, 2, 3)}));
+    EXPECT_EQ(p.colors, (std::vector<Entry> {e8(9, 9, 9), e8(50, 0, 0), e8(1, 2, 3)}));
 }
 
 TEST(DistinctHSB, TopByteMakesADistinctEntry)
 {
     QA_DistinctHSB q;
     const Palette<unsigned int> p = run(q, {0xFF102030u, 0x00102030u}, 4);
-    EXPECT_EQ(p.colors, (std::vector<Entry>{e8(0x10, 0x20, 0x30), e8(0x10, 0x20, 0x30)}));
+    EXPECT_EQ(p.colors, (std::vector<Entry> {e8(0x10, 0x20, 0x30), e8(0x10, 0x20, 0x30)}));
 }
 
 TEST(DistinctHSB, NothingWantedOrNothingFedGivesNothing)
@@ -320,7 +314,8 @@ TEST(DistinctHSB, MatchesTheLiteralVersion)
             const Palette<unsigned int> expected = run(plain, colors, n);
             const int nextPlain = std::rand();
             std::srand(seed);
-            EXPECT_EQ(run(fast, colors, n).colors, expected.colors) << "seed " << seed << " n " << n;
+            EXPECT_EQ(run(fast, colors, n).colors, expected.colors)
+                << "seed " << seed << " n " << n;
             EXPECT_EQ(std::rand(), nextPlain);
         }
     }
@@ -330,23 +325,21 @@ TEST(DistinctHSB, MatchesTheLiteralVersion)
 
 TEST(Wu, EdgeCases)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         Colors colors;
         int k;
         std::vector<Entry> expected;
     };
     const Case cases[] = {
-        {"one colour: no cut, the colour exactly", {rgb(77, 88, 99), rgb(77, 88, 99)}, 8, {e8(77, 88, 99)}},
+        {"one colour: no cut, the colour exactly", {rgb(77, 88, 99), rgb(77, 88, 99)}, 8,
+            {e8(77, 88, 99)}},
         {"two colours in two cells: lower part first",
-         {rgb(250, 10, 10), rgb(10, 10, 10), rgb(250, 10, 10)},
-         2,
-         {e8(10, 10, 10), e8(250, 10, 10)}},
+            {rgb(250, 10, 10), rgb(10, 10, 10), rgb(250, 10, 10)}, 2,
+            {e8(10, 10, 10), e8(250, 10, 10)}},
         {"more wanted than cells: as many boxes as cuts",
-         {rgb(0, 0, 0), rgb(255, 255, 255), rgb(0, 0, 255)},
-         16,
-         {e8(0, 0, 0), e8(255, 255, 255), e8(0, 0, 255)}},
+            {rgb(0, 0, 0), rgb(255, 255, 255), rgb(0, 0, 255)}, 16,
+            {e8(0, 0, 0), e8(255, 255, 255), e8(0, 0, 255)}},
         {"no pixels: one black entry", {}, 4, {e8(0, 0, 0)}},
         {"nothing wanted: nothing", {rgb(1, 2, 3)}, 0, {}},
     };
@@ -366,14 +359,14 @@ TEST(Wu, LargeSumsDoNotOverflow)
     for (std::size_t i = 0; i < colors.size(); ++i)
         colors[i] = i % 3 ? rgb(255, 255, 255) : rgb(0, 0, 0);
     QA_Wu mixed(colors.size());
-    EXPECT_EQ(run(mixed, colors, 2).colors, (std::vector<Entry>{e8(0, 0, 0), e8(255, 255, 255)}));
+    EXPECT_EQ(run(mixed, colors, 2).colors, (std::vector<Entry> {e8(0, 0, 0), e8(255, 255, 255)}));
 
     QA_Wu bright;
     ColorHistogram* histogram = new ColorHistogram();
     histogram->add(rgb(255, 255, 255), 9000000);
     histogram->add(rgb(250, 0, 0), 1000);
     bright.addHistogram(std::unique_ptr<ColorHistogram>(histogram));
-    EXPECT_EQ(run(bright, {}, 2).colors, (std::vector<Entry>{e8(250, 0, 0), e8(255, 255, 255)}));
+    EXPECT_EQ(run(bright, {}, 2).colors, (std::vector<Entry> {e8(250, 0, 0), e8(255, 255, 255)}));
 }
 
 // The box and variance tables follow the wanted count: 1024 boxes (more
@@ -407,7 +400,8 @@ TEST(Wu, MatchesTheLiteralVersion)
         for (int n : {1, 2, 16, 256, 1024}) {
             QA_Wu fast(colors.size());
             literal::Wu plain(colors.size());
-            EXPECT_EQ(run(fast, colors, n).colors, run(plain, colors, n).colors) << "seed " << seed << " n " << n;
+            EXPECT_EQ(run(fast, colors, n).colors, run(plain, colors, n).colors)
+                << "seed " << seed << " n " << n;
         }
     }
 }
@@ -417,8 +411,8 @@ TEST(Wu, MatchesTheLiteralVersion)
 TEST(NeuQuant, UntrainedNetworkIsAGreyRamp)
 {
     QA_NQuant q(4);
-    EXPECT_EQ(run(q, {}, 4).colors, (std::vector<Entry>{e8(0, 0, 0), e8(64, 64, 64), e8(128, 128, 128),
-                                                        e8(192, 192, 192)}));
+    EXPECT_EQ(run(q, {}, 4).colors,
+        (std::vector<Entry> {e8(0, 0, 0), e8(64, 64, 64), e8(128, 128, 128), e8(192, 192, 192)}));
 }
 
 TEST(NeuQuant, SmallNetworksMoveOnlyTheWinner)
@@ -442,7 +436,7 @@ TEST(NeuQuant, LongRunsSettleAtAlpha38)
     Palette<unsigned int> p;
     q.getPalette(p);
     // 0 - (38 * (0 - 4080)) / 1024 = 151, >> 4 = 9.
-    EXPECT_EQ(p.colors, std::vector<Entry>{e8(9, 9, 9)});
+    EXPECT_EQ(p.colors, std::vector<Entry> {e8(9, 9, 9)});
 }
 
 TEST(NeuQuant, NetworkSizeBelowOneGivesNothing)

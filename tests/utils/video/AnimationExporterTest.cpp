@@ -16,7 +16,8 @@ using namespace videotest;
 
 namespace {
 
-Palette<unsigned int> paletteOf(const std::vector<uint32_t>& rgb24) {
+Palette<unsigned int> paletteOf(const std::vector<uint32_t>& rgb24)
+{
     Palette<unsigned int> p;
     for (uint32_t c : rgb24)
         p.addColor(((c >> 16) & 0xFF) << 8, ((c >> 8) & 0xFF) << 8, (c & 0xFF) << 8, 65535);
@@ -24,7 +25,9 @@ Palette<unsigned int> paletteOf(const std::vector<uint32_t>& rgb24) {
 }
 
 // An 8-bit indexed image; bytes row by row from the top.
-std::unique_ptr<HMImage> indexed8(int w, int h, const std::vector<uint8_t>& bytes, const Palette<unsigned int>& pal) {
+std::unique_ptr<HMImage> indexed8(
+    int w, int h, const std::vector<uint8_t>& bytes, const Palette<unsigned int>& pal)
+{
     const int stride = (w + 3) & ~3;
     unsigned char* data = new unsigned char[size_t(stride * h)]();
     for (int y = 0; y < h; ++y)
@@ -34,23 +37,24 @@ std::unique_ptr<HMImage> indexed8(int w, int h, const std::vector<uint8_t>& byte
 }
 
 // An RGB image as the animation export makes it: 0x00RRGGBB, rows from the top.
-std::unique_ptr<HMImage> rgbImage(int w, int h, const std::vector<uint32_t>& pixels) {
+std::unique_ptr<HMImage> rgbImage(int w, int h, const std::vector<uint32_t>& pixels)
+{
     unsigned int* data = new unsigned int[pixels.size()];
     std::copy(pixels.begin(), pixels.end(), data);
     return std::make_unique<HMImage>(w, h, HMImage::MODE_RGB, data, Palette<unsigned int>());
 }
 
 // 2x2: a red top row over a blue bottom row.
-std::unique_ptr<HMImage> redOverBlue() {
+std::unique_ptr<HMImage> redOverBlue()
+{
     return rgbImage(2, 2, {0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF});
 }
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+QString q(const std::string& s) { return QString::fromStdString(s); }
 
 // The delays of the graphics control extensions of a GIF file, in order.
-std::vector<int> gifDelays(const std::vector<uint8_t>& d) {
+std::vector<int> gifDelays(const std::vector<uint8_t>& d)
+{
     std::vector<int> delays;
     for (size_t i = 0; i + 8 <= d.size(); ++i)
         if (d[i] == 0x21 && d[i + 1] == 0xF9 && d[i + 2] == 0x04 && d[i + 7] == 0x00)
@@ -60,7 +64,8 @@ std::vector<int> gifDelays(const std::vector<uint8_t>& d) {
 
 } // namespace
 
-TEST(AnimationExporter, SuffixChoosesTheFormatCaseSensitively) {
+TEST(AnimationExporter, SuffixChoosesTheFormatCaseSensitively)
+{
     struct Case {
         const char* name;
         const char* error;
@@ -83,20 +88,24 @@ TEST(AnimationExporter, SuffixChoosesTheFormatCaseSensitively) {
     }
 }
 
-TEST(AnimationExporter, FrameRateBelowOneIsRefusedAtOpen) {
+TEST(AnimationExporter, FrameRateBelowOneIsRefusedAtOpen)
+{
     TempDir tmp;
     auto image = indexed8(2, 2, {0, 1, 1, 0}, paletteOf({0x000000, 0xFFFFFF}));
     for (const char* name : {"a.gif", "a.avi", "a.wmv"}) {
         for (int fps : {0, -3}) {
             AnimationExporter e;
             EXPECT_FALSE(e.open(q(tmp.path(name)), fps, 3, *image)) << name;
-            EXPECT_EQ(QString("Invalid frame rate %1: at least 1 frame per second is needed.").arg(fps), e.getError());
+            EXPECT_EQ(
+                QString("Invalid frame rate %1: at least 1 frame per second is needed.").arg(fps),
+                e.getError());
             EXPECT_FALSE(fileExists(tmp.path(name))) << name;
         }
     }
 }
 
-TEST(AnimationExporter, GifFramesCarryTheDelayOfTheFrameRate) {
+TEST(AnimationExporter, GifFramesCarryTheDelayOfTheFrameRate)
+{
     struct Case {
         int fps, delay;
     } cases[] = {{25, 4}, {30, 3}, {60, 1}, {1, 100}, {120, 0}};
@@ -117,9 +126,11 @@ TEST(AnimationExporter, GifFramesCarryTheDelayOfTheFrameRate) {
     }
 }
 
-TEST(AnimationExporter, PillowReadsTheAnimatedGif) {
+TEST(AnimationExporter, PillowReadsTheAnimatedGif)
+{
     if (std::system("/usr/bin/python3 -c 'import PIL' >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "/usr/bin/python3 with Pillow is not available; the GIF reader check is skipped";
+        GTEST_SKIP()
+            << "/usr/bin/python3 with Pillow is not available; the GIF reader check is skipped";
     TempDir tmp;
     const std::string path = tmp.path("cycle.gif");
     const Palette<unsigned int> pal = paletteOf({0x000000, 0xFF0000, 0x00FF00, 0x0000FF});
@@ -138,18 +149,22 @@ TEST(AnimationExporter, PillowReadsTheAnimatedGif) {
     bool ok = false;
     const std::string out = run("/usr/bin/python3 -c \"\n"
                                 "from PIL import Image\n"
-                                "im = Image.open('" + path + "')\n"
-                                "durations = []\n"
-                                "for i in range(im.n_frames):\n"
-                                "    im.seek(i); durations.append(im.info['duration'])\n"
-                                "im.seek(1)\n"
-                                "print(im.n_frames, im.info.get('loop'), durations, im.size, im.convert('RGB').getpixel((0, 0)))\n\"",
-                                &ok);
+                                "im = Image.open('"
+            + path
+            + "')\n"
+              "durations = []\n"
+              "for i in range(im.n_frames):\n"
+              "    im.seek(i); durations.append(im.info['duration'])\n"
+              "im.seek(1)\n"
+              "print(im.n_frames, im.info.get('loop'), durations, im.size, "
+              "im.convert('RGB').getpixel((0, 0)))\n\"",
+        &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ("5 0 [40, 40, 40, 40, 40] (4, 2) (255, 0, 0)\n", out);
 }
 
-TEST(AnimationExporter, GifTargetThatCannotBeCreatedFailsAtOpen) {
+TEST(AnimationExporter, GifTargetThatCannotBeCreatedFailsAtOpen)
+{
     TempDir tmp;
     const std::string path = tmp.path("no/such/folder/a.gif");
     auto image = indexed8(2, 2, {0, 1, 1, 0}, paletteOf({0x000000, 0xFFFFFF}));
@@ -158,7 +173,8 @@ TEST(AnimationExporter, GifTargetThatCannotBeCreatedFailsAtOpen) {
     EXPECT_EQ(QString("Could not open destination file '%1'.").arg(q(path)), e.getError());
 }
 
-TEST(AnimationExporter, MovieFramesReachTheWriterBottomRowFirst) {
+TEST(AnimationExporter, MovieFramesReachTheWriterBottomRowFirst)
+{
     TempDir tmp;
     const std::string path = tmp.path("rows.avi");
     {
@@ -181,7 +197,8 @@ TEST(AnimationExporter, MovieFramesReachTheWriterBottomRowFirst) {
     EXPECT_EQ(25u, a.rate);
 }
 
-TEST(AnimationExporter, UnwritableMovieTargetsFailAtTheFirstFrame) {
+TEST(AnimationExporter, UnwritableMovieTargetsFailAtTheFirstFrame)
+{
     struct Case {
         const char* name;
         const char* text;
@@ -203,7 +220,8 @@ TEST(AnimationExporter, UnwritableMovieTargetsFailAtTheFirstFrame) {
     }
 }
 
-TEST(AnimationExporter, FrameOfAnotherSizeIsRefusedWithTheFrameText) {
+TEST(AnimationExporter, FrameOfAnotherSizeIsRefusedWithTheFrameText)
+{
     struct Case {
         const char* name;
         const char* text;
@@ -228,7 +246,8 @@ TEST(AnimationExporter, FrameOfAnotherSizeIsRefusedWithTheFrameText) {
     EXPECT_EQ(1u, a.avihFrames);
 }
 
-TEST(AnimationExporter, CloseWithoutFramesGivesAValidEmptyMovie) {
+TEST(AnimationExporter, CloseWithoutFramesGivesAValidEmptyMovie)
+{
     TempDir tmp;
     auto image = rgbImage(6, 4, std::vector<uint32_t>(24, 0));
     for (const char* name : {"empty.avi", "empty.wmv"}) {
@@ -244,7 +263,8 @@ TEST(AnimationExporter, CloseWithoutFramesGivesAValidEmptyMovie) {
     EXPECT_EQ(4, a.bmHeight);
 }
 
-TEST(AnimationExporter, FailureToFinishTheMovieIsReportedByClose) {
+TEST(AnimationExporter, FailureToFinishTheMovieIsReportedByClose)
+{
     if (!fileExists("/dev/full"))
         GTEST_SKIP() << "/dev/full is missing";
     struct Case {
@@ -266,7 +286,8 @@ TEST(AnimationExporter, FailureToFinishTheMovieIsReportedByClose) {
     }
 }
 
-TEST(AnimationExporter, DestructionFinishesWhatIsStillOpen) {
+TEST(AnimationExporter, DestructionFinishesWhatIsStillOpen)
+{
     TempDir tmp;
     auto image = redOverBlue();
     {
@@ -290,7 +311,8 @@ TEST(AnimationExporter, DestructionFinishesWhatIsStillOpen) {
     EXPECT_EQ(0x3B, gif.back()); // the trailer is written
 }
 
-TEST(AnimationExporter, LongFileNamesAreWritten) {
+TEST(AnimationExporter, LongFileNamesAreWritten)
+{
     TempDir tmp;
     // A path of more than 300 characters through folders of 100 each.
     std::string dir = tmp.root();
@@ -308,15 +330,18 @@ TEST(AnimationExporter, LongFileNamesAreWritten) {
     EXPECT_TRUE(parseAvi(readFile(path)).valid);
 }
 
-TEST(AnimationExporter, RenderFrameARGBPaintsPaletteColoursFromTheTop) {
+TEST(AnimationExporter, RenderFrameARGBPaintsPaletteColoursFromTheTop)
+{
     AnimationExporter e;
     auto image = indexed8(3, 2, {0, 1, 2, 2, 1, 0}, paletteOf({0x102030, 0xFF8000, 0x0000FF}));
     e.renderFrameARGB(*image);
-    const std::vector<uint32_t> expected = {0xFF102030, 0xFFFF8000, 0xFF0000FF, 0xFF0000FF, 0xFFFF8000, 0xFF102030};
+    const std::vector<uint32_t> expected
+        = {0xFF102030, 0xFFFF8000, 0xFF0000FF, 0xFF0000FF, 0xFFFF8000, 0xFF102030};
     EXPECT_EQ(expected, e.getFrameBuffer());
 }
 
-TEST(VideoCodecs, ListsTheVideoEncodersWithEmptyDescriptions) {
+TEST(VideoCodecs, ListsTheVideoEncodersWithEmptyDescriptions)
+{
     QString error;
     QList<QPair<QString, QString>> codecs;
     codecs.append(qMakePair(QString("kept"), QString()));

@@ -16,7 +16,8 @@ namespace {
 const char* const kFrameError = "Unable to Write Video Stream to the output Movie File";
 
 // Writes frames of 3x2 pixels, each with its own two row colours.
-std::vector<std::vector<uint8_t>> writeThreeFrames(AviMovieWriter& w) {
+std::vector<std::vector<uint8_t>> writeThreeFrames(AviMovieWriter& w)
+{
     std::vector<std::vector<uint8_t>> frames = {
         bottomUpFrame(3, {0xFF0000, 0x0000FF}),
         bottomUpFrame(3, {0x00FF00, 0x123456}),
@@ -29,7 +30,8 @@ std::vector<std::vector<uint8_t>> writeThreeFrames(AviMovieWriter& w) {
 
 } // namespace
 
-TEST(AviMovieWriter, WritesAnUncompressedRiffAviWithIndex) {
+TEST(AviMovieWriter, WritesAnUncompressedRiffAviWithIndex)
+{
     TempDir tmp;
     const std::string path = tmp.path("movie.avi");
     std::vector<std::vector<uint8_t>> frames;
@@ -85,7 +87,8 @@ TEST(AviMovieWriter, WritesAnUncompressedRiffAviWithIndex) {
     }
 }
 
-TEST(AviMovieWriter, MovieWithoutFramesIsAValidEmptyMovieAtTheGivenSize) {
+TEST(AviMovieWriter, MovieWithoutFramesIsAValidEmptyMovieAtTheGivenSize)
+{
     TempDir tmp;
     const std::string path = tmp.path("empty.avi");
     AviMovieWriter w(path.c_str(), 0, 30);
@@ -100,7 +103,8 @@ TEST(AviMovieWriter, MovieWithoutFramesIsAValidEmptyMovieAtTheGivenSize) {
     EXPECT_TRUE(a.index.empty());
 }
 
-TEST(AviMovieWriter, UnwritableTargetFailsAtTheFirstFrameAndKeepsItsText) {
+TEST(AviMovieWriter, UnwritableTargetFailsAtTheFirstFrameAndKeepsItsText)
+{
     TempDir tmp;
     const std::string path = tmp.path("no/such/folder/movie.avi");
     AviMovieWriter w(path.c_str(), 0, 25);
@@ -115,7 +119,8 @@ TEST(AviMovieWriter, UnwritableTargetFailsAtTheFirstFrameAndKeepsItsText) {
 }
 
 // Each set-up step that can fail, with the text it leaves.
-TEST(AviMovieWriter, SetUpFailuresGiveTheTextOfTheirStep) {
+TEST(AviMovieWriter, SetUpFailuresGiveTheTextOfTheirStep)
+{
     struct Case {
         uint32_t codec;
         int fps, width, height, bpp;
@@ -124,7 +129,8 @@ TEST(AviMovieWriter, SetUpFailuresGiveTheTextOfTheirStep) {
         {0, 0, 2, 2, 32, "Unable to Create Video Stream in the Movie File"},
         {0, -5, 2, 2, 32, "Unable to Create Video Stream in the Movie File"},
         {0, 25, 0, 2, 32, "Unable to Create Video Stream in the Movie File"},
-        {0x56495844 /* DXIV */, 25, 2, 2, 32, "Unable to Create Compressed Stream: Check your CODEC options"},
+        {0x56495844 /* DXIV */, 25, 2, 2, 32,
+            "Unable to Create Compressed Stream: Check your CODEC options"},
         {0, 25, 2, 2, 24, "Unable to Set Video Stream Format"},
     };
     TempDir tmp;
@@ -140,7 +146,8 @@ TEST(AviMovieWriter, SetUpFailuresGiveTheTextOfTheirStep) {
     }
 }
 
-TEST(AviMovieWriter, FrameOfAnotherSizeIsRefusedAndTheFileKeepsTheFramesBefore) {
+TEST(AviMovieWriter, FrameOfAnotherSizeIsRefusedAndTheFileKeepsTheFramesBefore)
+{
     TempDir tmp;
     const std::string path = tmp.path("sizes.avi");
     const std::vector<uint8_t> first = bottomUpFrame(2, {0xFF0000, 0x0000FF});
@@ -164,7 +171,8 @@ TEST(AviMovieWriter, FrameOfAnotherSizeIsRefusedAndTheFileKeepsTheFramesBefore) 
     EXPECT_EQ(first, a.frames[0]);
 }
 
-TEST(AviMovieWriter, FailureToFinishTheFileIsReported) {
+TEST(AviMovieWriter, FailureToFinishTheFileIsReported)
+{
     if (!fileExists("/dev/full"))
         GTEST_SKIP() << "/dev/full is missing";
     TempDir tmp;
@@ -178,13 +186,15 @@ TEST(AviMovieWriter, FailureToFinishTheFileIsReported) {
     EXPECT_STREQ(kFrameError, w.getLastError());
 }
 
-TEST(AviMovieWriter, LastErrorKeepsAtMost259Characters) {
+TEST(AviMovieWriter, LastErrorKeepsAtMost259Characters)
+{
     AviMovieWriter w("unused.avi", 0, 25);
     w.setLastError(std::string(400, 'x').c_str());
     EXPECT_EQ(std::string(259, 'x'), w.getLastError());
 }
 
-TEST(RiffAviFile, FrameThatWouldPassTheSizeLimitIsRefused) {
+TEST(RiffAviFile, FrameThatWouldPassTheSizeLimitIsRefused)
+{
     TempDir tmp;
     const std::string path = tmp.path("limit.avi");
     const std::vector<uint8_t> frame(1000, 7);
@@ -215,7 +225,8 @@ TEST(RiffAviFile, FrameThatWouldPassTheSizeLimitIsRefused) {
 }
 
 // ffprobe and ffmpeg, the Debian tools, read the movie as players do.
-TEST(AviMovieWriter, FfmpegReadsTheMovieRightWayUp) {
+TEST(AviMovieWriter, FfmpegReadsTheMovieRightWayUp)
+{
     if (!haveTool("ffprobe") || !haveTool("ffmpeg"))
         GTEST_SKIP() << "ffprobe or ffmpeg is not installed; the AVI reader check is skipped";
     TempDir tmp;
@@ -230,9 +241,12 @@ TEST(AviMovieWriter, FfmpegReadsTheMovieRightWayUp) {
         ASSERT_EQ(HM_S_OK, w.finish(4, 2, 32));
     }
     bool ok = false;
-    const auto info = keyValues(run("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                                    "stream=codec_name,width,height,r_frame_rate,nb_read_frames,pix_fmt"
-                                    ":stream_tags=title -of default=noprint_wrappers=1 '" + path + "'", &ok));
+    const auto info
+        = keyValues(run("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                        "stream=codec_name,width,height,r_frame_rate,nb_read_frames,pix_fmt"
+                        ":stream_tags=title -of default=noprint_wrappers=1 '"
+                + path + "'",
+            &ok));
     ASSERT_TRUE(ok);
     EXPECT_EQ("rawvideo", info.at("codec_name"));
     EXPECT_EQ("4", info.at("width"));
@@ -242,11 +256,14 @@ TEST(AviMovieWriter, FfmpegReadsTheMovieRightWayUp) {
     EXPECT_EQ("bgra", info.at("pix_fmt")); // 32 bits per pixel
     EXPECT_EQ("Video Stream", info.at("TAG:title"));
 
-    const std::string rgb = run("ffmpeg -v error -i '" + path + "' -frames:v 1 -f rawvideo -pix_fmt rgb24 -", &ok);
+    const std::string rgb
+        = run("ffmpeg -v error -i '" + path + "' -frames:v 1 -f rawvideo -pix_fmt rgb24 -", &ok);
     ASSERT_TRUE(ok);
     ASSERT_EQ(4u * 2 * 3, rgb.size());
     for (int x = 0; x < 4; ++x) {
-        EXPECT_EQ(std::string("\xFF\x00\x00", 3), rgb.substr(size_t(x) * 3, 3)) << "top row, x " << x;
-        EXPECT_EQ(std::string("\x00\x00\xFF", 3), rgb.substr(size_t(4 + x) * 3, 3)) << "bottom row, x " << x;
+        EXPECT_EQ(std::string("\xFF\x00\x00", 3), rgb.substr(size_t(x) * 3, 3))
+            << "top row, x " << x;
+        EXPECT_EQ(std::string("\x00\x00\xFF", 3), rgb.substr(size_t(4 + x) * 3, 3))
+            << "bottom row, x " << x;
     }
 }

@@ -23,7 +23,8 @@ namespace videotest {
 
 class TempDir {
 public:
-    TempDir() {
+    TempDir()
+    {
         std::string base = ::testing::TempDir();
         if (base.empty() || base.back() != '/')
             base += '/';
@@ -33,7 +34,8 @@ public:
         if (mkdtemp(buf.data()))
             dir = buf.data();
     }
-    ~TempDir() {
+    ~TempDir()
+    {
         std::error_code ec;
         if (!dir.empty())
             std::filesystem::remove_all(dir, ec);
@@ -45,20 +47,26 @@ private:
     std::string dir;
 };
 
-inline std::vector<uint8_t> readFile(const std::string& path) {
+inline std::vector<uint8_t> readFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(
+        std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline bool fileExists(const std::string& path) {
+inline bool fileExists(const std::string& path)
+{
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
 }
 
-inline uint32_t le32(const std::vector<uint8_t>& d, size_t at) {
-    return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 | uint32_t(d[at + 3]) << 24;
+inline uint32_t le32(const std::vector<uint8_t>& d, size_t at)
+{
+    return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16
+        | uint32_t(d[at + 3]) << 24;
 }
-inline uint16_t le16(const std::vector<uint8_t>& d, size_t at) {
+inline uint16_t le16(const std::vector<uint8_t>& d, size_t at)
+{
     return uint16_t(d[at] | d[at + 1] << 8);
 }
 
@@ -85,7 +93,8 @@ struct AviFile {
     std::vector<IndexEntry> index;
 };
 
-inline AviFile parseAvi(const std::vector<uint8_t>& d) {
+inline AviFile parseAvi(const std::vector<uint8_t>& d)
+{
     AviFile a;
     if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) || std::memcmp(d.data() + 8, "AVI ", 4))
         return a;
@@ -128,11 +137,12 @@ inline AviFile parseAvi(const std::vector<uint8_t>& d) {
                 a.bmCompression = le32(d, body + 16);
                 a.bmSizeImage = le32(d, body + 20);
             } else if (id == "strn") {
-                a.name.assign(reinterpret_cast<const char*>(&d[body]), strnlen(reinterpret_cast<const char*>(&d[body]), size));
+                a.name.assign(reinterpret_cast<const char*>(&d[body]),
+                    strnlen(reinterpret_cast<const char*>(&d[body]), size));
             } else if (id == "idx1") {
                 for (size_t e = body; e + 16 <= body + size; e += 16)
-                    a.index.push_back({std::string(reinterpret_cast<const char*>(&d[e]), 4), le32(d, e + 4),
-                                       le32(d, e + 8), le32(d, e + 12)});
+                    a.index.push_back({std::string(reinterpret_cast<const char*>(&d[e]), 4),
+                        le32(d, e + 4), le32(d, e + 8), le32(d, e + 12)});
             } else if (id.substr(2) == "db" || id.substr(2) == "dc") {
                 a.frameIds.push_back(id);
                 a.frames.emplace_back(d.begin() + long(body), d.begin() + long(body + size));
@@ -146,7 +156,8 @@ inline AviFile parseAvi(const std::vector<uint8_t>& d) {
 }
 
 // Runs a shell command; its standard output, or "" with ok false.
-inline std::string run(const std::string& command, bool* ok = nullptr) {
+inline std::string run(const std::string& command, bool* ok = nullptr)
+{
     std::string out;
     FILE* p = popen(command.c_str(), "r");
     if (!p) {
@@ -164,12 +175,14 @@ inline std::string run(const std::string& command, bool* ok = nullptr) {
     return out;
 }
 
-inline bool haveTool(const std::string& tool) {
+inline bool haveTool(const std::string& tool)
+{
     return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 // "key=value" lines (ffprobe's default output) into a map; later keys win.
-inline std::map<std::string, std::string> keyValues(const std::string& text) {
+inline std::map<std::string, std::string> keyValues(const std::string& text)
+{
     std::map<std::string, std::string> m;
     size_t at = 0;
     while (at < text.size()) {
@@ -187,7 +200,8 @@ inline std::map<std::string, std::string> keyValues(const std::string& text) {
 
 // A frame as the writers take it: bottom row first, bytes B, G, R, 0.
 // colours[y] is the 0xRRGGBB colour of display row y (0 = top).
-inline std::vector<uint8_t> bottomUpFrame(int width, const std::vector<uint32_t>& rowColours) {
+inline std::vector<uint8_t> bottomUpFrame(int width, const std::vector<uint32_t>& rowColours)
+{
     const int height = int(rowColours.size());
     std::vector<uint8_t> f(size_t(width) * height * 4);
     for (int y = 0; y < height; ++y) {

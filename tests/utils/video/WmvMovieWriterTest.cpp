@@ -13,13 +13,17 @@ namespace {
 
 const char* const kFrameError = "Unable to Write Frame";
 
-std::vector<uint8_t> uniformFrame(int width, int height, uint32_t rgb) {
+std::vector<uint8_t> uniformFrame(int width, int height, uint32_t rgb)
+{
     return bottomUpFrame(width, std::vector<uint32_t>(size_t(height), rgb));
 }
 
 // The packet times ffprobe reads, in milliseconds.
-std::string packetTimes(const std::string& path, bool* ok) {
-    std::string out = run("ffprobe -v error -select_streams v:0 -show_entries packet=pts -of csv=p=0 '" + path + "'", ok);
+std::string packetTimes(const std::string& path, bool* ok)
+{
+    std::string out = run(
+        "ffprobe -v error -select_streams v:0 -show_entries packet=pts -of csv=p=0 '" + path + "'",
+        ok);
     std::string joined;
     for (char c : out)
         joined += c == '\n' ? ' ' : c;
@@ -30,7 +34,8 @@ std::string packetTimes(const std::string& path, bool* ok) {
 
 } // namespace
 
-TEST(WmvMovieWriter, PresentationTimesAreWholeMillisecondsPerFrame) {
+TEST(WmvMovieWriter, PresentationTimesAreWholeMillisecondsPerFrame)
+{
     struct Case {
         int fps;
         std::vector<int64_t> times; // of the frames written, in milliseconds
@@ -64,7 +69,8 @@ TEST(WmvMovieWriter, PresentationTimesAreWholeMillisecondsPerFrame) {
     }
 }
 
-TEST(WmvMovieWriter, FfprobeReadsAsfWithWmv2AndFfmpegDecodesTheColours) {
+TEST(WmvMovieWriter, FfprobeReadsAsfWithWmv2AndFfmpegDecodesTheColours)
+{
     if (!haveTool("ffprobe") || !haveTool("ffmpeg"))
         GTEST_SKIP() << "ffprobe or ffmpeg is not installed; the WMV reader check is skipped";
     TempDir tmp;
@@ -80,9 +86,12 @@ TEST(WmvMovieWriter, FfprobeReadsAsfWithWmv2AndFfmpegDecodesTheColours) {
         ASSERT_EQ(HM_S_OK, w.finish(32, 32, 32));
     }
     bool ok = false;
-    const auto info = keyValues(run("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                                    "format=format_name:stream=codec_name,width,height,nb_read_frames "
-                                    "-of default=noprint_wrappers=1 '" + path + "'", &ok));
+    const auto info
+        = keyValues(run("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                        "format=format_name:stream=codec_name,width,height,nb_read_frames "
+                        "-of default=noprint_wrappers=1 '"
+                + path + "'",
+            &ok));
     ASSERT_TRUE(ok);
     EXPECT_EQ("asf", info.at("format_name"));
     EXPECT_EQ("wmv2", info.at("codec_name"));
@@ -91,10 +100,13 @@ TEST(WmvMovieWriter, FfprobeReadsAsfWithWmv2AndFfmpegDecodesTheColours) {
     EXPECT_EQ("4", info.at("nb_read_frames"));
     EXPECT_EQ("0 33 66 100", packetTimes(path, &ok));
 
-    const std::string rgb = run("ffmpeg -v error -i '" + path + "' -frames:v 1 -f rawvideo -pix_fmt rgb24 -", &ok);
+    const std::string rgb
+        = run("ffmpeg -v error -i '" + path + "' -frames:v 1 -f rawvideo -pix_fmt rgb24 -", &ok);
     ASSERT_TRUE(ok);
     ASSERT_EQ(32u * 32 * 3, rgb.size());
-    auto at = [&](int x, int y, int channel) { return int(uint8_t(rgb[size_t(y * 32 + x) * 3 + size_t(channel)])); };
+    auto at = [&](int x, int y, int channel) {
+        return int(uint8_t(rgb[size_t(y * 32 + x) * 3 + size_t(channel)]));
+    };
     // Right way up: red at the top, blue at the bottom (lossy: near, not equal).
     EXPECT_GT(at(5, 2, 0), 220);
     EXPECT_LT(at(5, 2, 2), 40);
@@ -102,7 +114,8 @@ TEST(WmvMovieWriter, FfprobeReadsAsfWithWmv2AndFfmpegDecodesTheColours) {
     EXPECT_GT(at(5, 29, 2), 220);
 }
 
-TEST(WmvMovieWriter, OddSizesArePaddedByRepeatingTheLastColumnAndRow) {
+TEST(WmvMovieWriter, OddSizesArePaddedByRepeatingTheLastColumnAndRow)
+{
     if (!haveTool("ffprobe") || !haveTool("ffmpeg"))
         GTEST_SKIP() << "ffprobe or ffmpeg is not installed; the padding check is skipped";
     TempDir tmp;
@@ -115,12 +128,16 @@ TEST(WmvMovieWriter, OddSizesArePaddedByRepeatingTheLastColumnAndRow) {
         ASSERT_EQ(HM_S_OK, w.finish(33, 17, 32));
     }
     bool ok = false;
-    const auto info = keyValues(run("ffprobe -v error -select_streams v:0 -show_entries stream=width,height "
-                                    "-of default=noprint_wrappers=1 '" + path + "'", &ok));
+    const auto info
+        = keyValues(run("ffprobe -v error -select_streams v:0 -show_entries stream=width,height "
+                        "-of default=noprint_wrappers=1 '"
+                + path + "'",
+            &ok));
     ASSERT_TRUE(ok);
     EXPECT_EQ("34", info.at("width"));
     EXPECT_EQ("18", info.at("height"));
-    const std::string grey = run("ffmpeg -v error -i '" + path + "' -frames:v 1 -f rawvideo -pix_fmt gray -", &ok);
+    const std::string grey
+        = run("ffmpeg -v error -i '" + path + "' -frames:v 1 -f rawvideo -pix_fmt gray -", &ok);
     ASSERT_TRUE(ok);
     ASSERT_EQ(34u * 18, grey.size());
     for (int y = 0; y < 18; ++y)
@@ -129,7 +146,8 @@ TEST(WmvMovieWriter, OddSizesArePaddedByRepeatingTheLastColumnAndRow) {
         EXPECT_GT(int(uint8_t(grey[size_t(17 * 34 + x)])), 230) << "last row, column " << x;
 }
 
-TEST(WmvMovieWriter, MovieWithoutFramesIsAValidEmptyMovieAtTheGivenSize) {
+TEST(WmvMovieWriter, MovieWithoutFramesIsAValidEmptyMovieAtTheGivenSize)
+{
     TempDir tmp;
     const std::string path = tmp.path("empty.wmv");
     {
@@ -140,15 +158,19 @@ TEST(WmvMovieWriter, MovieWithoutFramesIsAValidEmptyMovieAtTheGivenSize) {
     if (!haveTool("ffprobe"))
         GTEST_SKIP() << "ffprobe is not installed; the empty movie was written but not read back";
     bool ok = false;
-    const auto info = keyValues(run("ffprobe -v error -select_streams v:0 -show_entries stream=codec_name,width,height "
-                                    "-of default=noprint_wrappers=1 '" + path + "'", &ok));
+    const auto info = keyValues(
+        run("ffprobe -v error -select_streams v:0 -show_entries stream=codec_name,width,height "
+            "-of default=noprint_wrappers=1 '"
+                + path + "'",
+            &ok));
     ASSERT_TRUE(ok);
     EXPECT_EQ("wmv2", info.at("codec_name"));
     EXPECT_EQ("64", info.at("width"));
     EXPECT_EQ("48", info.at("height"));
 }
 
-TEST(WmvMovieWriter, ProfileThatCannotBeLoadedFailsAtTheFirstFrame) {
+TEST(WmvMovieWriter, ProfileThatCannotBeLoadedFailsAtTheFirstFrame)
+{
     TempDir tmp;
     HMGUID other = kWmvVideoProfile;
     other.data1 ^= 1;
@@ -162,7 +184,8 @@ TEST(WmvMovieWriter, ProfileThatCannotBeLoadedFailsAtTheFirstFrame) {
 }
 
 // Each failing step, with the text it leaves for this and every later frame.
-TEST(WmvMovieWriter, FailuresGiveTheTextOfTheirStepAndStay) {
+TEST(WmvMovieWriter, FailuresGiveTheTextOfTheirStepAndStay)
+{
     TempDir tmp;
     struct Case {
         std::string path;
@@ -189,7 +212,8 @@ TEST(WmvMovieWriter, FailuresGiveTheTextOfTheirStepAndStay) {
     }
 }
 
-TEST(WmvMovieWriter, FrameOfAnotherSizeIsRefusedAndTheFileKeepsTheFramesBefore) {
+TEST(WmvMovieWriter, FrameOfAnotherSizeIsRefusedAndTheFileKeepsTheFramesBefore)
+{
     TempDir tmp;
     const std::string path = tmp.path("sizes.wmv");
     const std::vector<uint8_t> first = uniformFrame(16, 16, 0x00FF00);
@@ -211,7 +235,8 @@ TEST(WmvMovieWriter, FrameOfAnotherSizeIsRefusedAndTheFileKeepsTheFramesBefore) 
     EXPECT_TRUE(ok);
 }
 
-TEST(WmvMovieWriter, FailureToFinishTheFileIsReported) {
+TEST(WmvMovieWriter, FailureToFinishTheFileIsReported)
+{
     if (!fileExists("/dev/full"))
         GTEST_SKIP() << "/dev/full is missing";
     TempDir tmp;
@@ -225,7 +250,8 @@ TEST(WmvMovieWriter, FailureToFinishTheFileIsReported) {
     EXPECT_STREQ(kFrameError, w.getLastError());
 }
 
-TEST(WmvMovieWriter, BitRateGrowsWithTheFrameSize) {
+TEST(WmvMovieWriter, BitRateGrowsWithTheFrameSize)
+{
     // Full HD at 30 frames per second gets a quarter bit per pixel; tiny
     // frames keep libavcodec's default of 200 kbit/s as a floor.
     EXPECT_EQ(1920 * 1080 * 30 / 4, AsfMediaWriter::bitRateFor(1920, 1080, 30));
@@ -237,7 +263,8 @@ TEST(WmvMovieWriter, BitRateGrowsWithTheFrameSize) {
     EXPECT_EQ(640 * 480 * 25 / 4, w.getBitRate());
 }
 
-TEST(WmvMovieWriter, LastErrorKeepsAtMost259Characters) {
+TEST(WmvMovieWriter, LastErrorKeepsAtMost259Characters)
+{
     WmvMovieWriter w("unused.wmv", kWmvVideoProfile, 25);
     w.setLastError(std::string(300, 'y').c_str());
     EXPECT_EQ(std::string(259, 'y'), w.getLastError());

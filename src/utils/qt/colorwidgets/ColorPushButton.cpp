@@ -3,10 +3,10 @@
 #include <QPainter>
 #include <QPixmap>
 
-ColorPushButton::ColorPushButton(const QIcon& icon, const QColor& colour, int iconSize, QWidget* parent)
+ColorPushButton::ColorPushButton(
+    const QIcon& icon, const QColor& colour, int iconSize, QWidget* parent)
     : QPushButton(icon, QString(), parent), myColor(colour), iconSize(iconSize)
-{
-}
+{ }
 
 void ColorPushButton::setColor(QColor c)
 {

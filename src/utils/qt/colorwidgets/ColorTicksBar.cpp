@@ -16,28 +16,20 @@ namespace {
 // One channel of a random tick colour, 0..255. rand() is reduced to 15 bits
 // first: the scale of the formula assumes RAND_MAX 32767, and a larger
 // RAND_MAX (2147483647 on Linux) would spill into the neighbouring channels.
-int randomChannel()
-{
-    return int((std::rand() & 0x7FFF) / 32767.0 * 255);
-}
+int randomChannel() { return int((std::rand() & 0x7FFF) / 32767.0 * 255); }
 
 RGBAColor<unsigned int> tickColour(unsigned int argb)
 {
-    return RGBAColor<unsigned int>(((argb >> 16) & 0xFF) << 8, ((argb >> 8) & 0xFF) << 8, (argb & 0xFF) << 8,
-                                   65535);
+    return RGBAColor<unsigned int>(
+        ((argb >> 16) & 0xFF) << 8, ((argb >> 8) & 0xFF) << 8, (argb & 0xFF) << 8, 65535);
 }
 
-}  // namespace
+} // namespace
 
-ColorTicksBar::ColorTicksBar(int scale, int height, int positions, int hitRadius, int marginLeft,
-                             int marginRight)
-    : QLabel(nullptr),
-      scale(scale),
-      marginLeft(marginLeft),
-      marginRight(marginRight),
-      barHeight(height),
-      positions(positions),
-      hitRadius(hitRadius)
+ColorTicksBar::ColorTicksBar(
+    int scale, int height, int positions, int hitRadius, int marginLeft, int marginRight)
+    : QLabel(nullptr), scale(scale), marginLeft(marginLeft), marginRight(marginRight),
+      barHeight(height), positions(positions), hitRadius(hitRadius)
 {
     qRegisterMetaType<ColorTicksBar::Tick>();
     qRegisterMetaType<std::vector<ColorTicksBar::Tick>>();
@@ -56,10 +48,7 @@ void ColorTicksBar::setTicks(const std::vector<Tick>& newTicks)
     emit ticksChanged(ticks);
 }
 
-void ColorTicksBar::setOutputSize(int n)
-{
-    outputSize = size_t(std::max(n, 0));
-}
+void ColorTicksBar::setOutputSize(int n) { outputSize = size_t(std::max(n, 0)); }
 
 Palette<unsigned int> ColorTicksBar::getPalette() const
 {
@@ -123,7 +112,8 @@ int ColorTicksBar::pickTick(int x, int y, bool insert)
         tick.color = 0xFF000000u | unsigned(r) << 16 | unsigned(g) << 8 | unsigned(b);
         tick.colorModel = 0;
         tick.interpolation = 0;
-        auto at = std::find_if(ticks.begin(), ticks.end(), [&](const Tick& t) { return t.position > p; });
+        auto at = std::find_if(
+            ticks.begin(), ticks.end(), [&](const Tick& t) { return t.position > p; });
         const auto inserted = ticks.insert(at, tick);
         best = int(inserted - ticks.begin());
     }
@@ -192,7 +182,8 @@ void ColorTicksBar::drawMarker(const Tick& tick, bool isSelected)
 
 unsigned int ColorTicksBar::opaqueRgb(const QColor& color)
 {
-    return 0xFF000000u | unsigned(color.red()) << 16 | unsigned(color.green()) << 8 | unsigned(color.blue());
+    return 0xFF000000u | unsigned(color.red()) << 16 | unsigned(color.green()) << 8
+        | unsigned(color.blue());
 }
 
 void ColorTicksBar::mousePressEvent(QMouseEvent* event)
@@ -234,7 +225,8 @@ void ColorTicksBar::mouseMoveEvent(QMouseEvent* event)
         const int q = (event->x() - marginLeft) / scale;
         lastMousePos = event->pos();
         const size_t i = size_t(selected);
-        ticks[i].position = std::clamp(q, ticks[i - 1].position, std::max(ticks[i - 1].position, ticks[i + 1].position));
+        ticks[i].position = std::clamp(
+            q, ticks[i - 1].position, std::max(ticks[i - 1].position, ticks[i + 1].position));
         render();
         repaint();
         emit tickSelected(selected);
@@ -252,7 +244,8 @@ void ColorTicksBar::mouseDoubleClickEvent(QMouseEvent* event)
         emit tickSelected(index);
 
         QColorDialog dialog(QColor::fromRgb(ticks[size_t(index)].color), this);
-        connect(&dialog, &QColorDialog::currentColorChanged, this, &ColorTicksBar::currentColorChanged);
+        connect(
+            &dialog, &QColorDialog::currentColorChanged, this, &ColorTicksBar::currentColorChanged);
         if (dialog.exec() == QDialog::Accepted) {
             // The live preview may have been answered with new ticks.
             if (isTick(index))

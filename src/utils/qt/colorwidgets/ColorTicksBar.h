@@ -32,8 +32,8 @@ public:
 
         bool operator==(const Tick& o) const
         {
-            return position == o.position && color == o.color && colorModel == o.colorModel &&
-                   interpolation == o.interpolation;
+            return position == o.position && color == o.color && colorModel == o.colorModel
+                && interpolation == o.interpolation;
         }
         bool operator!=(const Tick& o) const { return !(*this == o); }
         /// Ticks compare by position.
@@ -44,7 +44,8 @@ public:
     /// settings texts, so they are held to 0..maxPosition there.
     static constexpr int maxPosition = 65536;
 
-    ColorTicksBar(int scale, int height, int positions, int hitRadius, int marginLeft, int marginRight);
+    ColorTicksBar(
+        int scale, int height, int positions, int hitRadius, int marginLeft, int marginRight);
 
     void setTicks(const std::vector<Tick>& ticks);
     const std::vector<Tick>& getTicks() const { return ticks; }

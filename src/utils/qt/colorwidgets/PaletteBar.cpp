@@ -6,13 +6,9 @@
 #include <algorithm>
 
 PaletteBar::PaletteBar(const Palette<unsigned int>& palette, unsigned height, unsigned count,
-                       unsigned stripeWidth, unsigned marginLeft, unsigned marginRight)
-    : QLabel(nullptr),
-      stripeWidth(int(stripeWidth)),
-      marginLeft(int(marginLeft)),
-      marginRight(int(marginRight)),
-      barHeight(int(height)),
-      count(int(count))
+    unsigned stripeWidth, unsigned marginLeft, unsigned marginRight)
+    : QLabel(nullptr), stripeWidth(int(stripeWidth)), marginLeft(int(marginLeft)),
+      marginRight(int(marginRight)), barHeight(int(height)), count(int(count))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     newImage();
@@ -21,12 +17,8 @@ PaletteBar::PaletteBar(const Palette<unsigned int>& palette, unsigned height, un
 }
 
 PaletteBar::PaletteBar(int stripeWidth, int height, int count, int marginLeft, int marginRight)
-    : QLabel(nullptr),
-      stripeWidth(stripeWidth),
-      marginLeft(marginLeft),
-      marginRight(marginRight),
-      barHeight(height),
-      count(count)
+    : QLabel(nullptr), stripeWidth(stripeWidth), marginLeft(marginLeft), marginRight(marginRight),
+      barHeight(height), count(count)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     newImage();
@@ -37,13 +29,11 @@ PaletteBar::PaletteBar(int stripeWidth, int height, int count, int marginLeft, i
 
 void PaletteBar::newImage()
 {
-    image = QImage(marginLeft + count * stripeWidth + marginRight, barHeight, QImage::Format_RGBA8888);
+    image = QImage(
+        marginLeft + count * stripeWidth + marginRight, barHeight, QImage::Format_RGBA8888);
 }
 
-QColor PaletteBar::backgroundColor() const
-{
-    return palette().color(backgroundRole());
-}
+QColor PaletteBar::backgroundColor() const { return palette().color(backgroundRole()); }
 
 void PaletteBar::setPalette(const Palette<unsigned int>& palette)
 {
@@ -63,8 +53,8 @@ void PaletteBar::setPaletteVisible(bool visible)
     } else {
         Palette<unsigned int> hidden = myPalette;
         const QColor bg = backgroundColor();
-        const RGBAColor<unsigned int> fill(unsigned(bg.red()) << 8, unsigned(bg.green()) << 8,
-                                           unsigned(bg.blue()) << 8, 65535);
+        const RGBAColor<unsigned int> fill(
+            unsigned(bg.red()) << 8, unsigned(bg.green()) << 8, unsigned(bg.blue()) << 8, 65535);
         std::fill(hidden.colors.begin(), hidden.colors.end(), fill);
         render(hidden);
     }
@@ -83,7 +73,8 @@ void PaletteBar::render(const Palette<unsigned int>& palette)
     const int n = std::min(int(palette.colors.size()), count);
     for (int i = 0; i < n; ++i) {
         const RGBAColor<unsigned int>& c = palette.colors[size_t(i)];
-        const QRgb pixel = 0xFF000000u | ((c.r >> 8) & 0xFF) << 16 | ((c.g >> 8) & 0xFF) << 8 | ((c.b >> 8) & 0xFF);
+        const QRgb pixel = 0xFF000000u | ((c.r >> 8) & 0xFF) << 16 | ((c.g >> 8) & 0xFF) << 8
+            | ((c.b >> 8) & 0xFF);
         const int x1 = std::min((i + 1) * stripeWidth, image.width());
         for (int x = i * stripeWidth; x < x1; ++x)
             for (int y = 0; y < image.height(); ++y)
@@ -115,8 +106,8 @@ void PaletteBar::mouseDoubleClickEvent(QMouseEvent* event)
 void PaletteBar::currentColorChanged(QColor color)
 {
     if (editedIndex >= 0 && size_t(editedIndex) < myPalette.colors.size())
-        myPalette.colors[size_t(editedIndex)] = RGBAColor<unsigned int>(
-            unsigned(color.red()) << 8, unsigned(color.green()) << 8, unsigned(color.blue()) << 8, 65535);
+        myPalette.colors[size_t(editedIndex)] = RGBAColor<unsigned int>(unsigned(color.red()) << 8,
+            unsigned(color.green()) << 8, unsigned(color.blue()) << 8, 65535);
     render(myPalette);
     repaint();
     emit paletteChanged();

@@ -17,8 +17,8 @@ class PaletteBar : public QLabel {
 public:
     /// Shows the palette at once; the widget then keeps the size computed
     /// from count (marginLeft + count * stripeWidth + marginRight by height).
-    PaletteBar(const Palette<unsigned int>& palette, unsigned height, unsigned count, unsigned stripeWidth,
-               unsigned marginLeft, unsigned marginRight);
+    PaletteBar(const Palette<unsigned int>& palette, unsigned height, unsigned count,
+        unsigned stripeWidth, unsigned marginLeft, unsigned marginRight);
     /// An empty strip of count stripes, filled with the background colour.
     PaletteBar(int stripeWidth, int height, int count, int marginLeft, int marginRight);
 

@@ -18,10 +18,7 @@ struct Piece {
 };
 using Pieces = std::vector<Piece>;
 
-Pieces templatePieces(const QString& text)
-{
-    return Pieces{{text, false}};
-}
+Pieces templatePieces(const QString& text) { return Pieces {{text, false}}; }
 
 QString joined(const Pieces& pieces)
 {
@@ -59,8 +56,8 @@ void expandPalettePieces(const Palette<unsigned int>& palette, Pieces& pieces)
     static const struct {
         const char* escape;
         char replacement;
-    } escapes[] = {{"\\a", '\a'}, {"\\b", '\b'}, {"\\f", '\f'}, {"\\n", '\n'},
-                   {"\\r", '\r'}, {"\\t", '\t'}, {"\\v", '\v'}, {"\\%", '%'}};
+    } escapes[] = {{"\\a", '\a'}, {"\\b", '\b'}, {"\\f", '\f'}, {"\\n", '\n'}, {"\\r", '\r'},
+        {"\\t", '\t'}, {"\\v", '\v'}, {"\\%", '%'}};
     for (Piece& p : pieces) {
         if (p.inserted)
             continue;
@@ -70,18 +67,13 @@ void expandPalettePieces(const Palette<unsigned int>& palette, Pieces& pieces)
     using P = Palette<unsigned int>;
     replaceKey(pieces, QStringLiteral("%f"), QString::fromStdString(palette.getHint(P::HINT_FILE)));
     replaceKey(pieces, QStringLiteral("%n"), QString::fromStdString(palette.getHint(P::HINT_NAME)));
-    replaceKey(pieces, QStringLiteral("%c"), QString::fromStdString(palette.getHint(P::HINT_COMMENT)));
+    replaceKey(
+        pieces, QStringLiteral("%c"), QString::fromStdString(palette.getHint(P::HINT_COMMENT)));
 }
 
-QString hex2(unsigned int v)
-{
-    return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0'));
-}
+QString hex2(unsigned int v) { return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')); }
 
-QString printfG(double v)
-{
-    return QString::asprintf("%g", v);
-}
+QString printfG(double v) { return QString::asprintf("%g", v); }
 
 bool hasTemplateKey(const Pieces& pieces, const QString& key)
 {
@@ -122,22 +114,23 @@ void expandEntryPieces(int index, const RGBAColor<unsigned int>& c, Pieces& piec
 
 } // namespace
 
-PaletteTextFormat::PaletteTextFormat(const QString& codecName, const QString& header, const QString& entry,
-                                     const QString& divider, const QString& footer)
+PaletteTextFormat::PaletteTextFormat(const QString& codecName, const QString& header,
+    const QString& entry, const QString& divider, const QString& footer)
     : codecName(codecName), header(header), entry(entry), divider(divider), footer(footer)
-{
-}
+{ }
 
 PaletteTextFormat::~PaletteTextFormat() = default;
 
-QString PaletteTextFormat::expandPaletteFields(const Palette<unsigned int>& palette, const QString& text)
+QString PaletteTextFormat::expandPaletteFields(
+    const Palette<unsigned int>& palette, const QString& text)
 {
     Pieces pieces = templatePieces(text);
     expandPalettePieces(palette, pieces);
     return joined(pieces);
 }
 
-QString PaletteTextFormat::expandEntryFields(int index, const RGBAColor<unsigned int>& colour, const QString& text)
+QString PaletteTextFormat::expandEntryFields(
+    int index, const RGBAColor<unsigned int>& colour, const QString& text)
 {
     Pieces pieces = templatePieces(text);
     expandEntryPieces(index, colour, pieces);
@@ -162,7 +155,7 @@ QString PaletteTextFormat::formatSingleColor(const RGBAColor<unsigned int>& colo
 }
 
 void PaletteTextFormat::write(const Palette<unsigned int>& palette, const std::set<int>& selection,
-                              QTextStream* stream, unsigned int entryLimit) const
+    QTextStream* stream, unsigned int entryLimit) const
 {
     if (QTextCodec* codec = QTextCodec::codecForName(codecName.toLatin1()))
         stream->setCodec(codec);

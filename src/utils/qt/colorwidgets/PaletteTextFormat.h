@@ -26,7 +26,7 @@ class QTextStream;
 class PaletteTextFormat {
 public:
     PaletteTextFormat(const QString& codecName, const QString& header, const QString& entry,
-                      const QString& divider, const QString& footer);
+        const QString& divider, const QString& footer);
     ~PaletteTextFormat();
 
     const QString& getCodecName() const { return codecName; }
@@ -38,7 +38,8 @@ public:
     /// The text with its escapes and palette placeholders (%f, %n, %c) replaced.
     static QString expandPaletteFields(const Palette<unsigned int>& palette, const QString& text);
     /// The text with the entry placeholders replaced for that index and colour.
-    static QString expandEntryFields(int index, const RGBAColor<unsigned int>& colour, const QString& text);
+    static QString expandEntryFields(
+        int index, const RGBAColor<unsigned int>& colour, const QString& text);
     /// expandEntryFields with index 0.
     static QString expandColor(const RGBAColor<unsigned int>& colour, const QString& text);
     /// One colour as text: 0 "#%R%G%B", 1 "%R%G%B", anything else "(%r, %g, %b)".
@@ -48,8 +49,8 @@ public:
     /// Writes the palette, or only the selected indices when the selection is
     /// not empty. Indices from entryLimit up are not written. A codec name Qt
     /// does not know leaves the stream's codec as it was.
-    void write(const Palette<unsigned int>& palette, const std::set<int>& selection, QTextStream* stream,
-               unsigned int entryLimit) const;
+    void write(const Palette<unsigned int>& palette, const std::set<int>& selection,
+        QTextStream* stream, unsigned int entryLimit) const;
 
 private:
     QString codecName;

@@ -27,20 +27,15 @@ const QRgb SELECTION_FRAME = 0xFFFFFF00u;
 // The 8-bit display value of a 16-bit channel. Channels normally stay within
 // 0..65535, but unclamped colour-model conversions can push them beyond; the
 // mask keeps such a channel from spilling into its neighbour.
-inline unsigned int displayChannel(unsigned int c)
-{
-    return (c >> 8) & 0xFFu;
-}
+inline unsigned int displayChannel(unsigned int c) { return (c >> 8) & 0xFFu; }
 
 inline QRgb displayPixel(const Color& c)
 {
-    return 0xFF000000u | (displayChannel(c.r) << 16) | (displayChannel(c.g) << 8) | displayChannel(c.b);
+    return 0xFF000000u | (displayChannel(c.r) << 16) | (displayChannel(c.g) << 8)
+        | displayChannel(c.b);
 }
 
-qint64 clampToInt(qint64 v)
-{
-    return std::max<qint64>(0, std::min<qint64>(v, INT_MAX));
-}
+qint64 clampToInt(qint64 v) { return std::max<qint64>(0, std::min<qint64>(v, INT_MAX)); }
 
 // Fills a rectangle of an RGBA8888 image, clipped to the image.
 void fillRect(QImage& img, qint64 x0, qint64 y0, qint64 w, qint64 h, QRgb px)
@@ -49,7 +44,8 @@ void fillRect(QImage& img, qint64 x0, qint64 y0, qint64 w, qint64 h, QRgb px)
     const qint64 y1 = std::min<qint64>(y0 + h, img.height());
     x0 = std::max<qint64>(x0, 0);
     y0 = std::max<qint64>(y0, 0);
-    const uchar bytes[4] = {uchar(qRed(px)), uchar(qGreen(px)), uchar(qBlue(px)), uchar(qAlpha(px))};
+    const uchar bytes[4]
+        = {uchar(qRed(px)), uchar(qGreen(px)), uchar(qBlue(px)), uchar(qAlpha(px))};
     for (qint64 y = y0; y < y1; ++y) {
         uchar* line = img.scanLine(int(y));
         for (qint64 x = x0; x < x1; ++x)
@@ -64,24 +60,26 @@ bool inPalette(int index, const Palette<unsigned int>& palette)
 
 } // namespace
 
-PaletteView::PaletteView(const Palette<unsigned int>& palette, int columns, int cellWidth, int cellHeight,
-                         int vGap, int hGap, int marginTop, int marginRight, int marginBottom, int marginLeft,
-                         QColor background)
+PaletteView::PaletteView(const Palette<unsigned int>& palette, int columns, int cellWidth,
+    int cellHeight, int vGap, int hGap, int marginTop, int marginRight, int marginBottom,
+    int marginLeft, QColor background)
     : myPalette(palette)
 {
-    init(columns, cellWidth, cellHeight, vGap, hGap, marginTop, marginRight, marginBottom, marginLeft, background);
+    init(columns, cellWidth, cellHeight, vGap, hGap, marginTop, marginRight, marginBottom,
+        marginLeft, background);
 }
 
-PaletteView::PaletteView(int columns, int cellWidth, int cellHeight, int vGap, int hGap, int marginTop,
-                         int marginRight, int marginBottom, int marginLeft, QColor background)
+PaletteView::PaletteView(int columns, int cellWidth, int cellHeight, int vGap, int hGap,
+    int marginTop, int marginRight, int marginBottom, int marginLeft, QColor background)
 {
-    init(columns, cellWidth, cellHeight, vGap, hGap, marginTop, marginRight, marginBottom, marginLeft, background);
+    init(columns, cellWidth, cellHeight, vGap, hGap, marginTop, marginRight, marginBottom,
+        marginLeft, background);
 }
 
 PaletteView::~PaletteView() = default;
 
-void PaletteView::init(int columns, int cellWidth, int cellHeight, int vGap, int hGap, int marginTop,
-                       int marginRight, int marginBottom, int marginLeft, QColor background)
+void PaletteView::init(int columns, int cellWidth, int cellHeight, int vGap, int hGap,
+    int marginTop, int marginRight, int marginBottom, int marginLeft, QColor background)
 {
     this->background = background.isValid() ? background : widgetBackground();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -95,10 +93,7 @@ void PaletteView::init(int columns, int cellWidth, int cellHeight, int vGap, int
     repaint();
 }
 
-QColor PaletteView::widgetBackground() const
-{
-    return QWidget::palette().color(backgroundRole());
-}
+QColor PaletteView::widgetBackground() const { return QWidget::palette().color(backgroundRole()); }
 
 Color PaletteView::fromDialogColor(const QColor& c)
 {
@@ -107,7 +102,8 @@ Color PaletteView::fromDialogColor(const QColor& c)
 
 QColor PaletteView::toDisplayColor(const Color& c)
 {
-    return QColor(int(displayChannel(c.r)), int(displayChannel(c.g)), int(displayChannel(c.b)), 255);
+    return QColor(
+        int(displayChannel(c.r)), int(displayChannel(c.g)), int(displayChannel(c.b)), 255);
 }
 
 // ---------------------------------------------------------------- state
@@ -187,15 +183,16 @@ void PaletteView::setPaletteVisible(bool visible)
     } else {
         const QColor bg = widgetBackground();
         Palette<unsigned int> placeholder;
-        placeholder.colors.assign(
-            256, Color(unsigned(bg.red()) << 8, unsigned(bg.green()) << 8, unsigned(bg.blue()) << 8, 65535u));
+        placeholder.colors.assign(256,
+            Color(unsigned(bg.red()) << 8, unsigned(bg.green()) << 8, unsigned(bg.blue()) << 8,
+                65535u));
         render(placeholder);
     }
     repaint();
 }
 
-void PaletteView::setTextFormat(const QString& header, const QString& entry, const QString& divider,
-                                const QString& footer)
+void PaletteView::setTextFormat(
+    const QString& header, const QString& entry, const QString& divider, const QString& footer)
 {
     textHeader = header;
     textEntry = entry;
@@ -203,7 +200,8 @@ void PaletteView::setTextFormat(const QString& header, const QString& entry, con
     textFooter = footer;
 }
 
-void PaletteView::getTextFormat(QString& header, QString& entry, QString& divider, QString& footer) const
+void PaletteView::getTextFormat(
+    QString& header, QString& entry, QString& divider, QString& footer) const
 {
     header = textHeader;
     entry = textEntry;
@@ -218,10 +216,10 @@ void PaletteView::render(const Palette<unsigned int>& palette)
     const qint64 n = qint64(palette.colors.size());
     const qint64 cols = columns;
     const qint64 rows = (n + cols - 1) / cols;
-    const qint64 width =
-        clampToInt(qint64(marginLeft) + cols * cellWidth + (cols - 1) * hGap + marginRight);
-    const qint64 height =
-        clampToInt(qint64(marginTop) + rows * cellHeight + (rows - 1) * vGap + marginBottom);
+    const qint64 width
+        = clampToInt(qint64(marginLeft) + cols * cellWidth + (cols - 1) * hGap + marginRight);
+    const qint64 height
+        = clampToInt(qint64(marginTop) + rows * cellHeight + (rows - 1) * vGap + marginBottom);
 
     image.reset(new QImage(int(width), int(height), QImage::Format_RGBA8888));
     if (!image->isNull()) {
@@ -490,8 +488,8 @@ std::vector<Color> PaletteView::parsePastedColors(const QByteArray& data)
         QColor c(0, 0, 0, 255);
         if (QColor::isValidColor(piece))
             c.setNamedColor(piece);
-        colors.emplace_back(unsigned(c.red()) << 8, unsigned(c.green()) << 8, unsigned(c.blue()) << 8,
-                            unsigned(c.alpha()) << 8);
+        colors.emplace_back(unsigned(c.red()) << 8, unsigned(c.green()) << 8,
+            unsigned(c.blue()) << 8, unsigned(c.alpha()) << 8);
     }
     return colors;
 }
@@ -533,8 +531,8 @@ bool PaletteView::paste()
     std::vector<Color> pasted;
     if (mime->hasColor()) {
         const QColor c = qvariant_cast<QColor>(mime->colorData());
-        pasted.emplace_back(unsigned(c.red()) << 8, unsigned(c.green()) << 8, unsigned(c.blue()) << 8,
-                            unsigned(c.alpha()) << 8);
+        pasted.emplace_back(unsigned(c.red()) << 8, unsigned(c.green()) << 8,
+            unsigned(c.blue()) << 8, unsigned(c.alpha()) << 8);
     } else if (mime->hasFormat(getMimeType())) {
         pasted = parsePastedColors(mime->data(getMimeType()));
         if (pasted.empty())
@@ -587,7 +585,7 @@ bool PaletteView::replace()
     if (mime->hasColor()) {
         const QColor q = qvariant_cast<QColor>(mime->colorData());
         const Color c(unsigned(q.red()) << 8, unsigned(q.green()) << 8, unsigned(q.blue()) << 8,
-                      unsigned(q.alpha()) << 8);
+            unsigned(q.alpha()) << 8);
         for (int i : mySelection)
             if (inPalette(i, myPalette))
                 myPalette.colors[size_t(i)] = c;

@@ -26,11 +26,12 @@ class PaletteView : public QLabel {
     Q_OBJECT
 
 public:
-    PaletteView(const Palette<unsigned int>& palette, int columns, int cellWidth, int cellHeight, int vGap,
-                int hGap, int marginTop, int marginRight, int marginBottom, int marginLeft, QColor background);
+    PaletteView(const Palette<unsigned int>& palette, int columns, int cellWidth, int cellHeight,
+        int vGap, int hGap, int marginTop, int marginRight, int marginBottom, int marginLeft,
+        QColor background);
     /// The same layout, starting with an empty palette.
-    PaletteView(int columns, int cellWidth, int cellHeight, int vGap, int hGap, int marginTop, int marginRight,
-                int marginBottom, int marginLeft, QColor background);
+    PaletteView(int columns, int cellWidth, int cellHeight, int vGap, int hGap, int marginTop,
+        int marginRight, int marginBottom, int marginLeft, QColor background);
     ~PaletteView() override;
 
     /// Copies a palette in (colours and hints) and shows it; the selection stays.
@@ -67,7 +68,8 @@ public:
     void setPaletteVisible(bool visible);
 
     /// The templates with which copy writes several entries.
-    void setTextFormat(const QString& header, const QString& entry, const QString& divider, const QString& footer);
+    void setTextFormat(
+        const QString& header, const QString& entry, const QString& divider, const QString& footer);
     void getTextFormat(QString& header, QString& entry, QString& divider, QString& footer) const;
     /// How copy writes one entry: 0 "#rrggbb", 1 "rrggbb", 2 "(r, g, b)".
     void setSingleColorFormat(int format) { singleColorFormat = format; }
@@ -118,8 +120,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void init(int columns, int cellWidth, int cellHeight, int vGap, int hGap, int marginTop, int marginRight,
-              int marginBottom, int marginLeft, QColor background);
+    void init(int columns, int cellWidth, int cellHeight, int vGap, int hGap, int marginTop,
+        int marginRight, int marginBottom, int marginLeft, QColor background);
     int hitTest(const QPoint& pos) const;
     /// Runs the colour dialog on the view; true and the chosen colour when accepted.
     bool runColorDialog(const QColor& initial, QColor& chosen);
@@ -140,7 +142,7 @@ private:
     bool rangeSelect = false;
     bool toggleSelect = false;
     bool fixedSize = false;
-    RGBAColor<unsigned int> fillColor{0, 0, 0, 65535};
+    RGBAColor<unsigned int> fillColor {0, 0, 0, 65535};
     QColor background;
     QString textHeader;
     QString textEntry = QStringLiteral("#%R%G%B");

@@ -8,16 +8,15 @@
 
 class QHelpEngineCore;
 
-class HelpBrowser : public QTextBrowser
-{
-  Q_OBJECT
+class HelpBrowser : public QTextBrowser {
+    Q_OBJECT
 
 public:
-  HelpBrowser(QHelpEngineCore* engine, QWidget* parent);
+    HelpBrowser(QHelpEngineCore* engine, QWidget* parent);
 
-  QVariant loadResource(int type, const QUrl& name) override;
+    QVariant loadResource(int type, const QUrl& name) override;
 
 private:
-  QHelpEngineCore* helpEngine;  // borrowed from the help window
-  QUrl lastHelpPage;            // the last "qthelp" page loaded
+    QHelpEngineCore* helpEngine; // borrowed from the help window
+    QUrl lastHelpPage; // the last "qthelp" page loaded
 };

@@ -19,54 +19,53 @@ class QToolBar;
 // The start page of the manual.
 inline constexpr const char* HM_HELP_START_PAGE = "qthelp://org.zerlo.huemill/doc/index.html";
 
-class HelpWidget : public QMainWindow
-{
-  Q_OBJECT
+class HelpWidget : public QMainWindow {
+    Q_OBJECT
 
 public:
-  // An empty homePage makes Go to home page return to startPage.
-  HelpWidget(const QString& startPage, QWidget* parent = nullptr,
-             const QString& homePage = QString());
-  ~HelpWidget() override;
+    // An empty homePage makes Go to home page return to startPage.
+    HelpWidget(
+        const QString& startPage, QWidget* parent = nullptr, const QString& homePage = QString());
+    ~HelpWidget() override;
 
-  void setHomeUrl(const QString& homePage);
+    void setHomeUrl(const QString& homePage);
 
-  using QMainWindow::update;
+    using QMainWindow::update;
 
 private slots:
-  void startSearch();
-  void goBack();
-  void goForward();
-  void goHome();
-  void showSearchWidget();
-  void linkActivated(const QUrl& url);
-  void activateLink(const QUrl& url);
-  void showFoundSite(const QUrl& url);
-  void showResults(int hits);
-  void update(const QUrl& url);
-  void openFoundSite(QListWidgetItem* item);
-  void updateButtons();
+    void startSearch();
+    void goBack();
+    void goForward();
+    void goHome();
+    void showSearchWidget();
+    void linkActivated(const QUrl& url);
+    void activateLink(const QUrl& url);
+    void showFoundSite(const QUrl& url);
+    void showResults(int hits);
+    void update(const QUrl& url);
+    void openFoundSite(QListWidgetItem* item);
+    void updateButtons();
 
 private:
-  void createActions();
-  void createMenus();
-  void createToolBars();
-  void openLink(const QUrl& url);
+    void createActions();
+    void createMenus();
+    void createToolBars();
+    void openLink(const QUrl& url);
 
-  QDockWidget* searchDock = nullptr;
-  QTabWidget* tabs = nullptr;
-  HelpBrowser* browser = nullptr;
-  QHelpEngine* helpEngine = nullptr;
-  QHelpSearchEngine* searchEngine = nullptr;
-  QString homePage;
-  QString startPage;
-  int indexTab = -1;
-  QAction* backAction = nullptr;
-  QAction* forwardAction = nullptr;
-  QAction* homeAction = nullptr;
-  QAction* searchAction = nullptr;
-  QToolBar* navigateToolBar = nullptr;
-  QToolBar* searchToolBar = nullptr;
-  QMenu* navigateMenu = nullptr;
-  QMenu* editMenu = nullptr;
+    QDockWidget* searchDock = nullptr;
+    QTabWidget* tabs = nullptr;
+    HelpBrowser* browser = nullptr;
+    QHelpEngine* helpEngine = nullptr;
+    QHelpSearchEngine* searchEngine = nullptr;
+    QString homePage;
+    QString startPage;
+    int indexTab = -1;
+    QAction* backAction = nullptr;
+    QAction* forwardAction = nullptr;
+    QAction* homeAction = nullptr;
+    QAction* searchAction = nullptr;
+    QToolBar* navigateToolBar = nullptr;
+    QToolBar* searchToolBar = nullptr;
+    QMenu* navigateMenu = nullptr;
+    QMenu* editMenu = nullptr;
 };

@@ -30,117 +30,115 @@ class QPushButton;
 class QSqlDatabase;
 class QSqlQuery;
 
-class DialogSettingsIO : public QWidget
-{
-  Q_OBJECT
+class DialogSettingsIO : public QWidget {
+    Q_OBJECT
 
 public:
-  using KeyValue = std::pair<QString, QString>;
+    using KeyValue = std::pair<QString, QString>;
 
-  // Implemented by every settings dialog.
-  class DialogSettingsIOParent
-  {
-  public:
-    using KeyValue = std::pair<QString, QString>;  // the same type as DialogSettingsIO::KeyValue
+    // Implemented by every settings dialog.
+    class DialogSettingsIOParent {
+    public:
+        using KeyValue = std::pair<QString, QString>; // the same type as DialogSettingsIO::KeyValue
 
-    DialogSettingsIOParent() = default;
+        DialogSettingsIOParent() = default;
 
-    // The settings kind: one word without blanks ("tint", "julia", ...).
-    virtual QString getSettingsName() const = 0;
-    // The current settings, one "key:value\n" line per setting, without
-    // the first line of a complete settings text.
-    virtual QString getSettings() const = 0;
-    // Applies (key, value) pairs in line order; unknown keys must be
-    // accepted. Returns true when the dialog took the settings.
-    virtual bool setSettings(const std::vector<KeyValue>& settings) = 0;
+        // The settings kind: one word without blanks ("tint", "julia", ...).
+        virtual QString getSettingsName() const = 0;
+        // The current settings, one "key:value\n" line per setting, without
+        // the first line of a complete settings text.
+        virtual QString getSettings() const = 0;
+        // Applies (key, value) pairs in line order; unknown keys must be
+        // accepted. Returns true when the dialog took the settings.
+        virtual bool setSettings(const std::vector<KeyValue>& settings) = 0;
 
-    // Call on every manual change of a control: the bar shows the settings
-    // as modified (entry 0), unless the bar itself is applying a text.
-    void settingsChanged();
-    // These forward to the bar; without a bar they do nothing (false).
-    void storeSettings();
-    void restoreLast();
+        // Call on every manual change of a control: the bar shows the settings
+        // as modified (entry 0), unless the bar itself is applying a text.
+        void settingsChanged();
+        // These forward to the bar; without a bar they do nothing (false).
+        void storeSettings();
+        void restoreLast();
+        bool applySettingsText(const QString& text);
+
+        void setLoading(bool loading);
+        static void blockSignalsOf(bool block, const QList<QObject*>& objects);
+
+    protected:
+        // Dialogs are never deleted through this interface.
+        ~DialogSettingsIOParent() = default;
+
+        DialogSettingsIO* settingsIO = nullptr; // the dialog's bar, once built
+        bool loading = false; // true while the bar applies a text
+    };
+
+    // The questions and messages the bar shows. The default shows Qt's modal
+    // boxes and file dialogs; tests install their own answers.
+    class Prompts {
+    public:
+        virtual ~Prompts() = default;
+        virtual QString getText(
+            QWidget* parent, const QString& title, const QString& label, bool* ok);
+        // Yes/No question; returns the button pressed.
+        virtual QMessageBox::StandardButton question(
+            QWidget* parent, const QString& title, const QString& text);
+        virtual void critical(QWidget* parent, const QString& title, const QString& text);
+        virtual QString getSaveFileName(
+            QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
+        virtual QString getOpenFileName(
+            QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
+    };
+    // Replaces the prompts of every bar; nullptr restores the default.
+    static void setPrompts(Prompts* prompts);
+
+    DialogSettingsIO(DialogSettingsIOParent* parent, QSqlDatabase* settingsDb, int numPredefined,
+        const std::vector<QString>& presetNames = {});
+
+    // Applies a complete settings text; false (and nothing changes) when its
+    // first word is not this dialog's kind.
     bool applySettingsText(const QString& text);
-
-    void setLoading(bool loading);
-    static void blockSignalsOf(bool block, const QList<QObject*>& objects);
-
-  protected:
-    // Dialogs are never deleted through this interface.
-    ~DialogSettingsIOParent() = default;
-
-    DialogSettingsIO* settingsIO = nullptr;  // the dialog's bar, once built
-    bool loading = false;                    // true while the bar applies a text
-  };
-
-  // The questions and messages the bar shows. The default shows Qt's modal
-  // boxes and file dialogs; tests install their own answers.
-  class Prompts
-  {
-  public:
-    virtual ~Prompts() = default;
-    virtual QString getText(QWidget* parent, const QString& title, const QString& label, bool* ok);
-    // Yes/No question; returns the button pressed.
-    virtual QMessageBox::StandardButton question(QWidget* parent, const QString& title,
-                                                 const QString& text);
-    virtual void critical(QWidget* parent, const QString& title, const QString& text);
-    virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                                    const QString& filter);
-    virtual QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
-                                    const QString& filter);
-  };
-  // Replaces the prompts of every bar; nullptr restores the default.
-  static void setPrompts(Prompts* prompts);
-
-  DialogSettingsIO(DialogSettingsIOParent* parent, QSqlDatabase* settingsDb, int numPredefined,
-                   const std::vector<QString>& presetNames = {});
-
-  // Applies a complete settings text; false (and nothing changes) when its
-  // first word is not this dialog's kind.
-  bool applySettingsText(const QString& text);
-  // The complete settings text of a stored entry, or "" when there is none.
-  QString loadFromDB(const QString& name);
-  QStringList listDBNames();
-  void fillList();
-  void restoreLast();
-  void selectFirstEntry();
-  void storeSettings();
-  void setButtonStates(bool stored, bool predefined);
-  void setModified();
-  static KeyValue splitKeyValue(const QString& line);
+    // The complete settings text of a stored entry, or "" when there is none.
+    QString loadFromDB(const QString& name);
+    QStringList listDBNames();
+    void fillList();
+    void restoreLast();
+    void selectFirstEntry();
+    void storeSettings();
+    void setButtonStates(bool stored, bool predefined);
+    void setModified();
+    static KeyValue splitKeyValue(const QString& line);
 
 public slots:
-  void presetIndexChanged(int index);
+    void presetIndexChanged(int index);
 
 private slots:
-  void saveDB();
-  void removeDB();
-  void renameDB();
-  void reloadDB();
-  void exportFile();
-  void importFile();
+    void saveDB();
+    void removeDB();
+    void renameDB();
+    void reloadDB();
+    void exportFile();
+    void importFile();
 
 private:
-  void buildUi();
-  void buildButtons(QWidget* row);
-  QPushButton* createIconButton(QWidget* row, const QString& icon, const QString& toolTip);
-  QString kind() const;
-  bool isPresetIndex(int index) const;
-  void selectEntry(int index);
-  bool openDB() const;
-  QString folderKey() const;
+    void buildUi();
+    void buildButtons(QWidget* row);
+    QPushButton* createIconButton(QWidget* row, const QString& icon, const QString& toolTip);
+    QString kind() const;
+    bool isPresetIndex(int index) const;
+    void selectEntry(int index);
+    bool openDB() const;
+    QString folderKey() const;
 
-  DialogSettingsIOParent* dialog;
-  QPushButton* saveDBButton = nullptr;
-  QPushButton* removeDBButton = nullptr;
-  QPushButton* renameDBButton = nullptr;
-  QPushButton* reloadDBButton = nullptr;
-  QPushButton* saveFileButton = nullptr;
-  QPushButton* readFileButton = nullptr;
-  QSqlDatabase* database;
-  QComboBox* entries = nullptr;
-  int numPredefined;
-  std::vector<QString> presetNames;
+    DialogSettingsIOParent* dialog;
+    QPushButton* saveDBButton = nullptr;
+    QPushButton* removeDBButton = nullptr;
+    QPushButton* renameDBButton = nullptr;
+    QPushButton* reloadDBButton = nullptr;
+    QPushButton* saveFileButton = nullptr;
+    QPushButton* readFileButton = nullptr;
+    QSqlDatabase* database;
+    QComboBox* entries = nullptr;
+    int numPredefined;
+    std::vector<QString> presetNames;
 };
 
 // A sunken horizontal line; dialogs put it under their bar.

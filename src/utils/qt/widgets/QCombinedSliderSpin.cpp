@@ -6,9 +6,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-QCombinedSliderSpin::QCombinedSliderSpin(const QString& text, int min, int max, int value, int step,
-                                         int tickInterval, QWidget* parent)
-    : QWidget(parent), label(new QLabel(text, this)), slider(new QSlider(this)), spin(new QSpinBox(this))
+QCombinedSliderSpin::QCombinedSliderSpin(
+    const QString& text, int min, int max, int value, int step, int tickInterval, QWidget* parent)
+    : QWidget(parent), label(new QLabel(text, this)), slider(new QSlider(this)),
+      spin(new QSpinBox(this))
 {
     auto* column = new QVBoxLayout(this);
     column->setSpacing(0);
@@ -38,7 +39,8 @@ QCombinedSliderSpin::QCombinedSliderSpin(const QString& text, int min, int max, 
     slider->setTickInterval(tickInterval);
     slider->setSingleStep(1);
 
-    connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), this, &QCombinedSliderSpin::spinChanged);
+    connect(
+        spin, QOverload<int>::of(&QSpinBox::valueChanged), this, &QCombinedSliderSpin::spinChanged);
     connect(slider, &QSlider::valueChanged, this, &QCombinedSliderSpin::sliderChanged);
 }
 
@@ -77,12 +79,6 @@ void QCombinedSliderSpin::setValue(int value)
     slider->setValue(value);
 }
 
-void QCombinedSliderSpin::setText(const QString& text)
-{
-    label->setText(text);
-}
+void QCombinedSliderSpin::setText(const QString& text) { label->setText(text); }
 
-int QCombinedSliderSpin::value() const
-{
-    return slider->value();
-}
+int QCombinedSliderSpin::value() const { return slider->value(); }

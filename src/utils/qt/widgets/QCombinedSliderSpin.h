@@ -14,8 +14,8 @@ class QCombinedSliderSpin : public QWidget {
     Q_OBJECT
 public:
     /// A value outside min..max is clamped by both parts.
-    QCombinedSliderSpin(const QString& label, int min, int max, int value, int step, int tickInterval,
-                        QWidget* parent);
+    QCombinedSliderSpin(const QString& label, int min, int max, int value, int step,
+        int tickInterval, QWidget* parent);
 
     /// Keeps the value (clamped to the new range) and emits valueChanged
     /// with it, even when nothing changed.

@@ -42,7 +42,7 @@ TEST(ColorButtonTest, SelectColorButtonShowsAndReportsItsColour)
     button.setColor(QColor(10, 20, 254));
     EXPECT_EQ(button.styleSheet(), "background-color: #0a14fe");
     EXPECT_EQ(button.getColor(), QColor(10, 20, 254));
-    EXPECT_EQ(coloursOf(changed), (std::vector<QColor>{QColor(10, 20, 254)}));
+    EXPECT_EQ(coloursOf(changed), (std::vector<QColor> {QColor(10, 20, 254)}));
 
     QWidget parent;
     SelectColorButton child(&parent);
@@ -70,7 +70,8 @@ TEST(ColorButtonTest, SelectColorButtonCancelReturnsToTheOldColour)
     EXPECT_EQ(dialogParent, &parent) << "the dialog belongs to the button's parent";
     EXPECT_EQ(opened, QColor(1, 2, 3));
     EXPECT_EQ(previewSheet, "background-color: #006400");
-    EXPECT_EQ(coloursOf(changed), (std::vector<QColor>{QColor(100, 0, 0), QColor(0, 100, 0), QColor(1, 2, 3)}));
+    EXPECT_EQ(coloursOf(changed),
+        (std::vector<QColor> {QColor(100, 0, 0), QColor(0, 100, 0), QColor(1, 2, 3)}));
     EXPECT_EQ(button->getColor(), QColor(1, 2, 3));
     EXPECT_EQ(button->styleSheet(), "background-color: #010203");
 }
@@ -88,7 +89,8 @@ TEST(ColorButtonTest, SelectColorButtonAcceptKeepsTheChosenColour)
     });
     button.click();
     EXPECT_EQ(dialogParent, nullptr);
-    EXPECT_EQ(coloursOf(changed), (std::vector<QColor>{QColor(200, 150, 100), QColor(200, 150, 100)}));
+    EXPECT_EQ(
+        coloursOf(changed), (std::vector<QColor> {QColor(200, 150, 100), QColor(200, 150, 100)}));
     EXPECT_EQ(button.getColor(), QColor(200, 150, 100));
     EXPECT_EQ(button.styleSheet(), "background-color: #c89664");
 }
@@ -116,9 +118,9 @@ TEST(ColorButtonTest, ColorPushButtonIconPixels)
     // pixmap held.
     struct Case {
         int iconSize;
-        int last;  // last covered row and column
+        int last; // last covered row and column
     };
-    for (const Case& c : {Case{16, 15}, Case{32, 15}, Case{8, 7}}) {
+    for (const Case& c : {Case {16, 15}, Case {32, 15}, Case {8, 7}}) {
         SCOPED_TRACE(c.iconSize);
         ColorPushButton button(QIcon(), QColor(), c.iconSize, nullptr);
         button.setColor(QColor(200, 100, 50));

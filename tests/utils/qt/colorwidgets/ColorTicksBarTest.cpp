@@ -33,7 +33,7 @@ const QRgb GREY = 0xFF808080u;
 
 Tick tick(int position, unsigned colour, int model = 0, int interpolation = 0)
 {
-    return Tick{position, colour, model, interpolation};
+    return Tick {position, colour, model, interpolation};
 }
 
 // The interpolation dialog's bar: scale 2, height 17, 256 positions, hit
@@ -50,9 +50,10 @@ struct Log {
     std::vector<std::string> events;
     explicit Log(ColorTicksBar& bar)
     {
-        QObject::connect(&bar, &ColorTicksBar::ticksChanged, &bar, [this](const Ticks&) { events.push_back("ticks"); });
+        QObject::connect(&bar, &ColorTicksBar::ticksChanged, &bar,
+            [this](const Ticks&) { events.push_back("ticks"); });
         QObject::connect(&bar, &ColorTicksBar::tickSelected, &bar,
-                         [this](int i) { events.push_back("sel " + std::to_string(i)); });
+            [this](int i) { events.push_back("sel " + std::to_string(i)); });
     }
 };
 using Events = std::vector<std::string>;
@@ -72,7 +73,8 @@ void moveTo(QWidget& w, QPoint at, Qt::MouseButtons held = Qt::LeftButton)
 }
 void doubleClickEvent(QWidget& w, QPoint at)
 {
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent dbl(
+        QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&w, &dbl);
 }
 // What a user's double click delivers: press, release, double click, release.
@@ -92,7 +94,8 @@ std::vector<int> positionsOf(const Ticks& ticks)
     return p;
 }
 
-void expectColour(const Colour& c, unsigned r, unsigned g, unsigned b, unsigned a, const std::string& what)
+void expectColour(
+    const Colour& c, unsigned r, unsigned g, unsigned b, unsigned a, const std::string& what)
 {
     EXPECT_EQ(c.r, r) << what;
     EXPECT_EQ(c.g, g) << what;
@@ -106,7 +109,8 @@ void expectColour(const Colour& c, unsigned r, unsigned g, unsigned b, unsigned 
 
 TEST(ColorTicksBarTest, BlackWhiteBlackMakes256Entries)
 {
-    const Palette<unsigned int> p = ColorTicksBar::makePalette({tick(0, BLACK), tick(128, WHITE), tick(255, BLACK)}, 256);
+    const Palette<unsigned int> p
+        = ColorTicksBar::makePalette({tick(0, BLACK), tick(128, WHITE), tick(255, BLACK)}, 256);
     ASSERT_EQ(p.colors.size(), 256u);
     expectColour(p.colors[0], 0, 0, 0, 65535, "entry 0");
     for (int i = 1; i < 128; ++i) {
@@ -132,13 +136,14 @@ TEST(ColorTicksBarTest, InterpolationFunctionsOfTheStretch)
     const Case cases[] = {
         {0, {0.0, 0.25, 0.5, 0.75}},
         {1, {0.0, 0.14644660940672624, 0.5, 0.85355339059327373}},
-        {2, {0.0, 0.0, 0.0, 0.0}},   // holds the colour
+        {2, {0.0, 0.0, 0.0, 0.0}}, // holds the colour
         {-1, {0.0, 0.0, 0.0, 0.0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.interpolation);
         // Four entries between a black tick at 0 and a white one at 4.
-        const auto p = ColorTicksBar::makePalette({tick(0, BLACK, 0, c.interpolation), tick(4, WHITE)}, 256);
+        const auto p
+            = ColorTicksBar::makePalette({tick(0, BLACK, 0, c.interpolation), tick(4, WHITE)}, 256);
         ASSERT_EQ(p.colors.size(), 5u);
         for (int k = 0; k < 4; ++k)
             EXPECT_NEAR(double(p.colors[size_t(k)].r), c.t[k] * 65280.0, 1.0) << k;
@@ -151,10 +156,13 @@ TEST(ColorTicksBarTest, EntryCountsFromTickPositionsAndSize)
     EXPECT_EQ(ColorTicksBar::makePalette({}, 256).colors.size(), 1u);
     expectColour(ColorTicksBar::makePalette({}, 256).colors[0], 0, 0, 0, 0, "no ticks");
     for (int n = 1; n <= 256; ++n)
-        ASSERT_EQ(ColorTicksBar::makePalette({tick(0, BLACK), tick(255, WHITE)}, n).colors.size(), size_t(n)) << n;
+        ASSERT_EQ(ColorTicksBar::makePalette({tick(0, BLACK), tick(255, WHITE)}, n).colors.size(),
+            size_t(n))
+            << n;
     // e = position * n / 256, truncated.
     EXPECT_EQ(ColorTicksBar::makePalette({tick(0, BLACK), tick(128, WHITE)}, 3).colors.size(), 2u);
-    EXPECT_EQ(ColorTicksBar::makePalette({tick(0, BLACK), tick(256, WHITE)}, 1024).colors.size(), 1025u);
+    EXPECT_EQ(
+        ColorTicksBar::makePalette({tick(0, BLACK), tick(256, WHITE)}, 1024).colors.size(), 1025u);
     EXPECT_EQ(ColorTicksBar::makePalette({tick(0, BLACK), tick(255, WHITE)}, 0).colors.size(), 1u);
 }
 
@@ -162,7 +170,8 @@ TEST(ColorTicksBarTest, StretchBeforeTheFirstTickRisesFromBlackAndAlphaIsIgnored
 {
     // The tick's alpha byte is 0; its colour enters opaque. The first tick's
     // step function governs the stretch to its right.
-    const auto p = ColorTicksBar::makePalette({tick(4, 0x00FF0000u, 0, 2), tick(8, 0x000000FFu)}, 256);
+    const auto p
+        = ColorTicksBar::makePalette({tick(4, 0x00FF0000u, 0, 2), tick(8, 0x000000FFu)}, 256);
     ASSERT_EQ(p.colors.size(), 9u);
     expectColour(p.colors[0], 0, 0, 0, 65535, "from black");
     expectColour(p.colors[2], 32640, 0, 0, 65535, "halfway");
@@ -175,14 +184,16 @@ TEST(ColorTicksBarTest, StretchUsesTheModelOfItsLeftTick)
 {
     // Red to blue: halfway is purple in RGB; in HSV the hue passes green.
     const auto rgb = ColorTicksBar::makePalette({tick(0, 0xFFFF0000u), tick(2, 0xFF0000FFu)}, 256);
-    const auto hsv = ColorTicksBar::makePalette({tick(0, 0xFFFF0000u, CM_HSV), tick(2, 0xFF0000FFu)}, 256);
+    const auto hsv
+        = ColorTicksBar::makePalette({tick(0, 0xFFFF0000u, CM_HSV), tick(2, 0xFF0000FFu)}, 256);
     ASSERT_EQ(rgb.colors.size(), 3u);
     ASSERT_EQ(hsv.colors.size(), 3u);
     expectColour(rgb.colors[1], 32640, 0, 32640, 65535, "RGB");
     EXPECT_GT(hsv.colors[1].g, hsv.colors[1].r) << "HSV";
     EXPECT_GT(hsv.colors[1].g, hsv.colors[1].b) << "HSV";
     // The model of the right tick does not matter for this stretch.
-    EXPECT_EQ(ColorTicksBar::makePalette({tick(0, 0xFFFF0000u), tick(2, 0xFF0000FFu, CM_HSV)}, 256), rgb);
+    EXPECT_EQ(
+        ColorTicksBar::makePalette({tick(0, 0xFFFF0000u), tick(2, 0xFF0000FFu, CM_HSV)}, 256), rgb);
 }
 
 TEST(ColorTicksBarTest, PositionsOutsideTheScaleAreHeldTo0To65536)
@@ -195,13 +206,9 @@ TEST(ColorTicksBarTest, PositionsOutsideTheScaleAreHeldTo0To65536)
         size_t entries;
     };
     const Case cases[] = {
-        {0, INT_MAX, 4, 65536 * 4 / 256 + 1},
-        {0, 2000000000, 1, 257},
-        {0, 65536, 256, 65537},
-        {0, 65537, 256, 65537},
-        {INT_MIN, 255, 256, 256},
-        {-5, -1, 256, 1},
-        {INT_MAX, INT_MIN, 256, 65537},  // the second tick adds no stretch
+        {0, INT_MAX, 4, 65536 * 4 / 256 + 1}, {0, 2000000000, 1, 257}, {0, 65536, 256, 65537},
+        {0, 65537, 256, 65537}, {INT_MIN, 255, 256, 256}, {-5, -1, 256, 1},
+        {INT_MAX, INT_MIN, 256, 65537}, // the second tick adds no stretch
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last));
@@ -230,7 +237,7 @@ TEST(ColorTicksBarTest, SetTicksDrawsAndReportsTheNewList)
     EXPECT_EQ(bar.sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
     QSignalSpy changed(&bar, &ColorTicksBar::ticksChanged);
     ASSERT_TRUE(changed.isValid());
-    const Ticks ticks{tick(0, BLACK), tick(100, 0xFF123456u, CM_LAB, 1), tick(255, WHITE)};
+    const Ticks ticks {tick(0, BLACK), tick(100, 0xFF123456u, CM_LAB, 1), tick(255, WHITE)};
     bar.setTicks(ticks);
     EXPECT_EQ(bar.getTicks(), ticks);
     ASSERT_EQ(changed.count(), 1);
@@ -253,11 +260,11 @@ TEST(ColorTicksBarTest, PickTickNearestFirstTiesToTheLowerIndex)
     const Case cases[] = {
         {"on the tick", {0, 100, 255}, 200, 8, 1},
         {"within the radius, off the row", {0, 100, 255}, 204, 11, 1}, // 2 + 3
-        {"beyond the radius", {0, 100, 255}, 204, 14, -1},             // 2 + 6
-        {"top row misses all", {0, 100, 255}, 200, 0, -1},             // 8
+        {"beyond the radius", {0, 100, 255}, 204, 14, -1}, // 2 + 6
+        {"top row misses all", {0, 100, 255}, 200, 0, -1}, // 8
         {"equal distances", {0, 100, 104, 255}, 204, 8, 1},
         {"nearest", {0, 100, 103, 255}, 204, 8, 2},
-        {"x / scale truncates", {0, 100, 255}, 215, 8, 1},             // p 107: 7
+        {"x / scale truncates", {0, 100, 255}, 215, 8, 1}, // p 107: 7
         {"extreme positions", {INT_MIN, INT_MAX}, 200, 8, -1},
     };
     for (const Case& c : cases) {
@@ -268,7 +275,7 @@ TEST(ColorTicksBarTest, PickTickNearestFirstTiesToTheLowerIndex)
         auto bar = dialogBar(ticks);
         EXPECT_EQ(bar->pickTick(c.x, c.y, false), c.want);
         EXPECT_EQ(bar->getSelected(), c.want);
-        EXPECT_EQ(bar->getSelection(), c.want < 0 ? std::set<int>{} : std::set<int>{c.want});
+        EXPECT_EQ(bar->getSelection(), c.want < 0 ? std::set<int> {} : std::set<int> {c.want});
         EXPECT_EQ(bar->getTicks(), ticks);
     }
 }
@@ -279,13 +286,13 @@ TEST(ColorTicksBarTest, LeftClickOnEmptySpotInsertsATickBetweenItsNeighbours)
     Log log(*bar);
     QSignalSpy changed(bar.get(), &ColorTicksBar::ticksChanged);
     QTest::mouseClick(bar.get(), Qt::LeftButton, Qt::NoModifier, QPoint(301, 8)); // p 150
-    EXPECT_EQ(positionsOf(bar->getTicks()), (std::vector<int>{0, 100, 150, 200, 255}));
+    EXPECT_EQ(positionsOf(bar->getTicks()), (std::vector<int> {0, 100, 150, 200, 255}));
     const Tick& inserted = bar->getTicks()[2];
     EXPECT_EQ(inserted.color >> 24, 0xFFu) << "opaque";
     EXPECT_EQ(inserted.colorModel, 0);
     EXPECT_EQ(inserted.interpolation, 0);
     EXPECT_EQ(bar->getSelected(), 2);
-    EXPECT_EQ(log.events, (Events{"ticks", "sel 2"}));
+    EXPECT_EQ(log.events, (Events {"ticks", "sel 2"}));
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed[0][0].value<Ticks>(), bar->getTicks());
 
@@ -293,18 +300,18 @@ TEST(ColorTicksBarTest, LeftClickOnEmptySpotInsertsATickBetweenItsNeighbours)
     // one is out of reach (here: the click is off the marker rows).
     log.events.clear();
     QTest::mouseClick(bar.get(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 16));
-    EXPECT_EQ(positionsOf(bar->getTicks()), (std::vector<int>{0, 100, 100, 150, 200, 255}));
-    EXPECT_EQ(log.events, (Events{"ticks", "sel 2"}));
+    EXPECT_EQ(positionsOf(bar->getTicks()), (std::vector<int> {0, 100, 100, 150, 200, 255}));
+    EXPECT_EQ(log.events, (Events {"ticks", "sel 2"}));
 }
 
 TEST(ColorTicksBarTest, LeftClickOnATickOnlySelectsIt)
 {
-    const Ticks ticks{tick(0, BLACK), tick(100, 0xFF00FF00u), tick(255, WHITE)};
+    const Ticks ticks {tick(0, BLACK), tick(100, 0xFF00FF00u), tick(255, WHITE)};
     auto bar = dialogBar(ticks);
     Log log(*bar);
     QTest::mouseClick(bar.get(), Qt::LeftButton, Qt::NoModifier, QPoint(203, 10));
     EXPECT_EQ(bar->getTicks(), ticks);
-    EXPECT_EQ(log.events, (Events{"sel 1"}));
+    EXPECT_EQ(log.events, (Events {"sel 1"}));
     // The selected marker gets black outer pixels.
     EXPECT_EQ(bar->getImage().pixel(200 - 6, 7), BLACK);
     EXPECT_EQ(bar->getImage().pixel(200 - 5, 7), 0xFF00FF00u);
@@ -339,7 +346,7 @@ TEST(ColorTicksBarTest, RandomTickColoursStayWithinTheirChannels)
 
 TEST(ColorTicksBarTest, RightClickRemovesInnerTicksOnly)
 {
-    const Ticks ticks{tick(0, BLACK), tick(50, BLACK), tick(100, BLACK), tick(255, WHITE)};
+    const Ticks ticks {tick(0, BLACK), tick(50, BLACK), tick(100, BLACK), tick(255, WHITE)};
     auto bar = dialogBar(ticks);
     Log log(*bar);
     QTest::mouseClick(bar.get(), Qt::RightButton, Qt::NoModifier, QPoint(0, 8));
@@ -349,12 +356,12 @@ TEST(ColorTicksBarTest, RightClickRemovesInnerTicksOnly)
     QTest::mouseClick(bar.get(), Qt::RightButton, Qt::NoModifier, QPoint(300, 8));
     EXPECT_EQ(bar->getTicks(), ticks) << "a miss removes nothing";
     EXPECT_EQ(bar->getSelected(), -1);
-    EXPECT_EQ(log.events, (Events{"sel -1", "sel -1", "sel -1"}));
+    EXPECT_EQ(log.events, (Events {"sel -1", "sel -1", "sel -1"}));
 
     log.events.clear();
     QTest::mouseClick(bar.get(), Qt::RightButton, Qt::NoModifier, QPoint(100, 8));
-    EXPECT_EQ(positionsOf(bar->getTicks()), (std::vector<int>{0, 100, 255}));
-    EXPECT_EQ(log.events, (Events{"ticks", "sel -1"}));
+    EXPECT_EQ(positionsOf(bar->getTicks()), (std::vector<int> {0, 100, 255}));
+    EXPECT_EQ(log.events, (Events {"ticks", "sel -1"}));
     EXPECT_EQ(bar->getSelected(), 1) << "the index stays and now names the following tick";
 }
 
@@ -364,17 +371,19 @@ TEST(ColorTicksBarTest, DraggingMovesInnerTicksBetweenTheirNeighbours)
     Log log(*bar);
     press(*bar, Qt::LeftButton, QPoint(200, 8));
     moveTo(*bar, QPoint(241, 8));
-    EXPECT_EQ(positionsOf(bar->getTicks()), (std::vector<int>{0, 120, 150, 255}));
+    EXPECT_EQ(positionsOf(bar->getTicks()), (std::vector<int> {0, 120, 150, 255}));
     moveTo(*bar, QPoint(400, 8));
-    EXPECT_EQ(positionsOf(bar->getTicks()), (std::vector<int>{0, 150, 150, 255})) << "stops at the neighbour";
+    EXPECT_EQ(positionsOf(bar->getTicks()), (std::vector<int> {0, 150, 150, 255}))
+        << "stops at the neighbour";
     moveTo(*bar, QPoint(400, 8));
     moveTo(*bar, QPoint(-50, 3));
-    EXPECT_EQ(positionsOf(bar->getTicks()), (std::vector<int>{0, 0, 150, 255}));
+    EXPECT_EQ(positionsOf(bar->getTicks()), (std::vector<int> {0, 0, 150, 255}));
     release(*bar, Qt::LeftButton, QPoint(0, 3));
     moveTo(*bar, QPoint(200, 8), Qt::NoButton);
-    EXPECT_EQ(positionsOf(bar->getTicks()), (std::vector<int>{0, 0, 150, 255})) << "released";
+    EXPECT_EQ(positionsOf(bar->getTicks()), (std::vector<int> {0, 0, 150, 255})) << "released";
     // Every move while dragging reports, changed or not.
-    EXPECT_EQ(log.events, (Events{"sel 1", "sel 1", "ticks", "sel 1", "ticks", "sel 1", "ticks", "sel 1", "ticks"}));
+    EXPECT_EQ(log.events,
+        (Events {"sel 1", "sel 1", "ticks", "sel 1", "ticks", "sel 1", "ticks", "sel 1", "ticks"}));
 
     // The first and the last tick do not move.
     for (int x : {0, 510}) {
@@ -382,7 +391,7 @@ TEST(ColorTicksBarTest, DraggingMovesInnerTicksBetweenTheirNeighbours)
         press(*bar, Qt::LeftButton, QPoint(x, 8));
         moveTo(*bar, QPoint(300, 8));
         release(*bar, Qt::LeftButton, QPoint(300, 8));
-        EXPECT_EQ(positionsOf(bar->getTicks()), (std::vector<int>{0, 0, 150, 255})) << x;
+        EXPECT_EQ(positionsOf(bar->getTicks()), (std::vector<int> {0, 0, 150, 255})) << x;
         EXPECT_EQ(log.events.size(), 1u) << x;
     }
 }
@@ -413,12 +422,12 @@ TEST(ColorTicksBarTest, DoubleClickEditAcceptedWithLivePreview)
     EXPECT_EQ(bar->getImage().pixel(200, 7), 0xFFC86432u);
     // press; double click: pick, two previews, the result; the press logic
     // once more.
-    EXPECT_EQ(log.events, (Events{"sel 1", "sel 1", "ticks", "ticks", "ticks", "sel 1"}));
+    EXPECT_EQ(log.events, (Events {"sel 1", "sel 1", "ticks", "ticks", "ticks", "sel 1"}));
 }
 
 TEST(ColorTicksBarTest, DoubleClickEditCancelledPutsTheCopyBack)
 {
-    const Ticks ticks{tick(0, BLACK), tick(100, 0xFF123456u), tick(255, WHITE)};
+    const Ticks ticks {tick(0, BLACK), tick(100, 0xFF123456u), tick(255, WHITE)};
     auto bar = dialogBar(ticks);
     Log log(*bar);
     whenColorDialogOpens([&](QColorDialog* d) {
@@ -428,7 +437,7 @@ TEST(ColorTicksBarTest, DoubleClickEditCancelledPutsTheCopyBack)
     userDoubleClick(*bar, QPoint(200, 8));
     EXPECT_EQ(bar->getTicks(), ticks);
     EXPECT_EQ(bar->getImage().pixel(200, 7), 0xFF123456u);
-    EXPECT_EQ(log.events, (Events{"sel 1", "sel 1", "ticks", "ticks", "sel 1"}));
+    EXPECT_EQ(log.events, (Events {"sel 1", "sel 1", "ticks", "ticks", "sel 1"}));
 }
 
 TEST(ColorTicksBarTest, DoubleClickOnAnEmptySpotKeepsTheTickOfItsFirstPress)
@@ -449,7 +458,7 @@ TEST(ColorTicksBarTest, DoubleClickOnAnEmptySpotKeepsTheTickOfItsFirstPress)
     doubleClickEvent(*bar, QPoint(200, 8));
     release(*bar, Qt::LeftButton, QPoint(200, 8));
     EXPECT_EQ(bar->getTicks(), afterPress);
-    EXPECT_EQ(log.events, (Events{"ticks", "sel 1", "sel 1", "ticks", "ticks", "sel 1"}));
+    EXPECT_EQ(log.events, (Events {"ticks", "sel 1", "sel 1", "ticks", "ticks", "sel 1"}));
 }
 
 TEST(ColorTicksBarTest, DoubleClickOffTheMarkerRowsInsertsOnEveryPress)
@@ -464,7 +473,7 @@ TEST(ColorTicksBarTest, DoubleClickOffTheMarkerRowsInsertsOnEveryPress)
     });
     userDoubleClick(*bar, QPoint(200, 0));
     const Ticks& t = bar->getTicks();
-    EXPECT_EQ(positionsOf(t), (std::vector<int>{0, 100, 100, 100, 255}));
+    EXPECT_EQ(positionsOf(t), (std::vector<int> {0, 100, 100, 100, 255}));
     EXPECT_EQ(t[2].color, 0xFF0A141Eu) << "the double click's own tick";
     EXPECT_EQ(bar->getSelected(), 3);
 }
@@ -477,8 +486,8 @@ TEST(ColorTicksBarTest, DoubleClickEventAloneOnEmptySpotCancelled)
     Log log(*bar);
     whenColorDialogOpens([](QColorDialog* d) { d->reject(); });
     doubleClickEvent(*bar, QPoint(200, 8));
-    EXPECT_EQ(positionsOf(bar->getTicks()), (std::vector<int>{0, 100, 255}));
-    EXPECT_EQ(log.events, (Events{"sel 1", "ticks", "ticks", "sel 1"}));
+    EXPECT_EQ(positionsOf(bar->getTicks()), (std::vector<int> {0, 100, 255}));
+    EXPECT_EQ(log.events, (Events {"sel 1", "ticks", "ticks", "sel 1"}));
 }
 
 TEST(ColorTicksBarTest, ColourSlotRecoloursOnlyASelectedTick)
@@ -494,7 +503,7 @@ TEST(ColorTicksBarTest, ColourSlotRecoloursOnlyASelectedTick)
     bar->pickTick(510, 8, false);
     bar->setTicks({tick(0, BLACK)});
     bar->currentColorChanged(QColor(1, 2, 3));
-    EXPECT_EQ(bar->getTicks(), (Ticks{tick(0, BLACK)}));
+    EXPECT_EQ(bar->getTicks(), (Ticks {tick(0, BLACK)}));
     EXPECT_EQ(changed.count(), 4);
 }
 
@@ -503,7 +512,8 @@ TEST(ColorTicksBarTest, SelectionSlotsClearTheSelectionWithoutRedrawing)
     auto bar = dialogBar({tick(0, BLACK), tick(100, 0xFF00FF00u), tick(255, WHITE)});
     QSignalSpy changed(bar.get(), &ColorTicksBar::ticksChanged);
     QSignalSpy selected(bar.get(), &ColorTicksBar::tickSelected);
-    for (auto slot : {&ColorTicksBar::selectAll, &ColorTicksBar::selectNone, &ColorTicksBar::selectInvert}) {
+    for (auto slot :
+        {&ColorTicksBar::selectAll, &ColorTicksBar::selectNone, &ColorTicksBar::selectInvert}) {
         bar->pickTick(200, 8, false);
         bar->setBackground(GREY); // draws the selected marker
         ((*bar).*slot)();
@@ -568,7 +578,7 @@ TEST(ColorTicksBarTest, MarkersOutsideTheImageAreLeftOutOrClipped)
     // clipped.
     ColorTicksBar plain(2, 17, 256, 7, 0, 0);
     auto bar = dialogBar({tick(INT_MIN, BLACK), tick(-3, 0xFF00FF00u), tick(258, 0xFF0000FFu),
-                          tick(1 << 30, BLACK), tick(INT_MAX, BLACK)});
+        tick(1 << 30, BLACK), tick(INT_MAX, BLACK)});
     const QImage& img = bar->getImage();
     EXPECT_EQ(img.pixel(0, 7), 0xFF00FF00u) << "x0 -6: one pixel of row 7 remains";
     EXPECT_EQ(img.pixel(1, 7), plain.getImage().pixel(1, 7));

@@ -39,7 +39,7 @@ TEST(PaletteBarTest, GeometryOfBothConstructorsAndSetPalette)
 {
     struct Case {
         const char* what;
-        int entries;  // -1: the constructor without a palette
+        int entries; // -1: the constructor without a palette
         int count, stripe, height, left, right;
         int imageWidth, widgetWidth;
     };
@@ -55,10 +55,9 @@ TEST(PaletteBarTest, GeometryOfBothConstructorsAndSetPalette)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<PaletteBar> bar(c.entries < 0
-                                            ? new PaletteBar(c.stripe, c.height, c.count, c.left, c.right)
-                                            : new PaletteBar(greyRamp(c.entries), unsigned(c.height),
-                                                             unsigned(c.count), unsigned(c.stripe),
-                                                             unsigned(c.left), unsigned(c.right)));
+                ? new PaletteBar(c.stripe, c.height, c.count, c.left, c.right)
+                : new PaletteBar(greyRamp(c.entries), unsigned(c.height), unsigned(c.count),
+                    unsigned(c.stripe), unsigned(c.left), unsigned(c.right)));
         EXPECT_EQ(bar->getImage().width(), c.imageWidth);
         EXPECT_EQ(bar->getImage().height(), c.height);
         EXPECT_EQ(bar->getImage().format(), QImage::Format_RGBA8888);
@@ -92,7 +91,7 @@ TEST(PaletteBarTest, SetPaletteResizesTheStripToTheEntries)
 TEST(PaletteBarTest, StripesStartAtTheLeftEdgeInOpaqueEntryColours)
 {
     Pal p;
-    p.addColor(0xFFFF, 0x8000, 0x00FF, 0);  // alpha 0 is not shown
+    p.addColor(0xFFFF, 0x8000, 0x00FF, 0); // alpha 0 is not shown
     p.addColor(0x1234, 0x5678, 0x9ABC, 65535);
     p.addColor(0, 0, 0x0100, 65535);
     PaletteBar bar(p, 4, 3, 3, 2, 4);
@@ -167,11 +166,11 @@ TEST(PaletteBarTest, SelectionSlotsWorkWithinThePaletteSilently)
     PaletteBar bar(greyRamp(4), 4, 8, 2, 0, 0);
     QSignalSpy changed(&bar, &PaletteBar::paletteChanged);
     bar.selectAll();
-    EXPECT_EQ(bar.getSelection(), (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(bar.getSelection(), (std::set<int> {0, 1, 2, 3}));
     bar.selectNone();
     EXPECT_TRUE(bar.getSelection().empty());
     bar.selectInvert();
-    EXPECT_EQ(bar.getSelection(), (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(bar.getSelection(), (std::set<int> {0, 1, 2, 3}));
     bar.selectInvert();
     EXPECT_TRUE(bar.getSelection().empty());
     EXPECT_EQ(changed.count(), 0);

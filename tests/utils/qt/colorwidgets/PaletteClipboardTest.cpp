@@ -20,15 +20,9 @@ const Color A = rgb8(1, 0, 0), B = rgb8(2, 0, 0), C = rgb8(3, 0, 0), D = rgb8(4,
 const Color X = rgb8(0xAA, 0xBB, 0xCC), Y = rgb8(0x11, 0x22, 0x33);
 
 // Colours read back from the clipboard carry alpha 255 << 8.
-Color pasted(const Color& c)
-{
-    return Color(c.r, c.g, c.b, 65280u);
-}
+Color pasted(const Color& c) { return Color(c.r, c.g, c.b, 65280u); }
 
-const QMimeData* clip()
-{
-    return QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-}
+const QMimeData* clip() { return QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard); }
 
 void putMime(const QByteArray& data, const QString& text = QString())
 {
@@ -106,7 +100,8 @@ TEST_F(PaletteClipboard, ParsePastedColors)
         std::vector<Color> want;
     } cases[] = {
         {"", {}},
-        {"#ffff8000#ff000000#ff123456", {pasted(rgb8(255, 128, 0)), pasted(rgb8(0, 0, 0)), pasted(rgb8(18, 52, 86))}},
+        {"#ffff8000#ff000000#ff123456",
+            {pasted(rgb8(255, 128, 0)), pasted(rgb8(0, 0, 0)), pasted(rgb8(18, 52, 86))}},
         // Ten characters: one colour and a one-character piece, opaque black.
         {"#ffff8000x", {pasted(rgb8(255, 128, 0)), pasted(rgb8(0, 0, 0))}},
         {"#80102030", {Color(0x1000, 0x2000, 0x3000, 0x8000)}},
@@ -195,7 +190,8 @@ TEST_F(PaletteClipboard, ClipboardTextStopsAtEntry262140)
     v.setTextFormat("", "x", "", "");
     v.copy();
     EXPECT_EQ(clip()->text().size(), 262140);
-    EXPECT_EQ(clip()->data(PaletteView::getMimeType()).size(), 262141 * 9) << "the data has no limit";
+    EXPECT_EQ(clip()->data(PaletteView::getMimeType()).size(), 262141 * 9)
+        << "the data has no limit";
 }
 
 // ------------------------------------------------------------------ paste
@@ -210,7 +206,7 @@ TEST_F(PaletteClipboard, PasteWithoutClipboardDataFails)
     EXPECT_FALSE(v->paste());
     EXPECT_FALSE(v->replace());
     EXPECT_TRUE(log.events.empty());
-    EXPECT_EQ(v->getSelection(), std::set<int>{1});
+    EXPECT_EQ(v->getSelection(), std::set<int> {1});
 }
 
 TEST_F(PaletteClipboard, PasteColourAppendsOrGoesAfterEachSelectedEntry)
@@ -222,7 +218,7 @@ TEST_F(PaletteClipboard, PasteColourAppendsOrGoesAfterEachSelectedEntry)
         ASSERT_TRUE(v->paste());
         expectColors(v->getPalette(), {A, B, C, pasted(X)});
         EXPECT_EQ(v->getPalette().getHint(Pal::HINT_NAME), "name") << "appending keeps the hints";
-        EXPECT_EQ(log.events, (Events{"sel", "pal"}));
+        EXPECT_EQ(log.events, (Events {"sel", "pal"}));
     }
     {
         auto v = viewOf(named(paletteOf({A, B, C})));
@@ -233,7 +229,7 @@ TEST_F(PaletteClipboard, PasteColourAppendsOrGoesAfterEachSelectedEntry)
         expectColors(v->getPalette(), {A, pasted(X), B, C, pasted(X)});
         EXPECT_TRUE(v->getSelection().empty());
         EXPECT_TRUE(v->getPalette().hints.empty()) << "a rebuilt palette carries no hints";
-        EXPECT_EQ(log.events, (Events{"sel", "pal"}));
+        EXPECT_EQ(log.events, (Events {"sel", "pal"}));
     }
 }
 
@@ -246,7 +242,7 @@ TEST_F(PaletteClipboard, PasteAtTheMaximumSizeChangesNothingButStillSignals)
     SignalLog log(*v);
     EXPECT_TRUE(v->paste());
     EXPECT_EQ(v->getPalette(), full);
-    EXPECT_EQ(log.events, (Events{"sel", "pal"}));
+    EXPECT_EQ(log.events, (Events {"sel", "pal"}));
 
     // Below the maximum, a list is appended as far as it fits.
     v->setMaxPaletteSize(4);
@@ -313,7 +309,7 @@ TEST_F(PaletteClipboard, PasteOfEmptyDataFailsAndOfPlainTextChangesNothing)
     EXPECT_FALSE(v->paste());
     EXPECT_FALSE(v->replace());
     EXPECT_TRUE(log.events.empty());
-    EXPECT_EQ(v->getSelection(), std::set<int>{1});
+    EXPECT_EQ(v->getSelection(), std::set<int> {1});
 
     // Neither a colour nor palette data: nothing is pasted, yet the selection
     // is cleared and both signals come.
@@ -321,7 +317,7 @@ TEST_F(PaletteClipboard, PasteOfEmptyDataFailsAndOfPlainTextChangesNothing)
     EXPECT_TRUE(v->paste());
     EXPECT_EQ(v->getPalette(), named(paletteOf({A, B, C})));
     EXPECT_TRUE(v->getSelection().empty());
-    EXPECT_EQ(log.events, (Events{"sel", "pal"}));
+    EXPECT_EQ(log.events, (Events {"sel", "pal"}));
 }
 
 TEST_F(PaletteClipboard, PasteResetsTheAnchor)
@@ -332,7 +328,8 @@ TEST_F(PaletteClipboard, PasteResetsTheAnchor)
     ASSERT_TRUE(v->paste());
     v->setSelectionModes(true, false);
     QTest::mouseClick(v.get(), Qt::LeftButton, Qt::NoModifier, cellCentre(3));
-    EXPECT_EQ(v->getSelection(), std::set<int>{3}) << "a range click without anchor is a plain click";
+    EXPECT_EQ(v->getSelection(), std::set<int> {3})
+        << "a range click without anchor is a plain click";
 }
 
 // ------------------------------------------------------------------ replace
@@ -345,9 +342,9 @@ TEST_F(PaletteClipboard, ReplaceWithAListRepeatsIt)
     SignalLog log(*v);
     ASSERT_TRUE(v->replace());
     expectColors(v->getPalette(), {A, pasted(X), pasted(Y), pasted(X)});
-    EXPECT_EQ(v->getSelection(), (std::set<int>{1, 2, 3})) << "the selection stays";
+    EXPECT_EQ(v->getSelection(), (std::set<int> {1, 2, 3})) << "the selection stays";
     EXPECT_EQ(v->getPalette().getHint(Pal::HINT_NAME), "name") << "and so do the hints";
-    EXPECT_EQ(log.events, (Events{"pal"}));
+    EXPECT_EQ(log.events, (Events {"pal"}));
 
     // Indices beyond the palette use up their place in the list.
     v->setPalette(paletteOf({A, B, C, D}));
@@ -379,7 +376,7 @@ TEST_F(PaletteClipboard, ReplaceNeedsASelection)
     QGuiApplication::clipboard()->setText("text");
     EXPECT_TRUE(v->replace());
     EXPECT_EQ(v->getPalette(), paletteOf({A, B, C}));
-    EXPECT_EQ(log.events, (Events{"pal"}));
+    EXPECT_EQ(log.events, (Events {"pal"}));
 }
 
 // ------------------------------------------------------------------ two views

@@ -66,22 +66,17 @@ struct SignalLog {
     std::vector<std::string> events;
     explicit SignalLog(PaletteView& v)
     {
-        QObject::connect(&v, &PaletteView::selectionChanged, &v, [this] { events.push_back("sel"); });
+        QObject::connect(
+            &v, &PaletteView::selectionChanged, &v, [this] { events.push_back("sel"); });
         QObject::connect(&v, &PaletteView::paletteChanged, &v, [this] { events.push_back("pal"); });
     }
     using Events = std::vector<std::string>;
 };
 
-inline void clearClipboard()
-{
-    QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
-}
+inline void clearClipboard() { QGuiApplication::clipboard()->clear(QClipboard::Clipboard); }
 
 // The modal colour dialog is driven by the shared driver of the widget tests.
-inline QColorDialog* openColorDialog()
-{
-    return colordialogdriver::visibleColorDialog();
-}
+inline QColorDialog* openColorDialog() { return colordialogdriver::visibleColorDialog(); }
 using colordialogdriver::whenColorDialogOpens;
 
 } // namespace pvtest

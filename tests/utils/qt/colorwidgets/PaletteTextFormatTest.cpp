@@ -13,7 +13,7 @@ using namespace pvtest;
 namespace {
 
 QString writeText(const PaletteTextFormat& f, const Pal& p, const std::set<int>& sel = {},
-                  unsigned int limit = 262140)
+    unsigned int limit = 262140)
 {
     QString out;
     QTextStream s(&out);
@@ -76,7 +76,8 @@ TEST(PaletteTextFormat, EntryPlaceholders)
         {rgb8(1, 2, 3), 0, "%x %a %% %", "%x %a %% %"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PaletteTextFormat::expandEntryFields(c.index, c.colour, c.text), c.want) << c.text;
+        EXPECT_EQ(PaletteTextFormat::expandEntryFields(c.index, c.colour, c.text), c.want)
+            << c.text;
     EXPECT_EQ(PaletteTextFormat::expandColor(rgb8(9, 8, 7), "%i %r%g%b"), "0 987");
 }
 
@@ -122,7 +123,8 @@ TEST(PaletteTextFormat, EscapesAndPalettePlaceholders)
 
     // In an entry, a backslash, a percent sign and i give the index.
     EXPECT_EQ(writeText(PaletteTextFormat("", "", "\\%i\\t", "", ""), threeEntries()), "0\t1\t2\t");
-    EXPECT_EQ(writeText(PaletteTextFormat("", "%n\\n", "\\%r", "\\n", "\\n-- %c"), p), "Sunset\n\n-- warm");
+    EXPECT_EQ(writeText(PaletteTextFormat("", "%n\\n", "\\%r", "\\n", "\\n-- %c"), p),
+        "Sunset\n\n-- warm");
 }
 
 TEST(PaletteTextFormat, HintTextIsNeverScannedAgain)

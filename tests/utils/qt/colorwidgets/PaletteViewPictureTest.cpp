@@ -42,8 +42,9 @@ TEST(PaletteViewPicture, ScreenShowsTheRenderedGrid)
     int differing = 0;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
-            if (qRgb(qRed(shot.pixel(x, y)), qGreen(shot.pixel(x, y)), qBlue(shot.pixel(x, y))) !=
-                qRgb(qRed(rendered.pixel(x, y)), qGreen(rendered.pixel(x, y)), qBlue(rendered.pixel(x, y))))
+            if (qRgb(qRed(shot.pixel(x, y)), qGreen(shot.pixel(x, y)), qBlue(shot.pixel(x, y)))
+                != qRgb(qRed(rendered.pixel(x, y)), qGreen(rendered.pixel(x, y)),
+                    qBlue(rendered.pixel(x, y))))
                 ++differing;
     EXPECT_EQ(differing, 0) << "on platform " << QGuiApplication::platformName().toStdString();
 

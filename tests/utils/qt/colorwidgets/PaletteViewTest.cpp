@@ -19,10 +19,7 @@ namespace {
 const QRgb YELLOW = 0xFFFFFF00u;
 const QRgb BG = 0xFF28323Cu; // QColor(40, 50, 60)
 
-QRgb opaque(unsigned r, unsigned g, unsigned b)
-{
-    return qRgb(int(r), int(g), int(b));
-}
+QRgb opaque(unsigned r, unsigned g, unsigned b) { return qRgb(int(r), int(g), int(b)); }
 
 void expectColor(const Color& c, const Color& want, const char* what)
 {
@@ -183,7 +180,7 @@ TEST_F(PaletteViewTest, LastRowShowsBackgroundAndClicksThereSelectWithoutFrame)
         EXPECT_EQ(img->pixel(cellCentre(i)), BG) << i;
 
     click(*v, 252);
-    EXPECT_EQ(v->getSelection(), std::set<int>{252});
+    EXPECT_EQ(v->getSelection(), std::set<int> {252});
     img = v->getImage();
     const QPoint c = cellCentre(252);
     EXPECT_EQ(img->pixel(c.x() - 5, c.y() - 5), BG) << "no frame for an index beyond the palette";
@@ -193,7 +190,8 @@ TEST_F(PaletteViewTest, DisplayPixelsMaskEachChannel)
 {
     // Channels beyond 65535 come from unclamped colour-model conversions;
     // each must show its own low byte and leave its neighbours alone.
-    Pal p = paletteOf({Color(0, 0x1FF00, 0, 65535), Color(0, 0, 0x1FF00, 65535), Color(0x1FF00, 0, 0, 65535)});
+    Pal p = paletteOf(
+        {Color(0, 0x1FF00, 0, 65535), Color(0, 0, 0x1FF00, 65535), Color(0x1FF00, 0, 0, 65535)});
     PaletteView v(p, 3, 2, 2, 0, 0, 0, 0, 0, 0, QColor(Qt::white));
     const QImage* img = v.getImage();
     EXPECT_EQ(img->pixel(0, 0), opaque(0, 255, 0));
@@ -252,7 +250,7 @@ TEST_F(PaletteViewTest, SettersKeepColumnsAndCellPlusGapAtLeastOne)
     EXPECT_EQ(v.width(), 1) << "one column of one-pixel cells";
     EXPECT_EQ(v.height(), 3);
     QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, QPoint(0, 2));
-    EXPECT_EQ(v.getSelection(), std::set<int>{2});
+    EXPECT_EQ(v.getSelection(), std::set<int> {2});
 
     v.setColumns(-4, true);
     EXPECT_EQ(v.width(), 1);
@@ -264,7 +262,7 @@ TEST_F(PaletteViewTest, SettersKeepColumnsAndCellPlusGapAtLeastOne)
     EXPECT_EQ(v.width(), 3 * 3 + 2 * -2);
     v.selectNone();
     QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, QPoint(2, 0));
-    EXPECT_EQ(v.getSelection(), std::set<int>{2});
+    EXPECT_EQ(v.getSelection(), std::set<int> {2});
 }
 
 // ------------------------------------------------------------------ clicks
@@ -277,13 +275,14 @@ TEST_F(PaletteViewTest, PlainClicks)
     QSignalSpy palSpy(v.get(), &PaletteView::paletteChanged);
 
     click(*v, 5);
-    EXPECT_EQ(v->getSelection(), std::set<int>{5});
-    EXPECT_EQ(v->getImage()->pixel(cellCentre(5) - QPoint(6, 6)), YELLOW) << "rendered after the click";
+    EXPECT_EQ(v->getSelection(), std::set<int> {5});
+    EXPECT_EQ(v->getImage()->pixel(cellCentre(5) - QPoint(6, 6)), YELLOW)
+        << "rendered after the click";
     click(*v, 9);
-    EXPECT_EQ(v->getSelection(), std::set<int>{9});
+    EXPECT_EQ(v->getSelection(), std::set<int> {9});
     click(*v, 9); // a plain click on a selected cell leaves nothing selected
     EXPECT_TRUE(v->getSelection().empty());
-    EXPECT_EQ(log.events, (Events{"sel", "sel", "sel"}));
+    EXPECT_EQ(log.events, (Events {"sel", "sel", "sel"}));
     EXPECT_EQ(selSpy.count(), 3);
     EXPECT_EQ(palSpy.count(), 0);
 
@@ -300,13 +299,21 @@ TEST_F(PaletteViewTest, EveryPixelOfACellHitsThatCellAndMarginsCountAsFirst)
         QPoint at;
         int index;
     } cases[] = {
-        {{1, 1}, 0},    {{12, 12}, 0},   {{0, 0}, 0},     {{13, 13}, 0},  {{15, 1}, 1},
-        {{26, 12}, 1},  {{1, 15}, 16},   {{222, 222}, 255}, {{211, 211}, 255}, {{0, 100}, 112},
+        {{1, 1}, 0},
+        {{12, 12}, 0},
+        {{0, 0}, 0},
+        {{13, 13}, 0},
+        {{15, 1}, 1},
+        {{26, 12}, 1},
+        {{1, 15}, 16},
+        {{222, 222}, 255},
+        {{211, 211}, 255},
+        {{0, 100}, 112},
     };
     for (const Case& c : cases) {
         v->selectNone();
         pressAt(*v, c.at);
-        EXPECT_EQ(v->getSelection(), std::set<int>{c.index}) << c.at.x() << "," << c.at.y();
+        EXPECT_EQ(v->getSelection(), std::set<int> {c.index}) << c.at.x() << "," << c.at.y();
     }
 }
 
@@ -314,7 +321,7 @@ TEST_F(PaletteViewTest, EightColumnsSecondRowStartsAtIndexEight)
 {
     PaletteView v(Pal::createGray256(), 8, 12, 12, 2, 2, 1, 1, 1, 1, QColor(Qt::black));
     click(v, 8, 8);
-    EXPECT_EQ(v.getSelection(), std::set<int>{8});
+    EXPECT_EQ(v.getSelection(), std::set<int> {8});
 }
 
 TEST_F(PaletteViewTest, RangeAndToggleClicks)
@@ -330,23 +337,20 @@ TEST_F(PaletteViewTest, RangeAndToggleClicks)
         std::vector<Step> steps;
     } cases[] = {
         {"range before any click acts as a plain click", {2, 4}, {{true, false, 7, {7}}}},
-        {"range with control before any click toggles", {2, 4}, {{true, true, 4, {2}}, {true, true, 6, {2, 4, 5, 6}}}},
-        {"range to an unselected cell selects the span", {}, {{false, false, 3, {3}}, {true, false, 7, range(3, 7)}}},
+        {"range with control before any click toggles", {2, 4},
+            {{true, true, 4, {2}}, {true, true, 6, {2, 4, 5, 6}}}},
+        {"range to an unselected cell selects the span", {},
+            {{false, false, 3, {3}}, {true, false, 7, range(3, 7)}}},
         {"range backwards", {}, {{false, false, 7, {7}}, {true, false, 3, range(3, 7)}}},
-        {"range to a selected cell deselects the span",
-         {},
-         {{false, false, 3, {3}},
-          {false, true, 7, {3, 7}},
-          {false, true, 1, {1, 3, 7}},
-          {false, true, 3, {1, 7}},
-          {true, false, 7, {1}}}},
-        {"the anchor moves to the range's end",
-         {},
-         {{false, false, 3, {3}}, {true, false, 7, range(3, 7)}, {true, false, 9, range(3, 9)}}},
-        {"toggle adds and removes", {}, {{false, true, 3, {3}}, {false, true, 5, {3, 5}}, {false, true, 3, {5}}}},
-        {"range wins over toggle once there is an anchor",
-         {},
-         {{false, true, 2, {2}}, {true, true, 4, range(2, 4)}}},
+        {"range to a selected cell deselects the span", {},
+            {{false, false, 3, {3}}, {false, true, 7, {3, 7}}, {false, true, 1, {1, 3, 7}},
+                {false, true, 3, {1, 7}}, {true, false, 7, {1}}}},
+        {"the anchor moves to the range's end", {},
+            {{false, false, 3, {3}}, {true, false, 7, range(3, 7)}, {true, false, 9, range(3, 9)}}},
+        {"toggle adds and removes", {},
+            {{false, true, 3, {3}}, {false, true, 5, {3, 5}}, {false, true, 3, {5}}}},
+        {"range wins over toggle once there is an anchor", {},
+            {{false, true, 2, {2}}, {true, true, 4, range(2, 4)}}},
     };
     for (const Case& c : cases) {
         std::unique_ptr<PaletteView> v(mainWindowView(Pal::createGray256()));
@@ -367,22 +371,23 @@ TEST_F(PaletteViewTest, SelectionSlotsResetTheAnchorAndEmitSelectionChanged)
     SignalLog log(*v);
     v->setSelected({1, 40});
     v->selectInvert(); // indices beyond the palette are dropped
-    EXPECT_EQ(v->getSelection(), (std::set<int>{0, 2, 3, 4, 5}));
+    EXPECT_EQ(v->getSelection(), (std::set<int> {0, 2, 3, 4, 5}));
     v->selectAll();
     EXPECT_EQ(v->getSelection(), range(0, 5));
     v->selectNone();
     EXPECT_TRUE(v->getSelection().empty());
-    EXPECT_EQ(log.events, (Events{"sel", "sel", "sel"}));
+    EXPECT_EQ(log.events, (Events {"sel", "sel", "sel"}));
 
     // After each slot a range click has no anchor and acts as a plain click.
-    for (void (PaletteView::*slot)() : {&PaletteView::selectAll, &PaletteView::selectNone, &PaletteView::selectInvert}) {
+    for (void (PaletteView::*slot)() :
+        {&PaletteView::selectAll, &PaletteView::selectNone, &PaletteView::selectInvert}) {
         v->setSelectionModes(false, false);
         click(*v, 1);
         (v.get()->*slot)();
         v->setSelectionModes(true, false);
         const bool wasSelected = v->getSelection().count(3) != 0;
         click(*v, 3);
-        EXPECT_EQ(v->getSelection(), wasSelected ? std::set<int>{} : std::set<int>{3});
+        EXPECT_EQ(v->getSelection(), wasSelected ? std::set<int> {} : std::set<int> {3});
     }
 }
 
@@ -392,16 +397,16 @@ TEST_F(PaletteViewTest, SetPaletteAndSetSelectedEmitNothingAndKeepEachOther)
     QSignalSpy selSpy(v.get(), &PaletteView::selectionChanged);
     QSignalSpy palSpy(v.get(), &PaletteView::paletteChanged);
     v->setSelected({2, 30});
-    EXPECT_EQ(v->getSelection(), (std::set<int>{2, 30}));
+    EXPECT_EQ(v->getSelection(), (std::set<int> {2, 30}));
     EXPECT_EQ(v->getImage()->pixel(cellCentre(2) - QPoint(6, 6)), YELLOW);
     Pal named = distinctEntries(3);
     named.setHint(Pal::HINT_NAME, "n");
     v->setPalette(named);
     EXPECT_EQ(v->getPalette(), named);
-    EXPECT_EQ(v->getSelection(), (std::set<int>{2, 30})) << "the selection stays";
+    EXPECT_EQ(v->getSelection(), (std::set<int> {2, 30})) << "the selection stays";
     v->setSelected(v->getSelection()); // never assigned to itself
-    EXPECT_EQ(v->getSelection(), (std::set<int>{2, 30}));
-    EXPECT_EQ(v->getSelectedSorted(), (std::vector<int>{2, 30}));
+    EXPECT_EQ(v->getSelection(), (std::set<int> {2, 30}));
+    EXPECT_EQ(v->getSelectedSorted(), (std::vector<int> {2, 30}));
     v->setPaletteSize(4);
     v->setMaxPaletteSize(3);
     v->setColumns(4, true);
@@ -455,7 +460,8 @@ TEST_F(PaletteViewTest, SetPaletteSizePadsWithTheFillColourAndCuts)
 
 TEST_F(PaletteViewTest, CutRemoveMovesTheRestForward)
 {
-    const Color A = rgb8(1, 0, 0), B = rgb8(2, 0, 0), C = rgb8(3, 0, 0), D = rgb8(4, 0, 0), F = rgb8(7, 7, 7);
+    const Color A = rgb8(1, 0, 0), B = rgb8(2, 0, 0), C = rgb8(3, 0, 0), D = rgb8(4, 0, 0),
+                F = rgb8(7, 7, 7);
     for (bool fixed : {false, true}) {
         std::unique_ptr<PaletteView> v(mainWindowView(paletteOf({A, B, C, D})));
         v->setFixedSize(fixed);
@@ -469,7 +475,7 @@ TEST_F(PaletteViewTest, CutRemoveMovesTheRestForward)
         else
             expectColors(v->getPalette(), {A, D});
         EXPECT_TRUE(v->getSelection().empty());
-        EXPECT_EQ(log.events, (Events{"sel", "pal"}));
+        EXPECT_EQ(log.events, (Events {"sel", "pal"}));
         // The removed entries went to the clipboard first.
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("#020000, #030000"));
     }
@@ -513,7 +519,7 @@ TEST_F(PaletteViewTest, CutToBackgroundFillsTheSelectedEntries)
     expectColors(v->getPalette(), {F, rgb8(0, 0, 0), F});
     EXPECT_EQ(v->getPalette().getHint(Pal::HINT_NAME), "keep me");
     EXPECT_TRUE(v->getSelection().empty());
-    EXPECT_EQ(log.events, (Events{"sel", "pal"}));
+    EXPECT_EQ(log.events, (Events {"sel", "pal"}));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("#ff8000, #123456"));
     EXPECT_EQ(v->getImage()->pixel(cellCentre(0)), opaque(7, 7, 7));
 }
@@ -526,7 +532,7 @@ TEST_F(PaletteViewTest, DeleteEmitsBothSignalsTwiceAndCopiesNothing)
     SignalLog log(*v);
     ASSERT_TRUE(v->deleteA());
     expectColors(v->getPalette(), {rgb8(255, 128, 0), rgb8(18, 52, 86)});
-    EXPECT_EQ(log.events, (Events{"sel", "pal", "sel", "pal"}));
+    EXPECT_EQ(log.events, (Events {"sel", "pal", "sel", "pal"}));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 }
 
@@ -546,10 +552,11 @@ TEST_F(PaletteViewTest, EditAcceptedSetsEverySelectedEntry)
     });
     ASSERT_TRUE(v->edit());
     EXPECT_EQ(shown, QColor(255, 128, 0)) << "starts from the lowest selected entry";
-    expectColors(v->getPalette(), {Color(10 << 8, 20 << 8, 30 << 8, 65535), rgb8(0, 0, 0),
-                                   Color(10 << 8, 20 << 8, 30 << 8, 65535)});
-    EXPECT_EQ(log.events, (Events{"pal", "pal"})) << "one preview, then the edit itself";
-    EXPECT_EQ(v->getSelection(), (std::set<int>{0, 2, 77}));
+    expectColors(v->getPalette(),
+        {Color(10 << 8, 20 << 8, 30 << 8, 65535), rgb8(0, 0, 0),
+            Color(10 << 8, 20 << 8, 30 << 8, 65535)});
+    EXPECT_EQ(log.events, (Events {"pal", "pal"})) << "one preview, then the edit itself";
+    EXPECT_EQ(v->getSelection(), (std::set<int> {0, 2, 77}));
 }
 
 TEST_F(PaletteViewTest, EditCancelledRestoresEveryPreviewedEntry)
@@ -567,7 +574,7 @@ TEST_F(PaletteViewTest, EditCancelledRestoresEveryPreviewedEntry)
     ASSERT_TRUE(v->edit());
     EXPECT_EQ(v->getPalette(), p);
     EXPECT_EQ(v->getImage()->pixel(cellCentre(2) + QPoint(1, 1)), opaque(18, 52, 86));
-    EXPECT_EQ(log.events, (Events{"pal", "pal", "pal"}));
+    EXPECT_EQ(log.events, (Events {"pal", "pal", "pal"}));
 }
 
 TEST_F(PaletteViewTest, EditStartsFromTheLowestSelectedEntryThatExists)
@@ -612,10 +619,11 @@ TEST_F(PaletteViewTest, DoubleClickEditAcceptedThenRunsTheClickAgain)
     });
     userDoubleClick(*v, cellCentre(2));
     EXPECT_EQ(shown, QColor(18, 52, 86));
-    expectColors(v->getPalette(), {rgb8(255, 128, 0), rgb8(0, 0, 0), Color(10 << 8, 20 << 8, 30 << 8, 65535)});
+    expectColors(v->getPalette(),
+        {rgb8(255, 128, 0), rgb8(0, 0, 0), Color(10 << 8, 20 << 8, 30 << 8, 65535)});
     EXPECT_TRUE(v->getSelection().empty());
     // press selects 2; the preview; the edit; the press logic again.
-    EXPECT_EQ(log.events, (Events{"sel", "pal", "sel", "pal", "sel"}));
+    EXPECT_EQ(log.events, (Events {"sel", "pal", "sel", "pal", "sel"}));
 }
 
 TEST_F(PaletteViewTest, DoubleClickEventAloneEditsAndTogglesTheCell)
@@ -627,14 +635,15 @@ TEST_F(PaletteViewTest, DoubleClickEventAloneEditsAndTogglesTheCell)
     SignalLog log(*v);
     whenColorDialogOpens([](QColorDialog* d) {
         d->setCurrentColor(QColor(10, 20, 30)); // previews on entry 0, the selected one
-        d->accept();                            // sets entry 1, the double-clicked one
+        d->accept(); // sets entry 1, the double-clicked one
     });
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, cellCentre(1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent dbl(
+        QEvent::MouseButtonDblClick, cellCentre(1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(v.get(), &dbl);
     const Color picked(10 << 8, 20 << 8, 30 << 8, 65535);
     expectColors(v->getPalette(), {picked, picked, rgb8(18, 52, 86)});
-    EXPECT_EQ(v->getSelection(), std::set<int>{1});
-    EXPECT_EQ(log.events, (Events{"pal", "sel", "pal", "sel"}));
+    EXPECT_EQ(v->getSelection(), std::set<int> {1});
+    EXPECT_EQ(log.events, (Events {"pal", "sel", "pal", "sel"}));
 }
 
 TEST_F(PaletteViewTest, DoubleClickEditCancelledRestoresPreviews)
@@ -647,18 +656,20 @@ TEST_F(PaletteViewTest, DoubleClickEditCancelledRestoresPreviews)
         d->reject();
     });
     v->setSelectionModes(false, true); // toggle: the second press logic removes 1
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, cellCentre(1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent dbl(
+        QEvent::MouseButtonDblClick, cellCentre(1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(v.get(), &dbl);
     EXPECT_EQ(v->getPalette(), threeEntries());
-    EXPECT_EQ(v->getSelection(), (std::set<int>{0, 2}));
-    EXPECT_EQ(log.events, (Events{"pal", "sel", "pal", "sel"}));
+    EXPECT_EQ(v->getSelection(), (std::set<int> {0, 2}));
+    EXPECT_EQ(log.events, (Events {"pal", "sel", "pal", "sel"}));
 }
 
 TEST_F(PaletteViewTest, DoubleClickBeyondTheLastEntryIsIgnored)
 {
     std::unique_ptr<PaletteView> v(mainWindowView(threeEntries()));
     SignalLog log(*v);
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, cellCentre(5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent dbl(
+        QEvent::MouseButtonDblClick, cellCentre(5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(v.get(), &dbl); // no dialog opens, so this returns at once
     EXPECT_TRUE(log.events.empty());
     EXPECT_TRUE(v->getSelection().empty());

@@ -24,7 +24,7 @@ struct Parts {
 
 Parts partsOf(QCombinedSliderSpin& w)
 {
-    return Parts{w.findChild<QLabel*>(), w.findChild<QSlider*>(), w.findChild<QSpinBox*>()};
+    return Parts {w.findChild<QLabel*>(), w.findChild<QSlider*>(), w.findChild<QSpinBox*>()};
 }
 
 std::vector<int> valuesOf(const QSignalSpy& spy)
@@ -79,12 +79,12 @@ TEST(CombinedSliderSpinTest, EachPartsChangeEmitsTwiceAndTheOtherFollows)
     QSignalSpy spy(&w, &QCombinedSliderSpin::valueChanged);
     p.spin->setValue(7);
     EXPECT_EQ(p.slider->value(), 7);
-    EXPECT_EQ(valuesOf(spy), (std::vector<int>{7, 7}));
+    EXPECT_EQ(valuesOf(spy), (std::vector<int> {7, 7}));
     spy.clear();
     p.slider->setValue(42);
     EXPECT_EQ(p.spin->value(), 42);
     EXPECT_EQ(w.value(), 42);
-    EXPECT_EQ(valuesOf(spy), (std::vector<int>{42, 42}));
+    EXPECT_EQ(valuesOf(spy), (std::vector<int> {42, 42}));
 }
 
 TEST(CombinedSliderSpinTest, SetValueEmitsOnlyForANewValue)
@@ -94,12 +94,12 @@ TEST(CombinedSliderSpinTest, SetValueEmitsOnlyForANewValue)
     w.setValue(5);
     EXPECT_EQ(spy.count(), 0);
     w.setValue(9);
-    EXPECT_EQ(valuesOf(spy), (std::vector<int>{9, 9}));
+    EXPECT_EQ(valuesOf(spy), (std::vector<int> {9, 9}));
     EXPECT_EQ(partsOf(w).spin->value(), 9);
     spy.clear();
     w.setValue(1000);
     EXPECT_EQ(w.value(), 100) << "clamped";
-    EXPECT_EQ(valuesOf(spy), (std::vector<int>{100, 100}));
+    EXPECT_EQ(valuesOf(spy), (std::vector<int> {100, 100}));
     spy.clear();
     w.blockSignals(true);
     w.setValue(3);

@@ -60,7 +60,8 @@ const Lookup::Node* Lookup::nearestBelow(const Node* node, std::uint32_t c, doub
         const std::uint32_t r = std::uint32_t(node->redSum / node->pixelCount) & 0xFFu;
         const std::uint32_t g = std::uint32_t(node->greenSum / node->pixelCount) & 0xFFu;
         const std::uint32_t b = std::uint32_t(node->blueSum / node->pixelCount) & 0xFFu;
-        const double dg = double(int((c >> 8) & 0xFFu) - int(g)), dr = double(int((c >> 16) & 0xFFu) - int(r)),
+        const double dg = double(int((c >> 8) & 0xFFu) - int(g)),
+                     dr = double(int((c >> 16) & 0xFFu) - int(r)),
                      db = double(int(c & 0xFFu) - int(b));
         best = std::sqrt(dg * dg + dr * dr + db * db);
         return node;
@@ -114,26 +115,29 @@ std::uint32_t Lookup::nearestIndex(std::uint32_t c)
     return index;
 }
 
-std::vector<std::uint32_t> ditherIndexes(const HMImage& image, const Palette<unsigned int>& palette, int type)
+std::vector<std::uint32_t> ditherIndexes(
+    const HMImage& image, const Palette<unsigned int>& palette, int type)
 {
     Lookup lookup;
     for (std::size_t i = 0; i < palette.colors.size(); ++i) {
         const RGBAColor<unsigned int>& c = palette.colors[i];
-        lookup.addPaletteColor(((c.r >> 8) << 16) | ((c.g >> 8) << 8) | (c.b >> 8), std::uint32_t(i));
+        lookup.addPaletteColor(
+            ((c.r >> 8) << 16) | ((c.g >> 8) << 8) | (c.b >> 8), std::uint32_t(i));
     }
     QImage src = image.getQImage()->convertToFormat(QImage::Format_ARGB32);
     const int w = src.width(), h = src.height();
-    auto pixel = [&src](int x, int y) { return reinterpret_cast<const QRgb*>(src.constScanLine(y))[x]; };
+    auto pixel
+        = [&src](int x, int y) { return reinterpret_cast<const QRgb*>(src.constScanLine(y))[x]; };
     std::vector<std::uint32_t> out(std::size_t(w) * std::size_t(h));
 
     if (type >= 9 && type <= 12) {
         static const int m2[] = {0, 2, 3, 1};
         static const int m3[] = {0, 7, 3, 6, 5, 2, 4, 1, 8};
         static const int m4[] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
-        static const int m8[] = {0,  48, 12, 60, 3,  51, 15, 63, 32, 16, 44, 28, 35, 19, 47, 31,
-                                 8,  56, 4,  52, 11, 59, 7,  55, 40, 24, 36, 20, 43, 27, 39, 23,
-                                 2,  50, 14, 62, 1,  49, 13, 61, 34, 18, 46, 30, 33, 17, 45, 29,
-                                 10, 58, 6,  54, 9,  57, 5,  53, 42, 26, 38, 22, 41, 25, 37, 21};
+        static const int m8[]
+            = {0, 48, 12, 60, 3, 51, 15, 63, 32, 16, 44, 28, 35, 19, 47, 31, 8, 56, 4, 52, 11, 59,
+                7, 55, 40, 24, 36, 20, 43, 27, 39, 23, 2, 50, 14, 62, 1, 49, 13, 61, 34, 18, 46, 30,
+                33, 17, 45, 29, 10, 58, 6, 54, 9, 57, 5, 53, 42, 26, 38, 22, 41, 25, 37, 21};
         const int* m = type == 9 ? m2 : type == 10 ? m3 : type == 11 ? m4 : m8;
         const int mw = type == 9 ? 2 : type == 10 ? 3 : type == 11 ? 4 : 8;
         const int N = mw * mw;
@@ -154,13 +158,13 @@ std::vector<std::uint32_t> ditherIndexes(const HMImage& image, const Palette<uns
                         f = 255;
                     v[ch] = std::uint32_t(int(f));
                 }
-                out[std::size_t(y) * w + x] = lookup.nearestIndex((v[0] << 16) | (v[1] << 8) | v[2]);
+                out[std::size_t(y) * w + x]
+                    = lookup.nearestIndex((v[0] << 16) | (v[1] << 8) | v[2]);
             }
         return out;
     }
     if (type >= 1 && type <= 8) {
-        struct K
-        {
+        struct K {
             int w, h, div;
             bool shift;
             std::vector<int> k;
@@ -187,12 +191,15 @@ std::vector<std::uint32_t> ditherIndexes(const HMImage& image, const Palette<uns
             for (int x = 0; x < w; ++x) {
                 const std::uint32_t p = pixel(x, y);
                 int* a = &acc[(std::size_t(y) * w + x) * 3];
-                const int v[3] = {int((p >> 16) & 0xFFu) + a[0], int((p >> 8) & 0xFFu) + a[1], int(p & 0xFFu) + a[2]};
+                const int v[3] = {int((p >> 16) & 0xFFu) + a[0], int((p >> 8) & 0xFFu) + a[1],
+                    int(p & 0xFFu) + a[2]};
                 auto clamp = [](int c) { return std::uint32_t(std::min(255, std::max(0, c))); };
-                const std::uint32_t idx = lookup.nearestIndex((clamp(v[0]) << 16) | (clamp(v[1]) << 8) | clamp(v[2]));
+                const std::uint32_t idx
+                    = lookup.nearestIndex((clamp(v[0]) << 16) | (clamp(v[1]) << 8) | clamp(v[2]));
                 out[std::size_t(y) * w + x] = idx;
                 const std::uint32_t q = lookup.colorOfIndex(idx);
-                const int e[3] = {v[0] - int((q >> 16) & 0xFFu), v[1] - int((q >> 8) & 0xFFu), v[2] - int(q & 0xFFu)};
+                const int e[3] = {v[0] - int((q >> 16) & 0xFFu), v[1] - int((q >> 8) & 0xFFu),
+                    v[2] - int(q & 0xFFu)};
                 for (int j = 0; j < k.h; ++j)
                     for (int col = 0; col < k.w; ++col) {
                         const int W = k.k[j * k.w + col];
@@ -230,8 +237,8 @@ HMImage* dither(const HMImage& image, const Palette<unsigned int>& palette, int 
     auto* img32 = new HMImage(w, h, HMImage::MODE_INDEXED_32BIT, data, palette);
     if (n > 256)
         return img32;
-    QImage* conv = new QImage(
-        img32->getQImage()->convertToFormat(QImage::Format_Indexed8, paletteToColorTable(palette), Qt::AvoidDither));
+    QImage* conv = new QImage(img32->getQImage()->convertToFormat(
+        QImage::Format_Indexed8, paletteToColorTable(palette), Qt::AvoidDither));
     delete img32;
     return new HMImage(conv);
 }

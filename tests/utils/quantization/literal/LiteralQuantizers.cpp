@@ -52,16 +52,18 @@ void MedianCut::reduce(int n)
             continue;
         }
         counter = 0;
-        const int rr = box->rMax - box->rMin, gr = box->gMax - box->gMin, br = box->bMax - box->bMin;
+        const int rr = box->rMax - box->rMin, gr = box->gMax - box->gMin,
+                  br = box->bMax - box->bMin;
         int shift = 0;
         if (rr >= gr && rr >= br)
             shift = 16;
         else if (gr >= br)
             shift = 8;
         WeightedColorList sorted = box->colors;
-        std::stable_sort(sorted.begin(), sorted.end(), [shift](const WeightedColor& a, const WeightedColor& b) {
-            return ((a.color >> shift) & 0xFFu) < ((b.color >> shift) & 0xFFu);
-        });
+        std::stable_sort(
+            sorted.begin(), sorted.end(), [shift](const WeightedColor& a, const WeightedColor& b) {
+                return ((a.color >> shift) & 0xFFu) < ((b.color >> shift) & 0xFFu);
+            });
         std::uint64_t total = 0;
         for (const WeightedColor& w : sorted)
             total += w.count;
@@ -74,8 +76,10 @@ void MedianCut::reduce(int n)
                 break;
             }
         }
-        boxes_.push_back(std::make_unique<Box>(WeightedColorList(sorted.begin(), sorted.begin() + split)));
-        boxes_.push_back(std::make_unique<Box>(WeightedColorList(sorted.begin() + split, sorted.end())));
+        boxes_.push_back(
+            std::make_unique<Box>(WeightedColorList(sorted.begin(), sorted.begin() + split)));
+        boxes_.push_back(
+            std::make_unique<Box>(WeightedColorList(sorted.begin() + split, sorted.end())));
     } while (boxes_.size() < want);
 }
 
@@ -115,12 +119,13 @@ void Popularity::getPalette(Palette<unsigned int>& palette)
     std::vector<Bucket> list;
     for (const auto& kv : buckets_)
         list.push_back(kv.second);
-    std::stable_sort(list.begin(), list.end(), [](const Bucket& a, const Bucket& b) { return a.count > b.count; });
+    std::stable_sort(list.begin(), list.end(),
+        [](const Bucket& a, const Bucket& b) { return a.count > b.count; });
     for (int i = 0; i < n_ && i < int(list.size()); ++i) {
         const Bucket& b = list[i];
         appendColor(palette, std::uint32_t(std::min<std::uint64_t>(b.r / b.count, 255)),
-                    std::uint32_t(std::min<std::uint64_t>(b.g / b.count, 255)),
-                    std::uint32_t(std::min<std::uint64_t>(b.b / b.count, 255)));
+            std::uint32_t(std::min<std::uint64_t>(b.g / b.count, 255)),
+            std::uint32_t(std::min<std::uint64_t>(b.b / b.count, 255)));
     }
 }
 
@@ -142,7 +147,8 @@ void Uniform::getPalette(Palette<unsigned int>& palette)
     for (int i = 0; i < 8; ++i)
         for (int j = 0; j < 8; ++j)
             for (int k = 0; k < 4; ++k)
-                appendColor(palette, mean(rs_[i], rc_[i]), mean(gs_[j], gc_[j]), mean(bs_[k], bc_[k]));
+                appendColor(
+                    palette, mean(rs_[i], rc_[i]), mean(gs_[j], gc_[j]), mean(bs_[k], bc_[k]));
 }
 
 // ---- distinct HSB
@@ -154,7 +160,7 @@ void* DistinctHSB::addColor(unsigned int c)
         return nullptr;
     }
     const HSVAColor<double> hsv(RGBAColor<unsigned int>(R(c) << 8, G(c) << 8, B(c) << 8, 65535u));
-    entries_[c] = Entry{c, 1, hsv.h * 5000000.0, hsv.s * 5000000.0, hsv.v * 5000000.0};
+    entries_[c] = Entry {c, 1, hsv.h * 5000000.0, hsv.s * 5000000.0, hsv.v * 5000000.0};
     return nullptr;
 }
 
@@ -185,10 +191,12 @@ void DistinctHSB::getPalette(Palette<unsigned int>& palette)
             for (int c = 0; c < 3; ++c) {
                 if (!enabled[c])
                     continue;
-                auto comp = [c](const Entry& e) { return c == 0 ? e.hue : (c == 1 ? e.saturation : e.value); };
+                auto comp = [c](const Entry& e) {
+                    return c == 0 ? e.hue : (c == 1 ? e.saturation : e.value);
+                };
                 std::map<double, Entry> kept;
                 for (const Entry& e : list)
-                    kept.emplace(comp(e), e);  // keeps the first of equal values
+                    kept.emplace(comp(e), e); // keeps the first of equal values
                 if (kept.size() > n) {
                     candidate.clear();
                     for (const auto& kv : kept)
@@ -204,7 +212,8 @@ void DistinctHSB::getPalette(Palette<unsigned int>& palette)
                 break;
         }
     }
-    std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.count > b.count; });
+    std::stable_sort(
+        list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.count > b.count; });
     for (const Entry& e : list)
         if (palette.colors.size() < n)
             appendColor(palette, R(e.color), G(e.color), B(e.color));
@@ -215,8 +224,7 @@ namespace {
 enum { BLUE = 0, GREEN = 1, RED = 2 };
 }
 
-Wu::Wu(std::size_t capacity)
-    : wt_(35937), mr_(35937), mg_(35937), mb_(35937), m2_(35937), sq_(256)
+Wu::Wu(std::size_t capacity) : wt_(35937), mr_(35937), mg_(35937), mb_(35937), m2_(35937), sq_(256)
 {
     for (int i = 0; i < 256; ++i)
         sq_[i] = i * i;
@@ -240,26 +248,33 @@ void* Wu::addColor(unsigned int c)
 
 std::int64_t Wu::vol(const Box& c, const std::vector<std::int64_t>& m) const
 {
-    return m[at(c.r1, c.g1, c.b1)] - m[at(c.r1, c.g1, c.b0)] - m[at(c.r1, c.g0, c.b1)] + m[at(c.r1, c.g0, c.b0)]
-        - m[at(c.r0, c.g1, c.b1)] + m[at(c.r0, c.g1, c.b0)] + m[at(c.r0, c.g0, c.b1)] - m[at(c.r0, c.g0, c.b0)];
+    return m[at(c.r1, c.g1, c.b1)] - m[at(c.r1, c.g1, c.b0)] - m[at(c.r1, c.g0, c.b1)]
+        + m[at(c.r1, c.g0, c.b0)] - m[at(c.r0, c.g1, c.b1)] + m[at(c.r0, c.g1, c.b0)]
+        + m[at(c.r0, c.g0, c.b1)] - m[at(c.r0, c.g0, c.b0)];
 }
 
 std::int64_t Wu::bottom(const Box& c, int dir, const std::vector<std::int64_t>& m) const
 {
     if (dir == RED)
-        return -m[at(c.r0, c.g1, c.b1)] + m[at(c.r0, c.g1, c.b0)] + m[at(c.r0, c.g0, c.b1)] - m[at(c.r0, c.g0, c.b0)];
+        return -m[at(c.r0, c.g1, c.b1)] + m[at(c.r0, c.g1, c.b0)] + m[at(c.r0, c.g0, c.b1)]
+            - m[at(c.r0, c.g0, c.b0)];
     if (dir == GREEN)
-        return -m[at(c.r1, c.g0, c.b1)] + m[at(c.r1, c.g0, c.b0)] + m[at(c.r0, c.g0, c.b1)] - m[at(c.r0, c.g0, c.b0)];
-    return -m[at(c.r1, c.g1, c.b0)] + m[at(c.r1, c.g0, c.b0)] + m[at(c.r0, c.g1, c.b0)] - m[at(c.r0, c.g0, c.b0)];
+        return -m[at(c.r1, c.g0, c.b1)] + m[at(c.r1, c.g0, c.b0)] + m[at(c.r0, c.g0, c.b1)]
+            - m[at(c.r0, c.g0, c.b0)];
+    return -m[at(c.r1, c.g1, c.b0)] + m[at(c.r1, c.g0, c.b0)] + m[at(c.r0, c.g1, c.b0)]
+        - m[at(c.r0, c.g0, c.b0)];
 }
 
 std::int64_t Wu::top(const Box& c, int dir, int pos, const std::vector<std::int64_t>& m) const
 {
     if (dir == RED)
-        return m[at(pos, c.g1, c.b1)] - m[at(pos, c.g1, c.b0)] - m[at(pos, c.g0, c.b1)] + m[at(pos, c.g0, c.b0)];
+        return m[at(pos, c.g1, c.b1)] - m[at(pos, c.g1, c.b0)] - m[at(pos, c.g0, c.b1)]
+            + m[at(pos, c.g0, c.b0)];
     if (dir == GREEN)
-        return m[at(c.r1, pos, c.b1)] - m[at(c.r1, pos, c.b0)] - m[at(c.r0, pos, c.b1)] + m[at(c.r0, pos, c.b0)];
-    return m[at(c.r1, c.g1, pos)] - m[at(c.r1, c.g0, pos)] - m[at(c.r0, c.g1, pos)] + m[at(c.r0, c.g0, pos)];
+        return m[at(c.r1, pos, c.b1)] - m[at(c.r1, pos, c.b0)] - m[at(c.r0, pos, c.b1)]
+            + m[at(c.r0, pos, c.b0)];
+    return m[at(c.r1, c.g1, pos)] - m[at(c.r1, c.g0, pos)] - m[at(c.r0, c.g1, pos)]
+        + m[at(c.r0, c.g0, pos)];
 }
 
 double Wu::var(const Box& c) const
@@ -267,21 +282,21 @@ double Wu::var(const Box& c) const
     const double dr = double(vol(c, mr_)), dg = double(vol(c, mg_)), db = double(vol(c, mb_));
     const std::vector<double>& m = m2_;
     const double xx = m[at(c.r1, c.g1, c.b1)] - m[at(c.r1, c.g1, c.b0)] - m[at(c.r1, c.g0, c.b1)]
-        + m[at(c.r1, c.g0, c.b0)] - m[at(c.r0, c.g1, c.b1)] + m[at(c.r0, c.g1, c.b0)] + m[at(c.r0, c.g0, c.b1)]
-        - m[at(c.r0, c.g0, c.b0)];
+        + m[at(c.r1, c.g0, c.b0)] - m[at(c.r0, c.g1, c.b1)] + m[at(c.r0, c.g1, c.b0)]
+        + m[at(c.r0, c.g0, c.b1)] - m[at(c.r0, c.g0, c.b0)];
     return xx - (dr * dr + dg * dg + db * db) / double(vol(c, wt_));
 }
 
-double Wu::maximize(const Box& c, int dir, int first, int last, int* cut, std::int64_t wr, std::int64_t wg,
-                    std::int64_t wb, std::int64_t ww) const
+double Wu::maximize(const Box& c, int dir, int first, int last, int* cut, std::int64_t wr,
+    std::int64_t wg, std::int64_t wb, std::int64_t ww) const
 {
     const std::int64_t br = bottom(c, dir, mr_), bg = bottom(c, dir, mg_), bb = bottom(c, dir, mb_),
                        bw = bottom(c, dir, wt_);
     double max = 0.0;
     *cut = -1;
     for (int i = first; i < last; ++i) {
-        std::int64_t hr = br + top(c, dir, i, mr_), hg = bg + top(c, dir, i, mg_), hb = bb + top(c, dir, i, mb_),
-                     hw = bw + top(c, dir, i, wt_);
+        std::int64_t hr = br + top(c, dir, i, mr_), hg = bg + top(c, dir, i, mg_),
+                     hb = bb + top(c, dir, i, mb_), hw = bw + top(c, dir, i, wt_);
         if (hw == 0)
             continue;
         double temp = (double(hr) * hr + double(hg) * hg + double(hb) * hb) / double(hw);
@@ -402,11 +417,13 @@ void Wu::getPalette(Palette<unsigned int>& palette)
             meanB[k] = int(vol(cube[k], mb_) / w);
         }
     }
-    std::vector<std::uint64_t> tr(meanR.size()), tg(meanR.size()), tb(meanR.size()), tn(meanR.size());
+    std::vector<std::uint64_t> tr(meanR.size()), tg(meanR.size()), tb(meanR.size()),
+        tn(meanR.size());
     for (std::uint32_t c : values_) {
         int best = 0, bestD = INT_MAX;
         for (int k = 0; k < K; ++k) {
-            const int db = int(B(c)) - meanB[k], dg = int(G(c)) - meanG[k], dr = int(R(c)) - meanR[k];
+            const int db = int(B(c)) - meanB[k], dg = int(G(c)) - meanG[k],
+                      dr = int(R(c)) - meanR[k];
             const int d = db * db + dg * dg + dr * dr;
             if (d < bestD) {
                 bestD = d;
@@ -425,7 +442,7 @@ void Wu::getPalette(Palette<unsigned int>& palette)
             appendColor(palette, 0, 0, 0);
         else
             appendColor(palette, std::uint32_t(tr[k] / tn[k]), std::uint32_t(tg[k] / tn[k]),
-                        std::uint32_t(tb[k] / tn[k]));
+                std::uint32_t(tb[k] / tn[k]));
     }
     values_.clear();
     cells_.clear();
@@ -529,7 +546,8 @@ void NQuant::getPalette(Palette<unsigned int>& palette)
         net_[i][3] = i;
     }
     for (int i = 0; i < n_; ++i)
-        appendColor(palette, std::uint32_t(net_[i][2]), std::uint32_t(net_[i][1]), std::uint32_t(net_[i][0]));
+        appendColor(palette, std::uint32_t(net_[i][2]), std::uint32_t(net_[i][1]),
+            std::uint32_t(net_[i][0]));
 }
 
 } // namespace literal
