@@ -1,9 +1,6 @@
 #include "huemill/HuemillUndoAction.h"
 
-HuemillUndoAction::HuemillUndoAction(HuemillMainWindow* window)
-    : window_(window)
-{
-}
+HuemillUndoAction::HuemillUndoAction(HuemillMainWindow* window) : window_(window) { }
 
 HuemillUndoAction::~HuemillUndoAction() = default;
 

@@ -2,8 +2,7 @@
 
 HuemillUndoAction_Combined::HuemillUndoAction_Combined(HuemillMainWindow* window)
     : HuemillUndoAction(window)
-{
-}
+{ }
 
 HuemillUndoAction_Combined::~HuemillUndoAction_Combined()
 {

@@ -16,12 +16,8 @@ namespace {
 class FakeAction : public HuemillUndoAction {
 public:
     FakeAction(std::vector<std::string>& log, std::string id, bool result = true)
-        : HuemillUndoAction(nullptr)
-        , log_(log)
-        , id_(std::move(id))
-        , result_(result)
-    {
-    }
+        : HuemillUndoAction(nullptr), log_(log), id_(std::move(id)), result_(result)
+    { }
     ~FakeAction() override { log_.push_back("delete " + id_); }
     void setResult(bool result) { result_ = result; }
     bool undo() override
@@ -72,7 +68,8 @@ TEST_F(HuemillUndoSystemTest, KeepsNineteenOfTwentyFiveChangesAndDropsTheOldestF
     record(0, 24);
     EXPECT_EQ(undo.count(), 19);
     EXPECT_EQ(undo.getPosition(), 19);
-    EXPECT_EQ(take(), (Log {"delete 0", "delete 1", "delete 2", "delete 3", "delete 4", "delete 5"}));
+    EXPECT_EQ(
+        take(), (Log {"delete 0", "delete 1", "delete 2", "delete 3", "delete 4", "delete 5"}));
 
     for (int i = 24; i >= 6; --i) {
         ASSERT_TRUE(undo.canUndo());

@@ -13,10 +13,8 @@ class CountedAction : public HuemillMacroAction {
 public:
     CountedAction(QStringList& deleted, const QString& name, const QString& parameters = {},
         const QString& extra = {})
-        : HuemillMacroAction(nullptr, name, parameters, extra)
-        , deleted_(deleted)
-    {
-    }
+        : HuemillMacroAction(nullptr, name, parameters, extra), deleted_(deleted)
+    { }
     ~CountedAction() override { deleted_.append(getName()); }
 
 private:
