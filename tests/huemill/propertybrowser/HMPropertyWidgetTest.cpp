@@ -1,0 +1,236 @@
+#include "huemill/propertybrowser/HMPropertyWidget.h"
+
+#include "huemill/propertybrowser/QtTreePropertyBrowser.h"
+#include "utils/image/HMImage.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QScrollBar>
+#include <QStringList>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Pal = Palette<unsigned int>;
+
+Pal colours(int n)
+{
+    Pal p;
+    for (int i = 0; i < n; ++i)
+        p.addColor(i << 8, 0, 0, 65535);
+    return p;
+}
+
+std::unique_ptr<HMImage> image(HMImage::ImageMode mode, int width, int height)
+{
+    const Pal pal = colours(4);
+    const int pixels = width * height;
+    switch (mode) {
+    case HMImage::MODE_RGB:
+        return std::make_unique<HMImage>(width, height, mode, new unsigned int[pixels](), pal);
+    case HMImage::MODE_INDEXED_8BIT:
+        return std::make_unique<HMImage>(
+            width, height, mode, new unsigned char[((width + 3) & ~3) * height](), pal);
+    case HMImage::MODE_INDEXED_32BIT:
+        return std::make_unique<HMImage>(width, height, mode, new unsigned int[pixels](), pal);
+    default:
+        return std::make_unique<HMImage>(width, height, mode, new float[pixels](), pal);
+    }
+}
+
+// The window's layout puts no size limit on the window itself: the offscreen
+// platform warns about size limits of a shown window.
+void placeInWindow(QWidget* browser, QWidget* window)
+{
+    auto* layout = new QHBoxLayout(window);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->addWidget(browser);
+}
+
+// The panel as the main window holds it: the browser in a layout of the
+// window, the panel itself without parent.
+class HMPropertyWidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<QWidget>();
+        panel = new HMPropertyWidget(window.get(), 241);
+        placeInWindow(panel->getBrowser(), window.get());
+    }
+    void TearDown() override
+    {
+        delete panel; // before the window, as the main window's destructor does
+        window.reset();
+    }
+
+    QTreeWidget* tree() const { return panel->getBrowser()->treeWidget(); }
+    QTreeWidgetItem* group(int i) const { return tree()->topLevelItem(i); }
+    // Value of row `row` of group `g` (0 "Palette", 1 "Image").
+    QString value(int g, int row) const { return group(g)->child(row)->text(1); }
+    QStringList values(int g) const
+    {
+        QStringList list;
+        for (int i = 0; i < group(g)->childCount(); ++i)
+            list << value(g, i);
+        return list;
+    }
+
+    std::unique_ptr<QWidget> window;
+    HMPropertyWidget* panel = nullptr;
+};
+
+} // namespace
+
+TEST_F(HMPropertyWidgetTest, ShowsTwoShadedGroupsOfFourEmptyDisabledRowsBeforeTheFirstUpdate)
+{
+    QtTreePropertyBrowser* browser = panel->getBrowser();
+    EXPECT_EQ(panel->parent(), nullptr);
+    EXPECT_TRUE(browser->propertiesWithoutValueMarked());
+    EXPECT_FALSE(browser->rootIsDecorated());
+    EXPECT_FALSE(browser->isHeaderVisible());
+    ASSERT_EQ(tree()->columnCount(), 2);
+    ASSERT_EQ(tree()->topLevelItemCount(), 2);
+
+    const struct {
+        QString name;
+        QStringList rows;
+    } groups[] = {
+        {"Palette", {"Name", "Comment", "File", "Size"}},
+        {"Image", {"File", "Height", "Width", "Mode"}},
+    };
+    for (int g = 0; g < 2; ++g) {
+        SCOPED_TRACE(groups[g].name.toStdString());
+        QTreeWidgetItem* item = group(g);
+        EXPECT_EQ(item->text(0), groups[g].name);
+        EXPECT_EQ(item->text(1), QString());
+        EXPECT_TRUE(item->isExpanded());
+        EXPECT_TRUE(browser->isMarked(item));
+        QStringList labels;
+        for (int r = 0; r < item->childCount(); ++r) {
+            QTreeWidgetItem* row = item->child(r);
+            labels << row->text(0);
+            EXPECT_EQ(row->text(1), QString());
+            EXPECT_TRUE(row->isDisabled());
+            EXPECT_FALSE(row->flags() & Qt::ItemIsEditable);
+            EXPECT_FALSE(browser->isMarked(row));
+        }
+        EXPECT_EQ(labels, groups[g].rows);
+    }
+    EXPECT_EQ(tree()->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+TEST_F(HMPropertyWidgetTest, IsFixedToTheGivenWidthAndShowsAllTenRowsWithoutScrolling)
+{
+    QtTreePropertyBrowser* browser = panel->getBrowser();
+    EXPECT_EQ(browser->width(), 241); // before it is shown, for the window's layout
+    EXPECT_EQ(browser->minimumWidth(), 241);
+    EXPECT_EQ(browser->maximumWidth(), 241);
+    EXPECT_EQ(browser->minimumHeight(), browser->maximumHeight());
+
+    window->resize(600, 700);
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(browser->width(), 241);
+    EXPECT_EQ(tree()->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(tree()->verticalScrollBar()->isVisible());
+    const QRect viewport = tree()->viewport()->rect();
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(tree()); *it; ++it, ++rows) {
+        const QRect r = tree()->visualItemRect(*it);
+        EXPECT_FALSE(r.isEmpty()) << (*it)->text(0).toStdString();
+        EXPECT_TRUE(viewport.contains(r)) << (*it)->text(0).toStdString();
+    }
+    EXPECT_EQ(rows, 10);
+
+    // Filled rows keep the size.
+    Pal named = colours(1024);
+    named.setHint(Pal::HINT_COMMENT, "a comment far longer than the panel is wide, by some way");
+    auto img = image(HMImage::MODE_CONTINUOUS, 4000, 3000);
+    panel->updateProperties(named, img.get(), "/tmp/a/long/folder/name/render.npy");
+    QApplication::processEvents();
+    EXPECT_EQ(browser->width(), 241);
+    EXPECT_EQ(tree()->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(HMPropertyWidgetTest, ShowsTheModeOfEveryKindOfImage)
+{
+    const Pal pal = colours(256);
+    panel->updateProperties(pal, nullptr, "ignored.png");
+    EXPECT_EQ(values(1), (QStringList {"", "", "", "N/A"}));
+
+    const struct {
+        HMImage::ImageMode mode;
+        bool interpolate;
+        const char* text;
+    } cases[] = {
+        {HMImage::MODE_RGB, false, "RGB"}, {HMImage::MODE_INDEXED_8BIT, false, "indexed 8bit"},
+        {HMImage::MODE_INDEXED_32BIT, false, "indexed 32bit"},
+        {HMImage::MODE_CONTINUOUS, false, "continuous"},
+        {HMImage::MODE_CONTINUOUS, true, "continuous (interpolated)"},
+        {HMImage::MODE_INDEXED_8BIT, true, "indexed 8bit"}, // the flag means nothing here
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto img = image(c.mode, 7, 3);
+        img->setInterpolate(c.interpolate);
+        panel->updateProperties(pal, img.get(), "/home/u/pictures/bild.png");
+        EXPECT_EQ(values(1), (QStringList {"/home/u/pictures/bild.png", "3", "7", c.text}));
+        EXPECT_EQ(HMPropertyWidget::modeText(img.get()), QString(c.text));
+    }
+
+    // Back to no image: the image rows empty again.
+    panel->updateProperties(pal, nullptr, "/home/u/pictures/bild.png");
+    EXPECT_EQ(values(1), (QStringList {"", "", "", "N/A"}));
+}
+
+TEST_F(HMPropertyWidgetTest, ShowsThePaletteHintsAsUtf8AndItsSize)
+{
+    panel->updateProperties(colours(256), nullptr, QString());
+    EXPECT_EQ(values(0), (QStringList {"", "", "", "256"}));
+
+    // "Grün–Blau", "日本 ✓ café", the file "grün.blau.gpl".
+    const char* name = "Gr\xc3\xbcn\xe2\x80\x93"
+                       "Blau";
+    const char* comment = "\xe6\x97\xa5\xe6\x9c\xac \xe2\x9c\x93 caf\xc3\xa9";
+    Pal pal = colours(3);
+    pal.setFileInfo("/tmp/farben/gr\xc3\xbcn.blau.gpl"); // sets the name too
+    pal.setHint(Pal::HINT_NAME, name);
+    pal.setHint(Pal::HINT_COMMENT, comment);
+    panel->updateProperties(pal, nullptr, QString());
+    EXPECT_EQ(values(0),
+        (QStringList {QString::fromUtf8(name), QString::fromUtf8(comment),
+            QString::fromUtf8("gr\xc3\xbcn"), "3"}));
+
+    panel->updateProperties(Pal(), nullptr, QString());
+    EXPECT_EQ(values(0), (QStringList {"", "", "", "0"}));
+}
+
+TEST(HMPropertyWidgetLifetimeTest, TheBrowserOutlivesThePanelAndTouchesNoProperty)
+{
+    auto window = std::make_unique<QWidget>();
+    auto* panel = new HMPropertyWidget(window.get(), 241);
+    QtTreePropertyBrowser* browser = panel->getBrowser();
+    placeInWindow(browser, window.get());
+    window->show();
+    panel->updateProperties(colours(5), nullptr, QString());
+    QApplication::processEvents();
+
+    delete panel;
+    EXPECT_EQ(browser->properties().size(), 0);
+    EXPECT_EQ(browser->treeWidget()->topLevelItemCount(), 0);
+    QApplication::processEvents(); // a repaint of the emptied browser
+    window.reset(); // deletes the browser; ASan sees any touched property
+}
+
+TEST(HMPropertyWidgetLifetimeTest, ABrowserNeverPlacedGoesWithThePanel)
+{
+    auto* panel = new HMPropertyWidget(nullptr, 241);
+    QPointer<QtTreePropertyBrowser> browser = panel->getBrowser();
+    delete panel;
+    EXPECT_TRUE(browser.isNull());
+}
