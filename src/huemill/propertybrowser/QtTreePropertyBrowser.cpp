@@ -61,7 +61,7 @@ void QtTreePropertyBrowser::setPropertiesWithoutValueMarked(bool mark)
         return;
     markWithoutValue_ = mark;
     for (auto it = itemProperty_.cbegin(); it != itemProperty_.cend(); ++it)
-        updateItem(const_cast<QTreeWidgetItem*>(it.key()), it.value());
+        updateItem(it.key(), it.value());
 }
 
 void QtTreePropertyBrowser::setRootIsDecorated(bool show) { tree_->setRootIsDecorated(show); }

@@ -46,6 +46,6 @@ private:
 
     Tree* tree_;
     bool markWithoutValue_ = false;
-    QHash<const QTreeWidgetItem*, QtProperty*> itemProperty_;
+    QHash<QTreeWidgetItem*, QtProperty*> itemProperty_;
     QMultiHash<const QtProperty*, QTreeWidgetItem*> propertyItems_;
 };

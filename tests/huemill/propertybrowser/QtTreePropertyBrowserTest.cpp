@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -17,19 +18,19 @@ namespace {
 QStringList dump(const QTreeWidget* tree)
 {
     QStringList lines;
-    std::function<void(const QTreeWidgetItem*, int)> walk = [&](const QTreeWidgetItem* item,
-                                                                int depth) {
-        lines << QString(depth * 2, ' ') + item->text(0) + "=" + item->text(1);
-        for (int i = 0; i < item->childCount(); ++i)
-            walk(item->child(i), depth + 1);
-    };
+    std::function<void(const QTreeWidgetItem*, int)> walk
+        = [&](const QTreeWidgetItem* item, int depth) {
+              lines << QString(depth * 2, ' ') + item->text(0) + "=" + item->text(1);
+              for (int i = 0; i < item->childCount(); ++i)
+                  walk(item->child(i), depth + 1);
+          };
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         walk(tree->topLevelItem(i), 0);
     return lines;
 }
 
-QtVariantProperty* text(QtVariantPropertyManager& manager, const QString& name,
-    const QString& value = QString())
+QtVariantProperty* text(
+    QtVariantPropertyManager& manager, const QString& name, const QString& value = QString())
 {
     QtVariantProperty* p = manager.addProperty(QVariant::String, name);
     if (!value.isNull())
@@ -55,7 +56,8 @@ TEST(QtTreePropertyBrowserTest, FollowsInsertionsAndChangesMadeAfterAdding)
     late->addSubProperty(leaf); // a subtree arrives complete
     top->addSubProperty(late);
     late->setValue(QStringLiteral("2"));
-    EXPECT_EQ(dump(browser.treeWidget()), (QStringList {"Top=", "  early=1", "  late=2", "    leaf=x"}));
+    EXPECT_EQ(
+        dump(browser.treeWidget()), (QStringList {"Top=", "  early=1", "  late=2", "    leaf=x"}));
     EXPECT_EQ(browser.properties(), QList<QtProperty*> {top});
 
     QTreeWidgetItem* leafItem = browser.items(leaf).value(0);
@@ -149,14 +151,14 @@ TEST(QtTreePropertyBrowserTest, AManagerDeletedFirstTakesItsItemsAlong)
     QtVariantProperty* top = text(*manager, "Top");
     top->addSubProperty(text(*manager, "row", ""));
     browser->addProperty(top);
-    browser->show();
+    EXPECT_FALSE(browser->grab().isNull()); // paints the items
 
     delete manager;
     delete factory;
     EXPECT_TRUE(browser->properties().isEmpty());
     EXPECT_EQ(browser->treeWidget()->topLevelItemCount(), 0);
     EXPECT_EQ(browser->factoryForManager(manager), nullptr);
-    browser->repaint();
+    EXPECT_FALSE(browser->grab().isNull()); // paints the empty tree
     browser.reset();
 }
 
