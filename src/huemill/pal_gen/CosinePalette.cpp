@@ -28,8 +28,7 @@ Palette<unsigned int> cosinePalette(const CosinePaletteParams& params)
         return result;
     result.colors.reserve(params.size);
     for (int i = 0; i < params.size; ++i) {
-        const double t
-            = params.keepAspect ? static_cast<double>(i) / params.size : i * 0.00390625;
+        const double t = params.keepAspect ? static_cast<double>(i) / params.size : i * 0.00390625;
         result.colors.emplace_back(channelAt(params.channels[0], t),
             channelAt(params.channels[1], t), channelAt(params.channels[2], t), 65535u);
     }

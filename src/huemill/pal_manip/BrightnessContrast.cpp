@@ -24,8 +24,8 @@ double contrastFactor(int contrast)
     return (contrast + 255.0) * 259.0 / ((259.0 - contrast) * 255.0);
 }
 
-Palette<unsigned int> brightnessContrast(
-    const Palette<unsigned int>& source, int brightness, int contrast, const std::set<int>& selection)
+Palette<unsigned int> brightnessContrast(const Palette<unsigned int>& source, int brightness,
+    int contrast, const std::set<int>& selection)
 {
     const double f = contrastFactor(contrast);
     Palette<unsigned int> result;

@@ -16,5 +16,5 @@ double contrastFactor(int contrast);
 /// clamp(trunc(((x >> 8) - 128) * f + 128 + brightness), 0, 255) << 8, and
 /// its alpha (a >> 8) << 8. selection: the indices to change; an empty set
 /// changes every entry, and the others are copied unchanged.
-Palette<unsigned int> brightnessContrast(
-    const Palette<unsigned int>& source, int brightness, int contrast, const std::set<int>& selection);
+Palette<unsigned int> brightnessContrast(const Palette<unsigned int>& source, int brightness,
+    int contrast, const std::set<int>& selection);

@@ -34,8 +34,8 @@ TEST(HueSaturationValueTest, ShiftAndColorizeTable)
         {{12345, 23456, 34567, 7}, 0, 0, 0, false, {12345, 23456, 34567, 65535}},
     };
     for (const Row& row : rows) {
-        const Palette<unsigned int> out = hueSaturationValue(
-            one(row.in), row.hue, row.saturation, row.value, row.colorize, {});
+        const Palette<unsigned int> out
+            = hueSaturationValue(one(row.in), row.hue, row.saturation, row.value, row.colorize, {});
         ASSERT_EQ(out.colors.size(), 1u);
         EXPECT_EQ(out.colors[0], row.out) << "hue " << row.hue << " colorize " << row.colorize;
     }
