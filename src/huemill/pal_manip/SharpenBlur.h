@@ -1,0 +1,43 @@
+#pragma once
+// Sharpening and blurring along the palette order: every component of a
+// colour model is filtered with its own kernel over the neighbouring entries.
+//
+// Methods: 0 linear (sharpen) or running mean (blur), 1 normal (Gauss).
+// A kernel of half-width n holds 2n + 1 weights for the offsets -n..n.
+
+#include <array>
+#include <set>
+#include <vector>
+
+#include "utils/color/ColorModel.h"
+#include "utils/palette/Palette.h"
+
+/// Sharpening kernel: side weights -1 (method 0) or -g(k) (method 1), the
+/// centre 1 - 2 * (sum of the left weights), so the weights sum to 1.
+/// g(k) = exp(-x * x / 2) / sqrt(6.2831853071794), x = (k / n) * 3 / (n + 1).
+/// n = 0 gives {1}; a method other than 0 and 1 gives an empty kernel.
+std::vector<double> sharpenKernel(int method, int n);
+
+/// Blur kernel: all weights 1 (method 0) or g(k) (method 1, centre g(0)).
+/// n = 0 gives {1}; a method other than 0 and 1 gives an empty kernel.
+std::vector<double> blurKernel(int method, int n);
+
+/// The filtered value of component k (0..3) of entry i: the kernel's weighted
+/// sum over the entries i - n .. i + n, divided by the sum of the weights
+/// used. wrap: positions outside the palette wrap around it (a window larger
+/// than the palette visits entries more than once); otherwise they are
+/// skipped. A result below 0 becomes 0; there is no upper bound. n = 0 (or a
+/// kernel not of 2n + 1 weights) returns the component unchanged.
+double filterComponent(const std::vector<ComponentVector>& components, int i, int k, int n,
+    bool wrap, const std::vector<double>& kernel);
+
+/// The source filtered in the model (0..11; any other number works as RGB)
+/// with one half-width per component (the dialog's range 0..255). Changed
+/// entries come back opaque and without hints. selection: the indices to
+/// change (their windows still reach the unselected neighbours); an empty set
+/// changes every entry, and the others are copied unchanged, alpha included.
+/// A method other than 0 and 1 gives an empty palette.
+Palette<unsigned int> sharpenPalette(const Palette<unsigned int>& source, int model, int method,
+    const std::array<int, 4>& sizes, bool wrap, const std::set<int>& selection);
+Palette<unsigned int> blurPalette(const Palette<unsigned int>& source, int model, int method,
+    const std::array<int, 4>& sizes, bool wrap, const std::set<int>& selection);

@@ -1,0 +1,134 @@
+#include "huemill/pal_manip/SharpenBlur.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+typedef RGBAColor<unsigned int> Colour;
+
+Palette<unsigned int> reds(std::vector<unsigned int> values, unsigned int alpha = 65535)
+{
+    Palette<unsigned int> p;
+    for (unsigned int v : values)
+        p.colors.emplace_back(v, 5000, 7000, alpha);
+    return p;
+}
+
+std::vector<unsigned int> redsOf(const Palette<unsigned int>& p)
+{
+    std::vector<unsigned int> out;
+    for (const Colour& c : p.colors)
+        out.push_back(c.r);
+    return out;
+}
+
+void expectKernel(const std::vector<double>& got, const std::vector<double>& expected)
+{
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], expected[i], 5e-7) << "weight " << i;
+}
+
+const std::array<int, 4> redOnly(int n) { return {n, 0, 0, 0}; }
+
+} // namespace
+
+TEST(SharpenBlurTest, Kernels)
+{
+    expectKernel(sharpenKernel(0, 1), {-1, 3, -1});
+    expectKernel(sharpenKernel(0, 2), {-1, -1, 5, -1, -1});
+    expectKernel(sharpenKernel(1, 1), {-0.129518, 1.259035, -0.129518});
+    expectKernel(sharpenKernel(1, 2), {-0.241971, -0.352065, 2.188072, -0.352065, -0.241971});
+    expectKernel(blurKernel(0, 2), {1, 1, 1, 1, 1});
+    expectKernel(blurKernel(1, 2), {0.241971, 0.352065, 0.398942, 0.352065, 0.241971});
+    for (int method : {0, 1}) {
+        expectKernel(sharpenKernel(method, 0), {1});
+        expectKernel(blurKernel(method, 0), {1});
+    }
+    EXPECT_TRUE(sharpenKernel(2, 3).empty());
+    EXPECT_TRUE(blurKernel(-1, 3).empty());
+}
+
+TEST(SharpenBlurTest, RgbRedTable)
+{
+    struct Row {
+        bool sharpen;
+        int method, size;
+        bool wrap;
+        std::vector<unsigned int> in, out;
+    } rows[] = {
+        {false, 0, 1, false, {0, 6000, 12000, 18000}, {3000, 6000, 12000, 15000}},
+        {false, 0, 1, true, {0, 6000, 12000, 18000}, {8000, 6000, 12000, 10000}},
+        // A window larger than the palette: wrapped, entries count repeatedly;
+        // otherwise each once.
+        {false, 0, 5, true, {0, 6000, 12000, 18000}, {8727, 8181, 9818, 9272}},
+        {false, 0, 5, false, {0, 6000, 12000, 18000}, {9000, 9000, 9000, 9000}},
+        {true, 0, 1, false, {10000, 20000, 30000, 40000}, {5000, 20000, 29999, 45000}},
+        // 3 * 40000 - 10000 is 110000: no upper bound in the filter, but the
+        // back conversion holds the channel to 65535.
+        {true, 0, 1, true, {10000, 20000, 30000, 40000}, {0, 20000, 29999, 65535}},
+        {true, 0, 1, false, {1000, 20000, 30000, 40000}, {0, 29000, 29999, 45000}},
+        {true, 1, 1, false, {1000}, {1000}},
+        {true, 0, 3, false, {1000}, {1000}},
+        {false, 1, 2, false, {0}, {0}},
+        {true, 0, 0, true, {1, 2, 3}, {1, 2, 3}},
+        {true, 0, 2, false, {}, {}},
+    };
+    for (const Row& row : rows) {
+        const Palette<unsigned int> source = reds(row.in);
+        const Palette<unsigned int> out = row.sharpen
+            ? sharpenPalette(source, CM_RGB, row.method, redOnly(row.size), row.wrap, {})
+            : blurPalette(source, CM_RGB, row.method, redOnly(row.size), row.wrap, {});
+        EXPECT_EQ(redsOf(out), row.out)
+            << (row.sharpen ? "sharpen" : "blur") << " method " << row.method << " size "
+            << row.size << " wrap " << row.wrap;
+        for (const Colour& c : out.colors)
+            EXPECT_EQ(c.g, 5000u);
+    }
+}
+
+TEST(SharpenBlurTest, SizeZeroKeepsEveryComponentAndMakesOpaque)
+{
+    Palette<unsigned int> p = reds({100, 200}, 7);
+    p.setHint(Palette<unsigned int>::HINT_NAME, "n");
+    const Palette<unsigned int> out = blurPalette(p, CM_RGB, 1, {0, 0, 0, 0}, false, {});
+    EXPECT_EQ(out.colors[0], Colour(100, 5000, 7000, 65535));
+    EXPECT_EQ(out.colors[1], Colour(200, 5000, 7000, 65535));
+    EXPECT_TRUE(out.hints.empty());
+}
+
+TEST(SharpenBlurTest, NegativeResultsBecomeZeroOnlyWhenFiltered)
+{
+    // Lab's a of green is negative: kept at size 0, held to 0 when filtered.
+    std::vector<ComponentVector> lab = {ComponentVector(50, -40, 10, 0)};
+    EXPECT_EQ(filterComponent(lab, 0, 1, 0, false, sharpenKernel(0, 0)), -40);
+    EXPECT_EQ(filterComponent(lab, 0, 1, 1, false, sharpenKernel(0, 1)), 0);
+    EXPECT_EQ(filterComponent(lab, 0, 0, 1, true, blurKernel(0, 1)), 50);
+}
+
+TEST(SharpenBlurTest, SelectionCopiesOtherEntriesAndFiltersWithThem)
+{
+    // Excluded entries are copied, alpha included, instead of passing through
+    // the model; the selected one still takes them into its window.
+    const Palette<unsigned int> source = reds({0, 6000, 30000}, 1000);
+    for (int model : {CM_RGB, CM_HSV, CM_LUV}) {
+        const Palette<unsigned int> out = blurPalette(source, model, 0, {1, 1, 1, 1}, false, {1});
+        ASSERT_EQ(out.colors.size(), 3u);
+        EXPECT_EQ(out.colors[0], source.colors[0]) << model;
+        EXPECT_EQ(out.colors[2], source.colors[2]) << model;
+        EXPECT_EQ(out.colors[1].a, 65535u);
+    }
+    const Palette<unsigned int> rgb = blurPalette(source, CM_RGB, 0, redOnly(1), false, {1});
+    EXPECT_EQ(rgb.colors[1].r, 12000u);
+    // Very dark colours would come back grey from HSV; copied they stay.
+    Palette<unsigned int> dark;
+    dark.colors.emplace_back(3, 1, 2, 65535);
+    dark.colors.emplace_back(3, 1, 2, 65535);
+    EXPECT_EQ(sharpenPalette(dark, CM_HSV, 1, {2, 2, 2, 2}, true, {1}).colors[0], dark.colors[0]);
+}
+
+TEST(SharpenBlurTest, UnknownMethodGivesNoEntries)
+{
+    EXPECT_TRUE(sharpenPalette(reds({1, 2}), CM_RGB, 2, redOnly(1), false, {}).colors.empty());
+    EXPECT_TRUE(blurPalette(reds({1, 2}), CM_RGB, -1, redOnly(0), false, {}).colors.empty());
+}
