@@ -1,0 +1,66 @@
+#include "huemill/dialogs/ExportAnimationDialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QSettings>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+QSpinBox* spinBox(QWidget* parent, int maximum, int value)
+{
+    auto* box = new QSpinBox(parent);
+    box->setRange(0, maximum);
+    box->setValue(value);
+    box->setMaximumWidth(100);
+    return box;
+}
+
+} // namespace
+
+ExportAnimationDialog::ExportAnimationDialog(QWidget* parent, int start, int end,
+    int framesPerSecond, const std::vector<std::pair<std::string, std::string>>& codecs)
+    : QDialog(parent), codecs_(codecs)
+{
+    setWindowTitle(tr("Export Animation"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    start_ = spinBox(this, 255, start);
+    end_ = spinBox(this, end, end);
+    fps_ = spinBox(this, 60, framesPerSecond);
+    form->addRow(tr("Start index:"), start_);
+    form->addRow(tr("End index:"), end_);
+    form->addRow(tr("Frames per second:"), fps_);
+    layout->addLayout(form);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->setCenterButtons(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    loadSettings();
+}
+
+int ExportAnimationDialog::getStartIndex() const { return start_->value(); }
+int ExportAnimationDialog::getEndIndex() const { return end_->value(); }
+int ExportAnimationDialog::getFramesPerSecond() const { return fps_->value(); }
+
+void ExportAnimationDialog::loadSettings()
+{
+    QSettings settings;
+    if (!settings.contains(QStringLiteral("animation_start")))
+        return;
+    start_->setValue(settings.value(QStringLiteral("animation_start")).toInt());
+    end_->setValue(settings.value(QStringLiteral("animation_end")).toInt());
+    fps_->setValue(settings.value(QStringLiteral("animation_speed")).toInt());
+}
+
+void ExportAnimationDialog::saveSettings()
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("animation_start"), start_->value());
+    settings.setValue(QStringLiteral("animation_end"), end_->value());
+    settings.setValue(QStringLiteral("animation_speed"), fps_->value());
+}

@@ -1,0 +1,7 @@
+#include "huemill/img_gen/apollonian/ApollonianDialog.h"
+
+ApollonianDialog::ApollonianDialog(
+    QWidget* parent, const Palette<unsigned int>& palette, QSqlDatabase* settingsDb)
+    : GenImageDialog(
+        parent, tr("Apollonian fractals"), QStringLiteral("apollonian"), palette, settingsDb)
+{ }

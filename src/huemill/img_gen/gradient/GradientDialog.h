@@ -1,0 +1,15 @@
+#pragma once
+// Stand-in for the gradient generator: its constructor and the generator
+// interface, an empty dialog with OK and Cancel that generates the
+// stand-in ramp. The generator's own issue replaces it.
+
+#include "huemill/img_gen/GenImageDialog.h"
+
+class QSqlDatabase;
+
+class GradientDialog : public GenImageDialog {
+    Q_OBJECT
+
+public:
+    GradientDialog(QWidget* parent, const Palette<unsigned int>& palette, QSqlDatabase* settingsDb);
+};

@@ -1,0 +1,15 @@
+#pragma once
+// Stand-in for the ifs generator: its constructor and the generator
+// interface, an empty dialog with OK and Cancel that generates the
+// stand-in ramp. The generator's own issue replaces it.
+
+#include "huemill/img_gen/GenImageDialog.h"
+
+class QSqlDatabase;
+
+class IFSDialog : public GenImageDialog {
+    Q_OBJECT
+
+public:
+    IFSDialog(QWidget* parent, const Palette<unsigned int>& palette, QSqlDatabase* settingsDb);
+};

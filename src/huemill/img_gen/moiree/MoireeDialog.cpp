@@ -1,0 +1,6 @@
+#include "huemill/img_gen/moiree/MoireeDialog.h"
+
+MoireeDialog::MoireeDialog(
+    QWidget* parent, const Palette<unsigned int>& palette, QSqlDatabase* settingsDb)
+    : GenImageDialog(parent, tr("Moiree fractals"), QStringLiteral("moiree"), palette, settingsDb)
+{ }

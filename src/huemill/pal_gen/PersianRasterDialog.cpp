@@ -1,0 +1,7 @@
+#include "huemill/pal_gen/PersianRasterDialog.h"
+
+PersianRasterDialog::PersianRasterDialog(QWidget* parent, QSqlDatabase* settingsDb,
+    const Palette<unsigned int>& source, int maxPaletteSize)
+    : PaletteDialog(parent, tr("Persian raster"), QStringLiteral("persian_raster"), source),
+      settingsDb_(settingsDb), maxPaletteSize_(maxPaletteSize)
+{ }

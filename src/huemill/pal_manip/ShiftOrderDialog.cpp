@@ -1,0 +1,7 @@
+#include "huemill/pal_manip/ShiftOrderDialog.h"
+
+ShiftOrderDialog::ShiftOrderDialog(
+    QWidget* parent, QSqlDatabase* settingsDb, const Palette<unsigned int>& source)
+    : PaletteDialog(parent, tr("Shift order"), QStringLiteral("shift_order"), source),
+      settingsDb_(settingsDb)
+{ }

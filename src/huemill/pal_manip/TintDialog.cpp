@@ -1,0 +1,7 @@
+#include "huemill/pal_manip/TintDialog.h"
+
+TintDialog::TintDialog(QWidget* parent, QSqlDatabase* settingsDb,
+    const Palette<unsigned int>& source, const std::set<int>& selection)
+    : PaletteDialog(parent, tr("Tint"), QStringLiteral("tint"), source), settingsDb_(settingsDb),
+      selection_(selection)
+{ }
