@@ -114,6 +114,8 @@ QString DialogSettingsIO::Prompts::getOpenFileName(
     return fileDialog.selectedFiles().first();
 }
 
+DialogSettingsIO::Prompts& DialogSettingsIO::activePrompts() { return prompts(); }
+
 void DialogSettingsIO::setPrompts(Prompts* prompts)
 {
     currentPrompts = prompts != nullptr ? prompts : &defaultPrompts;

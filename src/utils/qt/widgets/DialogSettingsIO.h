@@ -89,6 +89,8 @@ public:
     };
     // Replaces the prompts of every bar; nullptr restores the default.
     static void setPrompts(Prompts* prompts);
+    // The prompts in use, for the dialogs that embed a bar.
+    static Prompts& activePrompts();
 
     DialogSettingsIO(DialogSettingsIOParent* parent, QSqlDatabase* settingsDb, int numPredefined,
         const std::vector<QString>& presetNames = {});
