@@ -4,12 +4,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-GenImageStandIn::GenImageStandIn(QWidget* parent, const QString& title,
-    const QString& settingsName, const Palette<unsigned int>& palette, QSqlDatabase* settingsDb)
-    : GenImageDialog(parent, title)
-    , palette_(palette)
-    , settingsDb_(settingsDb)
-    , settingsName_(settingsName)
+GenImageStandIn::GenImageStandIn(QWidget* parent, const QString& title, const QString& settingsName,
+    const Palette<unsigned int>& palette, QSqlDatabase* settingsDb)
+    : GenImageDialog(parent, title), palette_(palette), settingsDb_(settingsDb),
+      settingsName_(settingsName)
 {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("This generator is not built yet."), this));

@@ -222,7 +222,7 @@ HMImage* GenImageWidget::renderImage(int width, int height, HMImage::ImageMode m
     prepareGL();
 
     GLint maxRenderbuffer = 0;
-    GLint maxViewport[2] = { 0, 0 };
+    GLint maxViewport[2] = {0, 0};
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
     const int maxWidth = std::min(maxRenderbuffer, maxViewport[0]);
@@ -255,7 +255,8 @@ HMImage* GenImageWidget::renderImage(int width, int height, HMImage::ImageMode m
     ready = ready && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 
     if (!ready) {
-        renderError_ = tr("The graphics driver could not prepare an off-screen buffer of this size.");
+        renderError_
+            = tr("The graphics driver could not prepare an off-screen buffer of this size.");
     } else {
         try {
             const HMImage::ImageMode target
@@ -268,8 +269,8 @@ HMImage* GenImageWidget::renderImage(int width, int height, HMImage::ImageMode m
                 drawTexture_ = indexTexture;
             }
             glUseProgram(program());
-            glUniform1i(glGetUniformLocation(program(), "gray"),
-                pass == RenderDecoder::VALUE_PASS ? 1 : 0);
+            glUniform1i(
+                glGetUniformLocation(program(), "gray"), pass == RenderDecoder::VALUE_PASS ? 1 : 0);
             resizeGL(width, height);
             initializeGL();
             // The longer side covers what the square preview shows.
@@ -306,8 +307,8 @@ HMImage* GenImageWidget::renderImage(int width, int height, HMImage::ImageMode m
         glDeleteTextures(1, &indexTexture);
     drawTexture_ = paletteTexture_;
     const qreal ratio = devicePixelRatioF();
-    glViewport(0, 0, static_cast<int>(this->width() * ratio),
-        static_cast<int>(this->height() * ratio));
+    glViewport(
+        0, 0, static_cast<int>(this->width() * ratio), static_cast<int>(this->height() * ratio));
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glUseProgram(program());

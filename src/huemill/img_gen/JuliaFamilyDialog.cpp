@@ -107,17 +107,17 @@ QList<QWidget*> JuliaFamilyDialog::buildGroups()
     if (traits_.hasC) {
         realSpin = makeDoubleSpin(this, CR_MIN, CR_MAX, 5, 0.01, 0);
         imagSpin = makeDoubleSpin(this, CI_MIN, CI_MAX, 5, 0.01, 0);
-        groups << makeGroup(tr("c"), { { tr("Real:"), realSpin }, { tr("Imag:"), imagSpin } });
+        groups << makeGroup(tr("c"), {{tr("Real:"), realSpin}, {tr("Imag:"), imagSpin}});
     }
     xoffSpin = makeDoubleSpin(this, OFFSET_MIN, OFFSET_MAX, 5, traits_.offsetStep, 0);
     yoffSpin = makeDoubleSpin(this, OFFSET_MIN, OFFSET_MAX, 5, traits_.offsetStep, 0);
     zoomSpin = makeDoubleSpin(this, ZOOM_MIN, ZOOM_MAX, 2, 1, 1);
     groups << makeGroup(tr("View"),
-        { { tr("X-offset:"), xoffSpin }, { tr("Y-offset:"), yoffSpin }, { tr("Zoom:"), zoomSpin } });
+        {{tr("X-offset:"), xoffSpin}, {tr("Y-offset:"), yoffSpin}, {tr("Zoom:"), zoomSpin}});
     iterationsSpin = makeIntSpin(this);
     scaleSpin = makeIntSpin(this);
     groups << makeGroup(
-        tr("Computation"), { { tr("Iterations:"), iterationsSpin }, { tr("Scale:"), scaleSpin } });
+        tr("Computation"), {{tr("Iterations:"), iterationsSpin}, {tr("Scale:"), scaleSpin}});
     return groups;
 }
 
@@ -233,7 +233,7 @@ bool JuliaFamilyDialog::setSettings(const std::vector<KeyValue>& settings)
     ci = clampValue(ci, CI_MIN, CI_MAX);
 
     applyImageSettings(image);
-    QList<QObject*> spins { xoffSpin, yoffSpin, zoomSpin, iterationsSpin, scaleSpin };
+    QList<QObject*> spins {xoffSpin, yoffSpin, zoomSpin, iterationsSpin, scaleSpin};
     if (traits_.hasC)
         spins << realSpin << imagSpin;
     blockSignalsOf(true, spins);

@@ -17,8 +17,8 @@ class JuliaFamilyDialog : public GenImageDialog {
     Q_OBJECT
 
 public:
-    using WidgetFactory = JuliaFamilyWidget* (*)(QWidget* parent,
-        const Palette<unsigned int>& palette);
+    using WidgetFactory
+        = JuliaFamilyWidget* (*)(QWidget* parent, const Palette<unsigned int>& palette);
 
     struct Traits {
         QString kind;

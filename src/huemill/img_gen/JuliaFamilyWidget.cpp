@@ -7,8 +7,8 @@
 JuliaFamilyWidget::JuliaFamilyWidget(QWidget* parent, const Palette<unsigned int>& palette,
     const std::string& fragmentResource, Traits traits)
     : GenImageWidget(parent, palette, readShaderSource(fragmentResource),
-        readShaderSource(":res/shader/default_vshader.glsl"))
-    , traits_(traits)
+        readShaderSource(":res/shader/default_vshader.glsl")),
+      traits_(traits)
 { }
 
 void JuliaFamilyWidget::setC(double real, double imag)
@@ -46,10 +46,10 @@ void JuliaFamilyWidget::paintGL()
     glUniform1i(glGetUniformLocation(id, "iter"), iterations_);
     glUniform1f(glGetUniformLocation(id, "norm"), norm_);
     if (traits_.hasC) {
-        const GLfloat c[2] = { static_cast<GLfloat>(view_.cr), static_cast<GLfloat>(view_.ci) };
+        const GLfloat c[2] = {static_cast<GLfloat>(view_.cr), static_cast<GLfloat>(view_.ci)};
         glUniform2fv(glGetUniformLocation(id, "c"), 1, c);
     }
-    const GLfloat off[2] = { static_cast<GLfloat>(view_.xoff), static_cast<GLfloat>(view_.yoff) };
+    const GLfloat off[2] = {static_cast<GLfloat>(view_.xoff), static_cast<GLfloat>(view_.yoff)};
     glUniform2fv(glGetUniformLocation(id, "off"), 1, off);
     glUniform1f(glGetUniformLocation(id, "zoom"), static_cast<GLfloat>(view_.zoom));
     bindPaletteTexture();

@@ -19,14 +19,9 @@ RenderDecoder::Pass RenderDecoder::passFor(HMImage::ImageMode mode, bool exactPa
 
 RenderDecoder::RenderDecoder(int width, int height, HMImage::ImageMode mode, bool stretch,
     Pass pass, const Palette<unsigned int>& palette)
-    : width_(width)
-    , height_(height)
-    , mode_(mode)
-    , stretch_(stretch && mode == HMImage::MODE_CONTINUOUS)
-    , pass_(pass)
-    , palette_(palette)
-    , minimum_(std::numeric_limits<float>::max())
-    , maximum_(std::numeric_limits<float>::lowest())
+    : width_(width), height_(height), mode_(mode),
+      stretch_(stretch && mode == HMImage::MODE_CONTINUOUS), pass_(pass), palette_(palette),
+      minimum_(std::numeric_limits<float>::max()), maximum_(std::numeric_limits<float>::lowest())
 {
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     switch (mode) {

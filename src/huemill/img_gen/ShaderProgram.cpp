@@ -18,11 +18,8 @@ ShaderProgram::ShaderProgram(const std::string& fragmentSource, const std::strin
 }
 
 ShaderProgram::ShaderProgram(const ShaderProgram& other)
-    : componentCounts_(other.componentCounts_)
-    , values_(other.values_)
-    , names_(other.names_)
-    , vertexSource_(other.vertexSource_)
-    , fragmentSource_(other.fragmentSource_)
+    : componentCounts_(other.componentCounts_), values_(other.values_), names_(other.names_),
+      vertexSource_(other.vertexSource_), fragmentSource_(other.fragmentSource_)
 { }
 
 void ShaderProgram::clearParameters()
@@ -80,8 +77,8 @@ void ShaderProgram::build()
     if (built_)
         return;
     release();
-    const GLuint vertex
-        = compileStage(GL_VERTEX_SHADER, vertexSource_, "ERROR::SHADER::VERTEX::COMPILATION_FAILED\n");
+    const GLuint vertex = compileStage(
+        GL_VERTEX_SHADER, vertexSource_, "ERROR::SHADER::VERTEX::COMPILATION_FAILED\n");
     const GLuint fragment = compileStage(
         GL_FRAGMENT_SHADER, fragmentSource_, "ERROR::SHADER::FRAGMENT::COMPILATION_FAILED\n");
     program_ = glCreateProgram();

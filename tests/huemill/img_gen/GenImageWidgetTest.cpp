@@ -36,10 +36,9 @@ void main()
 class TestWidget : public GenImageWidget {
 public:
     TestWidget(const Palette<unsigned int>& palette, int kind, bool usesPalette = true)
-        : GenImageWidget(nullptr, palette, TEST_SHADER,
-            readShaderSource(":res/shader/default_vshader.glsl"))
-        , kind_(kind)
-        , usesPalette_(usesPalette)
+        : GenImageWidget(
+            nullptr, palette, TEST_SHADER, readShaderSource(":res/shader/default_vshader.glsl")),
+          kind_(kind), usesPalette_(usesPalette)
     {
         resize(64, 64);
     }
@@ -81,8 +80,8 @@ uint32_t indexAt(const HMImage& image, int x, int y)
 
 TEST(GenImageWidgetTest, ARampGivesEveryRowItsEntryInBothPasses)
 {
-    for (int s : { 100, 256, 1000 }) {
-        for (bool indexPass : { true, false }) {
+    for (int s : {100, 256, 1000}) {
+        for (bool indexPass : {true, false}) {
             TestWidget widget(distinct(s), 0, indexPass);
             std::unique_ptr<HMImage> image(
                 widget.renderImage(3, s, HMImage::MODE_INDEXED_8BIT, false));
@@ -142,7 +141,8 @@ TEST(GenImageWidgetTest, ProportionsStretchAndLimits)
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limit);
     ramp.doneCurrent();
     EXPECT_EQ(nullptr, ramp.renderImage(20000, 8, HMImage::MODE_INDEXED_8BIT, false));
-    EXPECT_EQ(QString("The graphics driver renders at most %1 pixels in each direction.").arg(limit),
+    EXPECT_EQ(
+        QString("The graphics driver renders at most %1 pixels in each direction.").arg(limit),
         ramp.renderError());
     // The preview and the render go on after a failure.
     std::unique_ptr<HMImage> after(ramp.renderImage(8, 8, HMImage::MODE_INDEXED_8BIT, false));
@@ -170,14 +170,14 @@ TEST(GenImageWidgetTest, RendersRepeatAndThePreviewDrawsOn)
 
 TEST(GenImageWidgetTest, ShaderMessagesGoToStandardOutput)
 {
-    for (const char* name : { "julia_fshader.glsl", "mandelbrot_fshader.glsl", "plasma_fshader.glsl" }) {
+    for (const char* name :
+        {"julia_fshader.glsl", "mandelbrot_fshader.glsl", "plasma_fshader.glsl"}) {
         const std::string source
             = GenImageWidget::readShaderSource(std::string(":res/shader/") + name);
         ASSERT_FALSE(source.empty()) << name;
         class Shipped : public TestWidget {
         public:
-            Shipped(const std::string& fragment)
-                : TestWidget(distinct(4), 0)
+            Shipped(const std::string& fragment) : TestWidget(distinct(4), 0)
             {
                 setFragmentSource(fragment);
             }

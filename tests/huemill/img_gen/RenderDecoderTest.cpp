@@ -48,8 +48,10 @@ std::unique_ptr<HMImage> decode(int w, int h, HMImage::ImageMode mode, bool stre
 
 TEST(RenderDecoderTest, ModeAndPassFollowThePaletteAndTheMode)
 {
-    EXPECT_EQ(HMImage::MODE_INDEXED_8BIT, RenderDecoder::resolveMode(HMImage::MODE_INDEXED_8BIT, 256));
-    EXPECT_EQ(HMImage::MODE_INDEXED_32BIT, RenderDecoder::resolveMode(HMImage::MODE_INDEXED_8BIT, 257));
+    EXPECT_EQ(
+        HMImage::MODE_INDEXED_8BIT, RenderDecoder::resolveMode(HMImage::MODE_INDEXED_8BIT, 256));
+    EXPECT_EQ(
+        HMImage::MODE_INDEXED_32BIT, RenderDecoder::resolveMode(HMImage::MODE_INDEXED_8BIT, 257));
     EXPECT_EQ(HMImage::MODE_RGB, RenderDecoder::resolveMode(HMImage::MODE_RGB, 5000));
     EXPECT_EQ(HMImage::MODE_CONTINUOUS, RenderDecoder::resolveMode(HMImage::MODE_CONTINUOUS, 5000));
 
@@ -67,25 +69,25 @@ TEST(RenderDecoderTest, IndicesOfBothPasses)
         uint32_t valueIndex, passIndex;
     };
     const Case cases[] = {
-        { 0, 0, 0, 100, 0, 0 },
-        { 1, 0, 0, 100, 99, 99 }, // d = 65536: a value of 1 is the last entry
-        { 0, 128, 0, 256, 128, 255 }, // d = 32768
-        { 0, 0, 99, 100, 0, 99 },
-        { 0, 255, 255, 100, 99, 99 }, // 65535 * 100 / 65536 = 99.998
-        { 0, 2, 143, 100, 0, 99 }, // d = 655: 0.9995 entries
-        { 0, 2, 144, 100, 1, 99 }, // d = 656: 1.0010 entries
-        { 0, 3, 231, 1000, 15, 999 }, // d = 999
-        { 255, 255, 255, 70000, 69999, 69999 },
+        {0, 0, 0, 100, 0, 0},
+        {1, 0, 0, 100, 99, 99}, // d = 65536: a value of 1 is the last entry
+        {0, 128, 0, 256, 128, 255}, // d = 32768
+        {0, 0, 99, 100, 0, 99},
+        {0, 255, 255, 100, 99, 99}, // 65535 * 100 / 65536 = 99.998
+        {0, 2, 143, 100, 0, 99}, // d = 655: 0.9995 entries
+        {0, 2, 144, 100, 1, 99}, // d = 656: 1.0010 entries
+        {0, 3, 231, 1000, 15, 999}, // d = 999
+        {255, 255, 255, 70000, 69999, 69999},
     };
     for (const Case& c : cases) {
-        const unsigned char rgba[4] = { c.r, c.g, c.b, 255 };
+        const unsigned char rgba[4] = {c.r, c.g, c.b, 255};
         const float d = RenderDecoder::decodeValue(rgba);
         EXPECT_EQ(c.valueIndex, RenderDecoder::valueIndex(d, c.size))
             << int(c.r) << "," << int(c.g) << "," << int(c.b) << " of " << c.size;
         EXPECT_EQ(c.passIndex, RenderDecoder::passIndex(rgba, c.size))
             << int(c.r) << "," << int(c.g) << "," << int(c.b) << " of " << c.size;
     }
-    const unsigned char one[4] = { 1, 0, 0, 255 };
+    const unsigned char one[4] = {1, 0, 0, 255};
     EXPECT_EQ(65536.0f, RenderDecoder::decodeValue(one));
 }
 
@@ -95,7 +97,7 @@ TEST(RenderDecoderTest, RowsArePackedFlippedAndBandsJoin)
     // row 0 (the bottom) becomes image row 7. Index pass: the pixel's number
     // is its index.
     const auto rgba = framebuffer(10, 8, [](int x, int row) { return uint32_t(row * 10 + x); });
-    for (int band : { 1, 3, 8 }) {
+    for (int band : {1, 3, 8}) {
         const auto image = decode(10, 8, HMImage::MODE_INDEXED_8BIT, false,
             RenderDecoder::INDEX_PASS, ramp(256), rgba, band);
         ASSERT_EQ(HMImage::MODE_INDEXED_8BIT, image->getMode());
@@ -130,8 +132,8 @@ TEST(RenderDecoderTest, RGBTakesTheOpaqueEntryAndContinuousTheValue)
     EXPECT_EQ(0xff123456u, rgb->getQImage()->pixel(0, 0));
     EXPECT_EQ(0xffff8001u, rgb->getQImage()->pixel(1, 0));
 
-    const auto continuous
-        = decode(2, 1, HMImage::MODE_CONTINUOUS, false, RenderDecoder::VALUE_PASS, palette, rgba, 1);
+    const auto continuous = decode(
+        2, 1, HMImage::MODE_CONTINUOUS, false, RenderDecoder::VALUE_PASS, palette, rgba, 1);
     EXPECT_EQ(0.0f, continuous->getContinuousData()[0]);
     EXPECT_EQ(40000.0f, continuous->getContinuousData()[1]);
 
@@ -144,9 +146,10 @@ TEST(RenderDecoderTest, RGBTakesTheOpaqueEntryAndContinuousTheValue)
 
 TEST(RenderDecoderTest, StretchSpansTheFullRangeAndAFlatPictureGivesZero)
 {
-    const auto rgba = framebuffer(4, 2, [](int x, int row) { return uint32_t(1000 + 100 * (row * 4 + x)); });
-    const auto image
-        = decode(4, 2, HMImage::MODE_CONTINUOUS, true, RenderDecoder::VALUE_PASS, ramp(10), rgba, 1);
+    const auto rgba
+        = framebuffer(4, 2, [](int x, int row) { return uint32_t(1000 + 100 * (row * 4 + x)); });
+    const auto image = decode(
+        4, 2, HMImage::MODE_CONTINUOUS, true, RenderDecoder::VALUE_PASS, ramp(10), rgba, 1);
     const float* data = image->getContinuousData();
     // framebuffer row 0 holds the minimum and lands in image row 1
     EXPECT_EQ(0.0f, data[4]);
