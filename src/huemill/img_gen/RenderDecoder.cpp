@@ -31,14 +31,14 @@ RenderDecoder::RenderDecoder(int width, int height, HMImage::ImageMode mode, boo
         break;
     case HMImage::MODE_RGB:
         argb_ = HMImage::paletteToARGB(palette);
-        words_.reset(new unsigned int[pixels]());
+        words_.reset(new unsigned int[pixels]);
         break;
     case HMImage::MODE_INDEXED_32BIT:
-        words_.reset(new unsigned int[pixels]());
+        words_.reset(new unsigned int[pixels]);
         break;
     default:
         mode_ = HMImage::MODE_CONTINUOUS;
-        floats_.reset(new float[pixels]());
+        floats_.reset(new float[pixels]);
         break;
     }
 }
@@ -93,11 +93,12 @@ void RenderDecoder::addRows(int firstRow, int rowCount, const unsigned char* rgb
         }
         default: {
             float* out = floats_.get() + y * w;
-            for (size_t x = 0; x < w; ++x, in += 4) {
-                const float d = decodeValue(in);
-                out[x] = d;
-                minimum_ = std::min(minimum_, d);
-                maximum_ = std::max(maximum_, d);
+            for (size_t x = 0; x < w; ++x, in += 4)
+                out[x] = decodeValue(in);
+            if (stretch_) {
+                const auto range = std::minmax_element(out, out + w);
+                minimum_ = std::min(minimum_, *range.first);
+                maximum_ = std::max(maximum_, *range.second);
             }
             break;
         }

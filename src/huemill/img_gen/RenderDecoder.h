@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "utils/image/HMImage.h"
 #include "utils/palette/Palette.h"
@@ -37,14 +38,16 @@ public:
     // `rowCount` rows of width * 4 bytes, the first being framebuffer row
     // `firstRow` (0 at the bottom).
     void addRows(int firstRow, int rowCount, const unsigned char* rgba);
-    // The image made of every row added (rows never added stay 0). Call once.
+    // The image made of the rows added; every row must have been added
+    // (8-bit rows are filled up with zero bytes). Call once.
     HMImage* finish();
 
     // Decoding of single pixels, shared with the tests.
+    // R * 65536 + G * 256 + B; below 2^24, so exact as a float.
     static float decodeValue(const unsigned char* rgba)
     {
-        return static_cast<float>(
-            static_cast<double>(rgba[0]) * 65536.0 + rgba[1] * 256.0 + rgba[2]);
+        return static_cast<float>((static_cast<uint32_t>(rgba[0]) << 16)
+            | (static_cast<uint32_t>(rgba[1]) << 8) | rgba[2]);
     }
     static uint32_t valueIndex(float d, size_t paletteSize);
     static uint32_t passIndex(const unsigned char* rgba, size_t paletteSize);

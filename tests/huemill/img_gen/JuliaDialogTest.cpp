@@ -36,10 +36,7 @@ Palette<unsigned int> distinct(int n)
     return palette;
 }
 
-QString kindText(const QString& kind, const QString& lines)
-{
-    return kind + " 2.0.0\n" + lines;
-}
+QString kindText(const QString& kind, const QString& lines) { return kind + " 2.0.0\n" + lines; }
 
 // The bar's combo box: the dialog's other combo box is the image mode.
 QComboBox* barCombo(GenImageDialog& dialog)
@@ -335,7 +332,7 @@ TEST(JuliaDialogTest, ContinuousImagesMatchTheProcessor)
         float (*value)(float, float, float, float, int, float);
         uint32_t tolerance;
     };
-    const Case cases[] = { { "julia", &juliaValue, 0 }, { "plasma", &plasmaValue, 300 } };
+    const Case cases[] = {{"julia", &juliaValue, 0}, {"plasma", &plasmaValue, 300}};
     for (const Case& c : cases) {
         std::unique_ptr<GenImageDialog> dialog;
         if (QString(c.name) == "julia")
@@ -365,8 +362,8 @@ TEST(JuliaDialogTest, ContinuousImagesMatchTheProcessor)
 TEST(JuliaDialogTest, MandelbrotCentreAndRenderErrors)
 {
     MandelbrotDialog mandelbrot(nullptr, distinct(100), nullptr);
-    ASSERT_TRUE(mandelbrot.applySettingsText(kindText(
-        "mandelbrot", "iterations:100\nnorm:100\nxoff:0\nyoff:0\nzoom:1\nxsize:65\nysize:65\nmode:4\n")));
+    ASSERT_TRUE(mandelbrot.applySettingsText(kindText("mandelbrot",
+        "iterations:100\nnorm:100\nxoff:0\nyoff:0\nzoom:1\nxsize:65\nysize:65\nmode:4\n")));
     layOut(mandelbrot);
     std::unique_ptr<HMImage> image(mandelbrot.generate());
     ASSERT_TRUE(image);
