@@ -99,6 +99,7 @@ TEST(GenImageWidgetTest, ARampGivesEveryRowItsEntryInBothPasses)
 
 TEST(GenImageWidgetTest, ValueOneIsTheLastEntryAndContinuous65536)
 {
+    // Rendered before the preview ever painted.
     TestWidget widget(distinct(100), 2);
     std::unique_ptr<HMImage> indexed(widget.renderImage(8, 8, HMImage::MODE_INDEXED_8BIT, false));
     std::unique_ptr<HMImage> rgb(widget.renderImage(8, 8, HMImage::MODE_RGB, false));
@@ -162,6 +163,11 @@ TEST(GenImageWidgetTest, RendersRepeatAndThePreviewDrawsOn)
     widget.update();
     const QImage after = widget.grabFramebuffer();
     EXPECT_EQ(before, after);
+    // After a shader switch the render builds the new program first.
+    widget.setFragmentSource(std::string(TEST_SHADER) + "\n");
+    std::unique_ptr<HMImage> switched(widget.renderImage(33, 17, HMImage::MODE_RGB, false));
+    ASSERT_TRUE(switched);
+    EXPECT_EQ(*first->getQImage(), *switched->getQImage());
     // The preview's bottom row shows entry 0, its top row the last entry.
     const auto argb = HMImage::paletteToARGB(widget.palette());
     EXPECT_EQ(argb[63], after.pixel(5, 0));
