@@ -1,0 +1,63 @@
+#pragma once
+// A fresh main window per test: the settings store emptied and the documents
+// folder removed first, so each case starts as a first start does.
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "huemill/HuemillMainWindow.h"
+#include "utils/qt/colorwidgets/PaletteView.h"
+
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override { resetStoredState(); }
+    void TearDown() override { window.reset(); }
+
+    static void resetStoredState()
+    {
+        QSettings().clear();
+        QSettings().sync();
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .removeRecursively();
+    }
+
+    HuemillMainWindow& open()
+    {
+        window = std::make_unique<HuemillMainWindow>(nullptr);
+        return *window;
+    }
+
+    // Closes the window as the user would (the settings are written) and
+    // builds a new one that reads them.
+    HuemillMainWindow& reopen()
+    {
+        window->close();
+        window.reset();
+        return open();
+    }
+
+    /// The window's action with this text (its text as built, "&" included).
+    QAction* action(const QString& text) const
+    {
+        QAction* found = nullptr;
+        for (QAction* a : window->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (a->text() == text && !a->menu()) {
+                EXPECT_EQ(found, nullptr) << "two actions named " << text.toStdString();
+                found = a;
+            }
+        }
+        EXPECT_NE(found, nullptr) << "no action named " << text.toStdString();
+        return found;
+    }
+
+    std::unique_ptr<HuemillMainWindow> window;
+};
