@@ -36,8 +36,7 @@ constexpr int sidePanelWidth = 241;
 } // namespace
 
 HuemillMainWindow::HuemillMainWindow(PaletteDB* database)
-    : QMainWindow(nullptr)
-    , paletteDB_(database)
+    : QMainWindow(nullptr), paletteDB_(database)
 {
     initImageResources();
     setWindowIcon(QIcon(QStringLiteral(":/res/images/huemill.ico")));
@@ -269,8 +268,7 @@ void HuemillMainWindow::scaleImage(double factor)
 
 void HuemillMainWindow::adjustScrollBar(QScrollBar* bar, double factor)
 {
-    bar->setValue(
-        static_cast<int>(bar->value() * factor + bar->pageStep() * (factor - 1.0) * 0.5));
+    bar->setValue(static_cast<int>(bar->value() * factor + bar->pageStep() * (factor - 1.0) * 0.5));
 }
 
 void HuemillMainWindow::updateImageLabel()

@@ -266,7 +266,7 @@ private:
     struct ToolBarSpec {
         QToolBar* HuemillMainWindow::*bar;
         const char* title;
-        std::vector<QAction* HuemillMainWindow::*> actions;
+        std::vector<QAction * HuemillMainWindow::*> actions;
         QAction* HuemillMainWindow::*showAction;
         const char* settingsKey;
     };
@@ -274,7 +274,7 @@ private:
     struct ActionState;
     struct EnableRule {
         std::function<bool(const ActionState&)> test;
-        std::vector<QAction* HuemillMainWindow::*> actions;
+        std::vector<QAction * HuemillMainWindow::*> actions;
         std::vector<std::vector<QAction*> HuemillMainWindow::*> lists;
     };
 

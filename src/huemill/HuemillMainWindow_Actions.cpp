@@ -40,9 +40,8 @@ const std::vector<W::ActionRow>& W::actionTable()
             nullptr, "Open a palette file...", false, false, &W::openPalette},
         {&W::savePaletteAct_, "Save palette", ":/res/images/save_palette16x16.png", none, nullptr,
             "Save the palette", false, false, &W::savePalette},
-        {&W::savePaletteAsAct_, "Save palette as...", ":/res/images/saveas_palette16x16.png",
-            none, nullptr, "Save the palette under a new name...", false, false,
-            &W::savePaletteAs},
+        {&W::savePaletteAsAct_, "Save palette as...", ":/res/images/saveas_palette16x16.png", none,
+            nullptr, "Save the palette under a new name...", false, false, &W::savePaletteAs},
         {&W::exportPaletteToImageAct_, "Export palette as image...", nullptr, none, nullptr,
             "Export the palette as an image...", false, false, &W::exportPaletteToImage},
         {&W::exportPaletteToTextAct_, "Export palette as text...", nullptr, none, nullptr,
@@ -57,8 +56,8 @@ const std::vector<W::ActionRow>& W::actionTable()
             "Close the image", false, false, &W::closeImage},
         {&W::printImageAct_, "&Print image...", nullptr, QKeySequence::Print, nullptr,
             "Print the image...", false, false, &W::printImage},
-        {&W::printPaletteAct_, "&Print palette...", nullptr, none, nullptr,
-            "Print the palette...", false, false, &W::printPalette},
+        {&W::printPaletteAct_, "&Print palette...", nullptr, none, nullptr, "Print the palette...",
+            false, false, &W::printPalette},
         {&W::exitAct_, "E&xit", ":/res/images/exit16x16.png", QKeySequence::Quit, nullptr,
             "Exit the application", false, false, nullptr},
         // Edit
@@ -73,12 +72,11 @@ const std::vector<W::ActionRow>& W::actionTable()
         {&W::copyAct_, "&Copy", ":/res/images/copy16x16.png", QKeySequence::Copy, nullptr,
             "Copy the current selection's contents to the clipboard", false, false, &W::copy},
         {&W::pasteAct_, "&Paste", ":/res/images/paste16x16.png", none, "Ctrl+V",
-            "Paste the clipboard's contents into the current selection", false, false,
-            &W::paste},
+            "Paste the clipboard's contents into the current selection", false, false, &W::paste},
         {&W::replaceAct_, "&Replace", nullptr, QKeySequence::Replace, nullptr,
             "Replace the current selection by clipboard contents", false, false, &W::replace},
-        {&W::deleteAct_, "&Delete", ":/res/images/delete16x16.png", QKeySequence::Delete,
-            nullptr, "Delete the selected entries", false, false, &W::deleteA},
+        {&W::deleteAct_, "&Delete", ":/res/images/delete16x16.png", QKeySequence::Delete, nullptr,
+            "Delete the selected entries", false, false, &W::deleteA},
         {&W::editAct_, "&Edit...", ":/res/images/edit16x16.png", none, "Ctrl+E",
             "Edit the selected entries...", false, false, &W::edit},
         // The three selection actions go straight to the palette view.
@@ -132,16 +130,15 @@ const std::vector<W::ActionRow>& W::actionTable()
         {&W::tintAct_, "Tint...", nullptr, none, nullptr, "Tint the palette...", false, false,
             &W::paletteManipulateTint},
         {&W::gradientTintAct_, "Gradient tint...", nullptr, none, nullptr,
-            "Tint the palette with a gradient...", false, false,
-            &W::paletteManipulateGradientTint},
+            "Tint the palette with a gradient...", false, false, &W::paletteManipulateGradientTint},
         {&W::blurAct_, "Blur...", nullptr, none, nullptr, "Blur the palette...", false, false,
             &W::paletteManipulateBlur},
         {&W::invertOrderAct_, "Invert order", nullptr, none, nullptr,
             "Reverse the order of the entries", false, false, &W::paletteOrderInvert},
         {&W::shiftOrderAct_, "Shift by offset...", nullptr, none, nullptr,
             "Shift the entries by an offset...", false, false, &W::paletteOrderShift},
-        {&W::sortColorsAct_, "Sort colors...", nullptr, none, nullptr, "Sort the entries...",
-            false, false, &W::paletteSortColors},
+        {&W::sortColorsAct_, "Sort colors...", nullptr, none, nullptr, "Sort the entries...", false,
+            false, &W::paletteSortColors},
         {&W::repetitionPatternAct_, "Repetition pattern...", nullptr, none, nullptr,
             "Repeat the entries in a pattern...", false, false, &W::paletteGenerateUsingPattern},
         {&W::appendMirroredAct_, "Append mirrored", nullptr, none, nullptr,
@@ -213,22 +210,20 @@ const std::vector<W::ActionRow>& W::actionTable()
         {&W::rotateCWAct_, "Rotate 90 CW", ":/res/images/shape_rotate_cw16x16.png", none, nullptr,
             "Rotate the image clockwise by 90", false, false, &W::imageRotateCW},
         {&W::rotateCCWAct_, "Rotate 90 CCW", ":/res/images/shape_rotate_ccw16x16.png", none,
-            nullptr, "Rotate the image counter-clockwise by 90", false, false,
-            &W::imageRotateCCW},
+            nullptr, "Rotate the image counter-clockwise by 90", false, false, &W::imageRotateCCW},
         {&W::exportAnimationAct_, "Export animation...", ":/res/images/anim16x16.png", none,
-            nullptr, "Export a color cycling animation...", false, false,
-            &W::imageExportAnimation},
+            nullptr, "Export a color cycling animation...", false, false, &W::imageExportAnimation},
         // View
         {&W::normalSizeAct_, "&Normal size", ":/res/images/magnify16x16.png", none, "Ctrl+0",
             "Show image in normal size", false, false, &W::normalSize},
         {&W::zoomInAct_, "Zoom in (25 %)", ":/res/images/magnify_plus16x16.png", none, "Ctrl++",
             "Zoom into the image", false, false, &W::zoomIn},
-        {&W::zoomOutAct_, "Zoom out (25 %)", ":/res/images/magnify_minus16x16.png", none,
-            "Ctrl+-", "Zoom out of the image", false, false, &W::zoomOut},
+        {&W::zoomOutAct_, "Zoom out (25 %)", ":/res/images/magnify_minus16x16.png", none, "Ctrl+-",
+            "Zoom out of the image", false, false, &W::zoomOut},
         // Settings
         {&W::paletteCopyFormatAct_, "Palette clipboard format...", nullptr, none, nullptr,
-            "Opens a dialog for defining how a palette shall be copied into the clipboard",
-            false, false, &W::settingsPaletteCopyFormat},
+            "Opens a dialog for defining how a palette shall be copied into the clipboard", false,
+            false, &W::settingsPaletteCopyFormat},
         {&W::showBarProjectAct_, "Project bar", nullptr, none, nullptr,
             "Trigger project tool bar visibility", true, true, &W::showBarProject},
         {&W::showBarPaletteAct_, "Palette bar", nullptr, none, nullptr,
@@ -250,11 +245,11 @@ const std::vector<W::ActionRow>& W::actionTable()
         // Help
         {&W::aboutAct_, "&About...", ":/res/images/huemill.ico", none, nullptr,
             "Show the application's version", false, false, &W::about},
-        {&W::helpAct_, "Help...", ":/res/images/help16x16.png", none, nullptr,
-            "Open the manual...", false, false, &W::help},
+        {&W::helpAct_, "Help...", ":/res/images/help16x16.png", none, nullptr, "Open the manual...",
+            false, false, &W::help},
         // The domain follows the word when the action is built.
-        {&W::visitAct_, "Visit", nullptr, none, nullptr, "Visit the application's web site",
-            false, false, &W::visit},
+        {&W::visitAct_, "Visit", nullptr, none, nullptr, "Visit the application's web site", false,
+            false, &W::visit},
         {&W::openPDFdocsAct_, "Open PDF docs", nullptr, none, nullptr, "Open PDF docs from web",
             false, false, &W::openPDFdocs},
     };
@@ -265,7 +260,9 @@ const std::vector<W::MenuSpec>& W::menuTable()
 {
     using E = MenuEntry;
     auto a = [](QAction* W::*member) { return E {E::Action, member, nullptr, nullptr}; };
-    auto list = [](std::vector<QAction*> W::*member) { return E {E::List, nullptr, member, nullptr}; };
+    auto list = [](std::vector<QAction*> W::*member) {
+        return E {E::List, nullptr, member, nullptr};
+    };
     auto sub = [](const char* title) { return E {E::Begin, nullptr, nullptr, title}; };
     const E sep {E::Separator, nullptr, nullptr, nullptr};
     const E end {E::End, nullptr, nullptr, nullptr};
@@ -281,8 +278,8 @@ const std::vector<W::MenuSpec>& W::menuTable()
             {a(&W::undoAct_), a(&W::redoAct_), a(&W::clearHistoryAct_), sep, a(&W::cutAct_),
                 a(&W::copyAct_), a(&W::pasteAct_), a(&W::replaceAct_), a(&W::deleteAct_),
                 a(&W::editAct_), sep, a(&W::selectAllAct_), a(&W::selectNoneAct_),
-                a(&W::invertSelectionAct_), sep, a(&W::selectPatternAct_),
-                a(&W::loadSelectionAct_), a(&W::saveSelectionAct_)}},
+                a(&W::invertSelectionAct_), sep, a(&W::selectPatternAct_), a(&W::loadSelectionAct_),
+                a(&W::saveSelectionAct_)}},
         {&W::paletteMenu_, "&Palette",
             {a(&W::browseDBAct_), a(&W::randomDBAct_), a(&W::prevDBAct_), a(&W::nextDBAct_), sep,
                 a(&W::interpolateSelectedAct_), sub("Generate"), a(&W::generateInterpolationAct_),
@@ -293,9 +290,9 @@ const std::vector<W::MenuSpec>& W::menuTable()
                 a(&W::gradientTintAct_), a(&W::blurAct_), end, sep, sub("Reorder"),
                 a(&W::invertOrderAct_), a(&W::shiftOrderAct_), a(&W::sortColorsAct_), end,
                 sub("Apply pattern"), a(&W::repetitionPatternAct_), a(&W::appendMirroredAct_),
-                a(&W::persianRasterAct_), end, sep, a(&W::setSizeAct_),
-                a(&W::setDefaultColorAct_), a(&W::fixSizeAct_), sub("Set palette size to"),
-                list(&W::defaultSizeActions_), end}},
+                a(&W::persianRasterAct_), end, sep, a(&W::setSizeAct_), a(&W::setDefaultColorAct_),
+                a(&W::fixSizeAct_), sub("Set palette size to"), list(&W::defaultSizeActions_),
+                end}},
         {&W::imageMenu_, "&Image",
             {sub("Generate"), a(&W::mandelbrotAct_), a(&W::juliaAct_), a(&W::noiseAct_), end, sep,
                 a(&W::convertAct_), sub("Fast convert"), a(&W::toGrayscaleAct_),
@@ -304,8 +301,7 @@ const std::vector<W::MenuSpec>& W::menuTable()
                 a(&W::toIndexed8bitAct_), sep, a(&W::toIndexed32bitIntAct_), sep,
                 a(&W::toContinuousAct_), end, sep, a(&W::interpolateEntriesAct_), sep,
                 sub("Transform"), a(&W::mirrorHorizontallyAct_), a(&W::mirrorVerticallyAct_), sep,
-                a(&W::rotateCWAct_), a(&W::rotateCCWAct_), end, sep,
-                a(&W::exportAnimationAct_)}},
+                a(&W::rotateCWAct_), a(&W::rotateCCWAct_), end, sep, a(&W::exportAnimationAct_)}},
         {&W::viewMenu_, "&View", {a(&W::normalSizeAct_), a(&W::zoomInAct_), a(&W::zoomOutAct_)}},
         {&W::settingsMenu_, "&Settings",
             {sub("Color clipboard format"), list(&W::copyFormatActions_), end,
@@ -314,10 +310,8 @@ const std::vector<W::MenuSpec>& W::menuTable()
                 list(&W::maximumSizeActions_), end, sep, sub("Show tool bars"),
                 a(&W::showBarProjectAct_), a(&W::showBarPaletteAct_), a(&W::showBarImageAct_),
                 a(&W::showBarUndoAct_), a(&W::showBarEditAct_), a(&W::showBarDBAct_),
-                a(&W::showBarExportAct_), a(&W::showBarHelpAct_), end,
-                a(&W::showStatusBarAct_)}},
-        {&W::helpMenu_, "&Help",
-            {a(&W::aboutAct_), sep, a(&W::helpAct_), sep, a(&W::visitAct_)}},
+                a(&W::showBarExportAct_), a(&W::showBarHelpAct_), end, a(&W::showStatusBarAct_)}},
+        {&W::helpMenu_, "&Help", {a(&W::aboutAct_), sep, a(&W::helpAct_), sep, a(&W::visitAct_)}},
     };
     return menus;
 }
@@ -350,8 +344,9 @@ const std::vector<W::ToolBarSpec>& W::toolBarTable()
 void HuemillMainWindow::createActions()
 {
     for (const ActionRow& row : actionTable()) {
-        QAction* action = row.icon ? new QAction(QIcon(QString::fromLatin1(row.icon)), tr(row.text), this)
-                                   : new QAction(tr(row.text), this);
+        QAction* action = row.icon
+            ? new QAction(QIcon(QString::fromLatin1(row.icon)), tr(row.text), this)
+            : new QAction(tr(row.text), this);
         if (row.standardKey != none)
             action->setShortcut(QKeySequence(QKeySequence::StandardKey(row.standardKey)));
         else if (row.keyText)
@@ -382,11 +377,12 @@ void HuemillMainWindow::createActions()
 
 void HuemillMainWindow::createListActions()
 {
-    for (int size : {2, 4, 8, 16, 24, 32, 48, 64, 96, 128, 192, 256, 512, 768, 1024, 2048, 4096,
-             8192}) {
+    for (int size :
+        {2, 4, 8, 16, 24, 32, 48, 64, 96, 128, 192, 256, 512, 768, 1024, 2048, 4096, 8192}) {
         auto* action = new QAction(QStringLiteral("%1").arg(size), this);
         action->setData(size);
-        action->setStatusTip(QStringLiteral("%1 %2").arg(tr("Set the size of the palette to")).arg(size));
+        action->setStatusTip(
+            QStringLiteral("%1 %2").arg(tr("Set the size of the palette to")).arg(size));
         connect(action, &QAction::triggered, this, &W::paletteSetDefaultSize);
         defaultSizeActions_.push_back(action);
     }

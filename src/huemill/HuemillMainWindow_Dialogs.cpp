@@ -38,8 +38,7 @@ void HuemillMainWindow::settingsMaxPaletteSize()
     if (!action)
         return;
     const int size = action->data().toInt();
-    if (size < maximumPaletteSize_ && image_
-        && image_->getMode() == HMImage::MODE_INDEXED_32BIT) {
+    if (size < maximumPaletteSize_ && image_ && image_->getMode() == HMImage::MODE_INDEXED_32BIT) {
         QMessageBox::information(this, tr("Image conflict"),
             tr("The current image may use more colors than the new maximum value.\nPlease "
                "close the image first."));
@@ -52,8 +51,7 @@ void HuemillMainWindow::settingsMaxPaletteSize()
 
 void HuemillMainWindow::paletteFixSize()
 {
-    setSettings(
-        paletteView_->getSelection(), fixSizeAct_->isChecked(), maximumPaletteSize_, false);
+    setSettings(paletteView_->getSelection(), fixSizeAct_->isChecked(), maximumPaletteSize_, false);
     recordMacroAction(QStringLiteral("palette_fix_size"),
         fixSizeAct_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), QString());
 }

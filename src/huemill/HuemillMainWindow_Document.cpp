@@ -105,10 +105,9 @@ void HuemillMainWindow::setSettings(
     }
     if (recordCut) {
         // Only the record: the image and both modified flags stay as they are.
-        undoSystem_.addUndoAction(new HuemillUndoAction_PaletteChange(this, before,
-            paletteFormat_, paletteFileName_, paletteModified_, imageModified_,
-            paletteView_->getPalette(), paletteFormat_, paletteFileName_, paletteModified_,
-            imageModified_));
+        undoSystem_.addUndoAction(new HuemillUndoAction_PaletteChange(this, before, paletteFormat_,
+            paletteFileName_, paletteModified_, imageModified_, paletteView_->getPalette(),
+            paletteFormat_, paletteFileName_, paletteModified_, imageModified_));
         undoSystem_.endCombined();
     }
     paletteView_->repaint();
@@ -145,8 +144,7 @@ void HuemillMainWindow::paletteViewPaletteChange()
 
 void HuemillMainWindow::paletteViewSelectionChange()
 {
-    setSettings(
-        paletteView_->getSelection(), fixSizeAct_->isChecked(), maximumPaletteSize_, false);
+    setSettings(paletteView_->getSelection(), fixSizeAct_->isChecked(), maximumPaletteSize_, false);
 }
 
 void HuemillMainWindow::adaptPalette(const Palette<unsigned int>& pal)

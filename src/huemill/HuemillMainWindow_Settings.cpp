@@ -89,8 +89,7 @@ const std::vector<W::EnableRule>& W::enableRules()
             {}},
         {[](S s) { return s.notRGB() && s.selected >= 2; }, {&W::interpolateSelectedAct_}, {}},
         {[](S s) { return s.notRGB() && s.clipboard; }, {&W::pasteAct_}, {}},
-        {[](S s) { return s.notRGB() && s.selected >= 1 && s.clipboard; }, {&W::replaceAct_},
-            {}},
+        {[](S s) { return s.notRGB() && s.selected >= 1 && s.clipboard; }, {&W::replaceAct_}, {}},
         {[](S s) { return s.notRGB() && !s.fixed; }, {&W::appendMirroredAct_}, {}},
         {[](S s) { return s.notRGB() && !s.continuous; }, {&W::sortColorsAct_}, {}},
         {[](S s) { return s.canUndo; }, {&W::undoAct_}, {}},
@@ -227,8 +226,7 @@ void HuemillMainWindow::writeSettings()
     settings.setValue(QStringLiteral("maximized"), maximized);
     settings.setValue(QStringLiteral("fixpalettesize"), fixSizeAct_->isChecked());
     settings.setValue(QStringLiteral("interpolateentries"), interpolateEntriesAct_->isChecked());
-    settings.setValue(
-        QStringLiteral("palettesize"), int(paletteView_->getPalette().colors.size()));
+    settings.setValue(QStringLiteral("palettesize"), int(paletteView_->getPalette().colors.size()));
     for (const ToolBarSpec& spec : toolBarTable())
         settings.setValue(
             QString::fromLatin1(spec.settingsKey), (this->*spec.showAction)->isChecked());

@@ -6,15 +6,10 @@
 HuemillUndoAction_ImageChange::HuemillUndoAction_ImageChange(HuemillMainWindow* window,
     HMImage* oldImage, const QString& oldFileName, bool oldModified, HMImage* newImage,
     const QString& newFileName, bool newModified)
-    : HuemillUndoAction(window)
-    , oldImage_(oldImage)
-    , oldFileName_(oldFileName)
-    , oldModified_(oldModified)
-    , newImage_(newImage)
-    , newFileName_(newFileName)
-    , newModified_(newModified)
-{
-}
+    : HuemillUndoAction(window), oldImage_(oldImage), oldFileName_(oldFileName),
+      oldModified_(oldModified), newImage_(newImage), newFileName_(newFileName),
+      newModified_(newModified)
+{ }
 
 HuemillUndoAction_ImageChange::~HuemillUndoAction_ImageChange()
 {

@@ -12,8 +12,8 @@ class HuemillUndoAction_ImageChange : public HuemillUndoAction {
 public:
     /// Takes over both images.
     HuemillUndoAction_ImageChange(HuemillMainWindow* window, HMImage* oldImage,
-        const QString& oldFileName, bool oldModified, HMImage* newImage,
-        const QString& newFileName, bool newModified);
+        const QString& oldFileName, bool oldModified, HMImage* newImage, const QString& newFileName,
+        bool newModified);
     ~HuemillUndoAction_ImageChange() override;
 
     bool undo() override;

@@ -6,19 +6,12 @@ HuemillUndoAction_PaletteChange::HuemillUndoAction_PaletteChange(HuemillMainWind
     const Palette<unsigned int>& oldPalette, int oldFormat, const QString& oldFileName,
     bool oldPaletteModified, bool oldImageModified, const Palette<unsigned int>& newPalette,
     int newFormat, const QString& newFileName, bool newPaletteModified, bool newImageModified)
-    : HuemillUndoAction(window)
-    , oldPalette_(oldPalette)
-    , oldFormat_(oldFormat)
-    , oldFileName_(oldFileName)
-    , oldPaletteModified_(oldPaletteModified)
-    , oldImageModified_(oldImageModified)
-    , newPalette_(newPalette)
-    , newFormat_(newFormat)
-    , newFileName_(newFileName)
-    , newPaletteModified_(newPaletteModified)
-    , newImageModified_(newImageModified)
-{
-}
+    : HuemillUndoAction(window), oldPalette_(oldPalette), oldFormat_(oldFormat),
+      oldFileName_(oldFileName), oldPaletteModified_(oldPaletteModified),
+      oldImageModified_(oldImageModified), newPalette_(newPalette), newFormat_(newFormat),
+      newFileName_(newFileName), newPaletteModified_(newPaletteModified),
+      newImageModified_(newImageModified)
+{ }
 
 bool HuemillUndoAction_PaletteChange::undo()
 {

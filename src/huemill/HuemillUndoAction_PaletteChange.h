@@ -12,8 +12,7 @@ public:
     HuemillUndoAction_PaletteChange(HuemillMainWindow* window,
         const Palette<unsigned int>& oldPalette, int oldFormat, const QString& oldFileName,
         bool oldPaletteModified, bool oldImageModified, const Palette<unsigned int>& newPalette,
-        int newFormat, const QString& newFileName, bool newPaletteModified,
-        bool newImageModified);
+        int newFormat, const QString& newFileName, bool newPaletteModified, bool newImageModified);
 
     bool undo() override;
     bool redo() override;

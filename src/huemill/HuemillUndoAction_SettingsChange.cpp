@@ -5,15 +5,10 @@
 HuemillUndoAction_SettingsChange::HuemillUndoAction_SettingsChange(HuemillMainWindow* window,
     const std::set<int>& oldSelection, bool oldFixedSize, int oldMaximumSize,
     const std::set<int>& newSelection, bool newFixedSize, int newMaximumSize)
-    : HuemillUndoAction(window)
-    , oldSelection_(oldSelection)
-    , oldFixedSize_(oldFixedSize)
-    , oldMaximumSize_(oldMaximumSize)
-    , newSelection_(newSelection)
-    , newFixedSize_(newFixedSize)
-    , newMaximumSize_(newMaximumSize)
-{
-}
+    : HuemillUndoAction(window), oldSelection_(oldSelection), oldFixedSize_(oldFixedSize),
+      oldMaximumSize_(oldMaximumSize), newSelection_(newSelection), newFixedSize_(newFixedSize),
+      newMaximumSize_(newMaximumSize)
+{ }
 
 bool HuemillUndoAction_SettingsChange::undo()
 {

@@ -9,8 +9,8 @@
 class HuemillUndoAction_SettingsChange : public HuemillUndoAction {
 public:
     HuemillUndoAction_SettingsChange(HuemillMainWindow* window, const std::set<int>& oldSelection,
-        bool oldFixedSize, int oldMaximumSize, const std::set<int>& newSelection,
-        bool newFixedSize, int newMaximumSize);
+        bool oldFixedSize, int oldMaximumSize, const std::set<int>& newSelection, bool newFixedSize,
+        int newMaximumSize);
 
     bool undo() override;
     bool redo() override;

@@ -23,8 +23,8 @@ HMImage* indexedImage(int width, int height)
     const size_t stride = size_t((width + 3) & ~3);
     auto* pixels = new unsigned char[stride * size_t(height)];
     std::memset(pixels, 7, stride * size_t(height));
-    return new HMImage(width, height, HMImage::MODE_INDEXED_8BIT, pixels,
-        Palette<unsigned int>::createGray256());
+    return new HMImage(
+        width, height, HMImage::MODE_INDEXED_8BIT, pixels, Palette<unsigned int>::createGray256());
 }
 
 void sendWheel(QWidget* target, QPoint pixelDelta, QPoint angleDelta)
@@ -144,8 +144,8 @@ TEST_F(MainWindowTest, WheelZoomsByNotchesAndTouchpadsByTheirAngle)
     sendWheel(label, QPoint(0, 5), QPoint());
     EXPECT_DOUBLE_EQ(w.getScale(), 6.0);
     // No delta: nothing changes, and the event is taken all the same.
-    QWheelEvent none(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(), Qt::NoButton,
-        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent none(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
     none.ignore();
     QApplication::sendEvent(label, &none);
     EXPECT_TRUE(none.isAccepted());
@@ -209,8 +209,8 @@ TEST_F(MainWindowTest, ClicksOnTheImageAreSwallowed)
 {
     HuemillMainWindow& w = open();
     w.setImage(indexedImage(40, 30), QString(), false, false);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
-        Qt::NoModifier);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, QPointF(3, 3), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     press.ignore();
     QApplication::sendEvent(const_cast<ImageLabel*>(w.getImageLabel()), &press);
     EXPECT_TRUE(press.isAccepted());

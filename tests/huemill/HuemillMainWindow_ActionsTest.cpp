@@ -81,28 +81,29 @@ QString expectedMenus()
                           "  > Set palette size to\n")
         + sizes("    ",
             {2, 4, 8, 16, 24, 32, 48, 64, 96, 128, 192, 256, 512, 768, 1024, 2048, 4096, 8192})
-        + QStringLiteral("&Image\n"
-                         "  > Generate\n"
-                         "    Mandelbrot...\n    Julia...\n    Noise...\n"
-                         "  ---\n"
-                         "  Convert...\n"
-                         "  > Fast convert\n"
-                         "    To grayscale\n    To extended grayscale\n    To continuous grayscale\n"
-                         "    ---\n"
-                         "    To 8bit indexed using the last palette\n"
-                         "    To continuous using the last palette\n"
-                         "    ---\n"
-                         "    To 8bit indexed\n"
-                         "    ---\n"
-                         "    To 32bit indexed as ints\n"
-                         "    ---\n"
-                         "    To continuous\n"
-                         "  ---\n"
-                         "  Interpolate colors\n"
-                         "  ---\n"
-                         "  > Transform\n"
-                         "    Mirror horizontally\n    Mirror vertically\n"
-                         "    ---\n")
+        + QStringLiteral(
+            "&Image\n"
+            "  > Generate\n"
+            "    Mandelbrot...\n    Julia...\n    Noise...\n"
+            "  ---\n"
+            "  Convert...\n"
+            "  > Fast convert\n"
+            "    To grayscale\n    To extended grayscale\n    To continuous grayscale\n"
+            "    ---\n"
+            "    To 8bit indexed using the last palette\n"
+            "    To continuous using the last palette\n"
+            "    ---\n"
+            "    To 8bit indexed\n"
+            "    ---\n"
+            "    To 32bit indexed as ints\n"
+            "    ---\n"
+            "    To continuous\n"
+            "  ---\n"
+            "  Interpolate colors\n"
+            "  ---\n"
+            "  > Transform\n"
+            "    Mirror horizontally\n    Mirror vertically\n"
+            "    ---\n")
         + QStringLiteral("    Rotate 90%1 CW\n    Rotate 90%1 CCW\n").arg(deg)
         + QStringLiteral("  ---\n"
                          "  Export animation...\n"
@@ -218,8 +219,8 @@ TEST_F(ActionsTest, ShortcutsTipsAndIcons)
         {"Save project", K(K::Save), "Save project"},
         {"Save project as...", K(K::SaveAs), "Save project under a new name..."},
         {"&Print image...", K(K::Print), "Print the image..."},
-        {"E&xit", K(K::Quit), "Exit the application"},
-        {"Undo", K(K::Undo), "Undo the last action"}, {"Redo", K(K::Redo), "Redo the last action"},
+        {"E&xit", K(K::Quit), "Exit the application"}, {"Undo", K(K::Undo), "Undo the last action"},
+        {"Redo", K(K::Redo), "Redo the last action"},
         {"Cu&t", K(K::Cut), "Cut the current selection's contents to the clipboard"},
         {"&Copy", K(K::Copy), "Copy the current selection's contents to the clipboard"},
         {"&Paste", K(QStringLiteral("Ctrl+V")),
@@ -269,8 +270,7 @@ TEST_F(ActionsTest, ShortcutsTipsAndIcons)
     EXPECT_EQ(withIcon, 34);
     EXPECT_FALSE(window->windowIcon().pixmap(48, 48).isNull());
     const QIcon ico(QStringLiteral(":/res/images/huemill.ico"));
-    EXPECT_EQ(ico.availableSizes(),
-        (QList<QSize> {QSize(16, 16), QSize(32, 32), QSize(48, 48)}));
+    EXPECT_EQ(ico.availableSizes(), (QList<QSize> {QSize(16, 16), QSize(32, 32), QSize(48, 48)}));
 }
 
 TEST_F(ActionsTest, GeneratedListsCarryDataTipsAndChecks)
@@ -289,12 +289,14 @@ TEST_F(ActionsTest, GeneratedListsCarryDataTipsAndChecks)
 
     const auto& copies = w.getCopyFormatActions();
     ASSERT_EQ(copies.size(), 3u);
-    EXPECT_EQ(copies[2]->statusTip(), QStringLiteral("Set color copy format to  RGB ints (0, 0, 0)"));
+    EXPECT_EQ(
+        copies[2]->statusTip(), QStringLiteral("Set color copy format to  RGB ints (0, 0, 0)"));
 
     const auto& rgb = w.getRgbOnLoadActions();
     ASSERT_EQ(rgb.size(), 10u);
-    EXPECT_EQ(rgb[9]->statusTip(), QStringLiteral("Set default action when opening RGB images to  "
-                                                  "'Convert 32bit assuming int indices'"));
+    EXPECT_EQ(rgb[9]->statusTip(),
+        QStringLiteral("Set default action when opening RGB images to  "
+                       "'Convert 32bit assuming int indices'"));
     EXPECT_EQ(rgb[9]->data(), QVariant(qulonglong(9)));
 
     const auto checked = [](const std::vector<QAction*>& list) {
