@@ -19,8 +19,32 @@
 
 class MainWindowFixture : public ::testing::Test {
 protected:
-    void SetUp() override { resetStoredState(); }
-    void TearDown() override { window.reset(); }
+    void SetUp() override
+    {
+        resetStoredState();
+        previousHandler() = qInstallMessageHandler(&dropPlatformNotes);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        qInstallMessageHandler(previousHandler());
+    }
+
+    // The offscreen platform notes once per shown window that it cannot pass
+    // size limits on; that says nothing about the window.
+    static QtMessageHandler& previousHandler()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void dropPlatformNotes(
+        QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+            return;
+        if (previousHandler())
+            previousHandler()(type, context, message);
+    }
 
     static void resetStoredState()
     {
