@@ -16,6 +16,9 @@
 //   4. end the constructor with restoreLast().
 // While the bar applies a text, `loading` is true; setSettings() should set
 // its controls with their signals blocked (blockSignalsOf).
+#include "utils/qt/widgets/SettingsTable.h"
+#include "utils/qt/widgets/SettingsText.h"
+
 #include <QMessageBox>
 #include <QString>
 #include <QWidget>
@@ -28,18 +31,17 @@ class QFrame;
 class QObject;
 class QPushButton;
 class QSqlDatabase;
-class QSqlQuery;
 
 class DialogSettingsIO : public QWidget {
     Q_OBJECT
 
 public:
-    using KeyValue = std::pair<QString, QString>;
+    using KeyValue = SettingsText::KeyValue;
 
     // Implemented by every settings dialog.
     class DialogSettingsIOParent {
     public:
-        using KeyValue = std::pair<QString, QString>; // the same type as DialogSettingsIO::KeyValue
+        using KeyValue = SettingsText::KeyValue;
 
         DialogSettingsIOParent() = default;
 
@@ -125,20 +127,19 @@ private:
     QString kind() const;
     bool isPresetIndex(int index) const;
     void selectEntry(int index);
-    bool openDB() const;
     QString folderKey() const;
 
-    DialogSettingsIOParent* dialog;
-    QPushButton* saveDBButton = nullptr;
-    QPushButton* removeDBButton = nullptr;
-    QPushButton* renameDBButton = nullptr;
-    QPushButton* reloadDBButton = nullptr;
-    QPushButton* saveFileButton = nullptr;
-    QPushButton* readFileButton = nullptr;
-    QSqlDatabase* database;
-    QComboBox* entries = nullptr;
-    int numPredefined;
-    std::vector<QString> presetNames;
+    DialogSettingsIOParent* dialog_;
+    QPushButton* saveDBButton_ = nullptr;
+    QPushButton* removeDBButton_ = nullptr;
+    QPushButton* renameDBButton_ = nullptr;
+    QPushButton* reloadDBButton_ = nullptr;
+    QPushButton* saveFileButton_ = nullptr;
+    QPushButton* readFileButton_ = nullptr;
+    SettingsTable table_;
+    QComboBox* entries_ = nullptr;
+    int numPredefined_;
+    std::vector<QString> presetNames_;
 };
 
 // A sunken horizontal line; dialogs put it under their bar.
