@@ -14,8 +14,10 @@
 //   2. put the bar at the top of its layout, then createSeparatorLine(settingsIO);
 //   3. connect every control's change to settingsChanged();
 //   4. end the constructor with restoreLast().
-// While the bar applies a text, `loading` is true; setSettings() should set
-// its controls with their signals blocked (blockSignalsOf).
+// getSettings/setSettings are usually a few lines over SettingsRows. While
+// the bar applies a text, `loading` is true: the dialog's value slots see it
+// and neither recompute nor call settingsChanged (a dialog may instead set
+// its controls with their signals blocked, blockSignalsOf).
 #include "utils/qt/widgets/SettingsTable.h"
 #include "utils/qt/widgets/SettingsText.h"
 
