@@ -3,14 +3,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -31,10 +29,7 @@ static void initResources()
 
 namespace {
 
-DialogSettingsIO::Prompts defaultPrompts;
-DialogSettingsIO::Prompts* currentPrompts = &defaultPrompts;
-
-DialogSettingsIO::Prompts& prompts() { return *currentPrompts; }
+Prompts& prompts() { return Prompts::current(); }
 
 } // namespace
 
@@ -75,44 +70,7 @@ void DialogSettingsIO::DialogSettingsIOParent::blockSignalsOf(
 
 // --- prompts ----------------------------------------------------------------
 
-QString DialogSettingsIO::Prompts::getText(
-    QWidget* parent, const QString& title, const QString& label, bool* ok)
-{
-    return QInputDialog::getText(parent, title, label, QLineEdit::Normal, QString(), ok);
-}
-
-QMessageBox::StandardButton DialogSettingsIO::Prompts::question(
-    QWidget* parent, const QString& title, const QString& text)
-{
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No);
-}
-
-void DialogSettingsIO::Prompts::critical(QWidget* parent, const QString& title, const QString& text)
-{
-    QMessageBox::critical(parent, title, text);
-}
-
-QString DialogSettingsIO::Prompts::getSaveFileName(
-    QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
-{
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
-}
-
-QString DialogSettingsIO::Prompts::getOpenFileName(
-    QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
-{
-    QFileDialog fileDialog(parent, caption, dir);
-    fileDialog.setAcceptMode(QFileDialog::AcceptOpen);
-    fileDialog.setNameFilter(filter);
-    if (fileDialog.exec() != QDialog::Accepted || fileDialog.selectedFiles().isEmpty())
-        return QString();
-    return fileDialog.selectedFiles().first();
-}
-
-void DialogSettingsIO::setPrompts(Prompts* prompts)
-{
-    currentPrompts = prompts != nullptr ? prompts : &defaultPrompts;
-}
+void DialogSettingsIO::setPrompts(Prompts* prompts) { Prompts::setCurrent(prompts); }
 
 // --- the bar ------------------------------------------------------------------
 

@@ -18,6 +18,7 @@
 // the bar applies a text, `loading` is true: the dialog's value slots see it
 // and neither recompute nor call settingsChanged (a dialog may instead set
 // its controls with their signals blocked, blockSignalsOf).
+#include "utils/qt/widgets/Prompts.h"
 #include "utils/qt/widgets/SettingsTable.h"
 #include "utils/qt/widgets/SettingsText.h"
 
@@ -75,23 +76,10 @@ public:
         bool loading = false; // true while the bar applies a text
     };
 
-    // The questions and messages the bar shows. The default shows Qt's modal
-    // boxes and file dialogs; tests install their own answers.
-    class Prompts {
-    public:
-        virtual ~Prompts() = default;
-        virtual QString getText(
-            QWidget* parent, const QString& title, const QString& label, bool* ok);
-        // Yes/No question; returns the button pressed.
-        virtual QMessageBox::StandardButton question(
-            QWidget* parent, const QString& title, const QString& text);
-        virtual void critical(QWidget* parent, const QString& title, const QString& text);
-        virtual QString getSaveFileName(
-            QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
-        virtual QString getOpenFileName(
-            QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
-    };
-    // Replaces the prompts of every bar; nullptr restores the default.
+    // The questions and messages the bar shows: the program's prompts.
+    using Prompts = ::Prompts;
+    // Replaces the prompts of every bar, and of the whole program
+    // (Prompts::setCurrent); nullptr restores Qt's dialogs.
     static void setPrompts(Prompts* prompts);
 
     DialogSettingsIO(DialogSettingsIOParent* parent, QSqlDatabase* settingsDb, int numPredefined,
