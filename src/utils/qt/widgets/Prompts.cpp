@@ -66,12 +66,15 @@ QColor Prompts::getColor(QWidget* parent, const QColor& initial, const QString& 
 {
     if (!onCurrentColor)
         return QColorDialog::getColor(initial, parent, title);
-    // The static form offers no live colour, so the dialog is built here as
-    // that form builds it.
-    QColorDialog dialog(initial, parent);
-    dialog.setWindowTitle(title);
+    // The static form offers no live colour; this builds the dialog as it
+    // does and listens to it.
+    QColorDialog dialog(parent);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    dialog.setCurrentColor(initial);
     QObject::connect(&dialog, &QColorDialog::currentColorChanged, &dialog, onCurrentColor);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedColor() : QColor();
+    dialog.exec();
+    return dialog.selectedColor();
 }
 
 bool Prompts::print(QWidget* parent, QPrinter* printer)
