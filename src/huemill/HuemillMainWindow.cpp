@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -25,6 +24,7 @@
 #include "huemill/propertybrowser/QtTreePropertyBrowser.h"
 #include "utils/image/HMImage.h"
 #include "utils/qt/colorwidgets/PaletteView.h"
+#include "utils/qt/widgets/Prompts.h"
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void initImageResources() { Q_INIT_RESOURCE(huemill_images); }
@@ -121,10 +121,15 @@ HuemillMainWindow::~HuemillMainWindow()
     }
 }
 
+void HuemillMainWindow::warn(const QString& title, const QString& text)
+{
+    Prompts::current().warning(this, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
 void HuemillMainWindow::openSettingsDatabase()
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
-        QMessageBox::warning(this, tr("Missing database driver"),
+        warn(tr("Missing database driver"),
             tr("An SQLite driver was not found.\nSaving to the database will be not possible."));
         return;
     }
@@ -137,14 +142,14 @@ void HuemillMainWindow::openSettingsDatabase()
     connectionName_ = database_.connectionName();
     database_.setDatabaseName(folder + QStringLiteral("/huemill.db"));
     if (!database_.open()) {
-        QMessageBox::warning(this, tr("Database error"),
+        warn(tr("Database error"),
             tr("Could not open database.\nSaving to the database will be not possible."));
         return;
     }
     QSqlQuery query(database_);
     if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS `settings` (dialog text, version "
                                    "text, name text, vals text)"))) {
-        QMessageBox::warning(this, tr("Database error"),
+        warn(tr("Database error"),
             tr("Could not write to database.\nSaving to the database will be not "
                "possible.\nError:\n%1")
                 .arg(query.lastError().text()));

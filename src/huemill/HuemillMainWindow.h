@@ -288,6 +288,8 @@ private:
     void createToolBars();
     void createStatusBar();
     void openSettingsDatabase();
+    /// A warning box with the single button Ok, through the prompts seam.
+    void warn(const QString& title, const QString& text);
     void toggleBar(QToolBar* bar, QAction* action);
     void checkOnly(const std::vector<QAction*>& list, QAction* chosen);
     void sendSelectionModes();

@@ -2,10 +2,10 @@
 #include "huemill/HuemillMainWindow.h"
 
 #include <QAction>
-#include <QMessageBox>
 
 #include "utils/image/HMImage.h"
 #include "utils/qt/colorwidgets/PaletteView.h"
+#include "utils/qt/widgets/Prompts.h"
 
 namespace {
 
@@ -39,9 +39,10 @@ void HuemillMainWindow::settingsMaxPaletteSize()
         return;
     const int size = action->data().toInt();
     if (size < maximumPaletteSize_ && image_ && image_->getMode() == HMImage::MODE_INDEXED_32BIT) {
-        QMessageBox::information(this, tr("Image conflict"),
+        Prompts::current().information(this, tr("Image conflict"),
             tr("The current image may use more colors than the new maximum value.\nPlease "
-               "close the image first."));
+               "close the image first."),
+            QMessageBox::Ok, QMessageBox::NoButton);
         action->setChecked(!action->isChecked());
         return;
     }

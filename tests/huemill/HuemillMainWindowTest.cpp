@@ -14,6 +14,7 @@
 
 #include "MainWindowFixture.h"
 #include "huemill/ImageLabel.h"
+#include "utils/qt/widgets/Prompts.h"
 #include "utils/image/HMImage.h"
 
 namespace {
@@ -214,4 +215,38 @@ TEST_F(MainWindowTest, ClicksOnTheImageAreSwallowed)
     press.ignore();
     QApplication::sendEvent(const_cast<ImageLabel*>(w.getImageLabel()), &press);
     EXPECT_TRUE(press.isAccepted());
+}
+
+TEST_F(MainWindowTest, DocumentsAsAFileGivesOneDatabaseError)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QFile file(documents);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    HuemillMainWindow& w = open();
+    EXPECT_EQ(prompts.boxes,
+        QStringList {QStringLiteral(
+            "Database error: Could not open database.\nSaving to the database will be not "
+            "possible.")});
+    EXPECT_FALSE(w.getDatabase().isOpen());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral(" /  - Huemill"));
+    prompts.boxes.clear();
+}
+
+TEST_F(MainWindowTest, MissingDriverGivesOneBox)
+{
+    const QStringList paths = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
+    if (QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
+        QCoreApplication::setLibraryPaths(paths);
+        GTEST_SKIP() << "the SQLite driver was loaded earlier in this process";
+    }
+    HuemillMainWindow& w = open();
+    QCoreApplication::setLibraryPaths(paths);
+    EXPECT_EQ(prompts.boxes,
+        QStringList {QStringLiteral("Missing database driver: An SQLite driver was not found.\n"
+                                    "Saving to the database will be not possible.")});
+    EXPECT_FALSE(w.getDatabase().isValid());
+    EXPECT_EQ(w.getPaletteView()->getPalette().colors.size(), 256u);
+    prompts.boxes.clear();
 }

@@ -1,13 +1,17 @@
 #pragma once
-// A fresh main window per test: the settings store emptied and the documents
-// folder removed first, so each case starts as a first start does.
+// A fresh main window per test in a HOME of its own (ctest runs the cases in
+// parallel processes), so each case starts as a first start does. Message
+// boxes are recorded; a box that a test did not take out of `prompts` fails it.
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -16,18 +20,63 @@
 
 #include "huemill/HuemillMainWindow.h"
 #include "utils/qt/colorwidgets/PaletteView.h"
+#include "utils/qt/widgets/Prompts.h"
+
+// Answers every message box with Ok and keeps "title: text" of each, so no
+// test waits on a modal box.
+class RecordingPrompts : public Prompts {
+public:
+    QMessageBox::StandardButton information(QWidget*, const QString& title, const QString& text,
+        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
+    {
+        return keep(title, text);
+    }
+    QMessageBox::StandardButton question(QWidget*, const QString& title, const QString& text,
+        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
+    {
+        return keep(title, text);
+    }
+    QMessageBox::StandardButton warning(QWidget*, const QString& title, const QString& text,
+        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
+    {
+        return keep(title, text);
+    }
+    QMessageBox::StandardButton critical(QWidget*, const QString& title, const QString& text,
+        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
+    {
+        return keep(title, text);
+    }
+    QStringList boxes;
+
+private:
+    QMessageBox::StandardButton keep(const QString& title, const QString& text)
+    {
+        boxes << title + QStringLiteral(": ") + text;
+        return QMessageBox::Ok;
+    }
+};
 
 class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(home.isValid());
+        const QString config = home.filePath(QStringLiteral(".config"));
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral(".local/share"))));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
         resetStoredState();
+        Prompts::setCurrent(&prompts);
         previousHandler() = qInstallMessageHandler(&dropPlatformNotes);
     }
     void TearDown() override
     {
         window.reset();
+        Prompts::setCurrent(nullptr);
         qInstallMessageHandler(previousHandler());
+        EXPECT_TRUE(prompts.boxes.isEmpty())
+            << prompts.boxes.join(QStringLiteral(" | ")).toStdString();
     }
 
     // The offscreen platform notes once per shown window that it cannot pass
@@ -83,5 +132,7 @@ protected:
         return found;
     }
 
+    QTemporaryDir home;
+    RecordingPrompts prompts;
     std::unique_ptr<HuemillMainWindow> window;
 };
