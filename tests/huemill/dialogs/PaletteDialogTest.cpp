@@ -63,8 +63,8 @@ TEST_F(PaletteDialogTest, AcceptedTextEmitsOncePairsInOrderUnknownKeysIgnored)
     BrightnessContrastDialog dialog(nullptr, nullptr, threeEntries(), {});
     PaletteRecorder recorder(&dialog);
 
-    EXPECT_TRUE(dialog.applySettingsText(
-        "brightness_contrast 2.0.0\nfoo:bar\nbrightness:5\nbrightness:7"));
+    EXPECT_TRUE(
+        dialog.applySettingsText("brightness_contrast 2.0.0\nfoo:bar\nbrightness:5\nbrightness:7"));
     EXPECT_EQ(dialog.brightness->value(), 7);
     EXPECT_EQ(dialog.contrast->value(), 0);
     ASSERT_EQ(recorder.count(), 1u);
@@ -85,11 +85,11 @@ TEST_F(PaletteDialogTest, FreshSettingsAndValueSlot)
 
     BrightnessContrastDialog fresh(nullptr, nullptr, threeEntries(), {});
     EXPECT_EQ(fresh.getSettings(), "brightness:0\ncontrast:0\nsel_only:0\n");
-    EXPECT_EQ(barEntries(&fresh), QStringList{""});
+    EXPECT_EQ(barEntries(&fresh), QStringList {""});
 
     // With a stored entry and no last settings, the first entry is applied.
     BrightnessContrastDialog dialog(nullptr, &db.db, threeEntries(), {});
-    EXPECT_EQ(barEntries(&dialog), (QStringList{"", "mine"}));
+    EXPECT_EQ(barEntries(&dialog), (QStringList {"", "mine"}));
     EXPECT_EQ(barCombo(&dialog)->currentIndex(), 1);
     EXPECT_EQ(dialog.brightness->value(), 3);
     EXPECT_FALSE(barButton(&dialog, "Save to DB")->isEnabled());
@@ -112,8 +112,8 @@ TEST_F(PaletteDialogTest, OnePalettePerValueSlotCall)
     dialog.brightness->setValue(20);
     dialog.contrast->setValue(-40);
     ASSERT_GT(brightnessSignals.count(), 0);
-    EXPECT_EQ(recorder.count(),
-        static_cast<size_t>(brightnessSignals.count() + contrastSignals.count()));
+    EXPECT_EQ(
+        recorder.count(), static_cast<size_t>(brightnessSignals.count() + contrastSignals.count()));
     EXPECT_EQ(recorder.last(), brightnessContrast(threeEntries(), 20, -40, {}));
 }
 
@@ -147,10 +147,11 @@ TEST_F(PaletteDialogTest, SelectedOnlyRestrictsToTheSelection)
         EXPECT_EQ(dialog.selectedOnlyBox()->text(), "Selected only");
         EXPECT_TRUE(dialog.selectedOnlyBox()->isEnabled());
         EXPECT_FALSE(dialog.selectedOnlyBox()->isChecked());
-        EXPECT_EQ(dialog.selection(), std::set<int>{1});
+        EXPECT_EQ(dialog.selection(), std::set<int> {1});
 
         PaletteRecorder recorder(&dialog);
-        EXPECT_TRUE(dialog.applySettingsText("brightness_contrast 2.0.0\nbrightness:255\nsel_only:1"));
+        EXPECT_TRUE(
+            dialog.applySettingsText("brightness_contrast 2.0.0\nbrightness:255\nsel_only:1"));
         EXPECT_TRUE(dialog.selectedOnlyBox()->isChecked());
         ASSERT_EQ(recorder.count(), 1u);
         ASSERT_EQ(recorder.last().colors.size(), 3u);
@@ -170,7 +171,8 @@ TEST_F(PaletteDialogTest, SelectedOnlyRestrictsToTheSelection)
         BrightnessContrastDialog dialog(nullptr, nullptr, source, {});
         EXPECT_FALSE(dialog.selectedOnlyBox()->isEnabled());
         PaletteRecorder recorder(&dialog);
-        EXPECT_TRUE(dialog.applySettingsText("brightness_contrast 2.0.0\nbrightness:255\nsel_only:1"));
+        EXPECT_TRUE(
+            dialog.applySettingsText("brightness_contrast 2.0.0\nbrightness:255\nsel_only:1"));
         EXPECT_TRUE(dialog.selectedOnlyBox()->isChecked());
         ASSERT_EQ(recorder.count(), 1u);
         for (const Colour& c : recorder.last().colors)
@@ -207,16 +209,23 @@ TEST_F(PaletteDialogTest, DialogClassesTable)
 {
     const Palette<unsigned int> source = threeEntries();
     const std::vector<DialogRow> rows = {
-        {"CosPaletteDialog", [] { return std::make_unique<CosPaletteDialog>(nullptr, nullptr, 1024); },
+        {"CosPaletteDialog",
+            [] { return std::make_unique<CosPaletteDialog>(nullptr, nullptr, 1024); },
             "Generate cosinus palette", "cosini",
             {"Predefined #1", "Predefined #2", "Predefined #3", "Predefined #4", "Sorvel #1",
                 "Sorvel #2", "Sorvel #3", "Sorvel #4", "Sorvel #5", "Sorvel #6", "Sorvel #7"},
             false},
         {"BrightnessContrastDialog",
-            [&] { return std::make_unique<BrightnessContrastDialog>(nullptr, nullptr, source, std::set<int>{0}); },
+            [&] {
+                return std::make_unique<BrightnessContrastDialog>(
+                    nullptr, nullptr, source, std::set<int> {0});
+            },
             "Brightness / contrast", "brightness_contrast", {}, true},
         {"HueSaturationValueDialog",
-            [&] { return std::make_unique<HueSaturationValueDialog>(nullptr, nullptr, source, std::set<int>{0}); },
+            [&] {
+                return std::make_unique<HueSaturationValueDialog>(
+                    nullptr, nullptr, source, std::set<int> {0});
+            },
             "Hue / saturation / value", "hue_saturation_value", {}, true},
     };
     for (const DialogRow& row : rows) {
@@ -228,7 +237,7 @@ TEST_F(PaletteDialogTest, DialogClassesTable)
         EXPECT_FALSE(dialog->windowFlags() & Qt::WindowContextHelpButtonHint);
         EXPECT_TRUE(dialog->appliesToImage());
         ASSERT_NE(dialog->settingsBar(), nullptr);
-        EXPECT_EQ(barEntries(dialog.get()), QStringList{""} + row.presets);
+        EXPECT_EQ(barEntries(dialog.get()), QStringList {""} + row.presets);
         EXPECT_EQ(dialog->selectedOnlyBox() != nullptr, row.selectedOnly);
 
         auto* buttons = dialog->findChild<QDialogButtonBox*>();

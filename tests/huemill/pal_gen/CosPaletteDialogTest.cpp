@@ -42,7 +42,7 @@ TEST_F(CosPaletteDialogTest, FreshDialogShowsPresetOne)
 {
     CosPaletteDialog dialog(nullptr, nullptr, 1024);
     EXPECT_EQ(barEntries(&dialog),
-        (QStringList{"", "Predefined #1", "Predefined #2", "Predefined #3", "Predefined #4",
+        (QStringList {"", "Predefined #1", "Predefined #2", "Predefined #3", "Predefined #4",
             "Sorvel #1", "Sorvel #2", "Sorvel #3", "Sorvel #4", "Sorvel #5", "Sorvel #6",
             "Sorvel #7"}));
     EXPECT_EQ(barCombo(&dialog)->currentIndex(), 1);
