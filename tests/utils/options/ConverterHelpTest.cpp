@@ -2,6 +2,7 @@
 // converter's source), and the help screen and listing the container makes
 // of it.
 #include "huepress/HuepressOptions.h"
+#include "support/ExceptionChecks.h"
 #include "utils/options/OptionsCont.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace {
+
+using hmtest::throwsMessage;
 
 const char* const expectedHelp
     = "Usage: huepress [option]+\n"
@@ -152,12 +155,8 @@ TEST(ConverterHelp, SwitchGivenByAbbreviationAndLongNameIsReported)
     OptionsCont options;
     registerHuepressOptions(options);
     options.setBool("v", true);
-    try {
-        options.setBool("verbose", true);
-        FAIL() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "This option was already set.");
-    }
+    EXPECT_TRUE(
+        throwsMessage([&] { options.setBool("verbose", true); }, "This option was already set."));
     options.setValue("max-colors", "0x10");
     EXPECT_EQ(options.intValue("m"), 16);
     EXPECT_TRUE(options.hasValue("fromformat"));
