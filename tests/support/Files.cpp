@@ -52,7 +52,11 @@ bool writeBytes(const std::string& path, const std::vector<unsigned char>& bytes
     return write(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
+bool fileExists(const std::string& path)
+{
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored);
+}
 
 std::string bytes(std::initializer_list<int> values)
 {
