@@ -136,6 +136,10 @@ void ModalWatch::poll()
         }
         return;
     }
+    if (state_ == State::Answered && (!widget_ || !widget_->isVisible())) {
+        release(); // gone without a hide event (deleted, say)
+        return;
+    }
     if (state_ == State::Answered && clock_.elapsed() > timeoutMs_) {
         timer_->stop();
         ADD_FAILURE() << "the " << typeName_ << " was still open " << timeoutMs_
