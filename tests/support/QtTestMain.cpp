@@ -1,4 +1,4 @@
-// Entry point of the widget test binary. Widgets need a QApplication before
+// Entry point of the Qt test binaries. Widgets need a QApplication before
 // the first one is built, so this replaces GoogleTest's own main. The
 // organisation and application names are the program's, so code that opens
 // a fresh QSettings sees the same store as in the program; every test runs
