@@ -32,7 +32,8 @@ bool parseColors(const std::string& text, Palette<unsigned int>& palette, const 
     palette.colors.reserve(text.size() / 6);
     try {
         for (std::size_t p = 0; p < text.size(); p += 6) {
-            const unsigned int r = static_cast<unsigned int>(HexUtil::pairToByte(text[p], text[p + 1]));
+            const unsigned int r
+                = static_cast<unsigned int>(HexUtil::pairToByte(text[p], text[p + 1]));
             const unsigned int g
                 = static_cast<unsigned int>(HexUtil::pairToByte(text[p + 2], text[p + 3]));
             const unsigned int b
@@ -78,11 +79,13 @@ void PaletteDB::loadFromText(const std::string& text)
             continue;
         StringTokenizer fields(line, ";");
         const char* why = "it has no \";\"";
-        Palette<unsigned int> palette;
+        // Built in place: a palette has no move constructor, so pushing a
+        // finished one would copy its colours.
+        Palette<unsigned int>& palette = palettes_.emplace_back();
         if (fields.tokenCount() >= 2 && parseColors(fields.tokenAt(1), palette, why)) {
             palette.setHint(Palette<unsigned int>::HINT_NAME, fields.tokenAt(0));
-            palettes_.push_back(std::move(palette));
         } else {
+            palettes_.pop_back();
             qCWarning(paletteDBLog, "Palette database: line %zu skipped, %s.", number, why);
         }
     }

@@ -39,8 +39,7 @@ public:
     /// Appends to `out`, in database order, a copy of every palette whose
     /// name begins with `prefix` (an empty prefix takes them all). `out` is
     /// not cleared first.
-    void collectByPrefix(
-        const std::string& prefix, std::vector<Palette<unsigned int>>& out) const;
+    void collectByPrefix(const std::string& prefix, std::vector<Palette<unsigned int>>& out) const;
 
 private:
     std::vector<Palette<unsigned int>> palettes_;
