@@ -177,11 +177,11 @@ TEST(PaletteDBTest, CollectByPrefixAppendsInDatabaseOrder)
         const char* prefix;
         int appended;
     };
-    const Case cases[] = {{"gimp/", 39}, {"gimp", 39}, {"", 693}, {"grunet/", 122},
-        {"grunet/midtones/", 40}, {"tessal96", 24}, {"nothing/", 0}, {"Gimp/", 0},
-        {"fractint/2", 1}};
+    const Case cases[]
+        = {{"gimp/", 39}, {"gimp", 39}, {"", 693}, {"grunet/", 122}, {"grunet/midtones/", 40},
+            {"tessal96", 24}, {"nothing/", 0}, {"Gimp/", 0}, {"fractint/2", 1}};
     for (const Case& c : cases) {
-        std::vector<Pal> out{kept};
+        std::vector<Pal> out {kept};
         db.collectByPrefix(c.prefix, out);
         ASSERT_EQ(out.size(), static_cast<std::size_t>(c.appended) + 1) << c.prefix;
         EXPECT_EQ(out[0], kept) << c.prefix; // not cleared
@@ -262,7 +262,7 @@ TEST(PaletteDBTest, LoadFromTextSkipsMalformedLinesWithAWarning)
     EXPECT_EQ(db.at(0).getHint(Pal::HINT_NAME), "g/1");
     EXPECT_EQ(db.at(1).getHint(Pal::HINT_NAME), "g/2");
     EXPECT_EQ(db.at(2).getHint(Pal::HINT_NAME), "g/5");
-    EXPECT_EQ(db.at(2).colors, std::vector<Pal::Color>{Pal::Color(0, 0, 65280, 65535)});
+    EXPECT_EQ(db.at(2).colors, std::vector<Pal::Color> {Pal::Color(0, 0, 65280, 65535)});
     EXPECT_EQ(warnings.messages,
         QStringList({QStringLiteral("Palette database: line 2 skipped, it has no \";\"."),
             QStringLiteral("Palette database: line 4 skipped, its last colour has fewer "

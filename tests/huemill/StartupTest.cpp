@@ -49,9 +49,9 @@ TEST(StartupTest, ExistingPluginFoldersJoinTheLibraryPath)
 TEST(StartupTest, EveryCompiledInResourceIsRegistered)
 {
     Startup::registerResources(); // a second call changes nothing
-    const char* const files[] = {":/res/texts/db.txt", ":/res/images/db_save16x16.png",
-        ":/res/images/open16x16.png", ":/res/images/nav_home16x16.png",
-        ":/res/images/magnify16x16.png"};
+    const char* const files[]
+        = {":/res/texts/db.txt", ":/res/images/db_save16x16.png", ":/res/images/open16x16.png",
+            ":/res/images/nav_home16x16.png", ":/res/images/magnify16x16.png"};
     for (const char* file : files)
         EXPECT_TRUE(QFile::exists(QString::fromLatin1(file))) << file;
 }
