@@ -196,6 +196,50 @@ TEST_F(PaletteDialogTest, LastSettingsAreRestored)
     EXPECT_EQ(barCombo(&dialog)->currentIndex(), 0);
 }
 
+// A dialog without a settings bar whose previews leave the image alone, as
+// the database browser and the sorting dialog are.
+class BarlessDialog : public PaletteDialog {
+public:
+    using PaletteDialog::PaletteDialog;
+    bool appliesToImage() const override { return false; }
+    void recompute(bool force) override
+    {
+        if (!force && loading)
+            return;
+        emit paletteChanged(Palette<unsigned int>());
+    }
+    QString getSettingsName() const override { return "barless"; }
+    QString getSettings() const override { return "x:1\n"; }
+    bool setSettings(const std::vector<KeyValue>&) override { return true; }
+    using PaletteDialog::changedEntries;
+    using PaletteDialog::selectedOnlyApplies;
+};
+
+TEST_F(PaletteDialogTest, BaseServesADialogWithoutABar)
+{
+    BarlessDialog dialog(nullptr, std::set<int> {4, 7});
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowContextHelpButtonHint);
+    EXPECT_EQ(dialog.settingsBar(), nullptr);
+    EXPECT_EQ(dialog.selectedOnlyBox(), nullptr);
+    EXPECT_EQ(dialog.selection(), (std::set<int> {4, 7}));
+    // Without the box nothing restricts the computation.
+    EXPECT_FALSE(dialog.selectedOnlyApplies());
+    EXPECT_TRUE(dialog.changedEntries().empty());
+
+    // The settings operations that need a bar do nothing.
+    dialog.settingsChanged();
+    dialog.restoreLast();
+    dialog.storeSettings();
+    EXPECT_FALSE(QSettings().contains("dialog_barless_settings"));
+    EXPECT_FALSE(dialog.applySettingsText("barless 2.0.0\nx:2"));
+
+    PaletteRecorder recorder(&dialog);
+    dialog.recompute(false);
+    EXPECT_EQ(recorder.count(), 1u);
+    EXPECT_FALSE(dialog.appliesToImage());
+    EXPECT_TRUE(BarlessDialog(nullptr).selection().empty());
+}
+
 struct DialogRow {
     const char* className;
     std::function<std::unique_ptr<PaletteDialog>()> make;
