@@ -1,5 +1,5 @@
 #pragma once
-#include "ColorKey.h"
+#include "utils/image/ColorKey.h"
 
 #include <cstddef>
 #include <cstdint>
