@@ -1,6 +1,6 @@
 #pragma once
-#include "Dithering.h"
-#include "ImagePixels.h"
+#include "utils/image/HMImage.h"
+#include "utils/palette/Palette.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,21 +41,3 @@ private:
     std::vector<float> floatOf_;
     std::vector<std::uint8_t> byteOf_;
 };
-
-template <class MapRow>
-HMImage* Dithering::run(
-    const HMImage& image, const Palette<unsigned int>& palette, int format, MapRow mapRow)
-{
-    if (palette.colors.empty())
-        return nullptr;
-    ImagePixels pixels(image);
-    if (pixels.width() == 0 || pixels.height() == 0)
-        return nullptr;
-    DitheringOutput out(pixels.width(), pixels.height(), palette, format);
-    std::vector<std::uint32_t> indexes(pixels.width());
-    for (std::size_t y = 0; y < pixels.height(); ++y) {
-        mapRow(y, pixels.row(y), indexes.data(), pixels.width());
-        out.putRow(y, indexes.data());
-    }
-    return out.finish();
-}

@@ -1,6 +1,4 @@
-#include "Dithering.h"
-
-#include "DitheringOutput.h"
+#include "Dithering_ErrorDiffusion.h"
 
 #include <algorithm>
 #include <vector>

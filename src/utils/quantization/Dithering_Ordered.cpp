@@ -1,6 +1,4 @@
-#include "Dithering.h"
-
-#include "DitheringOutput.h"
+#include "Dithering_Ordered.h"
 
 #include <algorithm>
 #include <cmath>
