@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Collects the palette index of every pixel, row by row, straight into the
@@ -15,7 +16,6 @@ class DitheringOutput {
 public:
     DitheringOutput(
         std::size_t width, std::size_t height, const Palette<unsigned int>& palette, int format);
-    ~DitheringOutput();
     DitheringOutput(const DitheringOutput&) = delete;
     DitheringOutput& operator=(const DitheringOutput&) = delete;
 
@@ -35,9 +35,12 @@ private:
     Kind kind_;
     std::size_t width_, height_, stride_ = 0;
     const Palette<unsigned int>& palette_;
-    float* floats_ = nullptr;
-    unsigned int* indexes_ = nullptr;
-    unsigned char* bytes_ = nullptr;
+    // One of these is the output buffer. HMImage takes over a buffer made
+    // with new[], so the buffers are arrays rather than vectors (no copy at
+    // the end).
+    std::unique_ptr<float[]> floats_;
+    std::unique_ptr<unsigned int[]> indexes_;
+    std::unique_ptr<unsigned char[]> bytes_;
     std::vector<float> floatOf_;
     std::vector<std::uint8_t> byteOf_;
 };
