@@ -38,7 +38,8 @@ inline QRgb toOpaqueQRgb(const RGBAColor<unsigned int>& c)
 inline QColor toQColor(const RGBAColor<unsigned int>& c)
 {
     using ChannelUtil::highByteMasked;
-    return QColor(int(highByteMasked(c.r)), int(highByteMasked(c.g)), int(highByteMasked(c.b)), 255);
+    return QColor(
+        int(highByteMasked(c.r)), int(highByteMasked(c.g)), int(highByteMasked(c.b)), 255);
 }
 
 } // namespace QColorConvert
