@@ -1,5 +1,8 @@
 #include "utils/io/gzstream.h"
 
+#include "support/Files.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,35 +18,12 @@
 
 namespace {
 
+using hmtest::fileExists;
+using hmtest::readFile;
+
 // Each case gets its own folder: ctest runs cases in parallel.
-class GzStreamTest : public ::testing::Test {
+class GzStreamTest : public hmtest::TempDirTest {
 protected:
-    void SetUp() override
-    {
-        std::string tmpl = ::testing::TempDir() + "gzstreamXXXXXX";
-        std::vector<char> name(tmpl.begin(), tmpl.end());
-        name.push_back('\0');
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        dir = name.data();
-    }
-    void TearDown() override
-    {
-        if (!dir.empty())
-            std::system(("rm -rf '" + dir + "'").c_str());
-    }
-
-    std::string path(const std::string& name) const { return dir + "/" + name; }
-
-    static bool exists(const std::string& p)
-    {
-        struct stat st;
-        return ::stat(p.c_str(), &st) == 0;
-    }
-    static std::string readRaw(const std::string& p)
-    {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     static std::string readGz(const std::string& p)
     {
         igzstream in(p.c_str(), std::ios::in | std::ios::binary);
@@ -54,8 +34,6 @@ protected:
             all.put(c);
         return all.str();
     }
-
-    std::string dir;
 };
 
 // Lines of varying content, so the text neither compresses to nothing nor
@@ -93,7 +71,7 @@ TEST_F(GzStreamTest, WrittenTextReadsBackAndIsGzip)
     out.close();
     EXPECT_TRUE(out.good());
 
-    const std::string raw = readRaw(path("a.gz"));
+    const std::string raw = readFile(path("a.gz"));
     ASSERT_GE(raw.size(), 2u);
     EXPECT_EQ(static_cast<unsigned char>(raw[0]), 0x1f);
     EXPECT_EQ(static_cast<unsigned char>(raw[1]), 0x8b);
@@ -114,7 +92,7 @@ TEST_F(GzStreamTest, LargeTextPassesGzipToolAndUnpacksUnchanged)
     ASSERT_EQ(std::system(("gzip -t '" + path("big.gz") + "'").c_str()), 0);
     ASSERT_EQ(
         std::system(("zcat '" + path("big.gz") + "' > '" + path("big.txt") + "'").c_str()), 0);
-    EXPECT_TRUE(readRaw(path("big.txt")) == text);
+    EXPECT_TRUE(readFile(path("big.txt")) == text);
     EXPECT_TRUE(readGz(path("big.gz")) == text);
 }
 
@@ -169,7 +147,7 @@ TEST_F(GzStreamTest, RefusedModesSetBadBitAndCreateNoFile)
             EXPECT_FALSE(out.rdbuf()->is_open());
             out << "text";
         }
-        EXPECT_FALSE(exists(p));
+        EXPECT_FALSE(fileExists(p));
     }
 }
 
@@ -178,7 +156,7 @@ TEST_F(GzStreamTest, OpenBufferCannotBeOpenedAgain)
     gzstreambuf buf;
     ASSERT_EQ(buf.open(path("one.gz").c_str(), std::ios::out), &buf);
     EXPECT_EQ(buf.open(path("two.gz").c_str(), std::ios::out), nullptr);
-    EXPECT_FALSE(exists(path("two.gz")));
+    EXPECT_FALSE(fileExists(path("two.gz")));
     EXPECT_EQ(buf.close(), &buf);
     EXPECT_EQ(buf.close(), nullptr); // not open any more
 
@@ -264,7 +242,7 @@ TEST_F(GzStreamTest, WrongDirectionFails)
     out << std::string(400, 'x') << std::flush;
     EXPECT_TRUE(out.bad());
     EXPECT_EQ(buf.close(), nullptr); // the text held back could not be written
-    EXPECT_EQ(readRaw(path("plain.txt")), "abc");
+    EXPECT_EQ(readFile(path("plain.txt")), "abc");
 
     // A writing buffer gives no input.
     gzstreambuf wbuf;
@@ -285,12 +263,12 @@ TEST_F(GzStreamTest, MissingFolderFailsAtOpen)
     EXPECT_TRUE(out.bad());
     out.close();
     EXPECT_TRUE(out.bad());
-    EXPECT_FALSE(exists(path("no")));
+    EXPECT_FALSE(fileExists(path("no")));
 }
 
 TEST_F(GzStreamTest, FullDeviceReportsFailure)
 {
-    if (!exists("/dev/full"))
+    if (!fileExists("/dev/full"))
         GTEST_SKIP() << "no /dev/full on this system";
 
     // A short text stays in zlib's buffers until the final flush of close.

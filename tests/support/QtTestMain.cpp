@@ -1,7 +1,10 @@
-// Entry point of the application test binary: a QApplication with the
-// program's names before the first widget is built.
-#include "huemill/AppInfo.h"
-
+// Entry point of the Qt test binaries. Widgets need a QApplication before
+// the first one is built, so this replaces GoogleTest's own main. The
+// organisation and application names are the program's, so code that opens
+// a fresh QSettings sees the same store as in the program; every test runs
+// with a private HOME and XDG folders (see cmake/HMTesting.cmake). The
+// offscreen platform is the default, since ctest lists the cases without the
+// test environment.
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -23,8 +26,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QString::fromLatin1(AppInfo::organizationName));
-    QCoreApplication::setOrganizationDomain(QString::fromLatin1(AppInfo::organizationDomain));
-    QCoreApplication::setApplicationName(QString::fromLatin1(AppInfo::applicationName));
+    QCoreApplication::setOrganizationName(QStringLiteral("Zerlo"));
+    QCoreApplication::setApplicationName(QStringLiteral("Huemill"));
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Drives the modal colour dialog that a widget opens: a timer polls for the
 // visible QColorDialog and, once it is up, runs an action inside its event
-// loop; the action ends the dialog with accept() or reject().
+// loop; the action ends the dialog with accept() or reject(). Unlike a
+// ModalResponder it outlives the scope that starts it, so a test may start it
+// in one helper and let the widget open the dialog later.
 
 #include <QApplication>
 #include <QColorDialog>
@@ -9,7 +11,7 @@
 
 #include <functional>
 
-namespace colordialogdriver {
+namespace hmtest {
 
 inline QColorDialog* visibleColorDialog()
 {
@@ -38,4 +40,4 @@ inline void whenColorDialogOpens(std::function<void(QColorDialog*)> act)
     poll->start();
 }
 
-} // namespace colordialogdriver
+} // namespace hmtest

@@ -5,7 +5,11 @@
 #include "literal/LiteralMapping.h"
 
 #include "utils/quantization/Dithering.h"
+#include "utils/quantization/Dithering_ErrorDiffusion.h"
+#include "utils/quantization/Dithering_Ordered.h"
 #include "utils/quantization/OctreePaletteLookup.h"
+
+#include "support/PaletteBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +19,10 @@ namespace {
 
 using namespace testimages;
 using Entry = RGBAColor<unsigned int>;
-
-Entry e8(unsigned r, unsigned g, unsigned b) { return Entry(r << 8, g << 8, b << 8, 65535u); }
+using hmtest::paletteOf;
+using hmtest::rgb8;
 
 std::uint32_t packed(const Entry& c) { return ((c.r >> 8) << 16) | ((c.g >> 8) << 8) | (c.b >> 8); }
-
-Palette<unsigned int> paletteOf(std::initializer_list<Entry> entries)
-{
-    Palette<unsigned int> p;
-    p.colors = entries;
-    return p;
-}
 
 // The library's mapping: lookup filled from the palette, kind by type.
 std::unique_ptr<HMImage> dither(const HMImage& image, const Palette<unsigned int>& palette,
@@ -67,14 +64,15 @@ TEST(Lookup, DocumentedAnswers)
     };
     const Case cases[] = {
         {"the search stays below depth 1: not the nearest",
-            paletteOf({e8(96, 96, 96), e8(128, 128, 128)}), 0x7F7F7Fu, 0},
+            paletteOf({rgb8(96, 96, 96), rgb8(128, 128, 128)}), 0x7F7F7Fu, 0},
         {"a path that breaks at depth 1 searches the whole octree",
-            paletteOf({e8(0, 0, 0), e8(255, 255, 255)}), 0x646464u, 0},
+            paletteOf({rgb8(0, 0, 0), rgb8(255, 255, 255)}), 0x646464u, 0},
         {"a palette colour maps to its last entry",
-            paletteOf({e8(9, 9, 9), e8(50, 60, 70), e8(9, 9, 9)}), 0x090909u, 2},
+            paletteOf({rgb8(9, 9, 9), rgb8(50, 60, 70), rgb8(9, 9, 9)}), 0x090909u, 2},
         {"equal distances go to the first leaf in octree order",
-            paletteOf({e8(12, 10, 10), e8(10, 10, 12)}), 0x0B0A0Bu, 1},
-        {"the top byte is ignored", paletteOf({e8(0, 0, 0), e8(255, 255, 255)}), 0xFFF0F0F0u, 1},
+            paletteOf({rgb8(12, 10, 10), rgb8(10, 10, 12)}), 0x0B0A0Bu, 1},
+        {"the top byte is ignored", paletteOf({rgb8(0, 0, 0), rgb8(255, 255, 255)}), 0xFFF0F0F0u,
+            1},
     };
     for (const Case& c : cases) {
         Lookups l(c.palette);
@@ -101,7 +99,7 @@ TEST(Lookup, MatchesTheLiteralSearchOnRandomColours)
     for (int size : {1, 2, 5, 16, 256, 1024}) {
         Palette<unsigned int> p;
         for (int i = 0; i < size; ++i)
-            p.colors.push_back(e8(gen() % 256, gen() % 256, gen() % 256));
+            p.colors.push_back(rgb8(gen() % 256, gen() % 256, gen() % 256));
         Lookups l(p);
         for (int i = 0; i < 3000; ++i)
             l.nearest(gen() & 0xFFFFFFFFu);
@@ -111,7 +109,7 @@ TEST(Lookup, MatchesTheLiteralSearchOnRandomColours)
 // The documented results of a 4x1 grey (100, 100, 100) on black and white.
 TEST(Dithering, GreyOnBlackAndWhite)
 {
-    const Palette<unsigned int> bw = paletteOf({e8(0, 0, 0), e8(255, 255, 255)});
+    const Palette<unsigned int> bw = paletteOf({rgb8(0, 0, 0), rgb8(255, 255, 255)});
     const auto row = uniformImage(4, 1, rgb(100, 100, 100));
     struct Case {
         int type;
@@ -179,7 +177,8 @@ TEST(Dithering, KernelsAndOrigins)
 
 TEST(Dithering, WhiteStaysWhiteUnderOrderedDithering)
 {
-    const Palette<unsigned int> p = paletteOf({e8(0, 0, 0), e8(254, 254, 254), e8(255, 255, 255)});
+    const Palette<unsigned int> p
+        = paletteOf({rgb8(0, 0, 0), rgb8(254, 254, 254), rgb8(255, 255, 255)});
     const auto white = uniformImage(8, 8, rgb(255, 255, 255));
     for (int type = DitheringType::BAYER2; type <= DitheringType::BAYER8; ++type)
         EXPECT_EQ(indexesOf(*dither(*white, p, type)), std::vector<std::uint32_t>(64, 2)) << type;
@@ -188,7 +187,7 @@ TEST(Dithering, WhiteStaysWhiteUnderOrderedDithering)
 TEST(Dithering, ErrorDiffusionWithBrighterChoicesEqualsNearest)
 {
     // Every entry is brighter than every pixel: all errors are negative.
-    const Palette<unsigned int> above = paletteOf({e8(255, 255, 255), e8(254, 255, 255)});
+    const Palette<unsigned int> above = paletteOf({rgb8(255, 255, 255), rgb8(254, 255, 255)});
     const auto dark = uniformImage(5, 3, rgb(10, 20, 30));
     for (int type = 1; type <= 8; ++type)
         EXPECT_EQ(indexesOf(*dither(*dark, above, type)), indexesOf(*dither(*dark, above, 0)))
@@ -197,7 +196,8 @@ TEST(Dithering, ErrorDiffusionWithBrighterChoicesEqualsNearest)
 
 TEST(Dithering, OnePixelWideImages)
 {
-    const Palette<unsigned int> p = paletteOf({e8(0, 0, 0), e8(255, 255, 255), e8(128, 128, 128)});
+    const Palette<unsigned int> p
+        = paletteOf({rgb8(0, 0, 0), rgb8(255, 255, 255), rgb8(128, 128, 128)});
     const auto column = noisyImage(1, 9, 6);
     for (int type = 0; type < DitheringType::COUNT; ++type)
         EXPECT_EQ(indexesOf(*dither(*column, p, type)), literal::ditherIndexes(*column, p, type))
@@ -225,10 +225,10 @@ TEST(Dithering, OutputFormats)
     Palette<unsigned int> got;
     eight->getPalette(got);
     EXPECT_TRUE(got.hints.empty());
-    EXPECT_EQ(got.colors[3], e8(3, 3, 0));
+    EXPECT_EQ(got.colors[3], rgb8(3, 3, 0));
 
     Palette<unsigned int> p257 = p256;
-    p257.colors.push_back(e8(1, 2, 3));
+    p257.colors.push_back(rgb8(1, 2, 3));
     const auto wide = dither(*image, p257, 0);
     ASSERT_EQ(wide->getMode(), HMImage::MODE_INDEXED_32BIT);
     Palette<unsigned int> kept;
@@ -240,7 +240,7 @@ TEST(Dithering, OutputFormats)
 TEST(Dithering, EightBitOutputUsesTheFirstEqualEntry)
 {
     const Palette<unsigned int> p
-        = paletteOf({e8(0, 0, 0), Entry(65535, 65535, 65535, 65535), e8(255, 255, 255)});
+        = paletteOf({rgb8(0, 0, 0), Entry(65535, 65535, 65535, 65535), rgb8(255, 255, 255)});
     const auto white = uniformImage(3, 1, rgb(255, 255, 255));
     EXPECT_EQ(indexesOf(*dither(*white, p, 0)), (std::vector<std::uint32_t> {1, 1, 1}));
     const std::unique_ptr<HMImage> plain(
@@ -250,7 +250,7 @@ TEST(Dithering, EightBitOutputUsesTheFirstEqualEntry)
 
 TEST(Dithering, FallbacksAndRefusals)
 {
-    const Palette<unsigned int> p = paletteOf({e8(0, 0, 0), e8(255, 255, 255)});
+    const Palette<unsigned int> p = paletteOf({rgb8(0, 0, 0), rgb8(255, 255, 255)});
     const auto image = noisyImage(6, 4, 7);
     const auto nearest = indexesOf(*dither(*image, p, 0));
     for (int type : {-1, 13, 99})
@@ -272,10 +272,10 @@ TEST(Dithering, FallbacksAndRefusals)
 // A source whose display image is 8-bit is read through its colours.
 TEST(Dithering, EightBitSourceIsReadThroughItsColours)
 {
-    const Palette<unsigned int> src = paletteOf({e8(10, 10, 10), e8(240, 240, 240)});
+    const Palette<unsigned int> src = paletteOf({rgb8(10, 10, 10), rgb8(240, 240, 240)});
     unsigned char* data = new unsigned char[4] {0, 1, 5, 0};
     const HMImage indexed(3, 1, HMImage::MODE_INDEXED_8BIT, data, src);
-    const Palette<unsigned int> bw = paletteOf({e8(0, 0, 0), e8(255, 255, 255)});
+    const Palette<unsigned int> bw = paletteOf({rgb8(0, 0, 0), rgb8(255, 255, 255)});
     EXPECT_EQ(indexesOf(*dither(indexed, bw, 0)), (std::vector<std::uint32_t> {0, 1, 0}));
 }
 
@@ -286,7 +286,7 @@ TEST(Dithering, EveryKindMatchesTheLiteralVersion)
     for (int size : {2, 16, 255, 256, 1000}) {
         Palette<unsigned int> p;
         for (int i = 0; i < size; ++i)
-            p.colors.push_back(e8(gen() % 256, gen() % 256, gen() % 256));
+            p.colors.push_back(rgb8(gen() % 256, gen() % 256, gen() % 256));
         p.colors.push_back(p.colors[0]); // a duplicate entry
         for (int type = 0; type < DitheringType::COUNT; ++type)
             for (int format : {HMImage::MODE_INDEXED_32BIT, HMImage::MODE_CONTINUOUS}) {

@@ -13,6 +13,8 @@
 #include "utils/quantization/QA_Uniform.h"
 #include "utils/quantization/QA_Wu.h"
 
+#include "support/PaletteBuilders.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,8 +26,7 @@ namespace {
 
 using Colors = std::vector<std::uint32_t>;
 using Entry = RGBAColor<unsigned int>;
-
-Entry e8(unsigned r, unsigned g, unsigned b) { return Entry(r << 8, g << 8, b << 8, 65535u); }
+using hmtest::rgb8;
 
 std::uint32_t rgb(unsigned r, unsigned g, unsigned b) { return (r << 16) | (g << 8) | b; }
 
@@ -66,7 +67,7 @@ TEST(Octree, CollectsDistinctColoursInKeyOrder)
         tree.addColor(c);
     Palette<unsigned int> p;
     tree.getPalette(p);
-    EXPECT_EQ(p.colors, (std::vector<Entry> {e8(0, 0, 0), e8(255, 0, 0), e8(255, 255, 255)}));
+    EXPECT_EQ(p.colors, (std::vector<Entry> {rgb8(0, 0, 0), rgb8(255, 0, 0), rgb8(255, 255, 255)}));
     EXPECT_EQ(tree.root()->subtreePixelCount, 4u);
     EXPECT_EQ(tree.leafCount(), 3u);
 }
@@ -137,7 +138,7 @@ TEST(MedianCut, SplitsAtTheWeightedMedian)
     cut.reduce(2);
     Palette<unsigned int> p;
     cut.getPalette(p);
-    EXPECT_EQ(p.colors, (std::vector<Entry> {e8(15, 0, 0), e8(30, 0, 0)}));
+    EXPECT_EQ(p.colors, (std::vector<Entry> {rgb8(15, 0, 0), rgb8(30, 0, 0)}));
 }
 
 TEST(MedianCut, EdgeCases)
@@ -151,12 +152,12 @@ TEST(MedianCut, EdgeCases)
     const Case cases[] = {
         {"a first colour with more than half the pixels stands alone",
             {{rgb(0, 0, 0), 10}, {rgb(100, 0, 0), 1}, {rgb(200, 0, 0), 1}}, 2,
-            {e8(0, 0, 0), e8(150, 0, 0)}},
+            {rgb8(0, 0, 0), rgb8(150, 0, 0)}},
         {"more wanted than colours: one entry per colour",
             {{rgb(0, 0, 0), 1}, {rgb(0, 100, 0), 2}, {rgb(0, 0, 200), 3}}, 10,
-            {e8(0, 0, 200), e8(0, 0, 0), e8(0, 100, 0)}},
+            {rgb8(0, 0, 200), rgb8(0, 0, 0), rgb8(0, 100, 0)}},
         {"one colour wanted: the weighted mean", {{rgb(0, 0, 0), 1}, {rgb(90, 30, 3), 2}}, 1,
-            {e8(60, 20, 2)}},
+            {rgb8(60, 20, 2)}},
     };
     for (const Case& c : cases) {
         QA_MedianCut cut(c.colors);
@@ -200,7 +201,7 @@ TEST(Popularity, FullerBucketsFirstWithTruncatedMeans)
     const Palette<unsigned int> p = run(q,
         {rgb(0, 0, 0), rgb(3, 3, 3), rgb(200, 200, 200), rgb(201, 201, 201), rgb(202, 202, 202)},
         3);
-    EXPECT_EQ(p.colors, (std::vector<Entry> {e8(201, 201, 201), e8(1, 1, 1)}));
+    EXPECT_EQ(p.colors, (std::vector<Entry> {rgb8(201, 201, 201), rgb8(1, 1, 1)}));
 }
 
 TEST(Popularity, MatchesTheLiteralVersionAndTheHistogramPath)
@@ -230,7 +231,7 @@ TEST(Uniform, SinglePixelFillsItsBins)
     ASSERT_EQ(p.colors.size(), 256u);
     for (int i = 0; i < 256; ++i)
         EXPECT_EQ(p.colors[i].r, i / 32 == 6 ? 200u << 8 : 0u) << i;
-    EXPECT_EQ(p.colors[204], e8(200, 100, 50));
+    EXPECT_EQ(p.colors[204], rgb8(200, 100, 50));
 }
 
 TEST(Uniform, NoColoursGive256Black)
@@ -238,7 +239,7 @@ TEST(Uniform, NoColoursGive256Black)
     QA_Uniform q;
     const Palette<unsigned int> p = run(q, {}, 16);
     ASSERT_EQ(p.colors.size(), 256u);
-    EXPECT_EQ(p.colors[255], e8(0, 0, 0));
+    EXPECT_EQ(p.colors[255], rgb8(0, 0, 0));
 }
 
 TEST(Uniform, MatchesTheLiteralVersion)
@@ -274,7 +275,7 @@ TEST(DistinctHSB, FewerDistinctThanWantedGivesAllByCountWithoutRandomNumbers)
     const Palette<unsigned int> p = run(q, colors, 5);
     const int next = std::rand();
     EXPECT_EQ(next, randAfter(42, 0));
-    EXPECT_EQ(p.colors, (std::vector<Entry> {e8(9, 9, 9), e8(50, 0, 0), e8(1, 2, 3)}));
+    EXPECT_EQ(p.colors, (std::vector<Entry> {rgb8(9, 9, 9), rgb8(50, 0, 0), rgb8(1, 2, 3)}));
 }
 
 TEST(DistinctHSB, ExactlyWantedGivesMostFrequentFirstThenByCount)
@@ -283,14 +284,14 @@ TEST(DistinctHSB, ExactlyWantedGivesMostFrequentFirstThenByCount)
     const Colors colors
         = {rgb(1, 2, 3), rgb(9, 9, 9), rgb(9, 9, 9), rgb(50, 0, 0), rgb(9, 9, 9), rgb(50, 0, 0)};
     const Palette<unsigned int> p = run(q, colors, 3);
-    EXPECT_EQ(p.colors, (std::vector<Entry> {e8(9, 9, 9), e8(50, 0, 0), e8(1, 2, 3)}));
+    EXPECT_EQ(p.colors, (std::vector<Entry> {rgb8(9, 9, 9), rgb8(50, 0, 0), rgb8(1, 2, 3)}));
 }
 
 TEST(DistinctHSB, TopByteMakesADistinctEntry)
 {
     QA_DistinctHSB q;
     const Palette<unsigned int> p = run(q, {0xFF102030u, 0x00102030u}, 4);
-    EXPECT_EQ(p.colors, (std::vector<Entry> {e8(0x10, 0x20, 0x30), e8(0x10, 0x20, 0x30)}));
+    EXPECT_EQ(p.colors, (std::vector<Entry> {rgb8(0x10, 0x20, 0x30), rgb8(0x10, 0x20, 0x30)}));
 }
 
 TEST(DistinctHSB, NothingWantedOrNothingFedGivesNothing)
@@ -333,14 +334,14 @@ TEST(Wu, EdgeCases)
     };
     const Case cases[] = {
         {"one colour: no cut, the colour exactly", {rgb(77, 88, 99), rgb(77, 88, 99)}, 8,
-            {e8(77, 88, 99)}},
+            {rgb8(77, 88, 99)}},
         {"two colours in two cells: lower part first",
             {rgb(250, 10, 10), rgb(10, 10, 10), rgb(250, 10, 10)}, 2,
-            {e8(10, 10, 10), e8(250, 10, 10)}},
+            {rgb8(10, 10, 10), rgb8(250, 10, 10)}},
         {"more wanted than cells: as many boxes as cuts",
             {rgb(0, 0, 0), rgb(255, 255, 255), rgb(0, 0, 255)}, 16,
-            {e8(0, 0, 0), e8(255, 255, 255), e8(0, 0, 255)}},
-        {"no pixels: one black entry", {}, 4, {e8(0, 0, 0)}},
+            {rgb8(0, 0, 0), rgb8(255, 255, 255), rgb8(0, 0, 255)}},
+        {"no pixels: one black entry", {}, 4, {rgb8(0, 0, 0)}},
         {"nothing wanted: nothing", {rgb(1, 2, 3)}, 0, {}},
     };
     for (const Case& c : cases) {
@@ -359,14 +360,16 @@ TEST(Wu, LargeSumsDoNotOverflow)
     for (std::size_t i = 0; i < colors.size(); ++i)
         colors[i] = i % 3 ? rgb(255, 255, 255) : rgb(0, 0, 0);
     QA_Wu mixed(colors.size());
-    EXPECT_EQ(run(mixed, colors, 2).colors, (std::vector<Entry> {e8(0, 0, 0), e8(255, 255, 255)}));
+    EXPECT_EQ(
+        run(mixed, colors, 2).colors, (std::vector<Entry> {rgb8(0, 0, 0), rgb8(255, 255, 255)}));
 
     QA_Wu bright;
     ColorHistogram* histogram = new ColorHistogram();
     histogram->add(rgb(255, 255, 255), 9000000);
     histogram->add(rgb(250, 0, 0), 1000);
     bright.addHistogram(std::unique_ptr<ColorHistogram>(histogram));
-    EXPECT_EQ(run(bright, {}, 2).colors, (std::vector<Entry> {e8(250, 0, 0), e8(255, 255, 255)}));
+    EXPECT_EQ(
+        run(bright, {}, 2).colors, (std::vector<Entry> {rgb8(250, 0, 0), rgb8(255, 255, 255)}));
 }
 
 // The box and variance tables follow the wanted count: 1024 boxes (more
@@ -412,7 +415,8 @@ TEST(NeuQuant, UntrainedNetworkIsAGreyRamp)
 {
     QA_NQuant q(4);
     EXPECT_EQ(run(q, {}, 4).colors,
-        (std::vector<Entry> {e8(0, 0, 0), e8(64, 64, 64), e8(128, 128, 128), e8(192, 192, 192)}));
+        (std::vector<Entry> {
+            rgb8(0, 0, 0), rgb8(64, 64, 64), rgb8(128, 128, 128), rgb8(192, 192, 192)}));
 }
 
 TEST(NeuQuant, SmallNetworksMoveOnlyTheWinner)
@@ -423,8 +427,8 @@ TEST(NeuQuant, SmallNetworksMoveOnlyTheWinner)
     q.getPalette(p);
     // Neuron 7 (grey 224) wins and moves all the way (alpha 1024).
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(p.colors[i], e8(i * 32, i * 32, i * 32)) << i;
-    EXPECT_EQ(p.colors[7], e8(255, 255, 255));
+        EXPECT_EQ(p.colors[i], rgb8(i * 32, i * 32, i * 32)) << i;
+    EXPECT_EQ(p.colors[7], rgb8(255, 255, 255));
 }
 
 TEST(NeuQuant, LongRunsSettleAtAlpha38)
@@ -436,7 +440,7 @@ TEST(NeuQuant, LongRunsSettleAtAlpha38)
     Palette<unsigned int> p;
     q.getPalette(p);
     // 0 - (38 * (0 - 4080)) / 1024 = 151, >> 4 = 9.
-    EXPECT_EQ(p.colors, std::vector<Entry> {e8(9, 9, 9)});
+    EXPECT_EQ(p.colors, std::vector<Entry> {rgb8(9, 9, 9)});
 }
 
 TEST(NeuQuant, NetworkSizeBelowOneGivesNothing)

@@ -6,6 +6,8 @@
 
 #include "utils/quantization/Quantization.h"
 
+#include "support/PaletteBuilders.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,8 +17,7 @@ namespace {
 
 using namespace testimages;
 using Entry = RGBAColor<unsigned int>;
-
-Entry e8(unsigned r, unsigned g, unsigned b) { return Entry(r << 8, g << 8, b << 8, 65535u); }
+using hmtest::rgb8;
 
 Palette<unsigned int> quantize(const HMImage& image, int count, int method)
 {
@@ -47,18 +48,18 @@ TEST(Quantization, EightBitImagesFeedTheirPaletteColours)
     Palette<unsigned int> palette;
     palette.colors.emplace_back(65535u, 32768u, 255u, 0u);
     const auto image = indexed8({0, 0, 0}, palette);
-    EXPECT_EQ(quantize(*image, 4, 2).colors, std::vector<Entry> {e8(255, 128, 0)});
+    EXPECT_EQ(quantize(*image, 4, 2).colors, std::vector<Entry> {rgb8(255, 128, 0)});
 }
 
 // A byte at or beyond the palette size feeds black, as it shows.
 TEST(Quantization, EightBitBytesBeyondThePaletteFeedBlack)
 {
     Palette<unsigned int> palette;
-    palette.colors.push_back(e8(200, 200, 200));
+    palette.colors.push_back(rgb8(200, 200, 200));
     const auto image = indexed8({0, 7, 7, 250}, palette);
     for (int method : {0, 1, 2, 4})
         EXPECT_EQ(quantize(*image, 4, method).colors,
-            (std::vector<Entry> {e8(0, 0, 0), e8(200, 200, 200)}))
+            (std::vector<Entry> {rgb8(0, 0, 0), rgb8(200, 200, 200)}))
             << method;
     EXPECT_EQ(literal::quantize(*image, 4, 2).colors, quantize(*image, 4, 2).colors);
 }
@@ -68,12 +69,13 @@ TEST(Quantization, ImageWithoutPixelsGivesWhatTheAlgorithmGivesForNothing)
     const HMImage none(0, 0, HMImage::MODE_NONE, nullptr, Palette<unsigned int>());
     EXPECT_TRUE(quantize(none, 4, 0).colors.empty());
     EXPECT_TRUE(quantize(none, 4, 1).colors.empty());
-    EXPECT_EQ(quantize(none, 4, 2).colors, std::vector<Entry> {e8(0, 0, 0)});
+    EXPECT_EQ(quantize(none, 4, 2).colors, std::vector<Entry> {rgb8(0, 0, 0)});
     EXPECT_TRUE(quantize(none, 4, 3).colors.empty());
     EXPECT_TRUE(quantize(none, 4, 4).colors.empty());
     EXPECT_EQ(quantize(none, 4, 5).colors,
-        (std::vector<Entry> {e8(0, 0, 0), e8(64, 64, 64), e8(128, 128, 128), e8(192, 192, 192)}));
-    EXPECT_EQ(quantize(none, 4, 6).colors, std::vector<Entry>(256, e8(0, 0, 0)));
+        (std::vector<Entry> {
+            rgb8(0, 0, 0), rgb8(64, 64, 64), rgb8(128, 128, 128), rgb8(192, 192, 192)}));
+    EXPECT_EQ(quantize(none, 4, 6).colors, std::vector<Entry>(256, rgb8(0, 0, 0)));
 }
 
 TEST(Quantization, MethodOutsideTheRangeGivesAnEmptyPalette)
@@ -102,7 +104,7 @@ TEST(Quantization, EveryMethodMatchesThePerPixelFramework)
     const auto rgb = noisyImage(40, 30, 4);
     Palette<unsigned int> grey;
     for (unsigned i = 0; i < 300; ++i)
-        grey.colors.push_back(e8(i % 256, (i * 7) % 256, (i * 13) % 256));
+        grey.colors.push_back(rgb8(i % 256, (i * 7) % 256, (i * 13) % 256));
     unsigned int* idx = new unsigned int[20 * 10];
     float* cont = new float[20 * 10];
     for (int i = 0; i < 200; ++i) {
@@ -116,7 +118,7 @@ TEST(Quantization, EveryMethodMatchesThePerPixelFramework)
         bytes.push_back((unsigned char)(i * 7));
     Palette<unsigned int> small;
     for (unsigned i = 0; i < 200; ++i)
-        small.colors.push_back(e8(i, 255 - i, (i * 5) % 256));
+        small.colors.push_back(rgb8(i, 255 - i, (i * 5) % 256));
     const auto indexed8bit = indexed8(bytes, small);
 
     const HMImage* images[] = {rgb.get(), &indexed32, &continuous, indexed8bit.get()};
