@@ -6,12 +6,12 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTest>
-#include <QTimer>
 
 #include <cstring>
 
 #include "MainWindowFixture.h"
 #include "huemill/macros/HuemillMacroAction.h"
+#include "support/ModalResponder.h"
 #include "utils/image/HMImage.h"
 
 namespace {
@@ -228,15 +228,15 @@ TEST_F(DocumentTest, AboutBoxIsAnsweredAndGone)
     w.show();
     QString title;
     QStringList texts;
-    QTimer::singleShot(0, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        title = modal->windowTitle();
-        for (QLabel* label : modal->findChildren<QLabel*>())
+    hmtest::ModalResponder<QDialog> answer([&](QDialog* dialog) {
+        title = dialog->windowTitle();
+        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+        for (QLabel* label : dialog->findChildren<QLabel*>())
             texts << label->text();
-        static_cast<QDialog*>(modal)->accept();
+        dialog->accept();
     });
     action(QStringLiteral("&About..."))->trigger();
+    EXPECT_TRUE(answer.answered());
     EXPECT_EQ(title, QStringLiteral("About Huemill"));
     EXPECT_TRUE(texts.join(QString()).contains(QStringLiteral("Huemill v2.0.0")));
     EXPECT_EQ(w.findChildren<QDialog*>().size(), 0);
