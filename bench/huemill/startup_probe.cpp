@@ -53,8 +53,7 @@ double msSinceProcessStart()
 class FirstPaint : public QObject {
 public:
     FirstPaint(QWidget* window, std::string title, int palettes)
-        : title_(std::move(title))
-        , palettes_(palettes)
+        : title_(std::move(title)), palettes_(palettes)
     {
         window->installEventFilter(this);
     }
@@ -103,6 +102,7 @@ int main(int argc, char** argv)
         return emptyWindow();
     std::unique_ptr<FirstPaint> probe;
     return HuemillApp::run([&probe](HuemillMainWindow& window, const PaletteDB& db) {
-        probe = std::make_unique<FirstPaint>(&window, window.windowTitle().toStdString(), db.size());
+        probe
+            = std::make_unique<FirstPaint>(&window, window.windowTitle().toStdString(), db.size());
     });
 }
