@@ -1,0 +1,81 @@
+// Hostile files that cost the readers and writers memory or time, or that
+// made them lose data silently: endless lines, GIFs declaring huge images,
+// destinations that are no files, names that break out of CSS and JavaScript.
+
+#include "PaletteTestUtil.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "utils/common/LineReader.h"
+
+using namespace palette_test;
+
+namespace {
+
+class HostileLimitsTest : public TempDirTest {
+protected:
+    // A file of the given size: the text, then zero bytes that take no disk
+    // space where the file system keeps holes.
+    std::string sparse(const std::string& name, const std::string& start, off_t size)
+    {
+        const std::string file = path(name);
+        writeFile(file, start);
+        EXPECT_EQ(::truncate(file.c_str(), size), 0);
+        return file;
+    }
+};
+
+const off_t GIGABYTE = off_t(1) << 30;
+
+TEST_F(HostileLimitsTest, EndlessLinesFailWithCouldNotReadFile)
+{
+    const std::string longLine(LineReader::MaxLineLength + 1, '1');
+    const struct {
+        PaletteFormat format;
+        const char* caption;
+        std::string start;
+    } cases[] = {
+        {PF_GIMP, "Error on parsing GIMP palette", "GIMP Palette\n" + longLine},
+        {PF_GIMP, "Error on parsing GIMP palette", "GIMP Palette" + longLine},
+        {PF_FRACTINT, "Error on parsing Fractint palette", "1 2 3\n" + longLine},
+        {PF_FRACTINT, "Error on parsing Fractint palette", ""},
+        {PF_HEXTEXT, "Error on parsing HexText palette", "ff0000\n"},
+        {PF_HEX, "Error on parsing HexText palette", "ff0000"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string file = sparse("long" + std::to_string(n++), c.start, GIGABYTE);
+        EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(file, c.format); }, c.caption,
+            fileMessage("Could not read file", file)))
+            << c.start.substr(0, 20);
+    }
+}
+
+TEST_F(HostileLimitsTest, GimpHeaderIsJudgedFromItsFirstTwelveBytes)
+{
+    const struct {
+        std::string start;
+        std::string quoted;
+    } cases[] = {
+        {"", ""},
+        {"GIMP\nPalette\n", "GIMP"},
+        {"JASC-PAL\r\n0100\r\n", "JASC-PAL"},
+        {"GIMP palette with more text", "GIMP palette"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        // A gigabyte of zero bytes after the start: the answer must not wait
+        // for the end of the first line.
+        const std::string file = sparse("head" + std::to_string(n++), c.start, GIGABYTE);
+        EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(file, PF_GIMP); },
+            "Error on parsing GIMP palette",
+            "Found mismatching header '" + c.quoted + "' in\n'" + file + "'."))
+            << c.start;
+    }
+    writeFile(path("ok.gpl"), "GIMP Palette and more\nName: N\n1 2 3\n");
+    EXPECT_EQ(describe(PaletteIO::importPalette(path("ok.gpl"), PF_GIMP)), "(256,512,768,65535)");
+}
+
+} // namespace
