@@ -54,8 +54,8 @@ std::string npy(std::size_t n)
 std::string archive(const std::string& data, uint64_t compressed, uint64_t uncompressed)
 {
     return "PK" + le(0x0403, 2) + le(20, 2) + le(0, 2) + le(8, 2) + le(0, 4) + le(0, 4)
-        + le(compressed, 4) + le(uncompressed, 4) + le(5, 2) + le(0, 2) + "a.npy" + data
-        + "PK" + le(0x0201, 2);
+        + le(compressed, 4) + le(uncompressed, 4) + le(5, 2) + le(0, 2) + "a.npy" + data + "PK"
+        + le(0x0201, 2);
 }
 
 long maxResidentKb()
@@ -114,8 +114,7 @@ TEST_F(NpzLimitsTest, LyingSizesAreRefusedWithoutSizingMemoryFromThem)
     try {
         npz_load(write(archive(damaged, damaged.size(), truth)));
         ADD_FAILURE() << "damaged data loaded";
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) { }
 #if !defined(__SANITIZE_ADDRESS__)
     // (The sanitizer build keeps freed memory, so only here the peak says
     // anything about single allocations.)

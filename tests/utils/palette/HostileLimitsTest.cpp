@@ -78,4 +78,40 @@ TEST_F(HostileLimitsTest, GimpHeaderIsJudgedFromItsFirstTwelveBytes)
     EXPECT_EQ(describe(PaletteIO::importPalette(path("ok.gpl"), PF_GIMP)), "(256,512,768,65535)");
 }
 
+TEST_F(HostileLimitsTest, NamesCannotBreakOutOfCssOrJavaScript)
+{
+    const struct {
+        const char* name;
+        const char* stem;
+        const char* css; // with "css.name" = "#box > .%n-%f-%i"
+        const char* js; // with "js.name" = "%n.%f"
+    } cases[] = {
+        {"</style><script>alert(1)</script>", "x", "#box > .__style__script_alert_1___script_-x-0",
+            "__style__script_alert_1___script__x"},
+        {"a\"];alert(1);//", "b c", "#box > .a___alert_1____-b_c-0", "a___alert_1_____b_c"},
+        {"Gr\xC3\xBCn", "Evening{}", "#box > .Gr__n-Evening__-0", "Gr__n_Evening__"},
+        // Names of safe characters are written exactly as before.
+        {"Fire-1_x", "fire", "#box > .Fire-1_x-fire-0", "Fire_1_x_fire"},
+        {"Fire", "sunset_2", "#box > .Fire-sunset_2-0", "Fire_sunset_2"},
+        {"$pal", "x", "#box > ._pal-x-0", "$pal_x"},
+    };
+    for (const auto& c : cases) {
+        OptionsCont options;
+        registerRenderOptions(options);
+        options.setValue("css.name", "#box > .%n-%f-%i");
+        options.setValue("css.attribute", "color");
+        options.setValue("js.name", "%n.%f");
+        options.setValue("js.type", "hex");
+        Pal p = palette8({{255, 0, 0}});
+        p.setHint(Pal::HINT_NAME, c.name);
+        p.setHint(Pal::HINT_FILE, c.stem);
+        PaletteIO::exportPalette(p, path("out.css"), PF_CSS, options);
+        EXPECT_EQ(readFile(path("out.css")), std::string(c.css) + " { color: #ff0000; }\n")
+            << c.name;
+        PaletteIO::exportPalette(p, path("out.js"), PF_JAVASCRIPT, options);
+        EXPECT_EQ(readFile(path("out.js")), "var " + std::string(c.js) + "=[\"#ff0000\"];\n")
+            << c.name;
+    }
+}
+
 } // namespace
