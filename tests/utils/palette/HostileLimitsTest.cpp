@@ -29,6 +29,25 @@ protected:
 
 const off_t GIGABYTE = off_t(1) << 30;
 
+std::string le16(unsigned int v) { return bytes({int(v & 0xFF), int((v >> 8) & 0xFF)}); }
+
+// A GIF whose screen and first image are width x height, with a colour table
+// of two entries, `stray` bytes in front of the image and `data` bytes of LZW
+// data (clear codes and zero pixels of a 2-bit code size) in sub-blocks.
+std::string gif(unsigned int width, unsigned int height, std::size_t data, std::size_t stray = 0)
+{
+    std::string g = "GIF89a" + le16(width) + le16(height) + bytes({0x80, 0, 0})
+        + bytes({0x10, 0x20, 0x30, 0x40, 0x50, 0x60}) + std::string(stray, '\0') + "," + le16(0)
+        + le16(0) + le16(width) + le16(height) + bytes({0, 2});
+    for (std::size_t left = data; left > 0;) {
+        const std::size_t n = left < 255 ? left : 255;
+        g += static_cast<char>(n);
+        g += std::string(n, '\x44'); // clear (4), then pixel 0 ... in 3-bit codes
+        left -= n;
+    }
+    return g + bytes({0, 0x3B});
+}
+
 TEST_F(HostileLimitsTest, EndlessLinesFailWithCouldNotReadFile)
 {
     const std::string longLine(LineReader::MaxLineLength + 1, '1');
@@ -76,6 +95,44 @@ TEST_F(HostileLimitsTest, GimpHeaderIsJudgedFromItsFirstTwelveBytes)
     }
     writeFile(path("ok.gpl"), "GIMP Palette and more\nName: N\n1 2 3\n");
     EXPECT_EQ(describe(PaletteIO::importPalette(path("ok.gpl"), PF_GIMP)), "(256,512,768,65535)");
+}
+
+TEST_F(HostileLimitsTest, GifsOfStrayBytesAreRefusedAfterABoundedScan)
+{
+    const std::string caption = "Error on parsing GIF image";
+    const struct {
+        const char* what;
+        std::string content;
+    } refused[] = {
+        {"10 MB of zero bytes", std::string(10 << 20, '\0')},
+        {"a GIF header, then zero bytes", gif(2, 2, 2).substr(0, 19) + std::string(10 << 20, '\0')},
+        {"many stray bytes in front of the image", gif(4, 4, 8, 5000)},
+    };
+    for (const auto& c : refused) {
+        writeFile(path("hostile.gif"), c.content);
+        EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(path("hostile.gif"), PF_GIF); },
+            caption, fileMessage("Could not read file", path("hostile.gif"))))
+            << c.what;
+    }
+
+    // Written GIFs, also behind stray bytes up to the bound, still give
+    // their colour table.
+    OptionsCont options;
+    registerRenderOptions(options);
+    options.setValue("cell-width", "3");
+    options.setValue("cell-height", "3");
+    const Pal colors = palette8({{255, 0, 0}, {0, 128, 255}, {1, 2, 3}});
+    PaletteIO::exportPalette(colors, path("written.gif"), PF_GIF, options);
+    const std::string written = readFile(path("written.gif"));
+    const std::size_t tableEnd = 13 + (3u << ((static_cast<unsigned char>(written[10]) & 7) + 1));
+    const std::string expected = describe(PaletteIO::importPalette(path("written.gif"), PF_GIF));
+    EXPECT_EQ(expected.substr(0, describe(colors).size()), describe(colors));
+    for (std::size_t stray : {1, 100, 4096}) {
+        std::string good = written;
+        good.insert(tableEnd, std::string(stray, '\0'));
+        writeFile(path("good.gif"), good);
+        EXPECT_EQ(describe(PaletteIO::importPalette(path("good.gif"), PF_GIF)), expected) << stray;
+    }
 }
 
 TEST_F(HostileLimitsTest, NamesCannotBreakOutOfCssOrJavaScript)
