@@ -124,8 +124,9 @@ enum class GifCheck { Fine, Refused };
 
 // libgd decodes every pixel of the first image into a byte per pixel before
 // it hands back the colour table, and it takes the image's size from the
-// file. So the screen or the image is refused when it is larger than the
-// file's bytes could ever fill (LZW turns each code of at
+// file. So the first image is refused when it is larger than the image
+// library's limit of 2^27 pixels, and the screen or the image when it is
+// larger than the file's bytes could ever fill (LZW turns each code of at
 // least 3 bits into at most 4096 pixels): otherwise a few bytes could ask for
 // gigabytes and seconds. Stray bytes in front of the first image are skipped
 // as libgd skips them, but only up to MAX_STRAY_BYTES: no GIF writer puts
@@ -134,6 +135,7 @@ enum class GifCheck { Fine, Refused };
 // position at the file's start.
 GifCheck checkDeclaredSize(std::FILE* file)
 {
+    const long double MAX_PIXELS = static_cast<long double>(1L << 27);
     const int MAX_STRAY_BYTES = 4096;
 
     if (std::fseek(file, 0, SEEK_END) != 0)
@@ -176,7 +178,7 @@ GifCheck checkDeclaredSize(std::FILE* file)
         unsigned char image[9];
         if (result == GifCheck::Fine && c == ',' && in.read(image, sizeof image)) {
             const long double pixels = area(image + 4);
-            if (pixels > backedPixels)
+            if (pixels > MAX_PIXELS || pixels > backedPixels)
                 result = GifCheck::Refused;
         }
     }

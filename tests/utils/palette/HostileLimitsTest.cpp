@@ -97,13 +97,18 @@ TEST_F(HostileLimitsTest, GimpHeaderIsJudgedFromItsFirstTwelveBytes)
     EXPECT_EQ(describe(PaletteIO::importPalette(path("ok.gpl"), PF_GIMP)), "(256,512,768,65535)");
 }
 
-TEST_F(HostileLimitsTest, GifsOfStrayBytesAreRefusedAfterABoundedScan)
+TEST_F(HostileLimitsTest, GifsDeclaringMoreThanTheImageLimitAreRefusedBeforeDecoding)
 {
     const std::string caption = "Error on parsing GIF image";
     const struct {
         const char* what;
         std::string content;
     } refused[] = {
+        // Backed by its bytes (each LZW code may give 4096 pixels), but
+        // 342 million pixels: libgd would take a third of a gigabyte.
+        {"32 KB declaring 18000 x 19000", gif(18000, 19000, 32 * 1024)},
+        {"200 KB declaring 65535 x 65535", gif(65535, 65535, 200 * 1024)},
+        {"just above 2^27 pixels", gif(16385, 8192, 48 * 1024)},
         {"10 MB of zero bytes", std::string(10 << 20, '\0')},
         {"a GIF header, then zero bytes", gif(2, 2, 2).substr(0, 19) + std::string(10 << 20, '\0')},
         {"many stray bytes in front of the image", gif(4, 4, 8, 5000)},
