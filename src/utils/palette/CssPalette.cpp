@@ -39,8 +39,8 @@ void exportCss(
     std::map<char, std::string> keys = palette.templateKeys();
     keys['n'] = cssIdentifierPart(keys['n']);
     keys['f'] = cssIdentifierPart(keys['f']);
-    std::ofstream out;
-    PaletteFile::create(out, path, false);
+    PaletteFile::OutFile out;
+    PaletteFile::create(out, path);
     for (std::size_t i = 0; i < palette.colors.size(); ++i) {
         keys['i'] = std::to_string(i);
         out << StrUtil::substitute(selector, keys) << " { " << attribute << ": #"

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <gd.h>
+#include <unistd.h>
 
 #include "utils/common/Exceptions.h"
 #include "utils/options/OptionsCont.h"
@@ -51,6 +52,12 @@ private:
 class CFile {
 public:
     CFile(const std::string& path, const char* mode) : file_(std::fopen(path.c_str(), mode)) { }
+    // Takes over an open descriptor.
+    CFile(int fd, const char* mode) : file_(fd < 0 ? nullptr : ::fdopen(fd, mode))
+    {
+        if (fd >= 0 && !file_)
+            ::close(fd);
+    }
     ~CFile()
     {
         if (file_)
@@ -244,7 +251,10 @@ void exportGif(
                 gdImageSetPixel(image.get(), x, y, slot);
     }
 
-    CFile file(path, "wb");
+    bool notAFile = false;
+    CFile file(PaletteFile::openDestination(path, notAFile), "wb");
+    if (notAFile)
+        throw writeFailure("The destination file\n'" + path + "'\ncould not be built.");
     if (!file.get())
         throw writeFailure("Could not open file\n'" + path + "'.");
     gdImageGif(image.get(), file.get());

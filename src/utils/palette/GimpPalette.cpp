@@ -98,8 +98,8 @@ void exportGimp(const std::string& path, const Palette<unsigned int>& palette)
     else if (palette.hasHint(Palette<unsigned int>::HINT_FILE_EXT))
         name = palette.getHint(Palette<unsigned int>::HINT_FILE_EXT);
 
-    std::ofstream out;
-    PaletteFile::create(out, path, false);
+    PaletteFile::OutFile out;
+    PaletteFile::create(out, path);
     out << "GIMP Palette\n"
         << "Name: " << name << "\n"
         << "#\n";

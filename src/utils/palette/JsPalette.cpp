@@ -48,8 +48,8 @@ void exportJavaScript(
                       "have been checked before).");
     }
 
-    std::ofstream out;
-    PaletteFile::create(out, path, false);
+    PaletteFile::OutFile out;
+    PaletteFile::create(out, path);
     out << "var " << name << "=[";
     bool first = true;
     for (const auto& c : palette.colors) {

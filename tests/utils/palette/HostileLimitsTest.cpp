@@ -140,6 +140,50 @@ TEST_F(HostileLimitsTest, GifsDeclaringMoreThanTheImageLimitAreRefusedBeforeDeco
     }
 }
 
+TEST_F(HostileLimitsTest, DestinationsThatAreNoFilesAreRefusedWithoutBlocking)
+{
+    OptionsCont options;
+    registerRenderOptions(options);
+    options.setValue("cell-width", "2");
+    options.setValue("cell-height", "2");
+    options.setValue("css.name", ".c%i");
+    options.setValue("css.attribute", "color");
+    options.setValue("js.name", "p");
+    options.setValue("js.type", "hex");
+    const Pal p = palette8({{255, 0, 0}, {0, 0, 255}});
+
+    const std::string fifo = path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A writer that waited for a reader would be ended by the alarm.
+    alarm(20);
+    for (int format = PF_GIMP; format <= PF_HEX; ++format) {
+        const auto f = static_cast<PaletteFormat>(format);
+        const bool isGif = f == PF_GIF;
+        const std::string caption
+            = isGif ? "Error on writing GIF image" : "Error on palette export";
+        const std::string message = "The destination file\n'" + fifo + "'\ncould not be built.";
+        EXPECT_TRUE(throwsDescribed(
+            [&] { PaletteIO::exportPalette(p, fifo, f, options); }, caption, message))
+            << format << " without a reader";
+        // With a reader the FIFO would open; it is still no file.
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        EXPECT_TRUE(throwsDescribed(
+            [&] { PaletteIO::exportPalette(p, fifo, f, options); }, caption, message))
+            << format << " with a reader";
+        char byte;
+        EXPECT_LE(::read(reader, &byte, 1), 0) << format << ": nothing reaches the FIFO";
+        ::close(reader);
+
+        // Character devices are written as before: /dev/null takes it all.
+        EXPECT_NO_THROW(PaletteIO::exportPalette(p, "/dev/null", f, options)) << format;
+    }
+    alarm(0);
+    struct stat info;
+    ASSERT_EQ(::stat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
 TEST_F(HostileLimitsTest, NamesCannotBreakOutOfCssOrJavaScript)
 {
     const struct {
