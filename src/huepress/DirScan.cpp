@@ -7,7 +7,9 @@
 DirScan::DirScan(const std::string& base) : base_(base)
 {
     dir_ = ::opendir(base.empty() ? "." : base.c_str());
-    failed_ = dir_ == nullptr;
+    // A folder that is not there (a pattern's folder part, a file) simply
+    // finds nothing; one that is there and cannot be read is a failure.
+    failed_ = dir_ == nullptr && errno != ENOENT && errno != ENOTDIR;
 }
 
 DirScan::~DirScan()

@@ -35,8 +35,9 @@ public:
     // Fills the next entry; false when there is none left.
     bool next(DirEntry& entry);
 
-    // True when the folder could not be opened (missing, no permission, name
+    // True when an existing folder could not be opened (no permission, name
     // too long, too many open files) or its entries could not all be read.
+    // A folder that does not exist is no failure: it has no entries.
     bool failed() const { return failed_; }
 
 private:
