@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 fuzz::fail("a line holds a line feed");
             total += line.size();
         }
-    } catch (const NoMoreLinesException&) {
-    }
+    } catch (const NoMoreLinesException&) { }
     if (total > bytes.size() || reader.bytesRead() > bytes.size())
         fuzz::fail("more handed out than the file holds");
 

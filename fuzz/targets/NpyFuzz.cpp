@@ -20,11 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const NumpyArray array = npy_load(path);
         if (array.numBytes() != array.count * array.wordSize)
             fuzz::fail("array bytes differ from its shape");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) { }
     try {
         std::unique_ptr<HMImage> image(loadNpyImage(QString::fromStdString(path)));
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) { }
     return 0;
 }

@@ -19,11 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& member : npz_load(path))
             if (member.second.numBytes() != member.second.count * member.second.wordSize)
                 fuzz::fail("array bytes differ from its shape");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) { }
     try {
         std::unique_ptr<HMImage> image(loadNpzImage(QString::fromStdString(path)));
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) { }
     return 0;
 }

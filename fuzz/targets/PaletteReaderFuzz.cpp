@@ -79,7 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::fail("a GIF colour table of more than 256 entries");
         if (format == PF_GIMP)
             checkRenderedNames(palette);
-    } catch (const DescribedException&) {
-    }
+    } catch (const DescribedException&) { }
     return 0;
 }

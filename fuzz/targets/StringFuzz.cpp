@@ -23,17 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         StrUtil::parseInt(first.c_str());
     } catch (const NumberFormatException&) {
-    } catch (const EmptyData&) {
-    }
+    } catch (const EmptyData&) { }
     try {
         StrUtil::strToDouble(first);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) { }
     try {
         if (first.size() >= 2)
             HexUtil::pairToByte(first[0], first[1]);
-    } catch (const OutOfRangeError&) {
-    }
+    } catch (const OutOfRangeError&) { }
     StrUtil::wildcardMatch(first, second);
     StrUtil::trim(text);
     StrUtil::toLower(text);
@@ -56,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             tokens.nextToken();
             fuzz::fail("a token past the last");
-        } catch (const OutOfRangeException&) {
-        }
+        } catch (const OutOfRangeException&) { }
     }
     if (!second.empty()) {
         StringTokenizer tokens(first, second);

@@ -9,11 +9,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
-#include <regex>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,10 +105,22 @@ TEST(HuepressHostileInput, FolderTooDeepToNameIsReportedAndTheRestConverted)
     EXPECT_EQ(r.code, 4);
     ASSERT_GE(r.err.size(), QUIT.size());
     EXPECT_EQ(r.err.substr(r.err.size() - QUIT.size()), QUIT);
-    const std::string messages = r.err.substr(0, r.err.size() - QUIT.size());
-    EXPECT_TRUE(std::regex_match(
-        messages, std::regex("(Error: Folder 'deep(/a)+' could not be read\\.\n)+")))
-        << messages.substr(0, 200);
+    // Each line names a folder of the chain (std::regex would recurse per
+    // character of these long lines).
+    std::istringstream messages(r.err.substr(0, r.err.size() - QUIT.size()));
+    const std::string head = "Error: Folder 'deep", tail = "' could not be read.";
+    int lines = 0;
+    for (std::string line; std::getline(messages, line); ++lines) {
+        ASSERT_GT(line.size(), head.size() + tail.size()) << line;
+        EXPECT_EQ(line.substr(0, head.size()), head);
+        EXPECT_EQ(line.substr(line.size() - tail.size()), tail);
+        const std::string chain = line.substr(head.size(), line.size() - head.size() - tail.size());
+        std::string expected;
+        while (expected.size() < chain.size())
+            expected += "/a";
+        EXPECT_EQ(chain, expected);
+    }
+    EXPECT_GE(lines, 1);
 }
 
 TEST(HuepressHostileInput, DeepTreesNeedNoDescriptorPerLevel)
@@ -134,21 +149,59 @@ TEST(HuepressHostileInput, DeepTreesNeedNoDescriptorPerLevel)
     EXPECT_EQ(countLines(r.out, "Converted '"), 8);
 }
 
+// Runs huepress in the folder as the user "nobody" when the test runs as root
+// (permissions do not bind root), else as the test's user. Standard error is
+// captured; standard output is dropped.
+RunResult runUnprivileged(const std::string& dir, const std::vector<std::string>& args)
+{
+    const std::string errFile = dir + "/../unprivileged-stderr";
+    std::vector<std::string> argvText {huepressProgram()};
+    argvText.insert(argvText.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : argvText)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(60);
+        const int null = ::open("/dev/null", O_RDWR);
+        if (err < 0 || null < 0 || ::dup2(null, 0) < 0 || ::dup2(null, 1) < 0 || ::dup2(err, 2) < 0
+            || ::chdir(dir.c_str()) != 0)
+            ::_exit(126);
+        if (::geteuid() == 0
+            && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(126);
+        ::execv(argvText[0].c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(err);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) { }
+    RunResult result;
+    std::ifstream in(errFile, std::ios::binary);
+    result.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
 TEST(HuepressHostileInput, UnreadableFolderIsReportedAndCountedAsFailed)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root; the too-deep folder covers the report";
     Sandbox box;
     box.write("pal/a.gpl", GPL);
     box.write("pal/locked/b.gpl", GPL);
     box.write("pal/z/c.gpl", GPL);
+    // Everything open to "nobody" but the locked folder.
+    for (const std::string& p : {box.dir() + "/..", box.dir(), box.path("pal"), box.path("pal/z")})
+        ASSERT_EQ(::chmod(p.c_str(), 0777), 0) << p;
     ASSERT_EQ(::chmod(box.path("pal/locked").c_str(), 0), 0);
-    const RunResult r = box.run({"-r", "-i", "pal", "-t", "hex"});
+    const RunResult r = runUnprivileged(box.dir(), {"-r", "-i", "pal", "-t", "hex"});
     ::chmod(box.path("pal/locked").c_str(), 0755);
     EXPECT_EQ(r.err, "Error: Folder 'pal/locked' could not be read.\n" + QUIT);
     EXPECT_EQ(r.code, 4);
     EXPECT_TRUE(box.exists("pal/a.hex"));
     EXPECT_TRUE(box.exists("pal/z/c.hex"));
+    EXPECT_FALSE(box.exists("pal/locked/b.hex"));
 }
 
 TEST(HuepressHostileInput, FifoAtTheOutputIsRefusedWithoutBlocking)
