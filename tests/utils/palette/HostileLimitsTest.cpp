@@ -2,7 +2,7 @@
 // made them lose data silently: endless lines, GIFs declaring huge images,
 // destinations that are no files, names that break out of CSS and JavaScript.
 
-#include "PaletteTestUtil.h"
+#include "FormatTestUtil.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +10,7 @@
 
 #include "utils/common/LineReader.h"
 
+using namespace hmtest;
 using namespace palette_test;
 
 namespace {
