@@ -1,5 +1,5 @@
 # The two commands a fresh Debian 12 machine needs:
-#   make run    installs what is missing, builds Release and starts the program
+#   make run    installs what is missing, builds Release and starts huemill
 #   make test   installs what is missing, builds and runs every test
 JOBS        ?= $(shell nproc)
 BUILD_DIR   ?= build/release
@@ -17,13 +17,7 @@ build: deps
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD_DIR)/bin/huemill ]; then \
-	  exec $(BUILD_DIR)/bin/huemill; \
-	elif [ -x $(BUILD_DIR)/bin/huepress ]; then \
-	  exec $(BUILD_DIR)/bin/huepress --help; \
-	else \
-	  echo "Nothing to start yet: 'make run' will start huemill once it is built (huepress --help until then)."; \
-	fi
+	@exec $(BUILD_DIR)/bin/huemill
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
