@@ -27,8 +27,7 @@ namespace hmtest {
 
 template <typename D> class FakeDialog : public D {
 public:
-    template <typename... Args>
-    explicit FakeDialog(Args&&... args) : D(std::forward<Args>(args)...)
+    template <typename... Args> explicit FakeDialog(Args&&... args) : D(std::forward<Args>(args)...)
     { }
 
     // What the next calls of exec() do; the result is QDialog::Rejected and

@@ -67,8 +67,8 @@ TEST(FakeDialog, ExecThroughAQDialogRunsTheScriptAndReturnsTheChosenResult)
 
 TEST(FakeDialog, WrapsQtsDialogsWithTheirOwnConstructors)
 {
-    hmtest::FakeDialog<QMessageBox> box(QMessageBox::Warning, "Huemill", "Save changes?",
-        QMessageBox::Save | QMessageBox::Cancel);
+    hmtest::FakeDialog<QMessageBox> box(
+        QMessageBox::Warning, "Huemill", "Save changes?", QMessageBox::Save | QMessageBox::Cancel);
     EXPECT_EQ(box.text(), "Save changes?");
     box.script(QMessageBox::Save);
     EXPECT_EQ(runPlain(&box), QMessageBox::Save);

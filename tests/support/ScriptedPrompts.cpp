@@ -18,8 +18,8 @@ ScriptedPrompts::Answer answerOf(PromptKind kind)
     return a;
 }
 
-ScriptedPrompts::Shown shownOf(PromptKind kind, QWidget* parent, const QString& title,
-    const QString& text)
+ScriptedPrompts::Shown shownOf(
+    PromptKind kind, QWidget* parent, const QString& title, const QString& text)
 {
     ScriptedPrompts::Shown s;
     s.kind = kind;

@@ -100,15 +100,12 @@ public:
     QMessageBox::StandardButton information(QWidget* parent, const QString& title,
         const QString& text, QMessageBox::StandardButtons buttons,
         QMessageBox::StandardButton defaultButton) override;
-    QMessageBox::StandardButton question(QWidget* parent, const QString& title,
-        const QString& text, QMessageBox::StandardButtons buttons,
-        QMessageBox::StandardButton defaultButton) override;
-    QMessageBox::StandardButton warning(QWidget* parent, const QString& title,
-        const QString& text, QMessageBox::StandardButtons buttons,
-        QMessageBox::StandardButton defaultButton) override;
-    QMessageBox::StandardButton critical(QWidget* parent, const QString& title,
-        const QString& text, QMessageBox::StandardButtons buttons,
-        QMessageBox::StandardButton defaultButton) override;
+    QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
+        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) override;
+    QMessageBox::StandardButton warning(QWidget* parent, const QString& title, const QString& text,
+        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) override;
+    QMessageBox::StandardButton critical(QWidget* parent, const QString& title, const QString& text,
+        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) override;
     QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
         const QString& filter, QString* selectedFilter) override;
     QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,

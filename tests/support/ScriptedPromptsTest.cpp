@@ -48,8 +48,8 @@ TEST(ScriptedPrompts, AnswersEachPromptFromTheQueueAndRecordsIt)
     // The settings bar's short forms reach the full forms.
     prompts.critical(nullptr, "Could not save", "Name already exists.");
     EXPECT_EQ(prompts.question(nullptr, "Remove from DB?", "Really?"), QMessageBox::No);
-    EXPECT_EQ(prompts.information(nullptr, "About", "Huemill", QMessageBox::NoButton,
-                  QMessageBox::NoButton),
+    EXPECT_EQ(prompts.information(
+                  nullptr, "About", "Huemill", QMessageBox::NoButton, QMessageBox::NoButton),
         QMessageBox::Ok); // no buttons: Qt shows Ok
     QPrinter printer;
     EXPECT_TRUE(prompts.print(nullptr, &printer));
@@ -95,7 +95,8 @@ TEST(ScriptedPrompts, ALivePreviewReceivesTheScriptedCurrentColours)
                   [&](const QColor& c) { seen.push_back(c); }),
         QColor(1, 2, 3));
     EXPECT_EQ(seen, (std::vector<QColor> {QColor(10, 0, 0), QColor(20, 0, 0)}));
-    EXPECT_FALSE(Prompts::current().getColor(nullptr, QColor(9, 9, 9), "Fill colour", {}).isValid());
+    EXPECT_FALSE(
+        Prompts::current().getColor(nullptr, QColor(9, 9, 9), "Fill colour", {}).isValid());
     ASSERT_EQ(scripted.prompts.size(), 2u);
     EXPECT_EQ(scripted.prompts[0].initialColor, QColor(9, 9, 9));
     EXPECT_EQ(scripted.prompts[0].title, "Fill colour");
@@ -128,8 +129,8 @@ void oneUnexpectedPrompt()
     bool ok = true;
     switch (unexpectedKind) {
     case 0:
-        EXPECT_EQ(p.warning(nullptr, "Huemill", "Save changes?", SAVE_DISCARD_CANCEL,
-                      QMessageBox::Save),
+        EXPECT_EQ(
+            p.warning(nullptr, "Huemill", "Save changes?", SAVE_DISCARD_CANCEL, QMessageBox::Save),
             QMessageBox::Cancel);
         break;
     case 1: // a short form
@@ -179,8 +180,7 @@ void answerForAnotherKind()
     EXPECT_EQ(Prompts::current().critical(nullptr, "Could not load", "Broken file.",
                   QMessageBox::Ok, QMessageBox::NoButton),
         QMessageBox::Cancel);
-    EXPECT_EQ(Prompts::current().getOpenFileName(nullptr, "Open", "/", "*.gpl", nullptr),
-        "/a.gpl");
+    EXPECT_EQ(Prompts::current().getOpenFileName(nullptr, "Open", "/", "*.gpl", nullptr), "/a.gpl");
 }
 
 void answersLeftOver()
@@ -193,8 +193,8 @@ void buttonNotInTheBox()
 {
     ScriptedPrompts scripted;
     scripted.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Discard));
-    EXPECT_EQ(Prompts::current().critical(nullptr, "Could not save", "Disk full.",
-                  QMessageBox::Ok, QMessageBox::NoButton),
+    EXPECT_EQ(Prompts::current().critical(
+                  nullptr, "Could not save", "Disk full.", QMessageBox::Ok, QMessageBox::NoButton),
         QMessageBox::Cancel);
 }
 
@@ -214,7 +214,8 @@ TEST(ScriptedPrompts, AScriptThatDoesNotFitFailsTheTest)
     EXPECT_NONFATAL_FAILURE(
         answersLeftOver(), "1 scripted answer(s) not used; the next is for a print prompt");
     EXPECT_NONFATAL_FAILURE(buttonNotInTheBox(), "is not in the box critical \"Could not save\"");
-    EXPECT_NONFATAL_FAILURE(filterNotOffered(), "the scripted filter \"Text (*.txt)\" is not offered");
+    EXPECT_NONFATAL_FAILURE(
+        filterNotOffered(), "the scripted filter \"Text (*.txt)\" is not offered");
 }
 
 } // namespace
