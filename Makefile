@@ -5,8 +5,9 @@ JOBS        ?= $(shell nproc)
 BUILD_DIR   ?= build/release
 ASAN_DIR    ?= build/asan
 CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 60
 
-.PHONY: run test test-asan build deps clean format format-check
+.PHONY: run test test-asan build deps clean format format-check fuzz
 
 deps:
 	@scripts/install-deps
@@ -28,6 +29,11 @@ test-asan: deps
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# The libFuzzer programs of fuzz/ (clang, sanitizers, built in build/fuzz),
+# each run for FUZZ_SECONDS; `make test` only replays their corpora.
+fuzz:
+	@fuzz/run.sh $(FUZZ_SECONDS)
 
 # Every C++ file of the project in the one style of .clang-format.
 FORMAT_FILES = git ls-files '*.cpp' '*.h' | grep -v '^fuzz/corpus/'
