@@ -247,14 +247,18 @@ TEST_F(MainWindowTest, DocumentsAsAFileGivesOneDatabaseError)
     QFile file(documents);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
+    using hmtest::ScriptedPrompts;
+    prompts.answer(ScriptedPrompts::button(hmtest::PromptKind::Warning, QMessageBox::Ok));
     HuemillMainWindow& w = open();
-    EXPECT_EQ(prompts.boxes,
-        QStringList {QStringLiteral(
-            "Database error: Could not open database.\nSaving to the database will be not "
-            "possible.")});
+    ASSERT_EQ(prompts.prompts.size(), 1u);
+    EXPECT_EQ(prompts.prompts[0].kind, hmtest::PromptKind::Warning);
+    EXPECT_EQ(prompts.prompts[0].title, QStringLiteral("Database error"));
+    EXPECT_EQ(prompts.prompts[0].text,
+        QStringLiteral("Could not open database.\nSaving to the database will be not possible."));
+    EXPECT_EQ(prompts.prompts[0].buttons, QMessageBox::Ok);
+    EXPECT_EQ(prompts.prompts[0].parent, &w);
     EXPECT_FALSE(w.getDatabase().isOpen());
     EXPECT_EQ(w.windowTitle(), QStringLiteral(" /  - Huemill"));
-    prompts.boxes.clear();
 }
 
 TEST_F(MainWindowTest, MissingDriverGivesOneBox)
@@ -265,12 +269,15 @@ TEST_F(MainWindowTest, MissingDriverGivesOneBox)
         QCoreApplication::setLibraryPaths(paths);
         GTEST_SKIP() << "the SQLite driver was loaded earlier in this process";
     }
+    using hmtest::ScriptedPrompts;
+    prompts.answer(ScriptedPrompts::button(hmtest::PromptKind::Warning, QMessageBox::Ok));
     HuemillMainWindow& w = open();
     QCoreApplication::setLibraryPaths(paths);
-    EXPECT_EQ(prompts.boxes,
-        QStringList {QStringLiteral("Missing database driver: An SQLite driver was not found.\n"
-                                    "Saving to the database will be not possible.")});
+    ASSERT_EQ(prompts.prompts.size(), 1u);
+    EXPECT_EQ(prompts.prompts[0].title, QStringLiteral("Missing database driver"));
+    EXPECT_EQ(prompts.prompts[0].text,
+        QStringLiteral("An SQLite driver was not found.\nSaving to the database will be not "
+                       "possible."));
     EXPECT_FALSE(w.getDatabase().isValid());
     EXPECT_EQ(w.getPaletteView()->getPalette().colors.size(), 256u);
-    prompts.boxes.clear();
 }

@@ -241,3 +241,26 @@ TEST_F(DocumentTest, AboutBoxIsAnsweredAndGone)
     EXPECT_TRUE(texts.join(QString()).contains(QStringLiteral("Huemill v2.0.0")));
     EXPECT_EQ(w.findChildren<QDialog*>().size(), 0);
 }
+
+TEST_F(DocumentTest, A32BitImageKeepsTheMaximumFromShrinking)
+{
+    HuemillMainWindow& w = open();
+    auto* px = new unsigned int[16];
+    std::fill(px, px + 16, 700u);
+    w.setImage(
+        new HMImage(4, 4, HMImage::MODE_INDEXED_32BIT, px, ramp(800)), QString(), false, true);
+    prompts.answer(
+        hmtest::ScriptedPrompts::button(hmtest::PromptKind::Information, QMessageBox::Ok));
+    w.getMaximumSizeActions()[1]->trigger(); // 512
+    ASSERT_EQ(prompts.prompts.size(), 1u);
+    EXPECT_EQ(prompts.prompts[0].title, QStringLiteral("Image conflict"));
+    EXPECT_EQ(prompts.prompts[0].text,
+        QStringLiteral("The current image may use more colors than the new maximum value.\n"
+                       "Please close the image first."));
+    EXPECT_EQ(w.getMaximumPaletteSize(), 1024);
+    EXPECT_FALSE(w.getMaximumSizeActions()[1]->isChecked());
+    EXPECT_TRUE(w.getMaximumSizeActions()[2]->isChecked());
+    EXPECT_EQ(w.getPaletteView()->getPalette().colors.size(), 800u);
+    w.getMaximumSizeActions()[3]->trigger(); // raising it asks nothing
+    EXPECT_EQ(w.getMaximumPaletteSize(), 2048);
+}

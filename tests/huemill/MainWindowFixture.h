@@ -1,7 +1,7 @@
 #pragma once
 // A fresh main window per test in a HOME of its own (ctest runs the cases in
-// parallel processes), so each case starts as a first start does. Message
-// boxes are recorded; a box that a test did not take out of `prompts` fails it.
+// parallel processes), so each case starts as a first start does. Every
+// prompt goes to a scripted double: one that a test did not script fails it.
 
 #include <QAction>
 #include <QDir>
@@ -10,7 +10,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
-#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -19,42 +18,8 @@
 #include <memory>
 
 #include "huemill/HuemillMainWindow.h"
+#include "support/ScriptedPrompts.h"
 #include "utils/qt/colorwidgets/PaletteView.h"
-#include "utils/qt/widgets/Prompts.h"
-
-// Answers every message box with Ok and keeps "title: text" of each, so no
-// test waits on a modal box.
-class RecordingPrompts : public Prompts {
-public:
-    QMessageBox::StandardButton information(QWidget*, const QString& title, const QString& text,
-        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
-    {
-        return keep(title, text);
-    }
-    QMessageBox::StandardButton question(QWidget*, const QString& title, const QString& text,
-        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
-    {
-        return keep(title, text);
-    }
-    QMessageBox::StandardButton warning(QWidget*, const QString& title, const QString& text,
-        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
-    {
-        return keep(title, text);
-    }
-    QMessageBox::StandardButton critical(QWidget*, const QString& title, const QString& text,
-        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
-    {
-        return keep(title, text);
-    }
-    QStringList boxes;
-
-private:
-    QMessageBox::StandardButton keep(const QString& title, const QString& text)
-    {
-        boxes << title + QStringLiteral(": ") + text;
-        return QMessageBox::Ok;
-    }
-};
 
 class MainWindowFixture : public ::testing::Test {
 protected:
@@ -66,17 +31,13 @@ protected:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral(".local/share"))));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
-        resetStoredState();
-        Prompts::setCurrent(&prompts);
+        QSettings().clear();
         previousHandler() = qInstallMessageHandler(&dropPlatformNotes);
     }
     void TearDown() override
     {
         window.reset();
-        Prompts::setCurrent(nullptr);
         qInstallMessageHandler(previousHandler());
-        EXPECT_TRUE(prompts.boxes.isEmpty())
-            << prompts.boxes.join(QStringLiteral(" | ")).toStdString();
     }
 
     // The offscreen platform notes once per shown window that it cannot pass
@@ -93,14 +54,6 @@ protected:
             return;
         if (previousHandler())
             previousHandler()(type, context, message);
-    }
-
-    static void resetStoredState()
-    {
-        QSettings().clear();
-        QSettings().sync();
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .removeRecursively();
     }
 
     HuemillMainWindow& open()
@@ -133,6 +86,6 @@ protected:
     }
 
     QTemporaryDir home;
-    RecordingPrompts prompts;
+    hmtest::ScriptedPrompts prompts;
     std::unique_ptr<HuemillMainWindow> window;
 };
