@@ -19,6 +19,7 @@
 
 #include "huemill/HuemillMainWindow.h"
 #include "support/ScriptedPrompts.h"
+#include "utils/image/HMImage.h"
 #include "utils/qt/colorwidgets/PaletteView.h"
 
 class MainWindowFixture : public ::testing::Test {
@@ -60,6 +61,14 @@ protected:
     {
         window = std::make_unique<HuemillMainWindow>(nullptr);
         return *window;
+    }
+
+    // Makes the image current as undo and project loading do: nothing is
+    // recorded, and the window keeps a copy of its own.
+    void putImage(HMImage* image, const QString& fileName, bool modified)
+    {
+        std::unique_ptr<HMImage> kept(image);
+        window->setImage(kept.get(), fileName, modified, true);
     }
 
     // Closes the window as the user would (the settings are written) and
