@@ -51,6 +51,7 @@ ComponentManipDialog::ComponentManipDialog(QWidget* parent, QSqlDatabase* settin
     addButtonBox(layout);
 
     setMode(0);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     resize(400, 200);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -87,6 +87,7 @@ TEST_F(ComponentManipDialogTest, ControlsAndFreshSettings)
     }
     EXPECT_FALSE(dialog.selectedOnlyBox()->isEnabled());
     EXPECT_EQ(dialog.layout()->sizeConstraint(), QLayout::SetFixedSize);
+    EXPECT_EQ(dialog.sizePolicy(), QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed));
     EXPECT_EQ(
         dialog.getSettings(), "mode:0\ncomp1:0\ncomp2:0\ncomp3:0\ncomp4:0\nwrap:0\nsel_only:0\n");
 }
