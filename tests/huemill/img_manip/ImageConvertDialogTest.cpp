@@ -7,12 +7,15 @@
 #include "support/ModalResponder.h"
 #include "utils/qt/colorwidgets/PaletteBar.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTableWidget>
+#include <QTest>
 
 #include <new>
 
@@ -277,6 +280,27 @@ TEST_F(ImageConvertDialogTest, DatabaseRowTakesTheBrowsedName)
     dialog->panel->dbButton->click();
     EXPECT_TRUE(cancel.answered());
     EXPECT_EQ(dialog->panel->dbEdit->text().toStdString(), name);
+}
+
+TEST_F(ImageConvertDialogTest, KeysInTheNameField)
+{
+    auto dialog = open();
+    dialog->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    EXPECT_TRUE(apply(*dialog, "palette:3\n"));
+    dialog->panel->dbEdit->setFocus();
+    QTest::keyClicks(dialog->panel->dbEdit, "belmor/rainbow");
+    QTest::keyClick(dialog->panel->dbEdit, Qt::Key_Tab);
+    EXPECT_EQ(dialog->resultPalette().getHint(Pal::HINT_NAME), "belmor/rainbow");
+    // Return ends the edit (one conversion) and presses the default OK.
+    dialog->panel->dbEdit->setFocus();
+    dialog->panel->dbEdit->clear();
+    QTest::keyClicks(dialog->panel->dbEdit, "tessal96/game-boy");
+    QTest::keyClick(dialog->panel->dbEdit, Qt::Key_Return);
+    EXPECT_EQ(dialog->resultPalette().getHint(Pal::HINT_NAME), "tessal96/game-boy");
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(prompts.prompts.empty());
 }
 
 // A worker whose memory runs out after it announced its palette.
