@@ -5,9 +5,12 @@
 
 #include "PaletteDialogTestSupport.h"
 #include "huemill/pal_gen/CosPaletteDialog.h"
+#include "huemill/pal_manip/BlurDialog.h"
 #include "huemill/pal_manip/BrightnessContrastDialog.h"
+#include "huemill/pal_manip/ComponentManipDialog.h"
 #include "huemill/pal_manip/HueSaturationValueDialog.h"
 #include "huemill/pal_manip/BrightnessContrast.h"
+#include "huemill/pal_manip/SharpenDialog.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
 
 #include <QCheckBox>
@@ -22,7 +25,8 @@ namespace {
 
 typedef RGBAColor<unsigned int> Colour;
 
-const QStringList kKinds = {"cosini", "brightness_contrast", "hue_saturation_value"};
+const QStringList kKinds = {"cosini", "brightness_contrast", "hue_saturation_value",
+    "component_manipulation", "sharpen", "blur"};
 
 Palette<unsigned int> threeEntries()
 {
@@ -271,6 +275,22 @@ TEST_F(PaletteDialogTest, DialogClassesTable)
                     nullptr, nullptr, source, std::set<int> {0});
             },
             "Hue / saturation / value", "hue_saturation_value", {}, true},
+        {"ComponentManipDialog",
+            [&] {
+                return std::make_unique<ComponentManipDialog>(
+                    nullptr, nullptr, source, std::set<int> {0});
+            },
+            "Component manipulation", "component_manipulation", {}, true},
+        {"SharpenDialog",
+            [&] {
+                return std::make_unique<SharpenDialog>(nullptr, nullptr, source, std::set<int> {0});
+            },
+            "Sharpen palette", "sharpen", {}, true},
+        {"BlurDialog",
+            [&] {
+                return std::make_unique<BlurDialog>(nullptr, nullptr, source, std::set<int> {0});
+            },
+            "Blur palette", "blur", {}, true},
     };
     for (const DialogRow& row : rows) {
         SCOPED_TRACE(row.className);
