@@ -330,6 +330,19 @@ private:
     /// What a successful palette save changes besides the file.
     void paletteSaved(const QString& fileName, int format);
 
+    // ---- palette and image commands ----
+    /// Runs an edit slot of the view; when it changed something, records the
+    /// palette change and offers the macro action.
+    void runEditCommand(const std::function<bool()>& viewSlot, const QString& macroName);
+    /// Shows the database palette at `index` (a valid index).
+    void showDBPalette(int index);
+    /// Replaces the image with the operation's result; nothing happens
+    /// without an image or when the operation does not apply (null).
+    void applyImageOperation(
+        const std::function<HMImage*(const HMImage&)>& operation, const QString& macroName);
+    /// The palette a generator starts from: the view's, or grey without one.
+    Palette<unsigned int> generatorPalette() const;
+
     // ---- members, in the order of construction ----
     HMImage* image_ = nullptr; // owned
     ImageLabel* myImageLabel_ = nullptr;
