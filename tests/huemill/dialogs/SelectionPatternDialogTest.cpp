@@ -33,9 +33,7 @@ TEST(SelectionPatternTest, Table)
     };
     const Case cases[] = {
         {0, 16, 1, 0, range(0, 16)}, // "Full palette" on 16 entries: the end is 16
-        {4, 10, 2, 3, {4, 5, 9, 10}},
-        {11, 10, 1, 0, {}},
-        {3, 9, 3, 0, range(3, 9)},
+        {4, 10, 2, 3, {4, 5, 9, 10}}, {11, 10, 1, 0, {}}, {3, 9, 3, 0, range(3, 9)},
         {0, 0, 1, 5, {0}},
         {0, 10, 4, 1, {0, 1, 2, 3, 5, 6, 7, 8, 10}}, // the last run stops at the end
     };
