@@ -9,6 +9,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "huemill/dialogs/SelectionPattern.h"
 
 namespace {
@@ -43,7 +45,9 @@ SelectionPatternDialog::SelectionPatternDialog(QWidget* parent, QSqlDatabase* se
     beginIndex = spinBox(limits, 0, 65535, 0);
     fullPalette = new QCheckBox(tr("Full palette"), limits);
     fullPalette->setChecked(true);
-    fullPalette->setMaximumWidth(FIELD_WIDTH);
+    // At most as wide as the spin boxes, unless the font needs more room
+    // for the text: a clipped "Full palette" would read as another word.
+    fullPalette->setMaximumWidth(std::max(FIELD_WIDTH, fullPalette->sizeHint().width()));
     endIndex = spinBox(limits, 0, maxPaletteSize, paletteSize_);
     endIndex->setEnabled(false);
     limitsForm->addRow(tr("Begin index:"), beginIndex);

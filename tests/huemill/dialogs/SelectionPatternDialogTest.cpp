@@ -75,9 +75,10 @@ TEST_F(SelectionPatternDialogTest, FirstOpeningAppliesPresetOneAndEndsAtThePalet
     EXPECT_FALSE(d.endIndex->isEnabled());
     EXPECT_EQ(d.getSelection(), (std::set<int> {0, 2, 4, 6, 8, 10, 12, 14, 16}));
     EXPECT_EQ(d.endIndex->maximum(), 1024);
-    for (QWidget* w : std::initializer_list<QWidget*> {
-             d.beginIndex, d.fullPalette, d.endIndex, d.setNumber, d.skipNumber})
+    for (QWidget* w :
+        std::initializer_list<QWidget*> {d.beginIndex, d.endIndex, d.setNumber, d.skipNumber})
         EXPECT_LE(w->maximumWidth(), 100);
+    EXPECT_EQ(d.fullPalette->maximumWidth(), std::max(100, d.fullPalette->sizeHint().width()));
 }
 
 TEST_F(SelectionPatternDialogTest, PresetsOn256Entries)
