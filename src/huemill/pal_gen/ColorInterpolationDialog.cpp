@@ -2,7 +2,7 @@
 
 ColorInterpolationDialog::ColorInterpolationDialog(
     QWidget* parent, QSqlDatabase* settingsDb, int maxPaletteSize)
-    : PaletteDialog(parent, tr("Generate palette by interpolation"),
+    : PaletteDialogStandIn(parent, tr("Generate palette by interpolation"),
         QStringLiteral("interpolation"), Palette<unsigned int>()),
       settingsDb_(settingsDb), maxPaletteSize_(maxPaletteSize)
 { }

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "huemill/dialogs/PaletteDialog.h"
+#include "huemill/dialogs/PaletteDialogStandIn.h"
 
 class QSqlDatabase;
 
-class ColorInterpolationDialog : public PaletteDialog {
+class ColorInterpolationDialog : public PaletteDialogStandIn {
     Q_OBJECT
 
 public:

@@ -2,6 +2,6 @@
 
 PersianRasterDialog::PersianRasterDialog(QWidget* parent, QSqlDatabase* settingsDb,
     const Palette<unsigned int>& source, int maxPaletteSize)
-    : PaletteDialog(parent, tr("Persian raster"), QStringLiteral("persian_raster"), source),
+    : PaletteDialogStandIn(parent, tr("Persian raster"), QStringLiteral("persian_raster"), source),
       settingsDb_(settingsDb), maxPaletteSize_(maxPaletteSize)
 { }

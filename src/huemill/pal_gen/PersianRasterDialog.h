@@ -3,11 +3,11 @@
 // interface, an empty dialog with OK and Cancel whose result is its source
 // palette. The dialog's own issue replaces it.
 
-#include "huemill/dialogs/PaletteDialog.h"
+#include "huemill/dialogs/PaletteDialogStandIn.h"
 
 class QSqlDatabase;
 
-class PersianRasterDialog : public PaletteDialog {
+class PersianRasterDialog : public PaletteDialogStandIn {
     Q_OBJECT
 
 public:

@@ -2,6 +2,6 @@
 
 BlurDialog::BlurDialog(QWidget* parent, QSqlDatabase* settingsDb,
     const Palette<unsigned int>& source, const std::set<int>& selection)
-    : PaletteDialog(parent, tr("Blur palette"), QStringLiteral("blur"), source),
+    : PaletteDialogStandIn(parent, tr("Blur palette"), QStringLiteral("blur"), source),
       settingsDb_(settingsDb), selection_(selection)
 { }

@@ -2,7 +2,7 @@
 
 ComponentManipDialog::ComponentManipDialog(QWidget* parent, QSqlDatabase* settingsDb,
     const Palette<unsigned int>& source, const std::set<int>& selection)
-    : PaletteDialog(
+    : PaletteDialogStandIn(
         parent, tr("Component manipulation"), QStringLiteral("component_manipulation"), source),
       settingsDb_(settingsDb), selection_(selection)
 { }

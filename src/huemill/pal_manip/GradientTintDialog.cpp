@@ -2,6 +2,6 @@
 
 GradientTintDialog::GradientTintDialog(QWidget* parent, QSqlDatabase* settingsDb,
     const Palette<unsigned int>& source, const std::set<int>& selection)
-    : PaletteDialog(parent, tr("Gradient tint"), QStringLiteral("gradienttint"), source),
+    : PaletteDialogStandIn(parent, tr("Gradient tint"), QStringLiteral("gradienttint"), source),
       settingsDb_(settingsDb), selection_(selection)
 { }

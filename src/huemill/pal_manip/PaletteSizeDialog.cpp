@@ -3,6 +3,7 @@
 PaletteSizeDialog::PaletteSizeDialog(QWidget* parent, QSqlDatabase* settingsDb,
     const Palette<unsigned int>& source, const RGBAColor<unsigned int>& defaultColor,
     int maxPaletteSize)
-    : PaletteDialog(parent, tr("Resize the palette"), QStringLiteral("set_palette_size"), source),
+    : PaletteDialogStandIn(
+        parent, tr("Resize the palette"), QStringLiteral("set_palette_size"), source),
       settingsDb_(settingsDb), defaultColor_(defaultColor), maxPaletteSize_(maxPaletteSize)
 { }

@@ -2,6 +2,6 @@
 
 SharpenDialog::SharpenDialog(QWidget* parent, QSqlDatabase* settingsDb,
     const Palette<unsigned int>& source, const std::set<int>& selection)
-    : PaletteDialog(parent, tr("Sharpen palette"), QStringLiteral("sharpen"), source),
+    : PaletteDialogStandIn(parent, tr("Sharpen palette"), QStringLiteral("sharpen"), source),
       settingsDb_(settingsDb), selection_(selection)
 { }

@@ -5,11 +5,11 @@
 
 #include <set>
 
-#include "huemill/dialogs/PaletteDialog.h"
+#include "huemill/dialogs/PaletteDialogStandIn.h"
 
 class QSqlDatabase;
 
-class SharpenDialog : public PaletteDialog {
+class SharpenDialog : public PaletteDialogStandIn {
     Q_OBJECT
 
 public:

@@ -2,6 +2,6 @@
 
 ShiftOrderDialog::ShiftOrderDialog(
     QWidget* parent, QSqlDatabase* settingsDb, const Palette<unsigned int>& source)
-    : PaletteDialog(parent, tr("Shift order"), QStringLiteral("shift_order"), source),
+    : PaletteDialogStandIn(parent, tr("Shift order"), QStringLiteral("shift_order"), source),
       settingsDb_(settingsDb)
 { }

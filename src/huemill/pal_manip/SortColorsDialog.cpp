@@ -2,7 +2,7 @@
 
 SortColorsDialog::SortColorsDialog(
     QWidget* parent, QSqlDatabase* settingsDb, const Palette<unsigned int>& source)
-    : PaletteDialog(parent, tr("Sort colors"), QStringLiteral("sort_colors"), source),
+    : PaletteDialogStandIn(parent, tr("Sort colors"), QStringLiteral("sort_colors"), source),
       settingsDb_(settingsDb)
 { }
 
@@ -12,5 +12,5 @@ void SortColorsDialog::recompute(bool force)
     indexMap.resize(source_.colors.size());
     for (size_t i = 0; i < indexMap.size(); ++i)
         indexMap[i] = static_cast<int>(i);
-    PaletteDialog::recompute(force);
+    PaletteDialogStandIn::recompute(force);
 }

@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "huemill/dialogs/PaletteDialog.h"
+#include "huemill/dialogs/PaletteDialogStandIn.h"
 
 class QSqlDatabase;
 
-class SortColorsDialog : public PaletteDialog {
+class SortColorsDialog : public PaletteDialogStandIn {
     Q_OBJECT
 
 public:

@@ -2,6 +2,6 @@
 
 TintDialog::TintDialog(QWidget* parent, QSqlDatabase* settingsDb,
     const Palette<unsigned int>& source, const std::set<int>& selection)
-    : PaletteDialog(parent, tr("Tint"), QStringLiteral("tint"), source), settingsDb_(settingsDb),
-      selection_(selection)
+    : PaletteDialogStandIn(parent, tr("Tint"), QStringLiteral("tint"), source),
+      settingsDb_(settingsDb), selection_(selection)
 { }
