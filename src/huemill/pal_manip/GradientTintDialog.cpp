@@ -82,8 +82,8 @@ GradientTintDialog::GradientTintDialog(QWidget* parent, QSqlDatabase* settingsDb
     addButtonBox(layout);
 
     for (QCombinedSliderSpin* control : {opacity1, opacity2, index1, index2})
-        connect(control, &QCombinedSliderSpin::valueChanged, this,
-            &GradientTintDialog::valueChanged);
+        connect(
+            control, &QCombinedSliderSpin::valueChanged, this, &GradientTintDialog::valueChanged);
     connect(mode, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
         &GradientTintDialog::valueChanged);
     connect(selectedOnly, &QCheckBox::stateChanged, this, &GradientTintDialog::valueChanged);
