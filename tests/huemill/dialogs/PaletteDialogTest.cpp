@@ -4,8 +4,11 @@
 #include "huemill/dialogs/PaletteDialog.h"
 
 #include "PaletteDialogTestSupport.h"
+#include "huemill/pal_gen/ColorInterpolationDialog.h"
 #include "huemill/pal_gen/CosPaletteDialog.h"
 #include "huemill/pal_manip/BrightnessContrastDialog.h"
+#include "huemill/pal_manip/GradientTintDialog.h"
+#include "huemill/pal_manip/TintDialog.h"
 #include "huemill/pal_manip/HueSaturationValueDialog.h"
 #include "huemill/pal_manip/BrightnessContrast.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
@@ -22,7 +25,8 @@ namespace {
 
 typedef RGBAColor<unsigned int> Colour;
 
-const QStringList kKinds = {"cosini", "brightness_contrast", "hue_saturation_value"};
+const QStringList kKinds = {"cosini", "brightness_contrast", "hue_saturation_value",
+    "interpolation", "tint", "gradienttint"};
 
 Palette<unsigned int> threeEntries()
 {
@@ -271,6 +275,28 @@ TEST_F(PaletteDialogTest, DialogClassesTable)
                     nullptr, nullptr, source, std::set<int> {0});
             },
             "Hue / saturation / value", "hue_saturation_value", {}, true},
+        {"ColorInterpolationDialog",
+            [] { return std::make_unique<ColorInterpolationDialog>(nullptr, nullptr, 1024); },
+            "Generate palette by interpolation", "interpolation",
+            {"Predefined #1", "Predefined #2", "Predefined #3", "Predefined #4", "Predefined #5",
+                "Predefined #6", "Predefined #7", "Predefined #8", "Predefined #9",
+                "Predefined #10"},
+            false},
+        {"TintDialog",
+            [&] {
+                return std::make_unique<TintDialog>(nullptr, nullptr, source, std::set<int> {0});
+            },
+            "Tint", "tint", {"Predefined #1", "Predefined #2", "Predefined #3", "Predefined #4"},
+            true},
+        {"GradientTintDialog",
+            [&] {
+                return std::make_unique<GradientTintDialog>(
+                    nullptr, nullptr, source, std::set<int> {0});
+            },
+            "Gradient tint", "gradienttint",
+            {"Predefined #1", "Predefined #2", "Predefined #3", "Predefined #4", "Predefined #5",
+                "Predefined #6", "Predefined #7"},
+            true},
     };
     for (const DialogRow& row : rows) {
         SCOPED_TRACE(row.className);
