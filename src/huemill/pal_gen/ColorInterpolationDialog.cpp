@@ -240,12 +240,12 @@ void ColorInterpolationDialog::modeChanged(int model)
     applyEdit(ticks);
 }
 
-void ColorInterpolationDialog::setTicks(const std::vector<std::pair<int, unsigned int>>& ticks)
+void ColorInterpolationDialog::setTicks(const std::vector<std::pair<int, int>>& ticks)
 {
     std::vector<ColorTicksBar::Tick> list;
     list.reserve(ticks.size());
     for (const auto& [position, colour] : ticks)
-        list.push_back(ColorTicksBar::Tick {position, colour, 0, 0});
+        list.push_back(ColorTicksBar::Tick {position, static_cast<unsigned int>(colour), 0, 0});
     ticksBar->setTicks(list);
     settingsChanged();
 }

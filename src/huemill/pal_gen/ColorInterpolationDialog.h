@@ -32,7 +32,7 @@ public:
 
     /// The (position, 0xRRGGBB) pairs become the ticks, in the given order,
     /// linear in RGB. Positions are taken as they are (not scaled to the bar).
-    void setTicks(const std::vector<std::pair<int, unsigned int>>& ticks);
+    void setTicks(const std::vector<std::pair<int, int>>& ticks);
     /// The palette last built.
     void getPalette(Palette<unsigned int>& out) const { out = palette_; }
 

@@ -221,7 +221,7 @@ TEST_F(ColorInterpolationDialogTest, SetTicksTakesPositionsUnscaled)
 {
     ColorInterpolationDialog dialog(nullptr, nullptr, 1024);
     PaletteRecorder recorder(&dialog);
-    dialog.setTicks({{0, 0x000000u}, {3, 0xFF0000u}, {15, 0xFFFFFFu}});
+    dialog.setTicks({{0, 0x000000}, {3, 0xFF0000}, {15, 0xFFFFFF}});
     EXPECT_EQ(dialog.ticksBar->getTicks(),
         (std::vector<Tick> {{0, 0x000000u, 0, 0}, {3, 0xFF0000u, 0, 0}, {15, 0xFFFFFFu, 0, 0}}));
     ASSERT_GE(recorder.count(), 1u);
@@ -252,7 +252,7 @@ TEST_F(ColorInterpolationDialogTest, ResultNeverExceedsTheMaximumPaletteSize)
         {"selection of a 1024-entry palette at size 1024",
             [](ColorInterpolationDialog& d) {
                 d.sizeControl->setValue(1024);
-                d.setTicks({{0, 0x102030u}, {500, 0xFFFFFFu}, {1023, 0x00FF00u}});
+                d.setTicks({{0, 0x102030}, {500, 0xFFFFFF}, {1023, 0x00FF00}});
             }},
     };
     for (const Row& row : rows) {
@@ -325,7 +325,7 @@ TEST_F(ColorInterpolationDialogTest, EditorsIgnoreAnIndexThatNamesNoTick)
     dialog.tickSelected(4);
     // The ticks shrink under the remembered index (a right click, or new
     // ticks from the window).
-    dialog.setTicks({{0, 0x000000u}, {255, 0xFFFFFFu}});
+    dialog.setTicks({{0, 0x000000}, {255, 0xFFFFFF}});
     const std::vector<Tick> two = dialog.ticksBar->getTicks();
     PaletteRecorder recorder(&dialog);
     dialog.indexBox->setValue(17);
@@ -395,14 +395,14 @@ TEST_F(ColorInterpolationDialogTest, LastSettingsAreRestored)
 {
     {
         ColorInterpolationDialog dialog(nullptr, nullptr, 1024);
-        dialog.setTicks({{0, 0xFF000000u}, {40, 0xFF00FF00u}});
+        dialog.setTicks({{0, 0x000000}, {40, 0x00FF00}});
         dialog.sizeControl->setValue(512);
         dialog.storeSettings();
     }
     ColorInterpolationDialog dialog(nullptr, nullptr, 1024);
     EXPECT_EQ(barCombo(&dialog)->currentIndex(), 0);
     EXPECT_EQ(dialog.ticksBar->getTicks(),
-        (std::vector<Tick> {{0, 0xFF000000u, 0, 0}, {40, 0xFF00FF00u, 0, 0}}));
+        (std::vector<Tick> {{0, 0x000000u, 0, 0}, {40, 0x00FF00u, 0, 0}}));
     EXPECT_EQ(dialog.sizeControl->value(), 512);
     EXPECT_EQ(palette(dialog).colors.size(), 81u);
 }
