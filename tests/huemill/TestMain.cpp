@@ -5,6 +5,7 @@
 // registers the compiled-in resources and builds a QApplication with the
 // program's names, as main does.
 #include "huemill/Startup.h"
+#include "support/LsanSuppressions.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,17 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-
-// Qt 5.15's offscreen platform never frees its screen; LeakSanitizer would
-// fail every run of this binary for it.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\n"
-           "leak:QPlatformScreen::QPlatformScreen\n"
-           "leak:QScreen::QScreen\n"
-           "leak:QWindowSystemInterface::handleScreenAdded\n"
-           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n";
-}
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "support/ModalResponder.h"
 
 #include "support/TempDir.h"
+#include "utils/qt/widgets/Prompts.h"
 
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -61,6 +62,56 @@ TEST(ModalResponder, AnswersAFileDialog)
     ASSERT_EQ(dialog.selectedFiles().size(), 1);
     EXPECT_EQ(QFileInfo(dialog.selectedFiles().front()).canonicalFilePath(),
         QFileInfo(QString::fromStdString(file)).canonicalFilePath());
+}
+
+// The program's prompts seam with Qt's real dialogs behind it: what the
+// program asked for arrives in the dialog, and the answer comes back.
+TEST(ModalResponder, AnswersTheSeamsRealWarningBox)
+{
+    ModalResponder<QMessageBox> answer([](QMessageBox* box) {
+        EXPECT_EQ(box->windowTitle(), "Huemill");
+        EXPECT_EQ(box->text(), "The file 'a.gpl' could not be read.");
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok); // a single Ok
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(Prompts::current().warning(nullptr, "Huemill", "The file 'a.gpl' could not be read.",
+                  QMessageBox::Ok, QMessageBox::NoButton),
+        QMessageBox::Ok);
+    EXPECT_TRUE(answer.answered());
+}
+
+TEST(ModalResponder, AnswersTheSeamsRealOpenDialog)
+{
+    hmtest::TempDir tmp;
+    for (const char* name : {"a.gpl", "b.map"})
+        std::ofstream(tmp.path(name)) << "x";
+    const QString filters = "GIMP palette (*.gpl);;Fractint map (*.map)";
+    const QString dir = QString::fromStdString(tmp.path());
+
+    // The preselected filter arrives; the file and the filter chosen return.
+    struct Case {
+        QString preselected, chosenFilter, file;
+    };
+    const Case cases[] = {{"Fractint map (*.map)", "Fractint map (*.map)", "b.map"},
+        {"Fractint map (*.map)", "GIMP palette (*.gpl)", "a.gpl"}};
+    for (const Case& c : cases) {
+        ModalResponder<QFileDialog> answer([&](QFileDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "Load palette");
+            EXPECT_EQ(d->nameFilters(), filters.split(";;"));
+            EXPECT_EQ(d->selectedNameFilter(), c.preselected);
+            d->selectNameFilter(c.chosenFilter);
+            d->findChild<QLineEdit*>("fileNameEdit")->setText(c.file);
+            static_cast<QDialog*>(d)->accept();
+        });
+        QString filter = c.preselected;
+        const QString chosen
+            = Prompts::current().getOpenFileName(nullptr, "Load palette", dir, filters, &filter);
+        EXPECT_TRUE(answer.answered());
+        EXPECT_EQ(QFileInfo(chosen).canonicalFilePath(),
+            QFileInfo(QString::fromStdString(tmp.path(c.file.toStdString()))).canonicalFilePath());
+        EXPECT_EQ(filter, c.chosenFilter);
+    }
 }
 
 TEST(ModalResponder, ResponderMadeFirstAnswersTheFirstWidget)

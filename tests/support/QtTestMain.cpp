@@ -5,20 +5,11 @@
 // with a private HOME and XDG folders (see cmake/HMTesting.cmake). The
 // offscreen platform is the default, since ctest lists the cases without the
 // test environment.
+#include "support/LsanSuppressions.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
-
-// Qt 5.15's offscreen platform never frees its screen; LeakSanitizer would
-// fail every run of this binary for it.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\n"
-           "leak:QPlatformScreen::QPlatformScreen\n"
-           "leak:QScreen::QScreen\n"
-           "leak:QWindowSystemInterface::handleScreenAdded\n"
-           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n";
-}
 
 int main(int argc, char** argv)
 {

@@ -15,6 +15,14 @@ std::ostream& operator<<(std::ostream& os, PromptKind kind)
         return os << "save file name";
     case PromptKind::OpenFileName:
         return os << "open file name";
+    case PromptKind::Information:
+        return os << "information";
+    case PromptKind::Warning:
+        return os << "warning";
+    case PromptKind::Color:
+        return os << "colour";
+    case PromptKind::Print:
+        return os << "print";
     }
     return os << "?";
 }

@@ -26,7 +26,19 @@ class QWidget;
 
 namespace hmtest {
 
-enum class PromptKind { Text, Question, Critical, SaveFileName, OpenFileName };
+// The kinds of prompt; the scripted double (ScriptedPrompts.h) uses the last
+// four too.
+enum class PromptKind {
+    Text,
+    Question,
+    Critical,
+    SaveFileName,
+    OpenFileName,
+    Information,
+    Warning,
+    Color,
+    Print
+};
 
 // One prompt: the title is the window title or file dialog caption; the text
 // is the label, the message or the file name filter. Prompts compare by kind,

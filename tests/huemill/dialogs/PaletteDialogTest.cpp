@@ -8,13 +8,16 @@
 #include "huemill/pal_gen/CosPaletteDialog.h"
 #include "huemill/pal_gen/PatternDialog.h"
 #include "huemill/pal_gen/PersianRasterDialog.h"
+#include "huemill/pal_manip/BlurDialog.h"
 #include "huemill/pal_manip/BrightnessContrastDialog.h"
+#include "huemill/pal_manip/ComponentManipDialog.h"
 #include "huemill/pal_manip/GradientTintDialog.h"
 #include "huemill/pal_manip/PaletteSizeDialog.h"
 #include "huemill/pal_manip/ShiftOrderDialog.h"
 #include "huemill/pal_manip/TintDialog.h"
 #include "huemill/pal_manip/HueSaturationValueDialog.h"
 #include "huemill/pal_manip/BrightnessContrast.h"
+#include "huemill/pal_manip/SharpenDialog.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
 
 #include <QCheckBox>
@@ -29,9 +32,9 @@ namespace {
 
 typedef RGBAColor<unsigned int> Colour;
 
-const QStringList kKinds
-    = {"cosini", "brightness_contrast", "hue_saturation_value", "interpolation", "tint",
-        "gradienttint", "pattern_generation", "persian_raster", "shift_order", "set_palette_size"};
+const QStringList kKinds = {"cosini", "brightness_contrast", "hue_saturation_value",
+    "component_manipulation", "sharpen", "blur", "interpolation", "tint", "gradienttint",
+    "pattern_generation", "persian_raster", "shift_order", "set_palette_size"};
 
 Palette<unsigned int> threeEntries()
 {
@@ -280,6 +283,22 @@ TEST_F(PaletteDialogTest, DialogClassesTable)
                     nullptr, nullptr, source, std::set<int> {0});
             },
             "Hue / saturation / value", "hue_saturation_value", {}, true},
+        {"ComponentManipDialog",
+            [&] {
+                return std::make_unique<ComponentManipDialog>(
+                    nullptr, nullptr, source, std::set<int> {0});
+            },
+            "Component manipulation", "component_manipulation", {}, true},
+        {"SharpenDialog",
+            [&] {
+                return std::make_unique<SharpenDialog>(nullptr, nullptr, source, std::set<int> {0});
+            },
+            "Sharpen palette", "sharpen", {}, true},
+        {"BlurDialog",
+            [&] {
+                return std::make_unique<BlurDialog>(nullptr, nullptr, source, std::set<int> {0});
+            },
+            "Blur palette", "blur", {}, true},
         {"ColorInterpolationDialog",
             [] { return std::make_unique<ColorInterpolationDialog>(nullptr, nullptr, 1024); },
             "Generate palette by interpolation", "interpolation",

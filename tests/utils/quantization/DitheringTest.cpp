@@ -5,6 +5,8 @@
 #include "literal/LiteralMapping.h"
 
 #include "utils/quantization/Dithering.h"
+#include "utils/quantization/Dithering_ErrorDiffusion.h"
+#include "utils/quantization/Dithering_Ordered.h"
 #include "utils/quantization/OctreePaletteLookup.h"
 
 #include "support/PaletteBuilders.h"

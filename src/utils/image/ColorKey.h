@@ -6,7 +6,9 @@
 // interleaved from the most significant down (R7 G7 B7 R6 G6 B6 ... B0). Its
 // top three bits are the root's child index, the next three the child index
 // one level down, and so on, so ascending keys are the octree's depth-first
-// order, and every octree node is one contiguous range of keys.
+// order, and every octree node is one contiguous range of keys. The image's
+// list of distinct colours and the quantisers' histograms both walk colours
+// in this order.
 namespace ColorKey {
 
 namespace detail {
