@@ -4,7 +4,7 @@
 #include "huemill/pal_gen/PatternDialog.h"
 
 #include "../dialogs/PaletteDialogTestSupport.h"
-#include "../pal_manip/ColorPromptsDouble.h"
+#include "support/ScriptedPrompts.h"
 #include "utils/qt/colorwidgets/ColorPushButton.h"
 
 #include <QCheckBox>
@@ -222,30 +222,34 @@ TEST_F(PatternDialogTest, EveryPresetAppliesThroughTheBar)
 
 TEST_F(PatternDialogTest, DividerColourDialog)
 {
+    using hmtest::ScriptedPrompts;
     PatternDialog dialog(nullptr, nullptr, source(2), D, false, 1024);
     ASSERT_TRUE(dialog.applySettingsText("pattern_generation 2.0.0\nbgcolor:#0000ff"));
-    ColorPromptsDouble prompts;
-    prompts.pointedAt = {QColor(255, 0, 0), QColor(0, 255, 0)};
+    ScriptedPrompts prompts;
     std::vector<QColor> buttonColours;
-    prompts.afterEachPoint
-        = [&](const QColor&) { buttonColours.push_back(dialog.colorButton->getColor()); };
+    QObject::connect(&dialog, &PaletteDialog::paletteChanged,
+        [&] { buttonColours.push_back(dialog.colorButton->getColor()); });
     PaletteRecorder recorder(&dialog);
+    prompts.answer(ScriptedPrompts::color(QColor(), {QColor(255, 0, 0), QColor(0, 255, 0)}));
     dialog.colorButton->click();
-    EXPECT_EQ(prompts.initials, std::vector<QColor> {QColor(0, 0, 255)});
+    ASSERT_EQ(prompts.prompts.size(), 1u);
+    EXPECT_EQ(prompts.prompts[0].initialColor, QColor(0, 0, 255));
+    EXPECT_TRUE(prompts.prompts[0].livePreview);
+    EXPECT_EQ(prompts.prompts[0].parent, &dialog);
     ASSERT_EQ(recorder.count(), 3u);
     EXPECT_EQ(recorder.palettes[0].colors[1], Colour(65280, 0, 0, 65535));
     EXPECT_EQ(recorder.palettes[1].colors[1], Colour(0, 65280, 0, 65535));
     EXPECT_EQ(recorder.palettes[2].colors[1], D);
-    EXPECT_EQ(buttonColours, (std::vector<QColor> {QColor(255, 0, 0), QColor(0, 255, 0)}));
+    EXPECT_EQ(buttonColours,
+        (std::vector<QColor> {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)}));
     EXPECT_EQ(dialog.dividerColor(), D);
-    EXPECT_EQ(dialog.colorButton->getColor(), QColor(0, 0, 255));
     EXPECT_EQ(barCombo(&dialog)->currentIndex(), 1);
 
-    prompts.pointedAt.clear();
-    prompts.answer = QColor(1, 2, 3);
+    prompts.answer(ScriptedPrompts::color(QColor(1, 2, 3)));
     dialog.colorButton->click();
     EXPECT_EQ(dialog.dividerColor(), Colour(256, 512, 768, 65535));
     EXPECT_EQ(recorder.last().colors[1], Colour(256, 512, 768, 65535));
+    EXPECT_EQ(dialog.colorButton->getColor(), QColor(1, 2, 3));
     EXPECT_TRUE(dialog.getSettings().contains("bgcolor:#010203\n"));
     EXPECT_EQ(barCombo(&dialog)->currentIndex(), 0);
 }
@@ -254,8 +258,8 @@ TEST_F(PatternDialogTest, LastSettingsAndTheButton)
 {
     {
         PatternDialog dialog(nullptr, nullptr, source(2), D, false, 1024);
-        ColorPromptsDouble prompts;
-        prompts.answer = QColor(0, 255, 0);
+        hmtest::ScriptedPrompts prompts;
+        prompts.answer(hmtest::ScriptedPrompts::color(QColor(0, 255, 0)));
         dialog.colorButton->click();
         dialog.pattern->setCurrentIndex(3);
         dialog.mirror->setChecked(true);

@@ -4,7 +4,7 @@
 #include "huemill/pal_manip/GradientTintDialog.h"
 
 #include "../dialogs/PaletteDialogTestSupport.h"
-#include "ColorPromptsDouble.h"
+#include "support/ScriptedPrompts.h"
 #include "utils/qt/colorwidgets/ColorPushButton.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
 
@@ -264,30 +264,35 @@ TEST_F(GradientTintDialogTest, EveryPresetAppliesThroughTheBar)
 
 TEST_F(GradientTintDialogTest, ColourDialogsPreviewAndCancelRestores)
 {
+    using hmtest::ScriptedPrompts;
     GradientTintDialog dialog(nullptr, nullptr, greys(2), {});
     apply(dialog, "color1:#000000\nopacity1:100\ncolor2:#000080\nopacity2:100\nindex2:1");
-    ColorPromptsDouble prompts;
-    prompts.pointedAt = {QColor(255, 0, 0), QColor(0, 255, 0)};
+    ScriptedPrompts prompts;
     std::vector<QColor> buttonColours;
-    prompts.afterEachPoint
-        = [&](const QColor&) { buttonColours.push_back(dialog.colorButton2->getColor()); };
+    QObject::connect(&dialog, &PaletteDialog::paletteChanged,
+        [&] { buttonColours.push_back(dialog.colorButton2->getColor()); });
     PaletteRecorder recorder(&dialog);
+    prompts.answer(ScriptedPrompts::color(QColor(), {QColor(255, 0, 0), QColor(0, 255, 0)}));
     dialog.colorButton2->click();
-    EXPECT_EQ(prompts.initials, std::vector<QColor> {QColor("#000080")});
+    ASSERT_EQ(prompts.prompts.size(), 1u);
+    EXPECT_EQ(prompts.prompts[0].initialColor, QColor("#000080"));
+    EXPECT_TRUE(prompts.prompts[0].livePreview);
     ASSERT_EQ(recorder.count(), 3u);
     EXPECT_EQ(recorder.palettes[0].colors[1], Colour(65280, 0, 0, 65535));
     EXPECT_EQ(recorder.palettes[1].colors[1], Colour(0, 65280, 0, 65535));
     EXPECT_EQ(recorder.palettes[2].colors[1], Colour(0, 0, 0x8000, 65535));
-    EXPECT_EQ(buttonColours, (std::vector<QColor> {QColor(255, 0, 0), QColor(0, 255, 0)}));
+    EXPECT_EQ(buttonColours,
+        (std::vector<QColor> {QColor(255, 0, 0), QColor(0, 255, 0), QColor("#000080")}));
     EXPECT_EQ(dialog.endColor(), QColor("#000080"));
-    EXPECT_EQ(dialog.colorButton2->getColor(), QColor("#000080"));
+    // The begin colour was not touched.
+    EXPECT_EQ(dialog.beginColor(), QColor("#000000"));
 
     // OK on the begin colour: kept, settings changed.
     recorder.clear();
-    prompts.answer = QColor(255, 255, 255);
-    prompts.pointedAt.clear();
+    prompts.answer(ScriptedPrompts::color(QColor(255, 255, 255)));
     dialog.colorButton1->click();
     ASSERT_EQ(recorder.count(), 1u);
+    EXPECT_EQ(prompts.prompts.back().initialColor, QColor("#000000"));
     EXPECT_EQ(recorder.last().colors[0], Colour(65280, 65280, 65280, 65535));
     EXPECT_EQ(dialog.colorButton1->getColor(), QColor(255, 255, 255));
     EXPECT_TRUE(dialog.getSettings().startsWith("color1:#ffffff\n"));

@@ -3,8 +3,8 @@
 #include "huemill/pal_manip/TintDialog.h"
 
 #include "../dialogs/PaletteDialogTestSupport.h"
-#include "ColorPromptsDouble.h"
-#include "../../support/ColorDialogDriver.h"
+#include "support/ScriptedPrompts.h"
+#include "support/ColorDialogDriver.h"
 #include "utils/qt/colorwidgets/ColorPushButton.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
 
@@ -171,33 +171,39 @@ TEST_F(TintDialogTest, EveryPresetAppliesThroughTheBar)
 
 TEST_F(TintDialogTest, ColourDialogPreviewsAndCancelRestores)
 {
+    using hmtest::ScriptedPrompts;
     TintDialog dialog(nullptr, nullptr, paletteOf({Colour(0, 0, 0, 65535)}), {});
     apply(dialog, "color:#000080\nopacity:100");
     barCombo(&dialog)->setCurrentIndex(2); // a preset: Save to DB is off
     apply(dialog, "color:#000080\nopacity:100");
-    ColorPromptsDouble prompts;
+    ScriptedPrompts prompts;
     PaletteRecorder recorder(&dialog);
+    // What the button shows at each preview.
     std::vector<QColor> buttonColours;
-    prompts.afterEachPoint
-        = [&](const QColor&) { buttonColours.push_back(dialog.colorButton->getColor()); };
-    prompts.pointedAt = {QColor(255, 0, 0), QColor(0, 255, 0)};
+    QObject::connect(&dialog, &PaletteDialog::paletteChanged,
+        [&] { buttonColours.push_back(dialog.colorButton->getColor()); });
+    const std::vector<QColor> pointedAt = {QColor(255, 0, 0), QColor(0, 255, 0)};
 
     // Cancel: every colour pointed at was previewed, then the old one comes
     // back, in the preview and on the button; the settings are unchanged.
+    prompts.answer(ScriptedPrompts::color(QColor(), pointedAt));
     dialog.colorButton->click();
-    EXPECT_EQ(prompts.initials, std::vector<QColor> {QColor("#000080")});
+    ASSERT_EQ(prompts.prompts.size(), 1u);
+    EXPECT_EQ(prompts.prompts[0].initialColor, QColor("#000080"));
+    EXPECT_TRUE(prompts.prompts[0].livePreview);
+    EXPECT_EQ(prompts.prompts[0].parent, &dialog);
     ASSERT_EQ(recorder.count(), 3u);
     EXPECT_EQ(recorder.palettes[0].colors[0], Colour(65280, 0, 0, 65535));
     EXPECT_EQ(recorder.palettes[1].colors[0], Colour(0, 65280, 0, 65535));
     EXPECT_EQ(recorder.palettes[2].colors[0], Colour(0, 0, 0x8000, 65535));
-    EXPECT_EQ(buttonColours, (std::vector<QColor> {QColor(255, 0, 0), QColor(0, 255, 0)}));
-    EXPECT_EQ(dialog.colorButton->getColor(), QColor("#000080"));
+    EXPECT_EQ(buttonColours,
+        (std::vector<QColor> {QColor(255, 0, 0), QColor(0, 255, 0), QColor("#000080")}));
     EXPECT_EQ(dialog.getSettings(), "color:#000080\nopacity:100\nsel_only:1\n");
     EXPECT_FALSE(barButton(&dialog, "Save to DB")->isEnabled());
 
     // OK: the chosen colour stays and the settings are marked changed.
     recorder.clear();
-    prompts.answer = QColor(0, 255, 0);
+    prompts.answer(ScriptedPrompts::color(QColor(0, 255, 0), pointedAt));
     dialog.colorButton->click();
     ASSERT_EQ(recorder.count(), 3u);
     EXPECT_EQ(recorder.last().colors[0], Colour(0, 65280, 0, 65535));
