@@ -1,12 +1,13 @@
 # The two commands a fresh Debian 12 machine needs:
-#   make run    installs what is missing, builds Release and starts the program
+#   make run    installs what is missing, builds Release and starts huemill
 #   make test   installs what is missing, builds and runs every test
 JOBS        ?= $(shell nproc)
 BUILD_DIR   ?= build/release
 ASAN_DIR    ?= build/asan
 CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 60
 
-.PHONY: run test test-asan build deps clean format format-check
+.PHONY: run test test-asan build deps clean format format-check fuzz
 
 deps:
 	@scripts/install-deps
@@ -16,13 +17,7 @@ build: deps
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD_DIR)/bin/huemill ]; then \
-	  exec $(BUILD_DIR)/bin/huemill; \
-	elif [ -x $(BUILD_DIR)/bin/huepress ]; then \
-	  exec $(BUILD_DIR)/bin/huepress --help; \
-	else \
-	  echo "Nothing to start yet: 'make run' will start huemill once it is built (huepress --help until then)."; \
-	fi
+	@exec $(BUILD_DIR)/bin/huemill
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
@@ -34,6 +29,11 @@ test-asan: deps
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# The libFuzzer programs of fuzz/ (clang, sanitizers, built in build/fuzz),
+# each run for FUZZ_SECONDS; `make test` only replays their corpora.
+fuzz:
+	@fuzz/run.sh $(FUZZ_SECONDS)
 
 # Every C++ file of the project in the one style of .clang-format.
 FORMAT_FILES = git ls-files '*.cpp' '*.h' | grep -v '^fuzz/corpus/'

@@ -160,9 +160,10 @@ int convertPalettes()
     if (verbose)
         std::cout << "Scanning for files..." << std::endl;
     std::vector<std::string> files;
+    std::size_t unreadableFolders = 0;
     if (!collectInputFiles(files, oc.stringValue("input"), oc.boolValue("recurse"),
             oc.boolValue("print-files"), oc.stringValue("print-files.prefix"),
-            oc.stringValue("print-files.divider")))
+            oc.stringValue("print-files.divider"), &unreadableFolders))
         return CONVERSION_NO_FILES;
     const std::size_t count = files.size();
     if (verbose)
@@ -175,7 +176,9 @@ int convertPalettes()
     const unsigned int maxColors = limit ? static_cast<unsigned int>(oc.intValue("max-colors")) : 0;
 
     WrittenFiles written(files);
-    bool failures = false;
+    // A folder that could not be searched left files out: the run fails like
+    // one with files that could not be converted.
+    bool failures = unreadableFolders > 0;
     for (const std::string& file : files) {
         PaletteFormat source = fixedSource;
         if (source == PF_UNKNOWN)

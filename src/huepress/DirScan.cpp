@@ -1,10 +1,15 @@
 #include "huepress/DirScan.h"
 
+#include <cerrno>
+
 #include <sys/stat.h>
 
 DirScan::DirScan(const std::string& base) : base_(base)
 {
     dir_ = ::opendir(base.empty() ? "." : base.c_str());
+    // A folder that is not there (a pattern's folder part, a file) simply
+    // finds nothing; one that is there and cannot be read is a failure.
+    failed_ = dir_ == nullptr && errno != ENOENT && errno != ENOTDIR;
 }
 
 DirScan::~DirScan()
@@ -37,9 +42,13 @@ bool DirScan::next(DirEntry& entry)
 {
     if (dir_ == nullptr)
         return false;
+    errno = 0;
     const struct dirent* found = ::readdir(dir_);
-    if (found == nullptr)
+    if (found == nullptr) {
+        if (errno != 0)
+            failed_ = true;
         return false;
+    }
     entry.name = found->d_name;
     // The entry type of readdir saves a stat per entry where the file system
     // delivers it; links and unknown types are looked at.

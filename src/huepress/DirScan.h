@@ -22,7 +22,7 @@ struct DirEntry {
 
 // One pass over the entries of a folder, "." and ".." included, in the order
 // the file system delivers them. A folder that does not exist or cannot be
-// read simply has no entries.
+// read has no entries, and failed() tells so; so does a read that breaks off.
 class DirScan {
 public:
     // base: the folder's text as it prefixes the entries ("" for the current
@@ -35,8 +35,14 @@ public:
     // Fills the next entry; false when there is none left.
     bool next(DirEntry& entry);
 
+    // True when an existing folder could not be opened (no permission, name
+    // too long, too many open files) or its entries could not all be read.
+    // A folder that does not exist is no failure: it has no entries.
+    bool failed() const { return failed_; }
+
 private:
     DIR* dir_ = nullptr;
+    bool failed_ = false;
     std::string base_;
 };
 

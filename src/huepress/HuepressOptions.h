@@ -6,3 +6,7 @@
 class OptionsCont;
 
 OptionsCont& huepressOptions();
+
+// Registers the converter's options, section by section, with their help
+// texts, and sets the head and tail of the help screen.
+void registerHuepressOptions(OptionsCont& oc);

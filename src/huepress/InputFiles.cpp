@@ -1,6 +1,7 @@
 #include "huepress/InputFiles.h"
 
 #include <algorithm>
+#include <climits>
 #include <iostream>
 
 #include "huepress/DirScan.h"
@@ -8,9 +9,16 @@
 #include "utils/common/StringTokenizer.h"
 
 bool collectInputFiles(std::vector<std::string>& files, const std::string& input, bool recurse,
-    bool printFiles, const std::string& prefix, const std::string& divider)
+    bool printFiles, const std::string& prefix, const std::string& divider,
+    std::size_t* unreadableFolders)
 {
-    files = expandInputList(input, recurse);
+    UnreadableFolders unreadable;
+    files = expandInputList(input, recurse, &unreadable);
+    // Files were left out: say where, so that exit 0 never hides them.
+    for (const std::string& folder : unreadable)
+        std::cerr << "Error: Folder '" << folder << "' could not be read." << std::endl;
+    if (unreadableFolders)
+        *unreadableFolders = unreadable.size();
 
     // Every missing file is named before the run gives up.
     bool complete = true;
@@ -40,12 +48,13 @@ bool collectInputFiles(std::vector<std::string>& files, const std::string& input
     return true;
 }
 
-std::vector<std::string> expandInputList(const std::string& input, bool recurse)
+std::vector<std::string> expandInputList(
+    const std::string& input, bool recurse, UnreadableFolders* unreadable)
 {
     std::vector<std::string> result;
     StringTokenizer items(input, ",");
     while (items.hasMoreTokens()) {
-        std::vector<std::string> paths = expandInputItem(items.nextToken(), recurse);
+        std::vector<std::string> paths = expandInputItem(items.nextToken(), recurse, unreadable);
         // Byte-wise order (std::string compares its chars as unsigned).
         std::sort(paths.begin(), paths.end());
         result.insert(result.end(), paths.begin(), paths.end());
@@ -53,7 +62,8 @@ std::vector<std::string> expandInputList(const std::string& input, bool recurse)
     return result;
 }
 
-std::vector<std::string> expandInputItem(const std::string& item, bool recurse)
+std::vector<std::string> expandInputItem(
+    const std::string& item, bool recurse, UnreadableFolders* unreadable)
 {
     if (item.find_first_of("*?") != std::string::npos) {
         // The pattern is the last path component; "\" is not a separator here
@@ -61,13 +71,13 @@ std::vector<std::string> expandInputItem(const std::string& item, bool recurse)
         // root ("/*.gpl") searches "/", not the current folder.
         const std::string::size_type slash = item.rfind('/');
         if (slash == std::string::npos)
-            return scanDirectory("", item, recurse);
+            return scanDirectory("", item, recurse, unreadable);
         const std::string folder = slash == 0 ? std::string("/") : item.substr(0, slash);
-        return scanDirectory(folder, item.substr(slash + 1), recurse);
+        return scanDirectory(folder, item.substr(slash + 1), recurse, unreadable);
     }
     if (isDirectory(item)) {
         if (recurse)
-            return scanDirectory(item, "", true);
+            return scanDirectory(item, "", true, unreadable);
         return {};
     }
     return {item};
@@ -76,19 +86,38 @@ std::vector<std::string> expandInputItem(const std::string& item, bool recurse)
 namespace {
 
 // Appends the matching entries of one folder (and, recursing, of its
-// subfolders) to result.
+// subfolders) to result. The folder's entries are read and the folder closed
+// before any subfolder is opened, so a deep tree holds one folder open at a
+// time and cannot run out of file descriptors.
 void scanInto(std::vector<std::string>& result, const std::string& folder,
-    const std::string& pattern, bool recurse)
+    const std::string& pattern, bool recurse, UnreadableFolders* unreadable)
 {
     const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    DirScan scan(base);
-    DirEntry entry;
-    while (scan.next(entry)) {
-        if (entry.name == "." || entry.name == "..")
-            continue;
+    std::vector<DirEntry> entries;
+    bool failed = false;
+    {
+        DirScan scan(base);
+        DirEntry entry;
+        while (scan.next(entry)) {
+            if (entry.name == "." || entry.name == "..")
+                continue;
+            // A path the system cannot take could be neither converted nor
+            // searched: the folder counts as not readable.
+            if (base.size() + entry.name.size() >= PATH_MAX) {
+                failed = true;
+                continue;
+            }
+            entries.push_back(entry);
+        }
+        failed = failed || scan.failed();
+    }
+    if (failed && unreadable)
+        unreadable->push_back(folder.empty() ? std::string(".") : folder);
+
+    for (const DirEntry& entry : entries) {
         const std::string path = base + entry.name;
         if (recurse && entry.kind == DirEntryKind::Folder) {
-            scanInto(result, path, pattern, true);
+            scanInto(result, path, pattern, true, unreadable);
             continue;
         }
         // Links to folders are not followed: a link back up the tree would
@@ -102,10 +131,10 @@ void scanInto(std::vector<std::string>& result, const std::string& folder,
 
 } // namespace
 
-std::vector<std::string> scanDirectory(
-    const std::string& folder, const std::string& pattern, bool recurse)
+std::vector<std::string> scanDirectory(const std::string& folder, const std::string& pattern,
+    bool recurse, UnreadableFolders* unreadable)
 {
     std::vector<std::string> result;
-    scanInto(result, folder, pattern, recurse);
+    scanInto(result, folder, pattern, recurse, unreadable);
     return result;
 }

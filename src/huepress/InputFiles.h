@@ -6,19 +6,30 @@
 #include <string>
 #include <vector>
 
-// Replaces files with the expanded list, reports every listed file that does
-// not exist, prints the list when asked, and reports an empty list. True when
-// the list is complete and not empty.
+// Replaces files with the expanded list, reports every folder that could not
+// be read and every listed file that does not exist, prints the list when
+// asked, and reports an empty list. True when the list is complete and not
+// empty; a folder that could not be read leaves the list incomplete but
+// usable: it is counted in `unreadableFolders` (when given) and the run goes
+// on with the files that were found.
 bool collectInputFiles(std::vector<std::string>& files, const std::string& input, bool recurse,
-    bool printFiles, const std::string& prefix, const std::string& divider);
+    bool printFiles, const std::string& prefix, const std::string& divider,
+    std::size_t* unreadableFolders = nullptr);
+
+// The folders that a search met and could not read, in the order met.
+using UnreadableFolders = std::vector<std::string>;
 
 // All items expanded, each item's paths sorted, the items in their order.
-std::vector<std::string> expandInputList(const std::string& input, bool recurse);
+std::vector<std::string> expandInputList(
+    const std::string& input, bool recurse, UnreadableFolders* unreadable = nullptr);
 
 // The paths of one item, unsorted.
-std::vector<std::string> expandInputItem(const std::string& item, bool recurse);
+std::vector<std::string> expandInputItem(
+    const std::string& item, bool recurse, UnreadableFolders* unreadable = nullptr);
 
 // The entries of a folder whose names match the pattern (an empty pattern
-// matches all), with those of its subfolders when recursing.
-std::vector<std::string> scanDirectory(
-    const std::string& folder, const std::string& pattern, bool recurse);
+// matches all), with those of its subfolders when recursing. A folder that
+// cannot be read, or whose entries' paths would be too long to open, is
+// added to `unreadable`; its readable neighbours are still searched.
+std::vector<std::string> scanDirectory(const std::string& folder, const std::string& pattern,
+    bool recurse, UnreadableFolders* unreadable = nullptr);

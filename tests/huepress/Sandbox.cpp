@@ -1,5 +1,7 @@
 #include "Sandbox.h"
 
+#include "support/Files.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,36 +9,20 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
 
 std::string huepressProgram() { return std::string(HM_BIN_DIR) + "/huepress"; }
 
-Sandbox::Sandbox()
+Sandbox::Sandbox() : root_("huepress-test-"), dir_(root_.path("work"))
 {
-    std::string pattern = (fs::temp_directory_path() / "huepress-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot create a temporary folder");
-    root_ = pattern;
-    dir_ = root_ + "/work";
     fs::create_directory(dir_);
-}
-
-Sandbox::~Sandbox()
-{
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
 }
 
 void Sandbox::write(const std::string& relative, const std::string& content) const
 {
-    const fs::path file = fs::path(dir_) / relative;
-    fs::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << content;
+    hmtest::writeFile(path(relative), content);
 }
 
 void Sandbox::mkdir(const std::string& relative) const
@@ -46,11 +32,7 @@ void Sandbox::mkdir(const std::string& relative) const
 
 std::string Sandbox::read(const std::string& relative) const
 {
-    std::ifstream in(
-        relative.empty() || relative[0] != '/' ? path(relative) : relative, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return hmtest::readFile(relative.empty() || relative[0] != '/' ? path(relative) : relative);
 }
 
 bool Sandbox::exists(const std::string& relative) const
@@ -69,22 +51,10 @@ std::vector<std::string> Sandbox::files() const
     return result;
 }
 
-namespace {
-
-std::string slurp(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-} // namespace
-
 RunResult Sandbox::run(const std::vector<std::string>& args) const
 {
-    const std::string outFile = root_ + "/stdout";
-    const std::string errFile = root_ + "/stderr";
+    const std::string outFile = root_.path("stdout");
+    const std::string errFile = root_.path("stderr");
     const std::string program = huepressProgram();
 
     std::vector<std::string> argvText;
@@ -116,8 +86,8 @@ RunResult Sandbox::run(const std::vector<std::string>& args) const
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) { }
     RunResult result;
-    result.out = slurp(outFile);
-    result.err = slurp(errFile);
+    result.out = hmtest::readFile(outFile);
+    result.err = hmtest::readFile(errFile);
     result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
 }

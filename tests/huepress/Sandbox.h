@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 struct RunResult {
     std::string out;
     std::string err;
@@ -15,7 +17,6 @@ struct RunResult {
 class Sandbox {
 public:
     Sandbox();
-    ~Sandbox();
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
 
@@ -34,7 +35,7 @@ public:
     RunResult run(const std::vector<std::string>& args) const;
 
 private:
-    std::string root_; // holds the working folder and the captured streams
+    hmtest::TempDir root_; // holds the working folder and the captured streams
     std::string dir_;
 };
 

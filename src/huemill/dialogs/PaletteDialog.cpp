@@ -1,31 +1,52 @@
 #include "huemill/dialogs/PaletteDialog.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QLabel>
+#include <QFrame>
 #include <QVBoxLayout>
 
-PaletteDialog::PaletteDialog(QWidget* parent, const QString& title, const QString& settingsName,
-    const Palette<unsigned int>& source)
-    : QDialog(parent), source_(source), settingsName_(settingsName)
+PaletteDialog::PaletteDialog(QWidget* parent) : PaletteDialog(parent, std::set<int>()) { }
+
+PaletteDialog::PaletteDialog(QWidget* parent, const std::set<int>& selection)
+    : QDialog(parent), selection_(selection)
 {
-    setWindowTitle(title);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+}
+
+QVBoxLayout* PaletteDialog::beginLayout(
+    QSqlDatabase* settingsDb, int presetCount, const std::vector<QString>& presetNames)
+{
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("This dialog is not built yet."), this));
+    settingsIO = new DialogSettingsIO(this, settingsDb, presetCount, presetNames);
+    layout->addWidget(settingsIO);
+    layout->addWidget(createSeparatorLine(settingsIO));
+    return layout;
+}
+
+QCheckBox* PaletteDialog::createSelectedOnlyBox()
+{
+    selectedOnly_ = new QCheckBox(tr("Selected only"), this);
+    selectedOnly_->setChecked(false);
+    selectedOnly_->setEnabled(!selection_.empty());
+    return selectedOnly_;
+}
+
+bool PaletteDialog::selectedOnlyApplies() const
+{
+    return selectedOnly_ != nullptr && selectedOnly_->isChecked() && !selection_.empty();
+}
+
+std::set<int> PaletteDialog::changedEntries() const
+{
+    return selectedOnlyApplies() ? selection_ : std::set<int>();
+}
+
+QDialogButtonBox* PaletteDialog::addButtonBox(QVBoxLayout* layout)
+{
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->setCenterButtons(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-}
-
-void PaletteDialog::recompute(bool force)
-{
-    if (!force && loading)
-        return;
-    emit paletteChanged(source_);
-}
-
-bool PaletteDialog::setSettings(const std::vector<KeyValue>& settings)
-{
-    (void)settings;
-    return true;
+    return buttons;
 }

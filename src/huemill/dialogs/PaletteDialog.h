@@ -1,42 +1,85 @@
 #pragma once
-// The base of the dialogs that compute a new palette for the main window. A
-// palette dialog emits its resulting palette through paletteChanged on every
-// recompute, so the window can show a live preview; the window's runner keeps
-// the old palette, records the new one on OK and restores the old one on
-// Cancel.
+// The base of the dialogs that compute a new palette for the main window.
 //
-// Until the real dialogs replace them, the derived classes are stand-ins: an
-// empty dialog with OK and Cancel whose result is its source palette.
+// A palette dialog reads its controls (and, for most, a copy of the current
+// palette), computes a palette and emits it through paletteChanged on every
+// change, so that the window shows a live preview. The window's runner
+// connects paletteChanged, calls recompute(false) once, runs the dialog and,
+// on OK, records the last emitted palette as one undoable change and stores
+// the dialog's settings; on Cancel it puts its own copy back.
+//
+// The protocol every palette dialog with a settings bar follows:
+//   - construction: the base constructor, the copies of the inputs, the
+//     title, beginLayout() (bar and separator line), the controls connected
+//     to value slots, createSelectedOnlyBox() where the dialog offers it,
+//     addButtonBox(), the sizing, and last restoreLast();
+//   - a value slot calls recompute(false), then settingsChanged();
+//   - recompute(force) returns at once when force is false while the bar
+//     applies a settings text (loading); otherwise it emits exactly one
+//     palette;
+//   - setSettings refuses the whole text (false, nothing changed, nothing
+//     emitted) when a value does not parse, and otherwise ends with
+//     recompute(true), so that a settings text emits one palette in all.
 
 #include <QDialog>
 #include <QString>
 
+#include <set>
+#include <vector>
+
 #include "utils/palette/Palette.h"
 #include "utils/qt/widgets/DialogSettingsIO.h"
+
+class QCheckBox;
+class QDialogButtonBox;
+class QSqlDatabase;
+class QVBoxLayout;
 
 class PaletteDialog : public QDialog, public DialogSettingsIO::DialogSettingsIOParent {
     Q_OBJECT
 
 public:
-    PaletteDialog(QWidget* parent, const QString& title, const QString& settingsName,
-        const Palette<unsigned int>& source);
+    /// A dialog without a selection.
+    explicit PaletteDialog(QWidget* parent);
+    /// A dialog that offers "Selected only" on a copy of the window's
+    /// selection.
+    PaletteDialog(QWidget* parent, const std::set<int>& selection);
 
     /// Whether the previews recolour the image (every dialog but the sorting).
     virtual bool appliesToImage() const { return true; }
-    /// Builds the resulting palette and emits it; with force false nothing
-    /// happens while the dialog restores its settings.
-    virtual void recompute(bool force);
+    /// Builds the resulting palette and emits it once; with force false it
+    /// does nothing while the bar applies a settings text.
+    virtual void recompute(bool force) = 0;
 
-    QString getSettingsName() const override { return settingsName_; }
-    QString getSettings() const override { return QString(); }
-    bool setSettings(const std::vector<KeyValue>& settings) override;
+    /// The copy of the selection taken at construction.
+    const std::set<int>& selection() const { return selection_; }
+    /// The "Selected only" box; null in the dialogs that do not offer it.
+    QCheckBox* selectedOnlyBox() const { return selectedOnly_; }
+    /// The settings bar; null in a dialog without one.
+    DialogSettingsIO* settingsBar() const { return settingsIO; }
 
 signals:
     void paletteChanged(const Palette<unsigned int>& palette);
 
 protected:
-    Palette<unsigned int> source_;
+    /// The dialog's vertical layout with the settings bar (given the
+    /// database and the built-in presets) and the separator line under it.
+    QVBoxLayout* beginLayout(
+        QSqlDatabase* settingsDb, int presetCount, const std::vector<QString>& presetNames = {});
+    /// Creates the unchecked "Selected only" box, enabled only when the
+    /// selection is not empty, and keeps it; the caller places and connects
+    /// it.
+    QCheckBox* createSelectedOnlyBox();
+    /// True when "Selected only" exists, is checked and the selection is not
+    /// empty.
+    bool selectedOnlyApplies() const;
+    /// The indices a computation should change: the selection when "Selected
+    /// only" applies, else the empty set (every entry).
+    std::set<int> changedEntries() const;
+    /// The centred OK and Cancel buttons, added to the layout.
+    QDialogButtonBox* addButtonBox(QVBoxLayout* layout);
 
 private:
-    QString settingsName_;
+    QCheckBox* selectedOnly_ = nullptr;
+    std::set<int> selection_;
 };

@@ -199,7 +199,7 @@ HMImage* GenImageDialog::generate()
     HMImage* image = preview->renderImage(width, height, mode, stretch);
     if (image == nullptr) {
         QWidget* owner = parentWidget() != nullptr ? parentWidget() : this;
-        DialogSettingsIO::activePrompts().critical(owner, tr("Render error"),
+        Prompts::current().critical(owner, tr("Render error"),
             tr("The image of %1 x %2 pixels could not be rendered.\n%3")
                 .arg(width)
                 .arg(height)

@@ -1,8 +1,67 @@
 #include "huemill/pal_manip/BrightnessContrastDialog.h"
 
+#include "huemill/pal_manip/BrightnessContrast.h"
+#include "utils/qt/widgets/QCombinedSliderSpin.h"
+
+#include <QCheckBox>
+#include <QVBoxLayout>
+
 BrightnessContrastDialog::BrightnessContrastDialog(QWidget* parent, QSqlDatabase* settingsDb,
     const Palette<unsigned int>& source, const std::set<int>& selection)
-    : PaletteDialog(
-        parent, tr("Brightness / contrast"), QStringLiteral("brightness_contrast"), source),
-      settingsDb_(settingsDb), selection_(selection)
-{ }
+    : PaletteDialog(parent, selection), source_(source)
+{
+    setWindowTitle(tr("Brightness / contrast"));
+    QVBoxLayout* layout = beginLayout(settingsDb, 0);
+
+    brightness = new QCombinedSliderSpin(tr("Brightness"), -255, 255, 0, 1, 32, this);
+    connect(brightness, &QCombinedSliderSpin::valueChanged, this,
+        &BrightnessContrastDialog::valueChanged);
+    layout->addWidget(brightness);
+    layout->addSpacing(10);
+
+    contrast = new QCombinedSliderSpin(tr("Contrast"), -255, 255, 0, 1, 32, this);
+    connect(contrast, &QCombinedSliderSpin::valueChanged, this,
+        &BrightnessContrastDialog::valueChanged);
+    layout->addWidget(contrast);
+    layout->addSpacing(10);
+
+    QCheckBox* selectedOnly = createSelectedOnlyBox();
+    connect(selectedOnly, &QCheckBox::stateChanged, this, &BrightnessContrastDialog::valueChanged);
+    layout->addWidget(selectedOnly);
+    layout->addSpacing(10);
+
+    addButtonBox(layout);
+
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFixedWidth(320);
+    setFixedHeight(layout->sizeHint().height());
+
+    rows_.add(QStringLiteral("brightness"), brightness)
+        .add(QStringLiteral("contrast"), contrast)
+        .add(QStringLiteral("sel_only"), selectedOnly);
+
+    restoreLast();
+}
+
+void BrightnessContrastDialog::valueChanged(int value)
+{
+    (void)value;
+    recompute(false);
+    settingsChanged();
+}
+
+void BrightnessContrastDialog::recompute(bool force)
+{
+    if (!force && loading)
+        return;
+    emit paletteChanged(
+        brightnessContrast(source_, brightness->value(), contrast->value(), changedEntries()));
+}
+
+bool BrightnessContrastDialog::setSettings(const std::vector<KeyValue>& settings)
+{
+    if (!rows_.read(settings))
+        return false;
+    recompute(true);
+    return true;
+}

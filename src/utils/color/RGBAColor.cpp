@@ -124,9 +124,11 @@ HSVAColor<double>::HSVAColor(const RGBAColor<unsigned int>& c)
 
 RGBAColor<unsigned char> RGBAColor<unsigned int>::toRGBA8() const
 {
-    return RGBAColor<unsigned char>(static_cast<unsigned char>((r >> 8) & 0xFF),
-        static_cast<unsigned char>((g >> 8) & 0xFF), static_cast<unsigned char>((b >> 8) & 0xFF),
-        static_cast<unsigned char>((a >> 8) & 0xFF));
+    using ChannelUtil::highByteMasked;
+    return RGBAColor<unsigned char>(static_cast<unsigned char>(highByteMasked(r)),
+        static_cast<unsigned char>(highByteMasked(g)),
+        static_cast<unsigned char>(highByteMasked(b)),
+        static_cast<unsigned char>(highByteMasked(a)));
 }
 
 RGBAColor<double> RGBAColor<unsigned int>::toRGBAd() const

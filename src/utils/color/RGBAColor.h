@@ -62,7 +62,7 @@ public:
     }
     bool operator!=(const RGBAColor& o) const { return !(*this == o); }
 
-    /// Each channel c >> 8.
+    /// Each channel's high byte, cut to 8 bits (ChannelUtil::highByteMasked).
     RGBAColor<unsigned char> toRGBA8() const;
     /// Each channel c / 65535.
     RGBAColor<double> toRGBAd() const;

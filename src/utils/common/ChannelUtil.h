@@ -20,4 +20,22 @@ inline unsigned int fromDouble(double value)
     return static_cast<unsigned int>(static_cast<std::uint64_t>(whole) & 0xFFFFFFFFu);
 }
 
+// The 8-bit value of a 16-bit channel is its high byte. Channels normally stay
+// within 0..65535, but unclamped colour-model conversions can push them
+// beyond, and two rules for such a channel are in use; each caller keeps the
+// one it has always had, since it decides the colours of stored files and
+// images.
+
+// The high byte, held to 255: 65536 and above give 255. Used where colours
+// are packed for images and GIF colour maps.
+inline unsigned int highByteClamped(unsigned int channel)
+{
+    const unsigned int v = channel >> 8;
+    return v > 255u ? 255u : v;
+}
+
+// The high byte, cut to 8 bits: bits above 16 are dropped (65536 gives 0).
+// Used where colours are shown in widgets and read for dithering.
+inline unsigned int highByteMasked(unsigned int channel) { return (channel >> 8) & 0xFFu; }
+
 } // namespace ChannelUtil

@@ -66,6 +66,14 @@ void LineReader::endOfData()
     scan_ = 0;
 }
 
+std::string LineReader::failReading()
+{
+    failed_ = true;
+    stream_.setstate(std::ios::failbit);
+    endOfData();
+    return std::string();
+}
+
 std::string LineReader::nextLine()
 {
     ok_ = true;
@@ -76,15 +84,14 @@ std::string LineReader::nextLine()
         if (feed != std::string::npos)
             break;
         scan_ = pending_.size();
+        if (scan_ - head_ > MaxLineLength)
+            return failReading();
         if (readPosition_ >= fileSize_)
             break;
-        if (!isGood()) {
-            // The file cannot be read further (it shrank, or a read failed):
-            // that ends it, and the unfinished line is not handed out.
-            failed_ = true;
-            endOfData();
-            return std::string();
-        }
+        // The file cannot be read further (it shrank, or a read failed): that
+        // ends it, and the unfinished line is not handed out.
+        if (!isGood())
+            return failReading();
         const std::size_t want = std::min(fileSize_ - readPosition_, BufferSize);
         stream_.read(buffer_, static_cast<std::streamsize>(want));
         const std::size_t got = static_cast<std::size_t>(stream_.gcount());
@@ -101,6 +108,8 @@ std::string LineReader::nextLine()
     }
 
     std::string line;
+    if (feed != std::string::npos && feed - head_ > MaxLineLength)
+        return failReading();
     if (feed != std::string::npos) {
         line.assign(pending_, head_, feed - head_);
         consumed_ += feed - head_ + 1;

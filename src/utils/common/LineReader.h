@@ -24,9 +24,16 @@ public:
 // reading: the complete lines that arrived are handed out, the unfinished one
 // is not; nextLineChecked throws NoMoreLinesException there and isGood()
 // turns false.
+//
+// A line longer than MaxLineLength bytes (its line feed not counted) fails the
+// reading in the same way, after at most MaxLineLength + 1024 bytes were read:
+// no palette line comes near it, and a file of one endless line must not be
+// held whole in memory.
 class LineReader {
 public:
     using LineFunction = std::function<bool(const std::string&)>;
+
+    static constexpr std::size_t MaxLineLength = std::size_t(1) << 20;
 
     LineReader();
     explicit LineReader(const std::string& fileName);
@@ -75,6 +82,7 @@ private:
 
     void openFile();
     void endOfData();
+    std::string failReading();
 
     std::string fileName_;
     std::ifstream stream_;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "utils/image/PackedRGB.h"
+#include "utils/common/ChannelUtil.h"
 
 namespace {
 
@@ -44,9 +44,9 @@ ColorMapPtr makeColorMap(const Palette<unsigned int>& palette)
         return nullptr;
     map->BitsPerPixel = bits;
     for (size_t i = 0; i < palette.colors.size(); ++i) {
-        map->Colors[i].Red = GifByteType(channel8(palette.colors[i].r));
-        map->Colors[i].Green = GifByteType(channel8(palette.colors[i].g));
-        map->Colors[i].Blue = GifByteType(channel8(palette.colors[i].b));
+        map->Colors[i].Red = GifByteType(ChannelUtil::highByteClamped(palette.colors[i].r));
+        map->Colors[i].Green = GifByteType(ChannelUtil::highByteClamped(palette.colors[i].g));
+        map->Colors[i].Blue = GifByteType(ChannelUtil::highByteClamped(palette.colors[i].b));
     }
     return map;
 }

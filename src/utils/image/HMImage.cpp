@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "utils/image/ColorKey.h"
 #include "utils/image/PackedRGB.h"
 
 namespace {
@@ -12,39 +13,6 @@ namespace {
 template <typename T> void deleteArray(void* p) { delete[] static_cast<T*>(p); }
 
 const QRgb kOpaqueBlack = 0xFF000000u;
-
-// Spreads the 8 bits of v to every third bit of a 24-bit value (bit i to 3i).
-unsigned int spreadBits(unsigned int v)
-{
-    unsigned int r = 0;
-    for (int i = 0; i < 8; ++i)
-        r |= ((v >> i) & 1u) << (3 * i);
-    return r;
-}
-
-// The key that orders colours as the depth-first walk of a colour octree
-// visits its leaves: the colour's bits interleaved from the most significant
-// down, red, green, blue at each bit position.
-struct MortonTable {
-    unsigned int spread[256];
-    MortonTable()
-    {
-        for (unsigned int i = 0; i < 256; ++i)
-            spread[i] = spreadBits(i);
-    }
-    unsigned int key(unsigned int r, unsigned int g, unsigned int b) const
-    {
-        return (spread[r] << 2) | (spread[g] << 1) | spread[b];
-    }
-};
-
-unsigned int compactBits(unsigned int key)
-{
-    unsigned int v = 0;
-    for (int i = 0; i < 8; ++i)
-        v |= ((key >> (3 * i)) & 1u) << i;
-    return v;
-}
 
 // Whether Qt can hold an image of this size (it addresses at most INT_MAX bytes).
 bool fitsQImage(int64_t w, int64_t h, int bytesPerPixel)
@@ -390,16 +358,13 @@ void HMImage::getPalette(Palette<unsigned int>& out) const
     case MODE_RGB: {
         if (!image || image->isNull())
             return;
-        // One bit per colour, addressed by its interleaved key, so walking
-        // the bits upwards lists the colours in octree order.
-        static const MortonTable morton;
+        // One bit per colour, addressed by its octree key, so walking the
+        // bits upwards lists the colours in octree order.
         std::vector<uint64_t> seen((1u << 24) / 64, 0);
         for (int64_t y = 0; y < height; ++y) {
             const QRgb* line = reinterpret_cast<const QRgb*>(image->constScanLine(int(y)));
             for (int64_t x = 0; x < width; ++x) {
-                const QRgb p = line[x];
-                const unsigned int key
-                    = morton.key(unsigned(qRed(p)), unsigned(qGreen(p)), unsigned(qBlue(p)));
+                const uint32_t key = ColorKey::fromColor(line[x]);
                 seen[key >> 6] |= uint64_t(1) << (key & 63);
             }
         }
@@ -408,9 +373,9 @@ void HMImage::getPalette(Palette<unsigned int>& out) const
             while (bits) {
                 const int bit = __builtin_ctzll(bits);
                 bits &= bits - 1;
-                const unsigned int key = unsigned(word * 64 + size_t(bit));
-                out.addColor(compactBits(key >> 2) << 8, compactBits(key >> 1) << 8,
-                    compactBits(key) << 8, 65535);
+                const uint32_t c = ColorKey::toColor(uint32_t(word * 64 + size_t(bit)));
+                out.addColor(
+                    ((c >> 16) & 0xFFu) << 8, ((c >> 8) & 0xFFu) << 8, (c & 0xFFu) << 8, 65535);
             }
         }
         break;

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstring>
@@ -14,6 +15,8 @@ namespace {
 const uint64_t kMaxHeaderText = 1u << 20;
 // Deflate cannot expand its input by more than about 1032 to 1.
 const uint64_t kMaxDeflateRatio = 1032;
+// The first output buffer of an inflated member; it doubles as it fills.
+const size_t kFirstInflateChunk = 64 * 1024;
 
 const char kMagic[6] = {'\x93', 'N', 'U', 'M', 'P', 'Y'};
 
@@ -489,7 +492,11 @@ NumpyArray load_npz_member(FILE* fp, uint64_t compressedBytes, uint64_t uncompre
     if (compressedBytes
         && std::fread(compressed.data(), 1, compressed.size(), fp) != compressed.size())
         throw std::runtime_error("load_the_npy_file: failed fread");
-    std::vector<unsigned char> member(static_cast<size_t>(uncompressedBytes));
+    // The stated size is a claim of the file: the output buffer grows with
+    // what the data really inflates to, so a member that lies costs no more
+    // than twice its true size before it is refused.
+    const size_t stated = static_cast<size_t>(uncompressedBytes);
+    std::vector<unsigned char> member(std::min<size_t>(stated, kFirstInflateChunk));
 
     z_stream stream;
     std::memset(&stream, 0, sizeof stream);
@@ -497,9 +504,21 @@ NumpyArray load_npz_member(FILE* fp, uint64_t compressedBytes, uint64_t uncompre
         throw std::runtime_error("load_npz_member: inflateInit2 failed");
     stream.next_in = compressed.data();
     stream.avail_in = uInt(compressed.size());
-    stream.next_out = member.data();
-    stream.avail_out = uInt(member.size());
-    const int result = inflate(&stream, Z_FINISH);
+    unsigned char beyond = 0; // catches a byte past the stated size
+    int result = Z_OK;
+    for (;;) {
+        const size_t produced = size_t(stream.total_out);
+        if (produced == member.size() && member.size() < stated)
+            member.resize(std::min(stated, member.size() * 2));
+        const bool full = produced == member.size();
+        stream.next_out = full ? &beyond : member.data() + produced;
+        stream.avail_out = full ? 1u : uInt(member.size() - produced);
+        result = inflate(&stream, Z_NO_FLUSH);
+        // Anything but progress ends the loop: the end of the stream, damaged
+        // data, data that ends early (Z_BUF_ERROR), or output past the size.
+        if (result != Z_OK || (full && stream.avail_out == 0))
+            break;
+    }
     const uLong produced = stream.total_out;
     inflateEnd(&stream);
     if (result != Z_STREAM_END || produced != uncompressedBytes)

@@ -4,20 +4,15 @@
 
 #include <vector>
 
+#include "utils/common/ChannelUtil.h"
 #include "utils/palette/Palette.h"
 
-// The high byte of a 16-bit channel. Channels normally stay within 0..65535;
-// a larger one is held to 255 rather than spilling into its neighbour's byte.
-inline unsigned int channel8(unsigned int channel)
-{
-    unsigned int v = channel >> 8;
-    return v > 255u ? 255u : v;
-}
-
+// 0xRRGGBB of a colour's high bytes, each held to 255.
 inline unsigned int packRGB(const RGBAColor<unsigned int>& c)
 {
-    return (channel8(c.r) << 16) | (channel8(c.g) << 8) | channel8(c.b);
+    using ChannelUtil::highByteClamped;
+    return (highByteClamped(c.r) << 16) | (highByteClamped(c.g) << 8) | highByteClamped(c.b);
 }
 
-// For each palette entry in order: (r>>8)<<16 | (g>>8)<<8 | (b>>8), alpha byte 0.
+// For each palette entry in order: its packRGB value, alpha byte 0.
 std::vector<int> toPackedRGB(const Palette<unsigned int>& palette);

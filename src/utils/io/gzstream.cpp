@@ -27,6 +27,7 @@ gzstreambuf* gzstreambuf::open(const char* name, std::ios_base::openmode openMod
     if (file == nullptr)
         return nullptr;
     opened = true;
+    readFailed = false;
     resetAreas();
     return this;
 }
@@ -37,12 +38,16 @@ gzstreambuf* gzstreambuf::close()
         return nullptr;
     const bool flushed = sync() == 0;
     opened = false;
+    // gzclose reports a cut-off input, but not damaged data met while reading.
+    int error = Z_OK;
+    gzerror(file, &error);
+    const bool readClean = !readFailed && (error == Z_OK || error == Z_BUF_ERROR);
     const int closed = gzclose(file);
     file = nullptr;
     // Whatever could not be written is gone with the file; drop it so a
     // later open starts clean.
     resetAreas();
-    if (!flushed || closed != Z_OK)
+    if (!flushed || !readClean || closed != Z_OK)
         return nullptr;
     return this;
 }
@@ -83,7 +88,14 @@ gzstreambuf::int_type gzstreambuf::underflow()
     std::memmove(buffer + (putbackSize - putback), gptr() - putback, static_cast<size_t>(putback));
 
     const int n = gzread(file, buffer + putbackSize, bufferSize - putbackSize);
-    if (n <= 0)
+    if (n < 0) {
+        // Damaged data: the stream turns bad now, not merely at its end.
+        readFailed = true;
+        if (stream)
+            stream->setstate(std::ios_base::badbit);
+        return traits_type::eof();
+    }
+    if (n == 0)
         return traits_type::eof();
     setg(buffer + (putbackSize - putback), buffer + putbackSize, buffer + putbackSize + n);
     return traits_type::to_int_type(*gptr());
@@ -98,11 +110,16 @@ int gzstreambuf::sync()
     return 0;
 }
 
-gzstreambase::gzstreambase() { init(&buf); }
+gzstreambase::gzstreambase()
+{
+    init(&buf);
+    buf.stream = this;
+}
 
 gzstreambase::gzstreambase(const char* name, std::ios_base::openmode mode)
 {
     init(&buf);
+    buf.stream = this;
     open(name, mode);
 }
 

@@ -29,9 +29,11 @@ public:
     gzstreambuf* open(const char* name, std::ios_base::openmode mode);
 
     /// Flushes pending output and closes the file. Returns nullptr when the
-    /// buffer was not open, when pending output could not be written, or
-    /// when zlib reports an error while finishing the file; so a file that
-    /// did not reach the disk complete is never reported as closed fine.
+    /// buffer was not open, when pending output could not be written, when
+    /// zlib reports an error while finishing the file, or when the input held
+    /// damaged data (a bad check sum, a flipped byte, a cut-off file); so
+    /// neither a file that did not reach the disk complete nor one that did
+    /// not arrive complete is ever reported as closed fine.
     gzstreambuf* close();
 
 protected:
@@ -46,10 +48,16 @@ private:
     static constexpr int putbackSize = 4;
     static constexpr int bufferSize = 47 + 256;
 
+    friend class gzstreambase;
+
     int flushBuffer();
     void resetAreas();
 
     gzFile file = nullptr;
+    // The stream this buffer serves, told of a read error at once: zlib's
+    // data error is no end of the file, and must not read as a shorter text.
+    std::basic_ios<char>* stream = nullptr;
+    bool readFailed = false;
     char buffer[bufferSize];
     bool opened = false;
     std::ios_base::openmode mode = std::ios_base::openmode();

@@ -67,8 +67,8 @@ void exportAco(const std::string& path, const Palette<unsigned int>& palette)
             "The palette holds " + std::to_string(count)
                 + " colours; an Adobe swatch file holds at most 65535.\nThe destination file\n'"
                 + path + "'\nwas not written.");
-    std::ofstream out;
-    PaletteFile::create(out, path, true);
+    PaletteFile::OutFile out;
+    PaletteFile::create(out, path);
     BinaryStream::writeInt16(out, 1, true);
     BinaryStream::writeInt16(out, static_cast<unsigned int>(count), true);
     for (const auto& c : palette.colors) {

@@ -64,8 +64,8 @@ void importFractint(const std::string& path, Palette<unsigned int>& palette)
 
 void exportFractint(const std::string& path, const Palette<unsigned int>& palette)
 {
-    std::ofstream out;
-    PaletteFile::create(out, path, false);
+    PaletteFile::OutFile out;
+    PaletteFile::create(out, path);
     for (const auto& c : palette.colors) {
         char line[24];
         std::snprintf(line, sizeof line, "%3u%4u%4u\n", PaletteFile::highByte(c.r),

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <gd.h>
+#include <unistd.h>
 
 #include "utils/common/Exceptions.h"
 #include "utils/options/OptionsCont.h"
@@ -51,6 +52,12 @@ private:
 class CFile {
 public:
     CFile(const std::string& path, const char* mode) : file_(std::fopen(path.c_str(), mode)) { }
+    // Takes over an open descriptor.
+    CFile(int fd, const char* mode) : file_(fd < 0 ? nullptr : ::fdopen(fd, mode))
+    {
+        if (fd >= 0 && !file_)
+            ::close(fd);
+    }
     ~CFile()
     {
         if (file_)
@@ -71,49 +78,119 @@ private:
     std::FILE* file_;
 };
 
-// A GIF makes libgd allocate a byte per pixel before any pixel is decoded,
-// while its LZW data turns each code of at least 3 bits into at most 4096
-// pixels. A file whose screen or first image is larger than its bytes could
-// ever fill is refused before libgd sizes anything from it: otherwise a few
-// bytes could ask for gigabytes. Reads the header from the file's start and
-// leaves the position there; a header it cannot follow is left to libgd.
-bool sizeIsBackedByData(std::FILE* file)
-{
-    if (std::fseek(file, 0, SEEK_END) != 0)
+// Reads a file from its start through a buffer of its own: the header scan
+// below looks at single bytes, which must not cost a library call each.
+class ByteScanner {
+public:
+    explicit ByteScanner(std::FILE* file) : file_(file) { }
+    // The next byte, or EOF.
+    int get()
+    {
+        if (pos_ == end_ && !refill())
+            return EOF;
+        return buffer_[pos_++];
+    }
+    // Skips n bytes; false when the file ends first.
+    bool skip(long n)
+    {
+        const long inBuffer = static_cast<long>(end_ - pos_);
+        if (n <= inBuffer) {
+            pos_ += static_cast<std::size_t>(n);
+            return true;
+        }
+        pos_ = end_;
+        return std::fseek(file_, n - inBuffer, SEEK_CUR) == 0;
+    }
+    bool read(unsigned char* into, std::size_t n)
+    {
+        for (std::size_t i = 0; i < n; ++i) {
+            const int c = get();
+            if (c == EOF)
+                return false;
+            into[i] = static_cast<unsigned char>(c);
+        }
         return true;
+    }
+
+private:
+    bool refill()
+    {
+        pos_ = 0;
+        end_ = std::fread(buffer_, 1, sizeof buffer_, file_);
+        return end_ > 0;
+    }
+
+    std::FILE* file_;
+    unsigned char buffer_[16384];
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+};
+
+// What the header scan makes of a GIF before libgd sees it.
+enum class GifCheck { Fine, Refused };
+
+// libgd decodes every pixel of the first image into a byte per pixel before
+// it hands back the colour table, and it takes the image's size from the
+// file. So the first image is refused when it is larger than the image
+// library's limit of 2^27 pixels, and the screen or the image when it is
+// larger than the file's bytes could ever fill (LZW turns each code of at
+// least 3 bits into at most 4096 pixels): otherwise a few bytes could ask for
+// gigabytes and seconds. Stray bytes in front of the first image are skipped
+// as libgd skips them, but only up to MAX_STRAY_BYTES: no GIF writer puts
+// them there, and a file of nothing else would be read byte by byte. A header
+// the scan cannot follow is left to libgd, which refuses it. Leaves the
+// position at the file's start.
+GifCheck checkDeclaredSize(std::FILE* file)
+{
+    const long double MAX_PIXELS = static_cast<long double>(1L << 27);
+    const int MAX_STRAY_BYTES = 4096;
+
+    if (std::fseek(file, 0, SEEK_END) != 0)
+        return GifCheck::Fine;
     const long fileSize = std::ftell(file);
     std::rewind(file);
     if (fileSize <= 0)
-        return true;
-    const long double maxPixels = static_cast<long double>(fileSize) * 8 / 3 * 4096;
+        return GifCheck::Fine;
+    const long double backedPixels = static_cast<long double>(fileSize) * 8 / 3 * 4096;
 
     auto area = [](const unsigned char* p) {
         return static_cast<long double>(p[0] | p[1] << 8)
             * static_cast<long double>(p[2] | p[3] << 8);
     };
-    bool backed = true;
+    GifCheck result = GifCheck::Fine;
+    ByteScanner in(file);
     unsigned char header[13];
-    if (std::fread(header, 1, sizeof header, file) == sizeof header) {
-        backed = area(header + 6) <= maxPixels;
+    if (in.read(header, sizeof header)) {
+        if (area(header + 6) > backedPixels)
+            result = GifCheck::Refused;
         long skip = (header[10] & 0x80) ? 3L << ((header[10] & 7) + 1) : 0;
+        int stray = 0;
         int c = EOF;
         // Extensions and stray bytes until the first image descriptor.
-        while (backed && std::fseek(file, skip, SEEK_CUR) == 0 && (c = std::fgetc(file)) != EOF
-            && c != ',' && c != ';') {
+        while (result == GifCheck::Fine && in.skip(skip) && (c = in.get()) != EOF && c != ','
+            && c != ';') {
             skip = 0;
-            if (c != '!' || std::fgetc(file) == EOF)
+            if (c != '!') {
+                if (++stray > MAX_STRAY_BYTES)
+                    result = GifCheck::Refused;
                 continue;
+            }
+            if (in.get() == EOF)
+                break;
             int length;
-            while ((length = std::fgetc(file)) > 0)
-                if (std::fseek(file, length, SEEK_CUR) != 0)
+            while ((length = in.get()) > 0)
+                if (!in.skip(length))
                     break;
         }
         unsigned char image[9];
-        if (backed && c == ',' && std::fread(image, 1, sizeof image, file) == sizeof image)
-            backed = area(image + 4) <= maxPixels;
+        if (result == GifCheck::Fine && c == ',' && in.read(image, sizeof image)) {
+            const long double pixels = area(image + 4);
+            if (pixels > MAX_PIXELS || pixels > backedPixels)
+                result = GifCheck::Refused;
+        }
     }
     std::rewind(file);
-    return backed;
+    return result;
 }
 
 DescribedException writeFailure(const std::string& message)
@@ -174,7 +251,10 @@ void exportGif(
                 gdImageSetPixel(image.get(), x, y, slot);
     }
 
-    CFile file(path, "wb");
+    bool notAFile = false;
+    CFile file(PaletteFile::openDestination(path, notAFile), "wb");
+    if (notAFile)
+        throw writeFailure("The destination file\n'" + path + "'\ncould not be built.");
     if (!file.get())
         throw writeFailure("Could not open file\n'" + path + "'.");
     gdImageGif(image.get(), file.get());
@@ -190,7 +270,7 @@ void importGif(const std::string& path, Palette<unsigned int>& palette)
     if (!file.get())
         throw DescribedException(READ_CAPTION, "Could not open file\n'" + path + "'.");
 
-    if (!sizeIsBackedByData(file.get()))
+    if (checkDeclaredSize(file.get()) == GifCheck::Refused)
         throw DescribedException(READ_CAPTION, "Could not read file\n'" + path + "'.");
     QuietGd quiet;
     GdImage image(gdImageCreateFromGif(file.get()));

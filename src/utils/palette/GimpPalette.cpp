@@ -21,6 +21,23 @@ DescribedException failure(const std::string& text, const std::string& path)
     return DescribedException(CAPTION, text + "\n'" + path + "'.");
 }
 
+// The first line's first 12 characters, read from the file's first 12 bytes:
+// a header is judged without reading a line of any length. Trailing control
+// characters are cut as from a line.
+std::string headerOf(const std::string& path)
+{
+    char bytes[12];
+    std::ifstream in(path, std::ios::binary);
+    in.read(bytes, sizeof bytes);
+    std::string header(bytes, static_cast<std::size_t>(in.gcount()));
+    const std::size_t feed = header.find('\n');
+    if (feed != std::string::npos)
+        header.erase(feed);
+    while (!header.empty() && static_cast<unsigned char>(header.back()) < 32)
+        header.pop_back();
+    return header;
+}
+
 bool startsWith(const std::string& text, const char* prefix)
 {
     return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
@@ -36,10 +53,11 @@ void importGimp(const std::string& path, Palette<unsigned int>& palette)
     if (!reader.isGood())
         throw failure("Could not open file", path);
 
-    const std::string header = TextPaletteUtil::nextLine(reader, CAPTION, path).substr(0, 12);
+    const std::string header = headerOf(path);
     if (header != "GIMP Palette")
         throw DescribedException(
             CAPTION, "Found mismatching header '" + header + "' in\n'" + path + "'.");
+    TextPaletteUtil::nextLine(reader, CAPTION, path); // the rest of the header line
 
     while (reader.hasMoreLines()) {
         const std::string line = TextPaletteUtil::nextLine(reader, CAPTION, path);
@@ -80,8 +98,8 @@ void exportGimp(const std::string& path, const Palette<unsigned int>& palette)
     else if (palette.hasHint(Palette<unsigned int>::HINT_FILE_EXT))
         name = palette.getHint(Palette<unsigned int>::HINT_FILE_EXT);
 
-    std::ofstream out;
-    PaletteFile::create(out, path, false);
+    PaletteFile::OutFile out;
+    PaletteFile::create(out, path);
     out << "GIMP Palette\n"
         << "Name: " << name << "\n"
         << "#\n";

@@ -62,8 +62,8 @@ void importHexText(const std::string& path, Palette<unsigned int>& palette)
 
 void exportHexText(const std::string& path, const Palette<unsigned int>& palette)
 {
-    std::ofstream out;
-    PaletteFile::create(out, path, false);
+    PaletteFile::OutFile out;
+    PaletteFile::create(out, path);
     for (const auto& c : palette.colors) {
         out << ColorCode::of(c) << "\n";
     }
@@ -90,8 +90,8 @@ void exportHex(const std::string& path, const Palette<unsigned int>& palette)
     line.reserve(palette.colors.size() * 6 + 1);
     for (const auto& c : palette.colors)
         line += ColorCode::of(c);
-    std::ofstream out;
-    PaletteFile::create(out, path, false);
+    PaletteFile::OutFile out;
+    PaletteFile::create(out, path);
     out << line << "\n";
     PaletteFile::finish(out, path);
 }

@@ -48,8 +48,8 @@ void exportHtml(const std::string& path, const Palette<unsigned int>& palette)
     const std::size_t n = palette.colors.size();
     const std::string span = std::to_string(n + 1);
 
-    std::ofstream out;
-    PaletteFile::create(out, path, false);
+    PaletteFile::OutFile out;
+    PaletteFile::create(out, path);
     out << "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"><tr><td "
            "colspan=\""
         << span << "\">" << escapeHtml(title) << " (" << n

@@ -1,6 +1,10 @@
 #include "utils/palette/PaletteFile.h"
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace PaletteFile {
 
@@ -16,22 +20,100 @@ DescribedException destinationError(const std::string& path)
         "Error on palette export", "The destination file\n'" + path + "'\ncould not be built.");
 }
 
-void create(std::ofstream& out, const std::string& path, bool binary)
+int openDestination(const std::string& path, bool& notAFile)
 {
-    std::ios::openmode mode = std::ios::out | std::ios::trunc;
-    if (binary)
-        mode |= std::ios::binary;
-    out.open(path, mode);
-    if (!out.is_open())
-        throw destinationError(path);
+    notAFile = false;
+    // Not emptied on opening: only once it is known to be a regular file.
+    const int fd
+        = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        // A FIFO or socket without a reader.
+        notAFile = errno == ENXIO;
+        return -1;
+    }
+    struct stat info;
+    const bool known = ::fstat(fd, &info) == 0;
+    if (!known || !(S_ISREG(info.st_mode) || S_ISCHR(info.st_mode))) {
+        ::close(fd);
+        notAFile = known;
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if ((S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) || flags < 0
+        || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
-void finish(std::ofstream& out, const std::string& path)
+bool OutFile::Buffer::writeOut()
+{
+    const char* from = pbase();
+    std::size_t left = static_cast<std::size_t>(pptr() - pbase());
+    while (left > 0 && !failed) {
+        const ssize_t n = ::write(fd, from, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            failed = true;
+        else {
+            from += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    }
+    setp(data, data + sizeof data);
+    return !failed;
+}
+
+OutFile::Buffer::int_type OutFile::Buffer::overflow(int_type c)
+{
+    if (fd < 0 || !writeOut())
+        return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+    }
+    return traits_type::not_eof(c);
+}
+
+int OutFile::Buffer::sync() { return fd >= 0 && writeOut() ? 0 : -1; }
+
+OutFile::OutFile() : std::ostream(nullptr) { rdbuf(&buffer_); }
+
+OutFile::~OutFile() { close(); }
+
+void OutFile::attach(int fd)
+{
+    buffer_.fd = fd;
+    buffer_.failed = false;
+    clear();
+}
+
+bool OutFile::close()
+{
+    if (buffer_.fd < 0)
+        return false;
+    const bool written = buffer_.writeOut();
+    const bool closed = ::close(buffer_.fd) == 0;
+    buffer_.fd = -1;
+    return written && closed;
+}
+
+void create(OutFile& out, const std::string& path)
+{
+    bool notAFile = false;
+    const int fd = openDestination(path, notAFile);
+    if (fd < 0)
+        throw destinationError(path);
+    out.attach(fd);
+}
+
+void finish(OutFile& out, const std::string& path)
 {
     out.flush();
     const bool written = out.good();
-    out.close();
-    if (!written || out.fail())
+    if (!out.close() || !written)
         throw destinationError(path);
 }
 

@@ -4,7 +4,8 @@
 // failure at any point (the file cannot be created, the disk is full) is
 // reported instead of leaving a broken file that looks written.
 
-#include <fstream>
+#include <ostream>
+#include <streambuf>
 #include <string>
 
 #include "utils/common/Exceptions.h"
@@ -20,13 +21,52 @@ bool isRegularFile(const std::string& path);
 /// "The destination file\n'<path>'\ncould not be built.".
 DescribedException destinationError(const std::string& path);
 
+/// Opens a destination for writing without ever blocking, creating it or
+/// emptying an existing regular file. Only regular files and character
+/// devices (/dev/null, /dev/full) are written: a FIFO would block the writer
+/// until a reader came, and other kinds are no files. Returns the descriptor,
+/// or -1 with `notAFile` telling whether the path exists as something else
+/// (true) or simply could not be opened (false).
+int openDestination(const std::string& path, bool& notAFile);
+
+/// A byte stream onto a file descriptor, for the writers.
+class OutFile : public std::ostream {
+public:
+    OutFile();
+    ~OutFile() override;
+    OutFile(const OutFile&) = delete;
+    OutFile& operator=(const OutFile&) = delete;
+
+    /// Takes over the open descriptor.
+    void attach(int fd);
+    /// Writes what is buffered and closes the descriptor; false when any
+    /// write or the close failed.
+    bool close();
+
+private:
+    class Buffer : public std::streambuf {
+    public:
+        int fd = -1;
+        bool failed = false;
+        char data[8192];
+
+        Buffer() { setp(data, data + sizeof data); }
+        bool writeOut();
+
+    protected:
+        int_type overflow(int_type c) override;
+        int sync() override;
+    };
+    Buffer buffer_;
+};
+
 /// Creates (replaces) the file for writing; throws destinationError when it
-/// cannot be created.
-void create(std::ofstream& out, const std::string& path, bool binary);
+/// cannot be created or is no regular file nor character device.
+void create(OutFile& out, const std::string& path);
 
 /// Flushes and closes the file; throws destinationError when any write or the
 /// close failed.
-void finish(std::ofstream& out, const std::string& path);
+void finish(OutFile& out, const std::string& path);
 
 /// The high byte of a 16-bit channel, masked, so that a channel beyond 16 bits
 /// cannot yield a value above 255.

@@ -87,8 +87,8 @@ void exportRiff(const std::string& path, const Palette<unsigned int>& palette)
                 + " colours; a Microsoft palette holds at most 32767.\nThe destination file\n'"
                 + path + "'\nwas not written.");
     const std::uint32_t entryBytes = 4 * static_cast<std::uint32_t>(count);
-    std::ofstream out;
-    PaletteFile::create(out, path, true);
+    PaletteFile::OutFile out;
+    PaletteFile::create(out, path);
     out.write("RIFF", 4);
     BinaryStream::writeInt32(out, entryBytes + 16, false);
     out.write("PAL data", 8);

@@ -1,6 +1,7 @@
 #pragma once
-#include "ColorKey.h"
+#include "utils/image/ColorKey.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -51,7 +52,7 @@ public:
 
 private:
     std::uint32_t* entries_;
-    std::uint64_t touched_[Blocks / 64] = {};
+    std::array<std::uint64_t, Blocks / 64> touched_ {};
 };
 
 // How often each 24-bit colour occurs, indexed by the octree key (ColorKey).

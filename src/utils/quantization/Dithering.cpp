@@ -1,6 +1,7 @@
 #include "Dithering.h"
 
-#include "DitheringOutput.h"
+#include "Dithering_ErrorDiffusion.h"
+#include "Dithering_Ordered.h"
 
 namespace {
 const char* const names[DitheringType::COUNT] = {

@@ -1,10 +1,13 @@
 #pragma once
+#include "DitheringOutput.h"
+#include "ImagePixels.h"
 #include "OctreePaletteLookup.h"
 #include "utils/image/HMImage.h"
 #include "utils/palette/Palette.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // The dithering kinds, as the quantise dialog offers them (a plain int).
 namespace DitheringType {
@@ -47,8 +50,9 @@ public:
     virtual HMImage* apply(const HMImage& image, const Palette<unsigned int>& palette, int format)
         = 0;
 
-    // The kind of a DitheringType; a type outside 0 to 12 gives nearest
-    // mapping. The caller owns the object; the lookup stays the caller's.
+    // The kind of a DitheringType (Dithering_Nearest below,
+    // Dithering_ErrorDiffusion.h, Dithering_Ordered.h); a type outside 0 to 12
+    // gives nearest mapping. The caller owns the object; the lookup stays the caller's.
     static Dithering* create(int type, OctreePaletteLookup* lookup, std::size_t paletteSize);
 
 protected:
@@ -68,48 +72,23 @@ public:
     HMImage* apply(const HMImage& image, const Palette<unsigned int>& palette, int format) override;
 };
 
-// A Bayer threshold, from a 2x2, 3x3, 4x4 or 8x8 matrix scaled by the palette
-// size, is added to each channel before the lookup. A type outside 9 to 12
-// adds nothing.
-class Dithering_Ordered : public Dithering {
-public:
-    Dithering_Ordered(OctreePaletteLookup* lookup, int type, std::size_t paletteSize);
-    ~Dithering_Ordered() override;
-    HMImage* apply(const HMImage& image, const Palette<unsigned int>& palette, int format) override;
-
-    int type() const { return type_; }
-    const float* thresholds() const { return thresholds_; }
-    std::int64_t matrixWidth() const { return width_; }
-    std::int64_t matrixHeight() const { return height_; }
-
-private:
-    int type_;
-    float* thresholds_ = nullptr;
-    std::int64_t width_ = 1, height_ = 1;
-};
-
-// The error of each pixel (its colour plus what it received, minus the chosen
-// entry's colour) is spread over its neighbours to the right and below by one
-// of eight kernels. A type outside 1 to 8 spreads nothing.
-class Dithering_ErrorDiffusion : public Dithering {
-public:
-    Dithering_ErrorDiffusion(OctreePaletteLookup* lookup, int type);
-    ~Dithering_ErrorDiffusion() override;
-    HMImage* apply(const HMImage& image, const Palette<unsigned int>& palette, int format) override;
-
-    int type() const { return type_; }
-    const int* weights() const { return weights_; }
-    int kernelWidth() const { return width_; }
-    int kernelHeight() const { return height_; }
-    int divisor() const { return divisor_; }
-    bool shifts() const { return shift_; }
-    int originColumn() const { return origin_; }
-
-private:
-    int type_;
-    int* weights_ = nullptr;
-    int width_ = 1, height_ = 1;
-    int divisor_ = 1; // the shift count when shift_ is set
-    bool shift_ = false;
-    int origin_ = 0;
-};
+// Every kind's mapping loop is this one, instantiated with the kind's row
+// mapper: the pixels are read row by row and the indexes go straight into the
+// output image.
+template <class MapRow>
+HMImage* Dithering::run(
+    const HMImage& image, const Palette<unsigned int>& palette, int format, MapRow mapRow)
+{
+    if (palette.colors.empty())
+        return nullptr;
+    ImagePixels pixels(image);
+    if (pixels.width() == 0 || pixels.height() == 0)
+        return nullptr;
+    DitheringOutput out(pixels.width(), pixels.height(), palette, format);
+    std::vector<std::uint32_t> indexes(pixels.width());
+    for (std::size_t y = 0; y < pixels.height(); ++y) {
+        mapRow(y, pixels.row(y), indexes.data(), pixels.width());
+        out.putRow(y, indexes.data());
+    }
+    return out.finish();
+}

@@ -1,9 +1,10 @@
 #pragma once
-#include "Dithering.h"
-#include "ImagePixels.h"
+#include "utils/image/HMImage.h"
+#include "utils/palette/Palette.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Collects the palette index of every pixel, row by row, straight into the
@@ -15,7 +16,6 @@ class DitheringOutput {
 public:
     DitheringOutput(
         std::size_t width, std::size_t height, const Palette<unsigned int>& palette, int format);
-    ~DitheringOutput();
     DitheringOutput(const DitheringOutput&) = delete;
     DitheringOutput& operator=(const DitheringOutput&) = delete;
 
@@ -35,27 +35,12 @@ private:
     Kind kind_;
     std::size_t width_, height_, stride_ = 0;
     const Palette<unsigned int>& palette_;
-    float* floats_ = nullptr;
-    unsigned int* indexes_ = nullptr;
-    unsigned char* bytes_ = nullptr;
+    // One of these is the output buffer. HMImage takes over a buffer made
+    // with new[], so the buffers are arrays rather than vectors (no copy at
+    // the end).
+    std::unique_ptr<float[]> floats_;
+    std::unique_ptr<unsigned int[]> indexes_;
+    std::unique_ptr<unsigned char[]> bytes_;
     std::vector<float> floatOf_;
     std::vector<std::uint8_t> byteOf_;
 };
-
-template <class MapRow>
-HMImage* Dithering::run(
-    const HMImage& image, const Palette<unsigned int>& palette, int format, MapRow mapRow)
-{
-    if (palette.colors.empty())
-        return nullptr;
-    ImagePixels pixels(image);
-    if (pixels.width() == 0 || pixels.height() == 0)
-        return nullptr;
-    DitheringOutput out(pixels.width(), pixels.height(), palette, format);
-    std::vector<std::uint32_t> indexes(pixels.width());
-    for (std::size_t y = 0; y < pixels.height(); ++y) {
-        mapRow(y, pixels.row(y), indexes.data(), pixels.width());
-        out.putRow(y, indexes.data());
-    }
-    return out.finish();
-}

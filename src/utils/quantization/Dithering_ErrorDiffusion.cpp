@@ -1,6 +1,4 @@
-#include "Dithering.h"
-
-#include "DitheringOutput.h"
+#include "Dithering_ErrorDiffusion.h"
 
 #include <algorithm>
 #include <vector>
@@ -34,8 +32,7 @@ Dithering_ErrorDiffusion::Dithering_ErrorDiffusion(OctreePaletteLookup* lookup, 
     height_ = k.height;
     divisor_ = k.divisor;
     shift_ = k.shift;
-    weights_ = new int[static_cast<std::size_t>(width_ * height_)];
-    std::copy(k.weights, k.weights + width_ * height_, weights_);
+    weights_.assign(k.weights, k.weights + width_ * height_);
     // The pixel's own column: one left of the top row's first weight.
     origin_ = 0;
     for (int x = 0; x < width_; ++x)
@@ -44,8 +41,6 @@ Dithering_ErrorDiffusion::Dithering_ErrorDiffusion(OctreePaletteLookup* lookup, 
             break;
         }
 }
-
-Dithering_ErrorDiffusion::~Dithering_ErrorDiffusion() { delete[] weights_; }
 
 HMImage* Dithering_ErrorDiffusion::apply(
     const HMImage& image, const Palette<unsigned int>& palette, int format)

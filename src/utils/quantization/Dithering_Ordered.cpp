@@ -1,6 +1,4 @@
-#include "Dithering.h"
-
-#include "DitheringOutput.h"
+#include "Dithering_Ordered.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,14 +40,12 @@ Dithering_Ordered::Dithering_Ordered(OctreePaletteLookup* lookup, int type, std:
     }
     const std::int64_t cells = width_ * height_;
     const float s = static_cast<float>(std::max(2.0, std::sqrt(static_cast<double>(paletteSize))));
-    thresholds_ = new float[static_cast<std::size_t>(cells)];
+    thresholds_.resize(static_cast<std::size_t>(cells));
     for (std::int64_t i = 0; i < cells; ++i)
         thresholds_[i] = static_cast<float>(
             static_cast<double>(static_cast<float>(matrix[i]) / static_cast<float>(cells)) * 255.0
             / static_cast<double>(s));
 }
-
-Dithering_Ordered::~Dithering_Ordered() { delete[] thresholds_; }
 
 HMImage* Dithering_Ordered::apply(
     const HMImage& image, const Palette<unsigned int>& palette, int format)

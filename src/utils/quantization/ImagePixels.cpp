@@ -1,5 +1,7 @@
 #include "ImagePixels.h"
 
+#include "utils/common/ChannelUtil.h"
+
 ImagePixels::ImagePixels(const HMImage& image)
 {
     const QImage* display = image.getQImage();
@@ -13,8 +15,8 @@ ImagePixels::ImagePixels(const HMImage& image)
         image.getPalette(palette);
         for (std::size_t i = 0; i < palette.colors.size() && i < 256; ++i) {
             const RGBAColor<unsigned int>& c = palette.colors[i];
-            byteColors_[i]
-                = ((c.r >> 8) & 0xFFu) << 16 | ((c.g >> 8) & 0xFFu) << 8 | ((c.b >> 8) & 0xFFu);
+            byteColors_[i] = ChannelUtil::highByteMasked(c.r) << 16
+                | ChannelUtil::highByteMasked(c.g) << 8 | ChannelUtil::highByteMasked(c.b);
         }
         scratch_.resize(static_cast<std::size_t>(image_.width()));
     } else if (display->format() == QImage::Format_ARGB32

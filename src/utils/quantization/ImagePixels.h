@@ -3,6 +3,7 @@
 
 #include <QImage>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,7 +23,7 @@ public:
     const std::uint32_t* row(std::size_t y);
 
     // For 8-bit images: the colour of each byte value.
-    const std::uint32_t* byteColors() const { return byteColors_; }
+    const std::uint32_t* byteColors() const { return byteColors_.data(); }
     // For 8-bit images: row y's bytes.
     const std::uint8_t* byteRow(std::size_t y) const
     {
@@ -33,6 +34,6 @@ private:
     QImage image_; // a shallow copy of the display image, or a 32-bit conversion
     std::size_t width_ = 0, height_ = 0;
     bool indexed_ = false;
-    std::uint32_t byteColors_[256] = {};
+    std::array<std::uint32_t, 256> byteColors_ {};
     std::vector<std::uint32_t> scratch_;
 };

@@ -1,6 +1,6 @@
 #include "OctreePaletteLookup.h"
 
-#include "ColorKey.h"
+#include "utils/image/ColorKey.h"
 #include "LargeMemory.h"
 
 #include <algorithm>

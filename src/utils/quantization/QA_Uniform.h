@@ -2,6 +2,7 @@
 #include "ColorHistogram.h"
 #include "QuantizationAlgorithm.h"
 
+#include <array>
 #include <cstdint>
 
 // One bin of one channel's histogram.
@@ -24,5 +25,6 @@ public:
     void getPalette(Palette<unsigned int>& palette) override;
 
 private:
-    UniformBin red_[8], green_[8], blue_[4];
+    std::array<UniformBin, 8> red_ {}, green_ {};
+    std::array<UniformBin, 4> blue_ {};
 };

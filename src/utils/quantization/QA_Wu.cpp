@@ -233,11 +233,8 @@ bool QA_Wu::cut(WuBox& set1, WuBox& set2) const
     return true;
 }
 
-void QA_Wu::getPalette(Palette<unsigned int>& palette)
+int QA_Wu::partition()
 {
-    buildMoments();
-    cumulate();
-
     int k = std::min(wanted_, MaxBoxes);
     boxes_.assign(static_cast<std::size_t>(std::max(k, 1)), WuBox());
     std::vector<double> variances(boxes_.size(), 0.0);
@@ -264,99 +261,118 @@ void QA_Wu::getPalette(Palette<unsigned int>& palette)
             }
         }
     }
-    if (k < 1) {
-        boxes_.clear();
-        histogram_.reset();
-        return;
-    }
-    boxes_.resize(static_cast<std::size_t>(k));
+    if (k >= 1)
+        boxes_.resize(static_cast<std::size_t>(k));
+    return k;
+}
 
-    // The mean of each box, and each cell tagged with its box.
-    std::vector<int> meanR(k), meanG(k), meanB(k);
+QA_Wu::BoxMeans QA_Wu::tagBoxes()
+{
+    const int k = static_cast<int>(boxes_.size());
+    BoxMeans means {std::vector<int>(k), std::vector<int>(k), std::vector<int>(k)};
     for (int b = 0; b < k; ++b) {
         const WuBox& box = boxes_[b];
         const std::int64_t w = volume(box, weights_);
         if (w) {
-            meanR[b] = static_cast<int>(volume(box, redMoments_) / w);
-            meanG[b] = static_cast<int>(volume(box, greenMoments_) / w);
-            meanB[b] = static_cast<int>(volume(box, blueMoments_) / w);
+            means.r[b] = static_cast<int>(volume(box, redMoments_) / w);
+            means.g[b] = static_cast<int>(volume(box, greenMoments_) / w);
+            means.b[b] = static_cast<int>(volume(box, blueMoments_) / w);
         }
         for (int r = box.r0 + 1; r <= box.r1; ++r)
             for (int g = box.g0 + 1; g <= box.g1; ++g)
                 for (int bb = box.b0 + 1; bb <= box.b1; ++bb)
                     tags_[cellIndex(r, g, bb)] = b;
     }
+    return means;
+}
 
-    // Every colour goes to the box whose mean is nearest (lowest box on ties).
+QA_Wu::BoxTotals QA_Wu::assignColors(const BoxMeans& means) const
+{
+    const int k = static_cast<int>(means.r.size());
+    const std::vector<int>&meanR = means.r, &meanG = means.g, &meanB = means.b;
+    BoxTotals totals {std::vector<std::uint64_t>(k), std::vector<std::uint64_t>(k),
+        std::vector<std::uint64_t>(k), std::vector<std::uint64_t>(k)};
+    if (!histogram_)
+        return totals;
     // The colours of one cell (8x8x8 values) only need the boxes that can be
     // nearest to some point of the cell: those whose nearest distance to the
     // cell does not exceed the smallest farthest distance of any box.
-    std::vector<std::uint64_t> totalR(k), totalG(k), totalB(k), pixels(k);
-    if (histogram_) {
-        std::vector<int> candidates;
-        candidates.reserve(k);
-        std::vector<int> nearest(k);
-        for (std::uint32_t run = 0; run < (1u << 15); ++run) {
-            if (!histogram_->table().blockTouched(run))
-                continue;
-            bool any = false;
-            histogram_->forEachIn(
-                run << 9, (run + 1) << 9, [&any](std::uint32_t, std::uint32_t) { any = true; });
-            if (!any)
-                continue;
-            const std::uint32_t lo = ColorKey::toColor(run << 9);
-            const int lr = int((lo >> 16) & 0xFFu), lg = int((lo >> 8) & 0xFFu),
-                      lb = int(lo & 0xFFu);
-            auto nearFar = [](int m, int low, int& nearD, int& farD) {
-                const int high = low + 7;
-                nearD = m < low ? low - m : (m > high ? m - high : 0);
-                farD = std::max(std::abs(m - low), std::abs(m - high));
-            };
-            int bound = std::numeric_limits<int>::max();
-            for (int b = 0; b < k; ++b) {
-                int nr, fr, ng, fg, nb, fb;
-                nearFar(meanR[b], lr, nr, fr);
-                nearFar(meanG[b], lg, ng, fg);
-                nearFar(meanB[b], lb, nb, fb);
-                nearest[b] = nr * nr + ng * ng + nb * nb;
-                bound = std::min(bound, fr * fr + fg * fg + fb * fb);
-            }
-            candidates.clear();
-            for (int b = 0; b < k; ++b)
-                if (nearest[b] <= bound)
-                    candidates.push_back(b);
-            histogram_->forEachIn(
-                run << 9, (run + 1) << 9, [&](std::uint32_t key, std::uint32_t count) {
-                    const std::uint32_t c = ColorKey::toColor(key);
-                    const int r = int((c >> 16) & 0xFFu), g = int((c >> 8) & 0xFFu),
-                              b = int(c & 0xFFu);
-                    int best = candidates[0];
-                    int bestD = std::numeric_limits<int>::max();
-                    for (int cand : candidates) {
-                        const int db = b - meanB[cand], dg = g - meanG[cand], dr = r - meanR[cand];
-                        const int d = db * db + dg * dg + dr * dr;
-                        if (d < bestD) {
-                            bestD = d;
-                            best = cand;
-                        }
-                    }
-                    totalR[best] += std::uint64_t(r) * count;
-                    totalG[best] += std::uint64_t(g) * count;
-                    totalB[best] += std::uint64_t(b) * count;
-                    pixels[best] += count;
-                });
+    std::vector<int> candidates;
+    candidates.reserve(k);
+    std::vector<int> nearest(k);
+    for (std::uint32_t run = 0; run < (1u << 15); ++run) {
+        if (!histogram_->table().blockTouched(run))
+            continue;
+        bool any = false;
+        histogram_->forEachIn(
+            run << 9, (run + 1) << 9, [&any](std::uint32_t, std::uint32_t) { any = true; });
+        if (!any)
+            continue;
+        const std::uint32_t lo = ColorKey::toColor(run << 9);
+        const int lr = int((lo >> 16) & 0xFFu), lg = int((lo >> 8) & 0xFFu), lb = int(lo & 0xFFu);
+        auto nearFar = [](int m, int low, int& nearD, int& farD) {
+            const int high = low + 7;
+            nearD = m < low ? low - m : (m > high ? m - high : 0);
+            farD = std::max(std::abs(m - low), std::abs(m - high));
+        };
+        int bound = std::numeric_limits<int>::max();
+        for (int b = 0; b < k; ++b) {
+            int nr, fr, ng, fg, nb, fb;
+            nearFar(meanR[b], lr, nr, fr);
+            nearFar(meanG[b], lg, ng, fg);
+            nearFar(meanB[b], lb, nb, fb);
+            nearest[b] = nr * nr + ng * ng + nb * nb;
+            bound = std::min(bound, fr * fr + fg * fg + fb * fb);
         }
+        candidates.clear();
+        for (int b = 0; b < k; ++b)
+            if (nearest[b] <= bound)
+                candidates.push_back(b);
+        histogram_->forEachIn(
+            run << 9, (run + 1) << 9, [&](std::uint32_t key, std::uint32_t count) {
+                const std::uint32_t c = ColorKey::toColor(key);
+                const int r = int((c >> 16) & 0xFFu), g = int((c >> 8) & 0xFFu), b = int(c & 0xFFu);
+                int best = candidates[0];
+                int bestD = std::numeric_limits<int>::max();
+                for (int cand : candidates) {
+                    const int db = b - meanB[cand], dg = g - meanG[cand], dr = r - meanR[cand];
+                    const int d = db * db + dg * dg + dr * dr;
+                    if (d < bestD) {
+                        bestD = d;
+                        best = cand;
+                    }
+                }
+                totals.r[best] += std::uint64_t(r) * count;
+                totals.g[best] += std::uint64_t(g) * count;
+                totals.b[best] += std::uint64_t(b) * count;
+                totals.pixels[best] += count;
+            });
     }
+    return totals;
+}
 
-    for (int b = 0; b < k; ++b) {
-        if (pixels[b] == 0) {
+void QA_Wu::appendMeans(const BoxTotals& totals, Palette<unsigned int>& palette)
+{
+    for (std::size_t b = 0; b < totals.pixels.size(); ++b) {
+        const std::uint64_t n = totals.pixels[b];
+        if (n == 0) {
             palette.colors.emplace_back(0u, 0u, 0u, 65535u);
             continue;
         }
-        palette.colors.emplace_back(static_cast<unsigned int>(totalR[b] / pixels[b]) << 8,
-            static_cast<unsigned int>(totalG[b] / pixels[b]) << 8,
-            static_cast<unsigned int>(totalB[b] / pixels[b]) << 8, 65535u);
+        palette.colors.emplace_back(static_cast<unsigned int>(totals.r[b] / n) << 8,
+            static_cast<unsigned int>(totals.g[b] / n) << 8,
+            static_cast<unsigned int>(totals.b[b] / n) << 8, 65535u);
     }
+}
+
+void QA_Wu::getPalette(Palette<unsigned int>& palette)
+{
+    buildMoments();
+    cumulate();
+    if (partition() < 1)
+        boxes_.clear();
+    else
+        appendMeans(assignColors(tagBoxes()), palette);
     // The colours fed are used up.
     histogram_.reset();
 }

@@ -52,6 +52,24 @@ private:
         std::int64_t wg, std::int64_t wb, std::int64_t ww) const;
     bool cut(WuBox& set1, WuBox& set2) const;
 
+    // The stages of getPalette, in order (after buildMoments and cumulate).
+    struct BoxMeans {
+        std::vector<int> r, g, b; // per box, truncated
+    };
+    struct BoxTotals {
+        std::vector<std::uint64_t> r, g, b, pixels; // per box, of the colours assigned
+    };
+    // Cuts the box of largest variance until the wanted count is reached or
+    // no box can be cut; boxes_ holds the result. The number of boxes.
+    int partition();
+    // Each box's mean colour; tags every cell with its box.
+    BoxMeans tagBoxes();
+    // Every colour fed goes to the box whose mean is nearest (lowest box on
+    // ties); the sums of the colours each box received.
+    BoxTotals assignColors(const BoxMeans& means) const;
+    // One entry per box: the mean of its colours, black for a box without any.
+    static void appendMeans(const BoxTotals& totals, Palette<unsigned int>& palette);
+
     std::vector<std::int64_t> weights_, redMoments_, greenMoments_, blueMoments_;
     std::vector<double> squares_;
     std::vector<int> tags_;

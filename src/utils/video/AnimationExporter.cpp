@@ -13,13 +13,13 @@ AnimationExporter::AnimationExporter() = default;
 AnimationExporter::~AnimationExporter()
 {
     // A failed or abandoned export still leaves a finished file behind.
-    if (gif || aviWriter || wmvWriter)
+    if (gif || movie)
         close();
 }
 
 bool AnimationExporter::open(const QString& fileName, int fps, int frameCount, const HMImage& image)
 {
-    if (gif || aviWriter || wmvWriter)
+    if (gif || movie)
         close();
     error.clear();
     framesPerSecond = fps;
@@ -42,9 +42,9 @@ bool AnimationExporter::open(const QString& fileName, int fps, int frameCount, c
         return true;
     }
     if (suffix == "avi")
-        aviWriter.reset(new AviMovieWriter(fileName.toUtf8().constData(), 0, fps));
+        movie.reset(new AviMovieWriter(fileName.toUtf8().constData(), 0, fps));
     else if (suffix == "wmv")
-        wmvWriter.reset(new WmvMovieWriter(fileName.toUtf8().constData(), kWmvVideoProfile, fps));
+        movie.reset(new WmvMovieWriter(fileName.toUtf8().constData(), kWmvVideoProfile, fps));
     else {
         error = QString("Unkown export format '%1'.").arg(suffix);
         return false;
@@ -60,21 +60,14 @@ bool AnimationExporter::addFrame(const HMImage& image)
         const QImage* frame = image.getQImage();
         return gif && frame && gifAddFrame(gif, *frame, 100 / framesPerSecond);
     }
-    HMRESULT result = HM_E_FAIL;
-    if (suffix == "avi" && aviWriter) {
-        // A frame of another size than the first is refused by the writer.
-        const bool filled = fillMovieFrame(image);
-        result = aviWriter->writeFrame(int(image.getWidth()), int(image.getHeight()),
-            filled ? frameBuffer.data() : nullptr, 32);
-        if (result != HM_S_OK)
-            error = QString::fromUtf8(aviWriter->getLastError());
-    } else if (suffix == "wmv" && wmvWriter) {
-        const bool filled = fillMovieFrame(image);
-        result = wmvWriter->writeFrame(int(image.getWidth()), int(image.getHeight()),
-            filled ? frameBuffer.data() : nullptr, 32);
-        if (result != HM_S_OK)
-            error = QString::fromUtf8(wmvWriter->getLastError());
-    }
+    if (!movie)
+        return false;
+    // A frame of another size than the first is refused by the writer.
+    const bool filled = fillMovieFrame(image);
+    const HMRESULT result = movie->writeFrame(
+        int(image.getWidth()), int(image.getHeight()), filled ? frameBuffer.data() : nullptr, 32);
+    if (result != HM_S_OK)
+        error = QString::fromUtf8(movie->getLastError());
     return result == HM_S_OK;
 }
 
@@ -84,18 +77,13 @@ bool AnimationExporter::close()
     if (suffix == "gif") {
         ok = gif && gifClose(gif);
         gif = nullptr;
-    } else if (suffix == "avi" && aviWriter) {
+    } else if (movie) {
         // An export without frames still becomes a valid, empty movie.
-        ok = aviWriter->finish(width, height, 32) == HM_S_OK;
+        ok = movie->finish(width, height, 32) == HM_S_OK;
         if (!ok)
-            error = QString::fromUtf8(aviWriter->getLastError());
-    } else if (suffix == "wmv" && wmvWriter) {
-        ok = wmvWriter->finish(width, height, 32) == HM_S_OK;
-        if (!ok)
-            error = QString::fromUtf8(wmvWriter->getLastError());
+            error = QString::fromUtf8(movie->getLastError());
     }
-    aviWriter.reset();
-    wmvWriter.reset();
+    movie.reset();
     frameBuffer.clear();
     frameBuffer.shrink_to_fit();
     return ok;

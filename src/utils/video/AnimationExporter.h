@@ -21,8 +21,7 @@
 #include "utils/image/GifIO.h"
 #include "utils/image/HMImage.h"
 
-class AviMovieWriter;
-class WmvMovieWriter;
+class MovieWriter;
 
 class AnimationExporter {
 public:
@@ -48,8 +47,7 @@ private:
     QString error;
     QString suffix;
     GifFileType* gif = nullptr;
-    std::unique_ptr<AviMovieWriter> aviWriter;
-    std::unique_ptr<WmvMovieWriter> wmvWriter;
+    std::unique_ptr<MovieWriter> movie; // AVI or WMV
     int framesPerSecond = 0;
     int width = 0;
     int height = 0;

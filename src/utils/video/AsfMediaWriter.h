@@ -1,12 +1,11 @@
 #pragma once
 // Encodes 32-bit frames as Windows Media Video 8 in an ASF file.
 //
-// Stands in for the Windows Media Format writer the WMV movie writer was
-// designed around: loading the system profile becomes finding libavcodec's
-// WMV 8 encoder, the writer object libavformat's ASF muxer, the video
-// input's media type the encoder's settings and a colour conversion, and
-// the writer's samples libavcodec frames. Each step keeps the shape of the
-// call it replaces, so the movie writer can report the step that failed.
+// Stands in for the Windows Media Format writer: loading the system profile
+// is finding libavcodec's WMV 8 encoder, the writer object libavformat's ASF
+// muxer, the video input's media type the encoder's settings and a colour
+// conversion, and the writer's samples libavcodec frames. Each step is a call
+// of its own, so the movie writer can report the step that failed.
 //
 // Frames come as the movie writer takes them: bottom-up, 32 bits per pixel
 // in the byte order blue, green, red, 0 (or 24 bits: blue, green, red), rows

@@ -8,56 +8,16 @@ const char* const kFrameWriteError = "Unable to Write Video Stream to the output
 
 } // namespace
 
-const AviMovieWriter::RawFrameHandler AviMovieWriter::rawFrameHandlers[3] = {
-    &AviMovieWriter::refuseFrame, // closed
-    &AviMovieWriter::firstFrame, // ready
-    &AviMovieWriter::storeFrame, // writing
-};
-
 AviMovieWriter::AviMovieWriter(const char* name, uint32_t codecFourCC, int fps)
     : frameRate(fps), codec(codecFourCC), fileName(name ? name : "")
 { }
 
 AviMovieWriter::~AviMovieWriter() { closeAll(); }
 
-void AviMovieWriter::setLastError(const char* text)
-{
-    lastError.assign(text ? text : "");
-    if (lastError.size() > size_t(kMaxErrorLength))
-        lastError.resize(kMaxErrorLength);
-}
-
-HMRESULT AviMovieWriter::fail(const char* text)
-{
-    // Only the first failure is kept: it is the cause the user needs to see.
-    if (!failed)
-        setLastError(text);
-    failed = true;
-    return HM_E_FAIL;
-}
-
-HMRESULT AviMovieWriter::writeFrame(int width, int height, const void* pixels, int bitsPerPixel)
-{
-    return (this->*rawFrameHandlers[state])(width, height, pixels, bitsPerPixel);
-}
-
-HMRESULT AviMovieWriter::refuseFrame(int, int, const void*, int) { return HM_E_FAIL; }
-
-HMRESULT AviMovieWriter::firstFrame(int width, int height, const void* pixels, int bitsPerPixel)
-{
-    if (openStream(width, height, bitsPerPixel) != HM_S_OK) {
-        closeAll();
-        return HM_E_FAIL;
-    }
-    state = STATE_WRITING;
-    return storeFrame(width, height, pixels, bitsPerPixel);
-}
-
 HMRESULT AviMovieWriter::openStream(int width, int height, int bitsPerPixel)
 {
-    // The screen, device context and private heap of the original design
-    // served bitmap frames only; raw frames are written straight from the
-    // caller's buffer, so the set-up starts with the file.
+    // Frames are written straight from the caller's buffer, so the set-up
+    // is the file's alone.
     const uint64_t frameBytes
         = uint64_t(width > 0 ? width : 0) * uint64_t(height > 0 ? height : 0) * 4;
 
@@ -96,9 +56,7 @@ HMRESULT AviMovieWriter::openStream(int width, int height, int bitsPerPixel)
     if (bitsPerPixel != 32 || frameBytes > UINT32_MAX || !file->setFormat(format))
         return fail("Unable to Set Video Stream Format");
 
-    frameWidth = width;
-    frameHeight = height;
-    frameBitsPerPixel = bitsPerPixel;
+    setFrameFormat(width, height, bitsPerPixel);
     frameIndex = 0;
     return HM_S_OK;
 }
@@ -106,8 +64,7 @@ HMRESULT AviMovieWriter::openStream(int width, int height, int bitsPerPixel)
 HMRESULT AviMovieWriter::storeFrame(int width, int height, const void* pixels, int bitsPerPixel)
 {
     // Every frame of a stream has the format of the first.
-    const bool sameFormat
-        = width == frameWidth && height == frameHeight && bitsPerPixel == frameBitsPerPixel;
+    const bool sameFormat = hasFrameFormat(width, height, bitsPerPixel);
     const uint64_t bytes = uint64_t(width) * uint64_t(height) * uint64_t(bitsPerPixel) / 8;
     if (!sameFormat || !pixels || !file || !file->writeFrame(pixels, uint32_t(bytes))) {
         fail(kFrameWriteError);
@@ -118,19 +75,8 @@ HMRESULT AviMovieWriter::storeFrame(int width, int height, const void* pixels, i
     return HM_S_OK;
 }
 
-HMRESULT AviMovieWriter::finish(int width, int height, int bitsPerPixel)
+HMRESULT AviMovieWriter::releaseOutput(bool wasWriting)
 {
-    if (state == STATE_READY && openStream(width, height, bitsPerPixel) == HM_S_OK)
-        state = STATE_WRITING;
-    const bool wasWriting = state == STATE_WRITING;
-    const HMRESULT closed = closeAll();
-    return wasWriting && closed == HM_S_OK ? HM_S_OK : HM_E_FAIL;
-}
-
-HMRESULT AviMovieWriter::closeAll()
-{
-    const bool wasWriting = state == STATE_WRITING;
-    state = STATE_CLOSED;
     HMRESULT result = HM_S_OK;
     if (file) {
         // Index, sizes and frame count go in now; a file that had its

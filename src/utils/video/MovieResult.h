@@ -1,8 +1,6 @@
 #pragma once
-// Result codes of the movie writers. The writers keep the shape of the COM
-// interfaces they were designed around (0 for success, one failure code for
-// everything else, details in the writer's last error text); these are our
-// own values, so no platform header is needed.
+// Result codes of the movie writers: 0 for success and one failure code for
+// everything else, with the details in the writer's last error text.
 
 #include <cstdint>
 

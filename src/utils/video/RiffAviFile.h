@@ -1,9 +1,9 @@
 #pragma once
 // A RIFF AVI 1.0 file with one uncompressed video stream.
 //
-// Stands in for the Video for Windows AVI file functions the movie writer was
-// designed around (open the file, create a stream, set its format, write
-// samples, release the file). Layout:
+// Stands in for the Video for Windows AVI file functions, with the same steps:
+// open the file, create a stream, set its format, write samples, release the
+// file. Layout:
 //
 //   RIFF 'AVI '
 //     LIST 'hdrl'  avih, LIST 'strl' (strh, strf, strn)

@@ -21,12 +21,6 @@ bool HMGUID::operator==(const HMGUID& o) const
     return true;
 }
 
-const WmvMovieWriter::RawFrameHandler WmvMovieWriter::rawFrameHandlers[3] = {
-    &WmvMovieWriter::refuseFrame, // closed
-    &WmvMovieWriter::firstFrame, // ready
-    &WmvMovieWriter::storeFrame, // writing
-};
-
 WmvMovieWriter::WmvMovieWriter(const char* fileName, const HMGUID& profile, int fps)
     : frameRate(fps)
 {
@@ -52,28 +46,11 @@ WmvMovieWriter::WmvMovieWriter(const char* fileName, const HMGUID& profile, int 
         closeAll();
         return;
     }
-    state = STATE_READY;
 }
 
 WmvMovieWriter::~WmvMovieWriter() { closeAll(); }
 
 int64_t WmvMovieWriter::getBitRate() const { return bitRate; }
-
-void WmvMovieWriter::setLastError(const char* text)
-{
-    lastError.assign(text ? text : "");
-    if (lastError.size() > size_t(kMaxErrorLength))
-        lastError.resize(kMaxErrorLength);
-}
-
-HMRESULT WmvMovieWriter::fail(const char* text)
-{
-    // Only the first failure is kept: it is the cause the user needs to see.
-    if (!failed)
-        setLastError(text);
-    failed = true;
-    return HM_E_FAIL;
-}
 
 HMRESULT WmvMovieWriter::failFrame(const char* text)
 {
@@ -84,37 +61,17 @@ HMRESULT WmvMovieWriter::failFrame(const char* text)
     return HM_E_FAIL;
 }
 
-HMRESULT WmvMovieWriter::writeFrame(int width, int height, const void* pixels, int bitsPerPixel)
-{
-    return (this->*rawFrameHandlers[state])(width, height, pixels, bitsPerPixel);
-}
-
-HMRESULT WmvMovieWriter::refuseFrame(int, int, const void*, int) { return HM_E_FAIL; }
-
-HMRESULT WmvMovieWriter::firstFrame(int width, int height, const void* pixels, int bitsPerPixel)
-{
-    if (openStream(width, height, bitsPerPixel) != HM_S_OK) {
-        closeAll();
-        return HM_E_FAIL;
-    }
-    state = STATE_WRITING;
-    return storeFrame(width, height, pixels, bitsPerPixel);
-}
-
 HMRESULT WmvMovieWriter::openStream(int width, int height, int bitsPerPixel)
 {
     if (!media)
         return fail("Unable to Set Media Type");
-    // The device context of the original design served bitmap frames only.
     if (!media->setMediaType(width, height, bitsPerPixel, frameRate))
         return fail("Unable to Set Media Type");
     if (!media->setInputProps())
         return fail("Unable to Set Input Properties for Media Writer");
     if (!media->beginWriting())
         return fail("Unable to Initialize Writing");
-    frameWidth = width;
-    frameHeight = height;
-    frameBitsPerPixel = bitsPerPixel;
+    setFrameFormat(width, height, bitsPerPixel);
     bitRate = media->bitRate();
     frameCount = 0;
     presentationTime = 0;
@@ -130,8 +87,7 @@ HMRESULT WmvMovieWriter::storeFrame(int width, int height, const void* pixels, i
     if (!media->lockSample())
         return failFrame("Unable to Lock Buffer");
     // Every frame of the stream has the format of the first.
-    const bool sameFormat
-        = width == frameWidth && height == frameHeight && bitsPerPixel == frameBitsPerPixel;
+    const bool sameFormat = hasFrameFormat(width, height, bitsPerPixel);
     if (!sameFormat || !media->fillSample(pixels) || !media->writeSample(presentationTime * 10000))
         return failFrame(kFrameWriteError);
     ++frameCount;
@@ -140,21 +96,11 @@ HMRESULT WmvMovieWriter::storeFrame(int width, int height, const void* pixels, i
     return HM_S_OK;
 }
 
-HMRESULT WmvMovieWriter::finish(int width, int height, int bitsPerPixel)
-{
-    if (state == STATE_READY && openStream(width, height, bitsPerPixel) == HM_S_OK)
-        state = STATE_WRITING;
-    const bool wasWriting = state == STATE_WRITING;
-    const HMRESULT closed = closeAll();
-    return wasWriting && closed == HM_S_OK ? HM_S_OK : HM_E_FAIL;
-}
-
-HMRESULT WmvMovieWriter::closeAll()
+HMRESULT WmvMovieWriter::releaseOutput(bool wasWriting)
 {
     HMRESULT result = HM_S_OK;
-    if (state == STATE_WRITING && media && !media->endWriting())
+    if (wasWriting && media && !media->endWriting())
         result = fail(kFrameWriteError);
-    state = STATE_CLOSED;
     media.reset();
     return result;
 }

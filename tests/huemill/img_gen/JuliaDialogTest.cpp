@@ -377,7 +377,7 @@ TEST(JuliaDialogTest, MandelbrotCentreAndRenderErrors)
     EXPECT_TRUE(std::equal(data, data + 65 * 65, again->getContinuousData()));
 
     // A size beyond the driver's: a box through the prompts, and no image.
-    DialogSettingsIO::Prompts& before = DialogSettingsIO::activePrompts();
+    Prompts& before = Prompts::current();
     RecordingPrompts prompts;
     DialogSettingsIO::setPrompts(&prompts);
     GLint limit = 0;

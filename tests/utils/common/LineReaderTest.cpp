@@ -1,3 +1,5 @@
+#include "support/Files.h"
+#include "support/TempDir.h"
 #include "utils/common/Exceptions.h"
 #include "utils/common/LineReader.h"
 
@@ -15,27 +17,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class LineReaderTest : public ::testing::Test {
+class LineReaderTest : public hmtest::TempDirTest {
 protected:
-    void SetUp() override
-    {
-        // A fresh folder of its own: other builds may run these tests at the same time.
-        std::string templ = (fs::temp_directory_path() / "hm_linereader_XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
-    }
-    void TearDown() override
-    {
-        if (!dir_.empty())
-            fs::remove_all(dir_);
-    }
-
     std::string write(const std::string& content, const std::string& name = "file.txt")
     {
-        const fs::path path = dir_ / name;
-        std::ofstream out(path, std::ios::binary);
-        out << content;
-        return path.string();
+        hmtest::writeFile(path(name), content);
+        return path(name);
     }
 
     // Reads the whole file the way the palette readers do, with a guard
@@ -47,8 +34,6 @@ protected:
             lines.push_back(reader.nextLineChecked());
         return lines;
     }
-
-    fs::path dir_;
 };
 
 using Lines = std::vector<std::string>;
@@ -108,7 +93,7 @@ TEST_F(LineReaderTest, LinesLongerThanTheBufferComeBackWhole)
 
 TEST_F(LineReaderTest, MissingFileAndFolderAreNotGood)
 {
-    for (const std::string& path : {(dir_ / "missing.txt").string(), dir_.string()}) {
+    for (const std::string& path : {path("missing.txt"), dir()}) {
         LineReader reader(path);
         EXPECT_FALSE(reader.isGood()) << path;
         EXPECT_FALSE(reader.hasMoreLines()) << path;
@@ -242,7 +227,7 @@ TEST_F(LineReaderTest, RewindOpenAndSeek)
     EXPECT_EQ(reader.bytesRead(), 2u);
     EXPECT_EQ(readAll(reader), (Lines {"y"}));
 
-    EXPECT_FALSE(reader.open(dir_.string()));
+    EXPECT_FALSE(reader.open(dir()));
     EXPECT_FALSE(reader.isGood());
     EXPECT_TRUE(reader.open(first));
     EXPECT_EQ(readAll(reader), (Lines {"a", "b"}));

@@ -1,3 +1,4 @@
+#include "support/ExceptionChecks.h"
 #include "utils/common/Exceptions.h"
 #include "utils/common/StrUtil.h"
 
@@ -12,6 +13,8 @@
 using namespace std::string_literals;
 
 namespace {
+
+using hmtest::throwsMessage;
 
 struct IntCase {
     const char* text;
@@ -85,12 +88,7 @@ TEST(StrUtilStrToInt, ReportsConversionAndRangeFailures)
         {"-99999999999999999999999", "underflow"},
     };
     for (const auto& c : cases) {
-        try {
-            StrUtil::strToInt(c.text);
-            ADD_FAILURE() << "no error for '" << c.text << "'";
-        } catch (const std::runtime_error& e) {
-            EXPECT_STREQ(e.what(), c.message) << c.text;
-        }
+        EXPECT_TRUE(throwsMessage([&] { StrUtil::strToInt(c.text); }, c.message)) << c.text;
     }
     EXPECT_THROW(StrUtil::strToInt(static_cast<const char*>(nullptr)), std::runtime_error);
 }
@@ -119,19 +117,9 @@ TEST(StrUtilStrToDouble, ParsesByHandWithSinglePrecisionFraction)
 TEST(StrUtilStrToDouble, RejectsMalformedTexts)
 {
     for (const char* bad : {"", "1.2.3", "1x", "1e", "x", "1,2,3", "--1", "1e1.5"}) {
-        try {
-            StrUtil::strToDouble(bad);
-            ADD_FAILURE() << "no error for '" << bad << "'";
-        } catch (const std::runtime_error& e) {
-            EXPECT_STREQ(e.what(), "inconvertible") << bad;
-        }
+        EXPECT_TRUE(throwsMessage([&] { StrUtil::strToDouble(bad); }, "inconvertible")) << bad;
     }
-    try {
-        StrUtil::strToDouble("1e99999999999");
-        ADD_FAILURE() << "no error for a huge exponent";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "overflow");
-    }
+    EXPECT_TRUE(throwsMessage([&] { StrUtil::strToDouble("1e99999999999"); }, "overflow"));
 }
 
 TEST(StrUtilStrToDouble, HugeExponentBecomesInfinityWithoutUndefinedConversion)

@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <map>
@@ -121,9 +120,9 @@ size_t find(const std::vector<unsigned char>& hay, const std::vector<unsigned ch
 
 class GifTest : public ::testing::Test {
 protected:
-    QTemporaryDir dir;
-    QString path(const char* name) const { return dir.filePath(name); }
-    std::string spath(const char* name) const { return dir.filePath(name).toStdString(); }
+    hmtest::TempDir tmp_;
+    QString path(const char* name) const { return QString::fromStdString(tmp_.path(name)); }
+    std::string spath(const char* name) const { return tmp_.path(name); }
 };
 
 } // namespace
@@ -137,7 +136,7 @@ TEST_F(GifTest, ScreenDescriptorDeclaresTheGlobalMapSize)
     for (const Case& c : {Case {2, 0xF0}, Case {16, 0xF3}, Case {256, 0xF7}}) {
         const QImage img = indexedImage(3, 2, sequence(6, c.colors), c.colors);
         ASSERT_TRUE(writeGIF(img, rampPalette(c.colors), path("out.gif"))) << c.colors;
-        const std::vector<unsigned char> bytes = fileBytes(spath("out.gif"));
+        const std::vector<unsigned char> bytes = readBytes(spath("out.gif"));
         ASSERT_GT(bytes.size(), size_t(13 + 3 * c.colors));
         EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF87a");
         EXPECT_EQ(bytes[6] | (bytes[7] << 8), 3);
@@ -183,16 +182,16 @@ TEST_F(GifTest, RefusedWritesLeaveAnExistingFileAlone)
     for (const Case& c : cases) {
         writeBytes(spath("keep.gif"), existing);
         EXPECT_FALSE(writeGIF(c.image, rampPalette(c.colors), path("keep.gif"))) << c.what;
-        EXPECT_EQ(fileBytes(spath("keep.gif")), existing) << c.what;
+        EXPECT_EQ(readBytes(spath("keep.gif")), existing) << c.what;
     }
     for (int colors : {3, 300}) {
         EXPECT_EQ(gifOpenAnimation(rampPalette(colors), 1, 4, 4, path("keep.gif")), nullptr);
-        EXPECT_EQ(fileBytes(spath("keep.gif")), existing);
+        EXPECT_EQ(readBytes(spath("keep.gif")), existing);
     }
     EXPECT_EQ(gifOpenAnimation(rampPalette(4), 1, 0, 4, path("keep.gif")), nullptr);
     EXPECT_EQ(gifOpenAnimation(rampPalette(4), 1, 70000, 4, path("keep.gif")), nullptr);
-    EXPECT_EQ(fileBytes(spath("keep.gif")), existing);
-    EXPECT_FALSE(writeGIF(img, rampPalette(2), dir.filePath("no/such/folder/x.gif")));
+    EXPECT_EQ(readBytes(spath("keep.gif")), existing);
+    EXPECT_FALSE(writeGIF(img, rampPalette(2), path("no/such/folder/x.gif")));
 }
 
 TEST_F(GifTest, WritingLeavesBytesBeyondTheMapInTheImage)
@@ -228,7 +227,7 @@ TEST_F(GifTest, AnimationBytes)
     EXPECT_FALSE(gifClose(nullptr));
     EXPECT_FALSE(gifAddFrame(nullptr, frame, 3));
 
-    const std::vector<unsigned char> b = fileBytes(spath("anim.gif"));
+    const std::vector<unsigned char> b = readBytes(spath("anim.gif"));
     ASSERT_GT(b.size(), 60u);
     EXPECT_EQ(std::string(b.begin(), b.begin() + 6), "GIF89a");
     EXPECT_EQ(b[10], 0xF1); // global map, 2 bits: exactly 4 entries
@@ -290,7 +289,7 @@ TEST_F(GifTest, ReaderInterlacedAndWithoutColourMap)
         f.pixels.push_back(static_cast<unsigned char>(i / 2 * 10)); // row r holds 10 r
     craftGif(spath("interlaced.gif"), 2, 9, std::vector<unsigned int>(256, 0x123456), {f});
     // Take the global map out: clear its flag and drop its 768 bytes.
-    std::vector<unsigned char> bytes = fileBytes(spath("interlaced.gif"));
+    std::vector<unsigned char> bytes = readBytes(spath("interlaced.gif"));
     bytes[10] &= 0x7F;
     bytes.erase(bytes.begin() + 13, bytes.begin() + 13 + 768);
     writeBytes(spath("interlaced.gif"), bytes);
@@ -335,7 +334,7 @@ TEST_F(GifTest, PillowReadsOurFiles)
     ASSERT_TRUE(gifClose(gif));
 
     int rc = 0;
-    const std::string out = runPython(dir, R"(
+    const std::string out = runPython(tmp_.path(), R"(
 from PIL import Image
 im = Image.open('single.gif')
 print(im.size, im.mode, list(im.getdata()))
@@ -419,12 +418,10 @@ TEST_F(GifTest, RealFilesLoadLikePillowSeesThemOrAreRefused)
             list += " '" + fi.absoluteFilePath().toStdString() + "'";
         int rc = 0;
         {
-            std::ofstream out(dir.filePath("pillow.py").toStdString());
+            std::ofstream out(spath("pillow.py"));
             out << script;
         }
-        FILE* p = popen(
-            ("/usr/bin/python3 '" + dir.filePath("pillow.py").toStdString() + "'" + list).c_str(),
-            "r");
+        FILE* p = popen(("/usr/bin/python3 '" + spath("pillow.py") + "'" + list).c_str(), "r");
         ASSERT_TRUE(p);
         std::string all;
         char buf[65536];
@@ -495,7 +492,7 @@ TEST_F(GifTest, HostileFilesGiveNullWithoutCrashing)
     // A valid base file: screen 6x4, 4-entry map, one image.
     const QImage img = indexedImage(6, 4, sequence(24, 4), 4);
     ASSERT_TRUE(writeGIF(img, rampPalette(4), path("base.gif")));
-    const std::vector<unsigned char> base = fileBytes(spath("base.gif"));
+    const std::vector<unsigned char> base = readBytes(spath("base.gif"));
     const size_t descriptor = 13 + 12; // after the header, screen and map
     ASSERT_EQ(base[descriptor], 0x2C);
 

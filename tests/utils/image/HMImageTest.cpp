@@ -21,7 +21,7 @@ Palette<unsigned int> distinct256()
     std::vector<unsigned int> c;
     for (unsigned int i = 0; i < 256; ++i)
         c.push_back((i << 16) | ((255 - i) << 8) | ((i * 7) & 255));
-    return paletteOf(c);
+    return paletteOfRgb24(c);
 }
 
 QRgb entry(const Palette<unsigned int>& p, size_t i) { return 0xFF000000u | packRGB(p.colors[i]); }
@@ -48,7 +48,7 @@ TEST(HMImageDisplay, ContinuousValuesAlongA256EntryPalette)
 
 TEST(HMImageDisplay, ContinuousInterpolationBlendsNeighbours)
 {
-    const Palette<unsigned int> pal = paletteOf({0x000000, 0xFFFFFF});
+    const Palette<unsigned int> pal = paletteOfRgb24({0x000000, 0xFFFFFF});
     std::unique_ptr<HMImage> img(continuous(2, 1, {16383.75f, 65535.0f / 2.0f}, pal));
     EXPECT_EQ(shown(*img, 0, 0), 0xFF000000u); // e = 0.5 shows entry 0
     EXPECT_EQ(shown(*img, 1, 0), 0xFFFFFFFFu); // e = 1.0 is the last entry
@@ -59,7 +59,7 @@ TEST(HMImageDisplay, ContinuousInterpolationBlendsNeighbours)
 
 TEST(HMImageDisplay, OneEntryPaletteShowsThatEntryEverywhere)
 {
-    const Palette<unsigned int> pal = paletteOf({0x123456});
+    const Palette<unsigned int> pal = paletteOfRgb24({0x123456});
     std::unique_ptr<HMImage> img(continuous(4, 1, {0.0f, 30000.0f, 65535.0f, 65536.0f}, pal));
     for (bool interpolate : {false, true}) {
         img->setInterpolate(interpolate);
@@ -79,7 +79,7 @@ TEST(HMImageDisplay, Indexed32BeyondThePaletteShowsTheLastEntry)
 
 TEST(HMImageDisplay, ContinuousValuesOutsideTheRange)
 {
-    const Palette<unsigned int> pal = paletteOf({0x112233, 0x445566, 0x778899});
+    const Palette<unsigned int> pal = paletteOfRgb24({0x112233, 0x445566, 0x778899});
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     std::unique_ptr<HMImage> img(continuous(6, 1, {nan, -1.0f, -inf, inf, 1e30f, 70000.0f}, pal));
@@ -107,7 +107,7 @@ TEST(HMImageDisplay, EmptyPaletteShowsOpaqueBlack)
 
 TEST(HMImageDisplay, Indexed8BytesBeyondThePaletteShowOpaqueBlack)
 {
-    const Palette<unsigned int> pal = paletteOf({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
+    const Palette<unsigned int> pal = paletteOfRgb24({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
     std::unique_ptr<HMImage> img(indexed8(3, 1, {2, 4, 200}, pal));
     EXPECT_EQ(shown(*img, 0, 0), 0xFF0000FFu);
     EXPECT_EQ(shown(*img, 1, 0), 0xFF000000u);
@@ -128,20 +128,21 @@ TEST(HMImageDisplay, Indexed8BytesBeyondThePaletteShowOpaqueBlack)
 
 TEST(HMImageDisplay, SoundIndexed8ImageKeepsItsPaletteAsColourTable)
 {
-    const Palette<unsigned int> pal = paletteOf({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
+    const Palette<unsigned int> pal = paletteOfRgb24({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
     std::unique_ptr<HMImage> img(indexed8(3, 1, {0, 3, 1}, pal));
     EXPECT_EQ(img->getQImage()->colorTable(), paletteToColorTable(pal));
     // So Qt writes files with exactly the palette.
-    QTemporaryDir dir;
-    ASSERT_TRUE(img->getQImage()->save(dir.filePath("a.png")));
-    QImage back(dir.filePath("a.png"));
+    hmtest::TempDir dir;
+    const QString file = QString::fromStdString(dir.path("a.png"));
+    ASSERT_TRUE(img->getQImage()->save(file));
+    QImage back(file);
     EXPECT_EQ(back.format(), QImage::Format_Indexed8);
     EXPECT_EQ(back.colorCount(), 4);
 }
 
 TEST(HMImageDisplay, SetInterpolateOnlyRebuildsContinuousImagesOnChange)
 {
-    const Palette<unsigned int> pal = paletteOf({0x000000, 0xFFFFFF});
+    const Palette<unsigned int> pal = paletteOfRgb24({0x000000, 0xFFFFFF});
     std::unique_ptr<HMImage> rgbImage(rgb(1, 1, {0xFF102030}));
     rgbImage->setInterpolate(true);
     EXPECT_FALSE(rgbImage->getInterpolate());
@@ -161,13 +162,13 @@ TEST(HMImageDisplay, SetInterpolateOnlyRebuildsContinuousImagesOnChange)
 
 TEST(HMImageCopy, ContinuousCopyKeepsInterpolation)
 {
-    const Palette<unsigned int> pal = paletteOf({0x000000, 0xFFFFFF});
+    const Palette<unsigned int> pal = paletteOfRgb24({0x000000, 0xFFFFFF});
     std::unique_ptr<HMImage> img(continuous(1, 1, {16383.75f}, pal));
     img->setInterpolate(true);
     HMImage copy(*img);
     EXPECT_TRUE(copy.getInterpolate());
     EXPECT_NE(copy.getData(), img->getData());
-    copy.setPalette(paletteOf({0x000000, 0x00FF00}));
+    copy.setPalette(paletteOfRgb24({0x000000, 0x00FF00}));
     EXPECT_EQ(shown(copy, 0, 0), 0xFF007F00u);
     EXPECT_EQ(shown(*img, 0, 0), 0xFF7F7F7Fu);
 }
@@ -184,7 +185,7 @@ static void poke(HMImage& img, int x)
 
 TEST(HMImageCopy, WritesToOneCopyNeverReachTheOther)
 {
-    const Palette<unsigned int> pal = paletteOf({0x000000, 0xFFFFFF});
+    const Palette<unsigned int> pal = paletteOfRgb24({0x000000, 0xFFFFFF});
     std::unique_ptr<HMImage> rgbImage(rgb(2, 1, {0xFF000001u, 0xFF000002u}));
     std::unique_ptr<HMImage> idx(indexed8(2, 1, {0, 1}, pal));
     for (HMImage* original : {rgbImage.get(), idx.get()}) {
@@ -206,7 +207,7 @@ TEST(HMImageCopy, WritesToOneCopyNeverReachTheOther)
 TEST(HMImageCopy, EveryBufferTypeIsFreedAsAllocated)
 {
     // Under the sanitizer build a mismatched delete fails here.
-    const Palette<unsigned int> pal = paletteOf({0, 0xFFFFFF});
+    const Palette<unsigned int> pal = paletteOfRgb24({0, 0xFFFFFF});
     std::unique_ptr<HMImage> a(new HMImage(3, 2, HMImage::MODE_RGB, new unsigned int[6](), pal));
     std::unique_ptr<HMImage> b(new HMImage(3, 2, HMImage::MODE_RGB, new int[6](), pal));
     std::unique_ptr<HMImage> c(new HMImage(3, 2, HMImage::MODE_RGB, new unsigned char[24](), pal));
@@ -229,7 +230,7 @@ TEST(HMImageCopy, EveryBufferTypeIsFreedAsAllocated)
 
 TEST(HMImageCopyData, RowsPackedByDisplayFormat)
 {
-    const Palette<unsigned int> pal = paletteOf({0x000000, 0xFFFFFF, 0xFF0000});
+    const Palette<unsigned int> pal = paletteOfRgb24({0x000000, 0xFFFFFF, 0xFF0000});
     std::unique_ptr<HMImage> idx(indexed8(5, 2, {0, 1, 2, 1, 0, 2, 2, 2, 1, 1}, pal));
     std::unique_ptr<unsigned char[]> bytes(idx->copyData());
     EXPECT_EQ(std::vector<unsigned char>(bytes.get(), bytes.get() + 10),
@@ -300,23 +301,23 @@ TEST(HMImagePalette, OctreeOrderOfManyColours)
 
 TEST(HMImagePalette, IndexedImagesReplaceTheOutput)
 {
-    Palette<unsigned int> pal = paletteOf({0x010203, 0x040506});
+    Palette<unsigned int> pal = paletteOfRgb24({0x010203, 0x040506});
     pal.setHint(Palette<unsigned int>::HINT_NAME, "name");
     std::unique_ptr<HMImage> img(indexed8(1, 1, {0}, pal));
-    Palette<unsigned int> out = paletteOf({0xFFFFFF, 0xFFFFFF, 0xFFFFFF});
+    Palette<unsigned int> out = paletteOfRgb24({0xFFFFFF, 0xFFFFFF, 0xFFFFFF});
     img->getPalette(out);
     EXPECT_EQ(out, pal);
 
     HMImage none(0, 0, HMImage::MODE_NONE, nullptr, pal);
-    Palette<unsigned int> untouched = paletteOf({0xABCDEF});
+    Palette<unsigned int> untouched = paletteOfRgb24({0xABCDEF});
     none.getPalette(untouched);
-    EXPECT_EQ(untouched, paletteOf({0xABCDEF}));
+    EXPECT_EQ(untouched, paletteOfRgb24({0xABCDEF}));
 }
 
 TEST(HMImagePalette, SetPaletteRecoloursEveryIndexedMode)
 {
-    const Palette<unsigned int> before = paletteOf({0x000000, 0xFFFFFF});
-    const Palette<unsigned int> after = paletteOf({0x0000FF, 0x00FF00});
+    const Palette<unsigned int> before = paletteOfRgb24({0x000000, 0xFFFFFF});
+    const Palette<unsigned int> after = paletteOfRgb24({0x0000FF, 0x00FF00});
     std::unique_ptr<HMImage> i8(indexed8(1, 1, {1}, before));
     std::unique_ptr<HMImage> i32(indexed32(1, 1, {1}, before));
     std::unique_ptr<HMImage> cont(continuous(1, 1, {65535.0f}, before));
@@ -340,7 +341,7 @@ TEST(HMImageColorTable, PackingDropsLowBytesAndAlpha)
     EXPECT_TRUE(back.hints.empty());
 
     EXPECT_EQ(
-        toPackedRGB(paletteOf({0x12AB34, 0xFFFFFF})), (std::vector<int> {0x12AB34, 0xFFFFFF}));
+        toPackedRGB(paletteOfRgb24({0x12AB34, 0xFFFFFF})), (std::vector<int> {0x12AB34, 0xFFFFFF}));
 }
 
 TEST(HMImageFromQImage, FormatsGiveTheirModes)
@@ -353,7 +354,7 @@ TEST(HMImageFromQImage, FormatsGiveTheirModes)
     EXPECT_EQ(i8.getMode(), HMImage::MODE_INDEXED_8BIT);
     Palette<unsigned int> pal;
     i8.getPalette(pal);
-    EXPECT_EQ(pal, paletteOf({0x102030, 0x405060}));
+    EXPECT_EQ(pal, paletteOfRgb24({0x102030, 0x405060}));
     EXPECT_EQ(shown(i8, 0, 0), 0xFF405060u);
 
     QImage* rgb888 = new QImage(2, 1, QImage::Format_RGB888);

@@ -17,7 +17,7 @@ namespace {
 typedef std::unique_ptr<HMImage> ImagePtr;
 
 const Palette<unsigned int> kPalette6
-    = paletteOf({0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFFFFFF});
+    = paletteOfRgb24({0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFFFFFF});
 
 // A 3x2 image whose pixel (x, y) shows entry y*3 + x in every mode.
 std::vector<ImagePtr> sixPixelImages()
@@ -155,8 +155,8 @@ TEST(ImageTransforms, Indexed8ResultGetsOpaque8BitColoursWithoutHints)
 TEST(ImageRemap, Indexed32FollowsTheTable)
 {
     ImagePtr img(
-        indexed32(5, 1, {0, 1, 2, 3, 0xFFFFFFFFu}, paletteOf({0x111111, 0x222222, 0x333333})));
-    const Palette<unsigned int> sorted = paletteOf({0x222222, 0x333333, 0x111111});
+        indexed32(5, 1, {0, 1, 2, 3, 0xFFFFFFFFu}, paletteOfRgb24({0x111111, 0x222222, 0x333333})));
+    const Palette<unsigned int> sorted = paletteOfRgb24({0x222222, 0x333333, 0x111111});
     ImagePtr r(img->remapIndexes({2, 0, 1}, sorted));
     // Indexes beyond the table showed the last entry and still do.
     EXPECT_EQ(std::vector<unsigned int>(r->getIndexData(), r->getIndexData() + 5),
@@ -169,7 +169,7 @@ TEST(ImageRemap, Indexed32FollowsTheTable)
 
 TEST(ImageRemap, Indexed8RemapsACopyAndLeavesBytesBeyondTheTable)
 {
-    const Palette<unsigned int> pal = paletteOf({0x111111, 0x222222, 0x333333});
+    const Palette<unsigned int> pal = paletteOfRgb24({0x111111, 0x222222, 0x333333});
     ImagePtr img(indexed8(4, 1, {0, 1, 2, 7}, pal));
     ImagePtr r(img->remapIndexes({2, 0, 1}, Palette<unsigned int>()));
     const uchar* line = r->getQImage()->constScanLine(0);
@@ -190,7 +190,7 @@ TEST(ImageRemap, Indexed8RemapsACopyAndLeavesBytesBeyondTheTable)
 TEST(ImageRemap, ContinuousKeepsEachColour)
 {
     // Old entries a b c d; entry i moves to position table[i]: c a b d.
-    const Palette<unsigned int> old = paletteOf({0x0000AA, 0x00AA00, 0xAA0000, 0xAAAAAA});
+    const Palette<unsigned int> old = paletteOfRgb24({0x0000AA, 0x00AA00, 0xAA0000, 0xAAAAAA});
     const std::vector<int> table = {1, 2, 0, 3};
     Palette<unsigned int> sorted = old;
     for (size_t i = 0; i < 4; ++i)
@@ -262,7 +262,7 @@ TEST(ImageConvert, ToContinuousScalesIndexes)
 
 TEST(ImageConvert, ToContinuousKeepsWhatOutOfRangeIndexesShow)
 {
-    const Palette<unsigned int> pal = paletteOf({0x111111, 0x222222, 0x333333});
+    const Palette<unsigned int> pal = paletteOfRgb24({0x111111, 0x222222, 0x333333});
     // 8-bit: bytes beyond the palette showed black and still do.
     ImagePtr i8(indexed8(3, 1, {0, 2, 9}, pal));
     ImagePtr r8(i8->toContinuous());
@@ -364,7 +364,7 @@ TEST(ImageConvert, ToIndexed32DistinctCountsColoursFromTheBottomRight)
         (std::vector<unsigned int> {1, 1, 0}));
     Palette<unsigned int> out;
     r->getPalette(out);
-    EXPECT_EQ(out, paletteOf({0xFF0000, 0x00FF00}));
+    EXPECT_EQ(out, paletteOfRgb24({0xFF0000, 0x00FF00}));
 
     ImagePtr i8(indexed8(2, 1, {1, 0}, kPalette6));
     ImagePtr r8(i8->toIndexed32Distinct(3));

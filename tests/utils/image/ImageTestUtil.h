@@ -1,9 +1,8 @@
 #pragma once
-// Small helpers shared by the image tests: image builders, a scratch folder
-// and a runner for /usr/bin/python3 checks.
+// Small helpers shared by the image tests: image builders and a runner for
+// /usr/bin/python3 checks. Folders, files and palettes come from tests/support.
 
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <fstream>
@@ -14,17 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Files.h"
+#include "support/PaletteBuilders.h"
+#include "support/TempDir.h"
 #include "utils/image/HMImage.h"
 
 namespace imagetest {
 
-inline Palette<unsigned int> paletteOf(const std::vector<unsigned int>& rgb24)
-{
-    Palette<unsigned int> p;
-    for (unsigned int c : rgb24)
-        p.addColor(((c >> 16) & 0xFF) << 8, ((c >> 8) & 0xFF) << 8, (c & 0xFF) << 8, 65535);
-    return p;
-}
+using hmtest::paletteOfRgb24;
+using hmtest::readBytes;
+using hmtest::writeBytes;
 
 // Mode 2 image with the given index bytes (rows filled up to 4 bytes).
 inline HMImage* indexed8(
@@ -69,19 +67,6 @@ inline QRgb shown(const HMImage& img, int x, int y)
     return reinterpret_cast<const QRgb*>(q->constScanLine(y))[x];
 }
 
-inline std::vector<unsigned char> fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(
-        std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 inline bool havePython()
 {
     static const int ok
@@ -90,17 +75,15 @@ inline bool havePython()
 }
 
 // Runs a python script; returns its standard output, sets rc to its exit code.
-inline std::string runPython(const QTemporaryDir& dir, const std::string& script, int& rc)
+inline std::string runPython(const std::string& dir, const std::string& script, int& rc)
 {
-    const std::string path = dir.filePath("check.py").toStdString();
+    const std::string path = dir + "/check.py";
     {
         std::ofstream out(path);
         out << script;
     }
     std::string output;
-    FILE* p = popen(
-        ("cd '" + dir.path().toStdString() + "' && /usr/bin/python3 '" + path + "' 2>&1").c_str(),
-        "r");
+    FILE* p = popen(("cd '" + dir + "' && /usr/bin/python3 '" + path + "' 2>&1").c_str(), "r");
     if (!p) {
         rc = -1;
         return output;

@@ -1,7 +1,7 @@
 // NPY and NPZ files: the bytes written, numpy reading ours and us reading
 // numpy's, the image glue, and hostile files.
 
-#include <QTemporaryDir>
+#include <QFileInfo>
 
 #include <cmath>
 #include <cstring>
@@ -60,14 +60,14 @@ std::vector<unsigned char> npyWith(const std::string& dict, size_t dataBytes)
 
 class NpyTest : public ::testing::Test {
 protected:
-    QTemporaryDir dir;
-    QString path(const char* name) const { return dir.filePath(name); }
-    std::string spath(const char* name) const { return dir.filePath(name).toStdString(); }
+    hmtest::TempDir tmp_;
+    QString path(const char* name) const { return QString::fromStdString(tmp_.path(name)); }
+    std::string spath(const char* name) const { return tmp_.path(name); }
 
     std::string python(const std::string& script)
     {
         int rc = 0;
-        const std::string out = runPython(dir, script, rc);
+        const std::string out = runPython(tmp_.path(), script, rc);
         EXPECT_EQ(rc, 0) << out;
         return out;
     }
@@ -80,7 +80,7 @@ TEST_F(NpyTest, ImageFileHasItsHeaderAndSize)
     std::unique_ptr<HMImage> img(continuous(
         640, 480, std::vector<float>(640 * 480, 1.0f), Palette<unsigned int>::createGray256()));
     ASSERT_TRUE(saveImageAsNpy(path("img.npy"), *img, false));
-    const std::vector<unsigned char> b = fileBytes(spath("img.npy"));
+    const std::vector<unsigned char> b = readBytes(spath("img.npy"));
     EXPECT_EQ(b.size(), 80u + 640u * 480u * 8u);
     const std::string text(b.begin() + 10, b.begin() + 80);
     // Rows first: shape (height, width).
@@ -114,7 +114,7 @@ TEST_F(NpyTest, ArchiveOfA3x1ImageIsAValidZip)
     std::unique_ptr<HMImage> img(
         continuous(3, 1, {1.0f, 2.0f, 3.0f}, Palette<unsigned int>::createGray256()));
     ASSERT_TRUE(saveImageAsNpy(path("img.npz"), *img, true));
-    const std::vector<unsigned char> b = fileBytes(spath("img.npz"));
+    const std::vector<unsigned char> b = readBytes(spath("img.npz"));
     ASSERT_GT(b.size(), 30u + 7u + 22u);
     EXPECT_EQ(std::string(b.begin(), b.begin() + 4), std::string("PK\x03\x04", 4));
     EXPECT_EQ(b[8], 0); // stored
@@ -268,10 +268,10 @@ TEST_F(NpyTest, AppendingRows)
     npy_save(spath("rows.npy"), values.data(), {3, 2}, "w");
     npy_save(spath("rows.npy"), values.data(), {3, 2}, "a");
     EXPECT_EQ(npy_load(spath("rows.npy")).shape, (std::vector<uint64_t> {6, 2}));
-    const std::vector<unsigned char> before = fileBytes(spath("rows.npy"));
+    const std::vector<unsigned char> before = readBytes(spath("rows.npy"));
     EXPECT_THROW(npy_save(spath("rows.npy"), values.data(), {2, 3}, "a"), std::runtime_error);
     EXPECT_THROW(npy_save(spath("rows.npy"), values.data(), {6}, "a"), std::runtime_error);
-    EXPECT_EQ(fileBytes(spath("rows.npy")), before);
+    EXPECT_EQ(readBytes(spath("rows.npy")), before);
     // Appending to a file that does not exist writes it.
     npy_save(spath("new.npy"), values.data(), {3, 2}, "a");
     EXPECT_EQ(npy_load(spath("new.npy")).shape, (std::vector<uint64_t> {3, 2}));
@@ -375,9 +375,9 @@ TEST_F(NpyTest, HostileFilesEndInAnError)
 {
     const std::vector<double> values = ramp(6);
     npy_save(spath("base.npy"), values.data(), {2, 3});
-    const std::vector<unsigned char> npy = fileBytes(spath("base.npy"));
+    const std::vector<unsigned char> npy = readBytes(spath("base.npy"));
     npz_save(spath("base.npz"), "img", values.data(), {2, 3}, "w");
-    const std::vector<unsigned char> npz = fileBytes(spath("base.npz"));
+    const std::vector<unsigned char> npz = readBytes(spath("base.npz"));
 
     // A deflated member made here: local header + raw deflate of the NPY bytes.
     std::vector<unsigned char> deflated;
@@ -499,7 +499,7 @@ TEST_F(NpyTest, HostileFilesEndInAnError)
     }
 
     for (const Case& c : cases) {
-        const std::string file = dir.filePath(QString("hostile.") + c.suffix).toStdString();
+        const std::string file = tmp_.path(std::string("hostile.") + c.suffix);
         writeBytes(file, c.bytes);
         try {
             std::unique_ptr<HMImage> img(std::string(c.suffix) == "npy"

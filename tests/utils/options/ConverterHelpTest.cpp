@@ -1,5 +1,8 @@
-// The converter's option table registered the way the converter registers it,
-// and the help screen and listing the container makes of it.
+// The converter's own option table (compiled into this test from the
+// converter's source), and the help screen and listing the container makes
+// of it.
+#include "huepress/HuepressOptions.h"
+#include "support/ExceptionChecks.h"
 #include "utils/options/OptionsCont.h"
 
 #include <gtest/gtest.h>
@@ -12,67 +15,7 @@
 
 namespace {
 
-void add(OptionsCont& options, const std::string& name, char abbreviation, Option* option,
-    const std::string& description, const std::string& typeLabel)
-{
-    if (abbreviation != '\0')
-        options.addOption(name, abbreviation, option);
-    else
-        options.addOption(name, option);
-    options.describe(name, description, typeLabel);
-}
-
-void registerConverterTable(OptionsCont& o)
-{
-    o.beginSection("File Options:");
-    add(o, "input", 'i', new Option_FileName(), "The files to read; Paths are accepted, too",
-        "<PATH>[;<PATH>]*");
-    add(o, "fromformat", 'f', new Option_String(""), "Which input format is assumed", "<FORMAT>");
-    add(o, "output", 'o', new Option_FileName(), "The name of the output file", "<PATH>");
-    add(o, "toformat", 't', new Option_String(""), "Which format shall be used for output",
-        "<FORMAT>");
-    add(o, "recurse", 'r', new Option_Bool(), "Enable recursion into subfolders", "");
-    o.beginSection("Image Export Options:");
-    add(o, "cell-width", 'w', new Option_Integer(1), "The width of a cell in the image (default:1)",
-        "<PIXEL>");
-    add(o, "cell-height", 'h', new Option_Integer(1),
-        "The height of a cell in the image (default:1)", "<PIXEL>");
-    add(o, "columns", '\0', new Option_Integer(), "The number of columns; a flat line if not given",
-        "<INTEGER>");
-    o.beginSection("CSS Export Options:");
-    add(o, "css.name", '\0', new Option_String(".pal_%n_%i"),
-        "A format string that defines how the names of the css-entries are generated",
-        "<FORMAT_STRING>");
-    add(o, "css.attribute", '\0', new Option_String("background-color"),
-        "The name of the attribute to assign the color to", "<NAME>");
-    o.beginSection("JavaScript Export Options:");
-    add(o, "js.name", '\0', new Option_String("%f"),
-        "A format string that defines the variable name", "<FORMAT_STRING>");
-    add(o, "js.type", '\0', new Option_String("hex"),
-        "The wanted representation type ['hex', 'triplet']", "<ENTRY_TYPE>");
-    o.beginSection("Operators:");
-    add(o, "max-colors", 'm', new Option_Integer(), "Limits the palette to this size", "<INTEGER>");
-    add(o, "name", 'n', new Option_String(), "Names the palette", "<STRING>");
-    o.beginSection("Report Options:");
-    add(o, "verbose", 'v', new Option_Bool(), "Enable verbose reporting", "");
-    add(o, "print-files", '\0', new Option_Bool(), "Prints the files that are processed", "");
-    add(o, "print-files.prefix", '\0', new Option_String("#"), "Defines the prefix to be used",
-        "<STRING>");
-    add(o, "print-files.divider", '\0', new Option_String(";"), "Defines the divider between files",
-        "<STRING>");
-    add(o, "print-set-options", '\0', new Option_Bool(), "Prints option values before processing",
-        "");
-    add(o, "print-summary", '\0', new Option_Bool(), "Prints a summary after processing", "");
-    o.beginSection("Help and Version Options:");
-    add(o, "help", '?', new Option_Bool(), "Prints this screen", "");
-    add(o, "version", '\0', new Option_Bool(), "Prints the version", "");
-
-    o.setHelpTexts("Usage: huepress [option]+\n\n Options:\n",
-        std::string("\nFormat String Placeholders:")
-            + "\n   %f: input file name (without extension)"
-            + "\n   %n: palette name (from the --name option, the information within the file, or"
-            + "\n        the filename (without the extension)" + "\n   %i: current entry's index");
-}
+using hmtest::throwsMessage;
 
 const char* const expectedHelp
     = "Usage: huepress [option]+\n"
@@ -122,7 +65,7 @@ const char* const expectedHelp
 TEST(ConverterHelp, HelpScreenMatchesTheLayoutByteForByte)
 {
     OptionsCont options;
-    registerConverterTable(options);
+    registerHuepressOptions(options);
     std::ostringstream out;
     options.writeHelp(out, 80, 2, 2, 1);
     EXPECT_EQ(out.str(), expectedHelp);
@@ -131,7 +74,7 @@ TEST(ConverterHelp, HelpScreenMatchesTheLayoutByteForByte)
 TEST(ConverterHelp, LayoutFactsOfTheTable)
 {
     OptionsCont options;
-    registerConverterTable(options);
+    registerHuepressOptions(options);
     std::ostringstream out;
     options.writeHelp(out, 80, 2, 2, 1);
     std::istringstream lines(out.str());
@@ -180,7 +123,7 @@ TEST(ConverterHelp, LayoutFactsOfTheTable)
 TEST(ConverterHelp, ListingShowsEachOptionWithAValueOnceUnderItsFirstName)
 {
     OptionsCont options;
-    registerConverterTable(options);
+    registerHuepressOptions(options);
     options.setValue("i", "a.gpl");
     options.setBool("v", true);
     options.setValue("t", "gimp");
@@ -210,14 +153,10 @@ TEST(ConverterHelp, ListingShowsEachOptionWithAValueOnceUnderItsFirstName)
 TEST(ConverterHelp, SwitchGivenByAbbreviationAndLongNameIsReported)
 {
     OptionsCont options;
-    registerConverterTable(options);
+    registerHuepressOptions(options);
     options.setBool("v", true);
-    try {
-        options.setBool("verbose", true);
-        FAIL() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "This option was already set.");
-    }
+    EXPECT_TRUE(
+        throwsMessage([&] { options.setBool("verbose", true); }, "This option was already set."));
     options.setValue("max-colors", "0x10");
     EXPECT_EQ(options.intValue("m"), 16);
     EXPECT_TRUE(options.hasValue("fromformat"));

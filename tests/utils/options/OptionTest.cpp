@@ -1,3 +1,4 @@
+#include "support/ExceptionChecks.h"
 #include "utils/options/Option.h"
 
 #include <gtest/gtest.h>
@@ -7,16 +8,7 @@
 
 namespace {
 
-// The message of the std::runtime_error that f throws, or "" when it throws none.
-template <typename F> std::string failureOf(F f)
-{
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "";
-}
+using hmtest::failureOf;
 
 TEST(OptionBool, AcceptsTheSixSpellingsInAnyCase)
 {

@@ -1,3 +1,4 @@
+#include "support/ExceptionChecks.h"
 #include "utils/options/OptionsCont.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-template <typename F> std::string failureOf(F f)
-{
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "";
-}
+using hmtest::failureOf;
 
 // Counts destructions, to check that the container deletes each option once.
 struct CountedOption : Option_Bool {

@@ -1,7 +1,8 @@
-#include "PaletteTestUtil.h"
+#include "FormatTestUtil.h"
 
 #include "utils/palette/AdobePalette.h"
 
+using namespace hmtest;
 using namespace palette_test;
 
 namespace {
@@ -94,7 +95,7 @@ TEST_F(AdobePaletteTest, TruncatedFilesFailWithoutInventedColours)
 
 TEST_F(AdobePaletteTest, RefusesMissingFileAndFolder)
 {
-    for (const std::string& p : {path("missing.aco"), dir_})
+    for (const std::string& p : {path("missing.aco"), dir()})
         EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, PF_ADOBE); }, CAPTION,
             fileMessage("Could not open file", p)));
 }

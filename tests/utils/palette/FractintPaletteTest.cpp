@@ -1,7 +1,8 @@
-#include "PaletteTestUtil.h"
+#include "FormatTestUtil.h"
 
 #include "utils/palette/FractintPalette.h"
 
+using namespace hmtest;
 using namespace palette_test;
 
 namespace {
@@ -46,7 +47,7 @@ TEST_F(FractintPaletteTest, RejectsNonNumericComponentAndUnreadablePaths)
     writeFile(path("bad.map"), "1 2 3\n1 2 x\n");
     EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(path("bad.map"), PF_FRACTINT); },
         CAPTION, fileMessage("A component in a RGB-triplet is not numeric in", path("bad.map"))));
-    for (const std::string& p : {path("missing.map"), dir_})
+    for (const std::string& p : {path("missing.map"), dir()})
         EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, PF_FRACTINT); }, CAPTION,
             fileMessage("Could not open file", p)));
 }

@@ -1,4 +1,4 @@
-#include "PaletteTestUtil.h"
+#include "FormatTestUtil.h"
 
 #include <gd.h>
 
@@ -7,6 +7,7 @@
 
 #include "utils/palette/GifPalette.h"
 
+using namespace hmtest;
 using namespace palette_test;
 
 namespace {
@@ -161,26 +162,17 @@ TEST_F(GifPaletteTest, UnsoundGridsFailBeforeTheFileIsTouched)
 TEST_F(GifPaletteTest, OptionErrorsPassThrough)
 {
     OptionsCont none;
-    try {
-        PaletteIO::exportPalette(numbered(2), path("p.gif"), PF_GIF, none);
-        ADD_FAILURE();
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "The option 'columns' is not known.");
-    }
+    EXPECT_TRUE(
+        throwsMessage([&] { PaletteIO::exportPalette(numbered(2), path("p.gif"), PF_GIF, none); },
+            "The option 'columns' is not known."));
     OptionsCont onlyColumns;
     onlyColumns.addOption("columns", new Option_Integer());
-    try {
-        PaletteIO::exportPalette(numbered(2), path("p.gif"), PF_GIF, onlyColumns);
-        ADD_FAILURE();
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "This is not an integer option!");
-    }
-    try {
-        PaletteIO::exportPalette(numbered(2), path("p.gif"), PF_GIF, options);
-        ADD_FAILURE();
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "The option is not set!");
-    }
+    EXPECT_TRUE(throwsMessage(
+        [&] { PaletteIO::exportPalette(numbered(2), path("p.gif"), PF_GIF, onlyColumns); },
+        "This is not an integer option!"));
+    EXPECT_TRUE(throwsMessage(
+        [&] { PaletteIO::exportPalette(numbered(2), path("p.gif"), PF_GIF, options); },
+        "The option is not set!"));
     EXPECT_FALSE(fileExists(path("p.gif")));
 }
 
@@ -219,7 +211,7 @@ TEST_F(GifPaletteTest, BadFilesFailQuietly)
     for (const char* name : {"text.gif", "empty.gif", "cut.gif"})
         EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(path(name), PF_GIF); }, READ,
             fileMessage("Could not read file", path(name))));
-    for (const std::string& p : {path("missing.gif"), dir_})
+    for (const std::string& p : {path("missing.gif"), dir()})
         EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, PF_GIF); }, READ,
             fileMessage("Could not open file", p)));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");

@@ -1,7 +1,8 @@
-#include "PaletteTestUtil.h"
+#include "FormatTestUtil.h"
 
 #include "utils/palette/GimpPalette.h"
 
+using namespace hmtest;
 using namespace palette_test;
 
 namespace {
@@ -75,7 +76,7 @@ TEST_F(GimpPaletteTest, RejectsBrokenFilesWithTheirMessages)
 
 TEST_F(GimpPaletteTest, RefusesMissingFileAndFolder)
 {
-    for (const std::string& p : {path("missing.gpl"), dir_}) {
+    for (const std::string& p : {path("missing.gpl"), dir()}) {
         EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, PF_GIMP); }, CAPTION,
             fileMessage("Could not open file", p)));
     }

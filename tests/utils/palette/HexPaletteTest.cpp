@@ -1,7 +1,8 @@
-#include "PaletteTestUtil.h"
+#include "FormatTestUtil.h"
 
 #include "utils/palette/HexPalette.h"
 
+using namespace hmtest;
 using namespace palette_test;
 
 namespace {
@@ -51,7 +52,7 @@ TEST_F(HexPaletteTest, RejectsBrokenLines)
             << c.content;
     }
     for (PaletteFormat f : {PF_HEXTEXT, PF_HEX})
-        for (const std::string& p : {path("missing"), dir_})
+        for (const std::string& p : {path("missing"), dir()})
             EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, f); }, CAPTION,
                 fileMessage("Could not open file", p)));
 }

@@ -4,13 +4,16 @@
 // DescribedException: never a crash, a hang or a huge allocation (the
 // sanitizer build checks the memory accesses).
 
-#include "PaletteTestUtil.h"
+#include "FormatTestUtil.h"
+
+#include "utils/common/Exceptions.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gd.h>
 
+using namespace hmtest;
 using namespace palette_test;
 
 namespace {
@@ -153,7 +156,7 @@ TEST_F(HostileFilesTest, PathsThatAreNotFilesAreRefused)
     const std::string fifo = path("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     for (const Format& f : READABLE) {
-        for (const std::string& p : {dir_, fifo, std::string("/dev/zero"), path("missing")}) {
+        for (const std::string& p : {dir(), fifo, std::string("/dev/zero"), path("missing")}) {
             EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, f.format); }, f.caption,
                 fileMessage("Could not open file", p)))
                 << p;

@@ -3,13 +3,18 @@
 // readers of its own. The folder is not part of the project: without it the
 // test is skipped with a message.
 
-#include "PaletteTestUtil.h"
+#include "FormatTestUtil.h"
+
+#include "utils/common/Exceptions.h"
 
 #include <cinttypes>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
+using namespace hmtest;
 using namespace palette_test;
 
 namespace {

@@ -1,9 +1,10 @@
-#include "PaletteTestUtil.h"
+#include "FormatTestUtil.h"
 
 #include "utils/palette/CssPalette.h"
 #include "utils/palette/HtmlPalette.h"
 #include "utils/palette/JsPalette.h"
 
+using namespace hmtest;
 using namespace palette_test;
 
 namespace {
@@ -136,12 +137,8 @@ TEST_F(RenderedExportTest, BadOptionsLeaveAnExistingFileUntouched)
         {none, PF_JAVASCRIPT, "keep.js", "This is not a string option!"},
     };
     for (const Case& c : cases) {
-        try {
-            PaletteIO::exportPalette(fire, path(c.file), c.format, c.options);
-            ADD_FAILURE() << "nothing thrown";
-        } catch (const std::runtime_error& e) {
-            EXPECT_STREQ(e.what(), c.text);
-        }
+        EXPECT_TRUE(throwsMessage(
+            [&] { PaletteIO::exportPalette(fire, path(c.file), c.format, c.options); }, c.text));
         EXPECT_EQ(readFile(path(c.file)), before) << c.file;
     }
     // js.type without a value, js.name set.

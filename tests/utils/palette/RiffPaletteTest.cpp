@@ -1,7 +1,8 @@
-#include "PaletteTestUtil.h"
+#include "FormatTestUtil.h"
 
 #include "utils/palette/RiffPalette.h"
 
+using namespace hmtest;
 using namespace palette_test;
 
 namespace {
@@ -114,7 +115,7 @@ TEST_F(RiffPaletteTest, CountIsSigned)
 
 TEST_F(RiffPaletteTest, RefusesMissingFileAndFolder)
 {
-    for (const std::string& p : {path("missing.pal"), dir_})
+    for (const std::string& p : {path("missing.pal"), dir()})
         EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, PF_MICROSOFT); }, CAPTION,
             fileMessage("Could not open file", p)));
 }

@@ -1,5 +1,6 @@
-#include "PaletteTestUtil.h"
+#include "FormatTestUtil.h"
 
+using namespace hmtest;
 using namespace palette_test;
 
 namespace {

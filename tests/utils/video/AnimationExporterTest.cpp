@@ -122,7 +122,7 @@ TEST(AnimationExporter, GifFramesCarryTheDelayOfTheFrameRate)
         EXPECT_TRUE(e.addFrame(*f1));
         EXPECT_TRUE(e.addFrame(*f0));
         EXPECT_TRUE(e.close());
-        EXPECT_EQ(std::vector<int>(3, c.delay), gifDelays(readFile(path)));
+        EXPECT_EQ(std::vector<int>(3, c.delay), gifDelays(hmtest::readBytes(path)));
     }
 }
 
@@ -187,7 +187,7 @@ TEST(AnimationExporter, MovieFramesReachTheWriterBottomRowFirst)
         EXPECT_TRUE(e.close());
         EXPECT_TRUE(e.getError().isEmpty());
     }
-    const AviFile a = parseAvi(readFile(path));
+    const AviFile a = parseAvi(hmtest::readBytes(path));
     ASSERT_TRUE(a.valid);
     ASSERT_EQ(2u, a.frames.size());
     // Bytes B, G, R, 0: the blue row, then the red row.
@@ -241,7 +241,7 @@ TEST(AnimationExporter, FrameOfAnotherSizeIsRefusedWithTheFrameText)
         EXPECT_FALSE(e.addFrame(*image));
         EXPECT_EQ(QString(c.text), e.getError());
     }
-    const AviFile a = parseAvi(readFile(tmp.path("a.avi")));
+    const AviFile a = parseAvi(hmtest::readBytes(tmp.path("a.avi")));
     ASSERT_TRUE(a.valid);
     EXPECT_EQ(1u, a.avihFrames);
 }
@@ -256,7 +256,7 @@ TEST(AnimationExporter, CloseWithoutFramesGivesAValidEmptyMovie)
         EXPECT_TRUE(e.close()) << name;
         EXPECT_TRUE(fileExists(tmp.path(name))) << name;
     }
-    const AviFile a = parseAvi(readFile(tmp.path("empty.avi")));
+    const AviFile a = parseAvi(hmtest::readBytes(tmp.path("empty.avi")));
     ASSERT_TRUE(a.valid);
     EXPECT_EQ(0u, a.avihFrames);
     EXPECT_EQ(6, a.bmWidth);
@@ -296,7 +296,7 @@ TEST(AnimationExporter, DestructionFinishesWhatIsStillOpen)
         EXPECT_TRUE(e.addFrame(*image));
         EXPECT_TRUE(e.addFrame(*image));
     }
-    const AviFile a = parseAvi(readFile(tmp.path("left.avi")));
+    const AviFile a = parseAvi(hmtest::readBytes(tmp.path("left.avi")));
     ASSERT_TRUE(a.valid);
     EXPECT_EQ(2u, a.avihFrames);
     EXPECT_EQ(2u, a.index.size());
@@ -306,7 +306,7 @@ TEST(AnimationExporter, DestructionFinishesWhatIsStillOpen)
         ASSERT_TRUE(e.open(q(tmp.path("left.gif")), 10, 3, *gifImage));
         EXPECT_TRUE(e.addFrame(*gifImage));
     }
-    const std::vector<uint8_t> gif = readFile(tmp.path("left.gif"));
+    const std::vector<uint8_t> gif = hmtest::readBytes(tmp.path("left.gif"));
     ASSERT_FALSE(gif.empty());
     EXPECT_EQ(0x3B, gif.back()); // the trailer is written
 }
@@ -315,7 +315,7 @@ TEST(AnimationExporter, LongFileNamesAreWritten)
 {
     TempDir tmp;
     // A path of more than 300 characters through folders of 100 each.
-    std::string dir = tmp.root();
+    std::string dir = tmp.path();
     for (int i = 0; i < 3; ++i) {
         dir += "/" + std::string(100, char('a' + i));
         ASSERT_EQ(0, mkdir(dir.c_str(), 0700));
@@ -327,7 +327,7 @@ TEST(AnimationExporter, LongFileNamesAreWritten)
     ASSERT_TRUE(e.open(q(path), 25, 1, *image));
     EXPECT_TRUE(e.addFrame(*image));
     EXPECT_TRUE(e.close());
-    EXPECT_TRUE(parseAvi(readFile(path)).valid);
+    EXPECT_TRUE(parseAvi(hmtest::readBytes(path)).valid);
 }
 
 TEST(AnimationExporter, RenderFrameARGBPaintsPaletteColoursFromTheTop)

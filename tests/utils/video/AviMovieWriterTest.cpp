@@ -44,7 +44,7 @@ TEST(AviMovieWriter, WritesAnUncompressedRiffAviWithIndex)
         EXPECT_EQ(HM_S_OK, w.finish(3, 2, 32));
         EXPECT_EQ(AviMovieWriter::STATE_CLOSED, w.getState());
     }
-    const std::vector<uint8_t> bytes = readFile(path);
+    const std::vector<uint8_t> bytes = hmtest::readBytes(path);
     const AviFile a = parseAvi(bytes);
     ASSERT_TRUE(a.valid);
     EXPECT_EQ(bytes.size() - 8, a.riffSize);
@@ -93,7 +93,7 @@ TEST(AviMovieWriter, MovieWithoutFramesIsAValidEmptyMovieAtTheGivenSize)
     const std::string path = tmp.path("empty.avi");
     AviMovieWriter w(path.c_str(), 0, 30);
     EXPECT_EQ(HM_S_OK, w.finish(64, 48, 32));
-    const AviFile a = parseAvi(readFile(path));
+    const AviFile a = parseAvi(hmtest::readBytes(path));
     ASSERT_TRUE(a.valid);
     EXPECT_EQ(0u, a.avihFrames);
     EXPECT_EQ(0u, a.length);
@@ -162,7 +162,7 @@ TEST(AviMovieWriter, FrameOfAnotherSizeIsRefusedAndTheFileKeepsTheFramesBefore)
         EXPECT_EQ(HM_E_FAIL, w.writeFrame(2, 2, first.data(), 32));
         EXPECT_STREQ(kFrameError, w.getLastError());
     }
-    const std::vector<uint8_t> bytes = readFile(path);
+    const std::vector<uint8_t> bytes = hmtest::readBytes(path);
     const AviFile a = parseAvi(bytes);
     ASSERT_TRUE(a.valid);
     EXPECT_EQ(bytes.size() - 8, a.riffSize);
@@ -216,7 +216,7 @@ TEST(RiffAviFile, FrameThatWouldPassTheSizeLimitIsRefused)
     EXPECT_TRUE(file.writeFrame(frame.data(), 1000));
     EXPECT_FALSE(file.writeFrame(frame.data(), 1000));
     EXPECT_TRUE(file.finish());
-    const std::vector<uint8_t> bytes = readFile(path);
+    const std::vector<uint8_t> bytes = hmtest::readBytes(path);
     EXPECT_LE(bytes.size(), 2600u);
     const AviFile a = parseAvi(bytes);
     ASSERT_TRUE(a.valid);

@@ -1,8 +1,12 @@
 #pragma once
-// Helpers of the movie tests: a private temporary folder, file access, a
-// small RIFF AVI reader and a way to run the Debian tools that read movies.
+// Helpers of the movie tests: a small RIFF AVI reader and a way to run the
+// Debian tools that read movies. Temporary folders and file access come from
+// tests/support.
 
 #include <gtest/gtest.h>
+
+#include "support/Files.h"
+#include "support/TempDir.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,44 +25,8 @@
 
 namespace videotest {
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string base = ::testing::TempDir();
-        if (base.empty() || base.back() != '/')
-            base += '/';
-        std::string tmpl = base + "hmvideo.XXXXXX";
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        if (mkdtemp(buf.data()))
-            dir = buf.data();
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        if (!dir.empty())
-            std::filesystem::remove_all(dir, ec);
-    }
-    std::string path(const std::string& name) const { return dir + "/" + name; }
-    const std::string& root() const { return dir; }
-
-private:
-    std::string dir;
-};
-
-inline std::vector<uint8_t> readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(
-        std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline bool fileExists(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
-}
+using hmtest::fileExists;
+using hmtest::TempDir;
 
 inline uint32_t le32(const std::vector<uint8_t>& d, size_t at)
 {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "utils/image/QColorConvert.h"
+
 PaletteBar::PaletteBar(const Palette<unsigned int>& palette, unsigned height, unsigned count,
     unsigned stripeWidth, unsigned marginLeft, unsigned marginRight)
     : QLabel(nullptr), stripeWidth(int(stripeWidth)), marginLeft(int(marginLeft)),
@@ -53,8 +55,7 @@ void PaletteBar::setPaletteVisible(bool visible)
     } else {
         Palette<unsigned int> hidden = myPalette;
         const QColor bg = backgroundColor();
-        const RGBAColor<unsigned int> fill(
-            unsigned(bg.red()) << 8, unsigned(bg.green()) << 8, unsigned(bg.blue()) << 8, 65535);
+        const RGBAColor<unsigned int> fill = QColorConvert::fromQColor(bg);
         std::fill(hidden.colors.begin(), hidden.colors.end(), fill);
         render(hidden);
     }
@@ -73,8 +74,7 @@ void PaletteBar::render(const Palette<unsigned int>& palette)
     const int n = std::min(int(palette.colors.size()), count);
     for (int i = 0; i < n; ++i) {
         const RGBAColor<unsigned int>& c = palette.colors[size_t(i)];
-        const QRgb pixel = 0xFF000000u | ((c.r >> 8) & 0xFF) << 16 | ((c.g >> 8) & 0xFF) << 8
-            | ((c.b >> 8) & 0xFF);
+        const QRgb pixel = QColorConvert::toOpaqueQRgb(c);
         const int x1 = std::min((i + 1) * stripeWidth, image.width());
         for (int x = i * stripeWidth; x < x1; ++x)
             for (int y = 0; y < image.height(); ++y)
@@ -106,8 +106,7 @@ void PaletteBar::mouseDoubleClickEvent(QMouseEvent* event)
 void PaletteBar::currentColorChanged(QColor color)
 {
     if (editedIndex >= 0 && size_t(editedIndex) < myPalette.colors.size())
-        myPalette.colors[size_t(editedIndex)] = RGBAColor<unsigned int>(unsigned(color.red()) << 8,
-            unsigned(color.green()) << 8, unsigned(color.blue()) << 8, 65535);
+        myPalette.colors[size_t(editedIndex)] = QColorConvert::fromQColor(color);
     render(myPalette);
     repaint();
     emit paletteChanged();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "utils/image/QColorConvert.h"
 #include "utils/qt/colorwidgets/PaletteTextFormat.h"
 
 namespace {
@@ -24,18 +25,13 @@ const unsigned int CLIPBOARD_TEXT_LIMIT = 262140;
 // Opaque yellow frame around selected cells.
 const QRgb SELECTION_FRAME = 0xFFFFFF00u;
 
-// The 8-bit display value of a 16-bit channel. Channels normally stay within
-// 0..65535, but unclamped colour-model conversions can push them beyond; the
-// mask keeps such a channel from spilling into its neighbour.
-inline unsigned int displayChannel(unsigned int c) { return (c >> 8) & 0xFFu; }
-
-inline QRgb displayPixel(const Color& c)
-{
-    return 0xFF000000u | (displayChannel(c.r) << 16) | (displayChannel(c.g) << 8)
-        | displayChannel(c.b);
-}
-
 qint64 clampToInt(qint64 v) { return std::max<qint64>(0, std::min<qint64>(v, INT_MAX)); }
+
+// The largest image a view draws, in pixels (256 MiB of RGBA; the view also
+// keeps a pixmap copy). Cell sizes and gaps come from spin boxes and
+// settings texts, and every step renders again: a larger grid gives a null
+// image instead of an allocation of up to 2 GB.
+const qint64 MAX_IMAGE_PIXELS = qint64(1) << 26;
 
 // Fills a rectangle of an RGBA8888 image, clipped to the image.
 void fillRect(QImage& img, qint64 x0, qint64 y0, qint64 w, qint64 h, QRgb px)
@@ -94,17 +90,6 @@ void PaletteView::init(int columns, int cellWidth, int cellHeight, int vGap, int
 }
 
 QColor PaletteView::widgetBackground() const { return QWidget::palette().color(backgroundRole()); }
-
-Color PaletteView::fromDialogColor(const QColor& c)
-{
-    return Color(unsigned(c.red()) << 8, unsigned(c.green()) << 8, unsigned(c.blue()) << 8, 65535u);
-}
-
-QColor PaletteView::toDisplayColor(const Color& c)
-{
-    return QColor(
-        int(displayChannel(c.r)), int(displayChannel(c.g)), int(displayChannel(c.b)), 255);
-}
 
 // ---------------------------------------------------------------- state
 
@@ -183,9 +168,7 @@ void PaletteView::setPaletteVisible(bool visible)
     } else {
         const QColor bg = widgetBackground();
         Palette<unsigned int> placeholder;
-        placeholder.colors.assign(256,
-            Color(unsigned(bg.red()) << 8, unsigned(bg.green()) << 8, unsigned(bg.blue()) << 8,
-                65535u));
+        placeholder.colors.assign(256, QColorConvert::fromQColor(bg));
         render(placeholder);
     }
     repaint();
@@ -221,7 +204,10 @@ void PaletteView::render(const Palette<unsigned int>& palette)
     const qint64 height
         = clampToInt(qint64(marginTop) + rows * cellHeight + (rows - 1) * vGap + marginBottom);
 
-    image.reset(new QImage(int(width), int(height), QImage::Format_RGBA8888));
+    if (width * height > MAX_IMAGE_PIXELS)
+        image.reset(new QImage());
+    else
+        image.reset(new QImage(int(width), int(height), QImage::Format_RGBA8888));
     if (!image->isNull()) {
         image->fill(background);
         const qint64 stepX = qint64(cellWidth) + hGap;
@@ -229,7 +215,8 @@ void PaletteView::render(const Palette<unsigned int>& palette)
         for (qint64 i = 0; i < n; ++i) {
             const qint64 x = (i % cols) * stepX + marginLeft;
             const qint64 y = (i / cols) * stepY + marginTop;
-            fillRect(*image, x, y, cellWidth, cellHeight, displayPixel(palette.colors[size_t(i)]));
+            fillRect(*image, x, y, cellWidth, cellHeight,
+                QColorConvert::toOpaqueQRgb(palette.colors[size_t(i)]));
             if (mySelection.count(int(i)) != 0) {
                 fillRect(*image, x, y, cellWidth, 1, SELECTION_FRAME);
                 fillRect(*image, x, y + cellHeight - 1, cellWidth, 1, SELECTION_FRAME);
@@ -295,9 +282,9 @@ void PaletteView::mouseDoubleClickEvent(QMouseEvent* event)
             return;
         const Palette<unsigned int> kept = myPalette;
         QColor chosen;
-        if (runColorDialog(toDisplayColor(myPalette.colors[size_t(d)]), chosen)) {
+        if (runColorDialog(QColorConvert::toQColor(myPalette.colors[size_t(d)]), chosen)) {
             if (inPalette(d, myPalette))
-                myPalette.colors[size_t(d)] = fromDialogColor(chosen);
+                myPalette.colors[size_t(d)] = QColorConvert::fromQColor(chosen);
         } else {
             myPalette = kept;
         }
@@ -331,7 +318,7 @@ void PaletteView::setPaletteSize(size_t size)
 
 void PaletteView::currentColorChanged(QColor color)
 {
-    const Color c = fromDialogColor(color);
+    const Color c = QColorConvert::fromQColor(color);
     for (int i : mySelection)
         if (inPalette(i, myPalette))
             myPalette.colors[size_t(i)] = c;
@@ -347,16 +334,16 @@ bool PaletteView::edit()
     const Palette<unsigned int> kept = myPalette;
     // The dialog starts from the lowest selected entry that exists; with none,
     // from the fill colour.
-    QColor initial = toDisplayColor(fillColor);
+    QColor initial = QColorConvert::toQColor(fillColor);
     for (int i : mySelection) {
         if (inPalette(i, myPalette)) {
-            initial = toDisplayColor(myPalette.colors[size_t(i)]);
+            initial = QColorConvert::toQColor(myPalette.colors[size_t(i)]);
             break;
         }
     }
     QColor chosen;
     if (runColorDialog(initial, chosen)) {
-        const Color c = fromDialogColor(chosen);
+        const Color c = QColorConvert::fromQColor(chosen);
         for (int i : mySelection)
             if (inPalette(i, myPalette))
                 myPalette.colors[size_t(i)] = c;
@@ -469,11 +456,11 @@ QByteArray PaletteView::selectionAsMimeText() const
     QString names;
     if (mySelection.empty()) {
         for (const Color& c : myPalette.colors)
-            names += toDisplayColor(c).name(QColor::HexArgb);
+            names += QColorConvert::toQColor(c).name(QColor::HexArgb);
     } else {
         for (int i : mySelection)
             if (inPalette(i, myPalette))
-                names += toDisplayColor(myPalette.colors[size_t(i)]).name(QColor::HexArgb);
+                names += QColorConvert::toQColor(myPalette.colors[size_t(i)]).name(QColor::HexArgb);
     }
     return names.toLatin1();
 }
@@ -488,8 +475,7 @@ std::vector<Color> PaletteView::parsePastedColors(const QByteArray& data)
         QColor c(0, 0, 0, 255);
         if (QColor::isValidColor(piece))
             c.setNamedColor(piece);
-        colors.emplace_back(unsigned(c.red()) << 8, unsigned(c.green()) << 8,
-            unsigned(c.blue()) << 8, unsigned(c.alpha()) << 8);
+        colors.push_back(QColorConvert::fromQColorWithAlpha(c));
     }
     return colors;
 }
@@ -506,7 +492,7 @@ bool PaletteView::copy()
         }
         const Color& c = myPalette.colors[size_t(i)];
         mime->setText(PaletteTextFormat::formatSingleColor(c, singleColorFormat));
-        mime->setColorData(toDisplayColor(c));
+        mime->setColorData(QColorConvert::toQColor(c));
     } else {
         mime->setData(getMimeType(), selectionAsMimeText());
         QString text;
@@ -531,8 +517,7 @@ bool PaletteView::paste()
     std::vector<Color> pasted;
     if (mime->hasColor()) {
         const QColor c = qvariant_cast<QColor>(mime->colorData());
-        pasted.emplace_back(unsigned(c.red()) << 8, unsigned(c.green()) << 8,
-            unsigned(c.blue()) << 8, unsigned(c.alpha()) << 8);
+        pasted.push_back(QColorConvert::fromQColorWithAlpha(c));
     } else if (mime->hasFormat(getMimeType())) {
         pasted = parsePastedColors(mime->data(getMimeType()));
         if (pasted.empty())
@@ -584,8 +569,7 @@ bool PaletteView::replace()
         return false;
     if (mime->hasColor()) {
         const QColor q = qvariant_cast<QColor>(mime->colorData());
-        const Color c(unsigned(q.red()) << 8, unsigned(q.green()) << 8, unsigned(q.blue()) << 8,
-            unsigned(q.alpha()) << 8);
+        const Color c = QColorConvert::fromQColorWithAlpha(q);
         for (int i : mySelection)
             if (inPalette(i, myPalette))
                 myPalette.colors[size_t(i)] = c;

@@ -126,8 +126,6 @@ private:
     /// Runs the colour dialog on the view; true and the chosen colour when accepted.
     bool runColorDialog(const QColor& initial, QColor& chosen);
     QColor widgetBackground() const;
-    static RGBAColor<unsigned int> fromDialogColor(const QColor& c);
-    static QColor toDisplayColor(const RGBAColor<unsigned int>& c);
 
     std::unique_ptr<QImage> image;
     Palette<unsigned int> myPalette;

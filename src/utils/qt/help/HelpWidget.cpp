@@ -9,6 +9,7 @@
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
+#include <QHelpLink>
 #include <QHelpSearchEngine>
 #include <QHelpSearchQueryWidget>
 #include <QHelpSearchResultWidget>
@@ -65,15 +66,18 @@ HelpWidget::HelpWidget(const QString& startPage, QWidget* parent, const QString&
     results->setParent(this);
     results->hide();
 
-    connect(helpEngine->contentWidget(), SIGNAL(linkActivated(const QUrl&)), browser,
-        SLOT(setSource(const QUrl&)));
-    connect(helpEngine->indexWidget(), SIGNAL(linkActivated(const QUrl&, QString)), browser,
-        SLOT(setSource(const QUrl&)));
-    connect(searchEngine->queryWidget(), SIGNAL(search()), this, SLOT(startSearch()));
-    connect(searchEngine, SIGNAL(searchingFinished(int)), this, SLOT(showResults(int)));
-    connect(results, SIGNAL(requestShowLink(const QUrl&)), this, SLOT(showFoundSite(const QUrl&)));
-    connect(browser, SIGNAL(sourceChanged(const QUrl&)), this, SLOT(update(const QUrl&)));
-    connect(browser, SIGNAL(historyChanged()), this, SLOT(updateButtons()));
+    // setSource has an overload with a resource type; the one-argument form is meant.
+    const auto showPage = qOverload<const QUrl&>(&QTextBrowser::setSource);
+    connect(helpEngine->contentWidget(), &QHelpContentWidget::linkActivated, browser, showPage);
+    connect(helpEngine->indexWidget(), &QHelpIndexWidget::documentActivated, browser,
+        [this](const QHelpLink& document) { browser->setSource(document.url); });
+    connect(searchEngine->queryWidget(), &QHelpSearchQueryWidget::search, this,
+        &HelpWidget::startSearch);
+    connect(searchEngine, &QHelpSearchEngine::searchingFinished, this, &HelpWidget::showResults);
+    connect(results, &QHelpSearchResultWidget::requestShowLink, this, &HelpWidget::showFoundSite);
+    connect(
+        browser, &QTextBrowser::sourceChanged, this, qOverload<const QUrl&>(&HelpWidget::update));
+    connect(browser, &QTextBrowser::historyChanged, this, &HelpWidget::updateButtons);
 
     browser->setSource(QUrl(startPage));
 
@@ -102,22 +106,22 @@ void HelpWidget::createActions()
     homeAction = new QAction(QIcon(":res/images/nav_home16x16.png"), tr("Go to home page"), this);
     homeAction->setShortcut(QKeySequence(tr("Ctrl+0")));
     homeAction->setStatusTip(tr("Go to home page"));
-    connect(homeAction, SIGNAL(triggered()), this, SLOT(goHome()));
+    connect(homeAction, &QAction::triggered, this, &HelpWidget::goHome);
 
     backAction = new QAction(QIcon(":res/images/nav_back16x16.png"), tr("Go back"), this);
     backAction->setShortcut(QKeySequence::Back);
     backAction->setStatusTip(tr("Go to previous page"));
-    connect(backAction, SIGNAL(triggered()), this, SLOT(goBack()));
+    connect(backAction, &QAction::triggered, this, &HelpWidget::goBack);
 
     forwardAction = new QAction(QIcon(":res/images/nav_fore16x16.png"), tr("Go forward"), this);
     forwardAction->setShortcut(QKeySequence::Forward);
     forwardAction->setStatusTip(tr("Go to next page"));
-    connect(forwardAction, SIGNAL(triggered()), this, SLOT(goForward()));
+    connect(forwardAction, &QAction::triggered, this, &HelpWidget::goForward);
 
     searchAction = new QAction(QIcon(":res/images/magnify16x16.png"), tr("Search ..."), this);
     searchAction->setShortcut(QKeySequence::Find);
     searchAction->setStatusTip(tr("Search in the help"));
-    connect(searchAction, SIGNAL(triggered()), this, SLOT(showSearchWidget()));
+    connect(searchAction, &QAction::triggered, this, &HelpWidget::showSearchWidget);
 }
 
 void HelpWidget::createMenus()

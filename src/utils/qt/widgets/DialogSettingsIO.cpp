@@ -3,23 +3,18 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalBlocker>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTextStream>
 #include <QVBoxLayout>
-#include <QVariant>
 
 static void initResources()
 {
@@ -34,12 +29,7 @@ static void initResources()
 
 namespace {
 
-const char* const VERSION = "2.0.0";
-
-DialogSettingsIO::Prompts defaultPrompts;
-DialogSettingsIO::Prompts* currentPrompts = &defaultPrompts;
-
-DialogSettingsIO::Prompts& prompts() { return *currentPrompts; }
+Prompts& prompts() { return Prompts::current(); }
 
 } // namespace
 
@@ -80,59 +70,20 @@ void DialogSettingsIO::DialogSettingsIOParent::blockSignalsOf(
 
 // --- prompts ----------------------------------------------------------------
 
-QString DialogSettingsIO::Prompts::getText(
-    QWidget* parent, const QString& title, const QString& label, bool* ok)
-{
-    return QInputDialog::getText(parent, title, label, QLineEdit::Normal, QString(), ok);
-}
-
-QMessageBox::StandardButton DialogSettingsIO::Prompts::question(
-    QWidget* parent, const QString& title, const QString& text)
-{
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No);
-}
-
-void DialogSettingsIO::Prompts::critical(QWidget* parent, const QString& title, const QString& text)
-{
-    QMessageBox::critical(parent, title, text);
-}
-
-QString DialogSettingsIO::Prompts::getSaveFileName(
-    QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
-{
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
-}
-
-QString DialogSettingsIO::Prompts::getOpenFileName(
-    QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
-{
-    QFileDialog fileDialog(parent, caption, dir);
-    fileDialog.setAcceptMode(QFileDialog::AcceptOpen);
-    fileDialog.setNameFilter(filter);
-    if (fileDialog.exec() != QDialog::Accepted || fileDialog.selectedFiles().isEmpty())
-        return QString();
-    return fileDialog.selectedFiles().first();
-}
-
-DialogSettingsIO::Prompts& DialogSettingsIO::activePrompts() { return prompts(); }
-
-void DialogSettingsIO::setPrompts(Prompts* prompts)
-{
-    currentPrompts = prompts != nullptr ? prompts : &defaultPrompts;
-}
+void DialogSettingsIO::setPrompts(Prompts* prompts) { Prompts::setCurrent(prompts); }
 
 // --- the bar ------------------------------------------------------------------
 
 DialogSettingsIO::DialogSettingsIO(DialogSettingsIOParent* parent, QSqlDatabase* settingsDb,
     int numPredefined, const std::vector<QString>& presetNames)
-    : QWidget(nullptr), dialog(parent), database(settingsDb),
-      numPredefined(numPredefined < 0 ? 0 : numPredefined), presetNames(presetNames)
+    : QWidget(nullptr), dialog_(parent), table_(settingsDb),
+      numPredefined_(numPredefined < 0 ? 0 : numPredefined), presetNames_(presetNames)
 {
     initResources();
     buildUi();
 }
 
-QString DialogSettingsIO::kind() const { return dialog->getSettingsName(); }
+QString DialogSettingsIO::kind() const { return dialog_->getSettingsName(); }
 
 void DialogSettingsIO::buildUi()
 {
@@ -145,33 +96,34 @@ void DialogSettingsIO::buildUi()
 
     auto* grid = new QGridLayout();
     grid->addWidget(new QLabel(tr("Stored settings:"), this), 0, 0);
-    entries = new QComboBox(this);
-    grid->addWidget(entries, 0, 1);
+    entries_ = new QComboBox(this);
+    grid->addWidget(entries_, 0, 1);
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
 
     fillList();
-    connect(entries, SIGNAL(currentIndexChanged(int)), this, SLOT(presetIndexChanged(int)));
+    connect(entries_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &DialogSettingsIO::presetIndexChanged);
 }
 
 void DialogSettingsIO::buildButtons(QWidget* row)
 {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    saveDBButton = createIconButton(row, ":res/images/db_save16x16.png", tr("Save to DB"));
-    removeDBButton = createIconButton(row, ":res/images/db_remove16x16.png", tr("Remove from DB"));
-    renameDBButton = createIconButton(row, ":res/images/db_rename16x16.png", tr("Rename in DB"));
-    reloadDBButton = createIconButton(row, ":res/images/db_reload16x16.png", tr("Reload DB"));
-    readFileButton = createIconButton(row, ":res/images/open16x16.png", tr("Read from file"));
-    saveFileButton = createIconButton(row, ":res/images/save16x16.png", tr("Save to file"));
+    saveDBButton_ = createIconButton(row, ":res/images/db_save16x16.png", tr("Save to DB"));
+    removeDBButton_ = createIconButton(row, ":res/images/db_remove16x16.png", tr("Remove from DB"));
+    renameDBButton_ = createIconButton(row, ":res/images/db_rename16x16.png", tr("Rename in DB"));
+    reloadDBButton_ = createIconButton(row, ":res/images/db_reload16x16.png", tr("Reload DB"));
+    readFileButton_ = createIconButton(row, ":res/images/open16x16.png", tr("Read from file"));
+    saveFileButton_ = createIconButton(row, ":res/images/save16x16.png", tr("Save to file"));
     layout->addStretch();
 
-    connect(saveDBButton, SIGNAL(clicked()), this, SLOT(saveDB()));
-    connect(removeDBButton, SIGNAL(clicked()), this, SLOT(removeDB()));
-    connect(renameDBButton, SIGNAL(clicked()), this, SLOT(renameDB()));
-    connect(reloadDBButton, SIGNAL(clicked()), this, SLOT(reloadDB()));
-    connect(readFileButton, SIGNAL(clicked()), this, SLOT(importFile()));
-    connect(saveFileButton, SIGNAL(clicked()), this, SLOT(exportFile()));
+    connect(saveDBButton_, &QPushButton::clicked, this, &DialogSettingsIO::saveDB);
+    connect(removeDBButton_, &QPushButton::clicked, this, &DialogSettingsIO::removeDB);
+    connect(renameDBButton_, &QPushButton::clicked, this, &DialogSettingsIO::renameDB);
+    connect(reloadDBButton_, &QPushButton::clicked, this, &DialogSettingsIO::reloadDB);
+    connect(readFileButton_, &QPushButton::clicked, this, &DialogSettingsIO::importFile);
+    connect(saveFileButton_, &QPushButton::clicked, this, &DialogSettingsIO::exportFile);
 }
 
 QPushButton* DialogSettingsIO::createIconButton(
@@ -189,120 +141,81 @@ QPushButton* DialogSettingsIO::createIconButton(
 
 DialogSettingsIO::KeyValue DialogSettingsIO::splitKeyValue(const QString& line)
 {
-    const int colon = line.indexOf(QLatin1Char(':'));
-    if (colon < 0)
-        return {line.trimmed(), QString()};
-    return {line.left(colon), line.mid(colon + 1)};
+    return SettingsText::splitKeyValue(line);
 }
 
 bool DialogSettingsIO::applySettingsText(const QString& text)
 {
-    QString copy = text;
-    QTextStream stream(&copy, QIODevice::ReadOnly);
-    QString word;
-    stream >> word;
-    if (word.isEmpty() || word != kind())
+    const SettingsText::Parsed parsed = SettingsText::parse(text);
+    if (parsed.kind.isEmpty() || parsed.kind != kind())
         return false;
-
-    // The rest of the first line (the version) is the first pair.
-    std::vector<KeyValue> pairs;
-    while (!stream.atEnd())
-        pairs.push_back(splitKeyValue(stream.readLine()));
-
-    dialog->setLoading(true);
-    const bool taken = dialog->setSettings(pairs);
-    dialog->setLoading(false);
+    dialog_->setLoading(true);
+    const bool taken = dialog_->setSettings(parsed.pairs);
+    dialog_->setLoading(false);
     return taken;
 }
 
-// --- the settings table -------------------------------------------------------
-// Every value reaches SQLite as a bound parameter, so names and settings may
-// hold any character.
-
-bool DialogSettingsIO::openDB() const { return database != nullptr && database->isOpen(); }
-
 QString DialogSettingsIO::loadFromDB(const QString& name)
 {
-    if (!openDB())
+    const std::optional<SettingsTable::Entry> entry = table_.load(kind(), name);
+    if (!entry)
         return QString();
-    QSqlQuery query(*database);
-    if (!query.prepare("SELECT vals, version FROM settings WHERE dialog = :dialog AND name = :name "
-                       "ORDER BY rowid"))
-        return QString();
-    query.bindValue(":dialog", kind());
-    query.bindValue(":name", name);
-    if (!query.exec() || !query.next())
-        return QString();
-    return kind() + " " + query.value(1).toString() + "\n" + query.value(0).toString();
+    return SettingsText::compose(kind(), entry->vals, entry->version);
 }
 
-QStringList DialogSettingsIO::listDBNames()
-{
-    QStringList names;
-    if (!openDB())
-        return names;
-    QSqlQuery query(*database);
-    if (!query.prepare("SELECT name FROM settings WHERE dialog = :dialog ORDER BY rowid"))
-        return names;
-    query.bindValue(":dialog", kind());
-    if (!query.exec())
-        return names;
-    while (query.next())
-        names << query.value(0).toString();
-    return names;
-}
+QStringList DialogSettingsIO::listDBNames() { return table_.names(kind()); }
 
 // --- the entry list ---------------------------------------------------------
 
 bool DialogSettingsIO::isPresetIndex(int index) const
 {
-    return index >= entries->count() - numPredefined;
+    return index >= entries_->count() - numPredefined_;
 }
 
 void DialogSettingsIO::selectEntry(int index)
 {
-    if (entries->currentIndex() == index)
+    if (entries_->currentIndex() == index)
         presetIndexChanged(index);
     else
-        entries->setCurrentIndex(index); // applies through the signal
+        entries_->setCurrentIndex(index); // applies through the signal
 }
 
 void DialogSettingsIO::fillList()
 {
-    const QString remembered = entries->currentText();
+    const QString remembered = entries_->currentText();
     int found = -1;
     {
-        const QSignalBlocker blocker(entries);
-        entries->clear();
-        entries->addItem(QString());
-        entries->addItems(listDBNames());
-        for (int i = 0; i < numPredefined; ++i) {
-            if (i < static_cast<int>(presetNames.size()))
-                entries->addItem(presetNames[static_cast<size_t>(i)]);
+        const QSignalBlocker blocker(entries_);
+        entries_->clear();
+        entries_->addItem(QString());
+        entries_->addItems(listDBNames());
+        for (int i = 0; i < numPredefined_; ++i) {
+            if (i < static_cast<int>(presetNames_.size()))
+                entries_->addItem(presetNames_[static_cast<size_t>(i)]);
             else
-                entries->addItem(tr("Predefined #%1").arg(i + 1));
+                entries_->addItem(tr("Predefined #%1").arg(i + 1));
         }
-        for (int i = 0; i < entries->count(); ++i) {
-            if (entries->itemText(i) == remembered) {
+        for (int i = 0; i < entries_->count(); ++i) {
+            if (entries_->itemText(i) == remembered) {
                 found = i;
                 break;
             }
         }
     }
     if (found > 0)
-        entries->setCurrentIndex(found);
+        entries_->setCurrentIndex(found);
     else if (found < 0)
         selectEntry(1); // the remembered entry is gone: the first one takes its place
 }
 
 void DialogSettingsIO::presetIndexChanged(int index)
 {
-    if (index <= 0 || index >= entries->count())
+    if (index <= 0 || index >= entries_->count())
         return;
     QString text;
     bool predefined = false;
     if (isPresetIndex(index)) {
-        const int number = index - (entries->count() - numPredefined) + 1;
+        const int number = index - (entries_->count() - numPredefined_) + 1;
         QFile resource(
             QStringLiteral(":res/presets/preset_%1%2.txt").arg(kind(), QString::number(number)));
         if (resource.open(QIODevice::ReadOnly)) {
@@ -310,7 +223,7 @@ void DialogSettingsIO::presetIndexChanged(int index)
             predefined = true;
         }
     } else {
-        text = loadFromDB(entries->itemText(index));
+        text = loadFromDB(entries_->itemText(index));
     }
     if (applySettingsText(text))
         setButtonStates(true, predefined);
@@ -318,13 +231,13 @@ void DialogSettingsIO::presetIndexChanged(int index)
 
 void DialogSettingsIO::setButtonStates(bool stored, bool predefined)
 {
-    saveDBButton->setEnabled(!stored);
-    removeDBButton->setEnabled(stored && !predefined);
-    renameDBButton->setEnabled(stored && !predefined);
-    saveFileButton->setEnabled(true);
-    readFileButton->setEnabled(true);
+    saveDBButton_->setEnabled(!stored);
+    removeDBButton_->setEnabled(stored && !predefined);
+    renameDBButton_->setEnabled(stored && !predefined);
+    saveFileButton_->setEnabled(true);
+    readFileButton_->setEnabled(true);
     if (!stored)
-        entries->setCurrentIndex(0);
+        entries_->setCurrentIndex(0);
 }
 
 void DialogSettingsIO::setModified() { setButtonStates(false, false); }
@@ -335,9 +248,9 @@ void DialogSettingsIO::storeSettings()
 {
     QSettings settings;
     const QString prefix = "dialog_" + kind();
-    settings.setValue(prefix + "_settings", dialog->getSettings());
-    settings.setValue(prefix + "_version", QString(VERSION));
-    settings.setValue(prefix + "_preset", entries->currentText());
+    settings.setValue(prefix + "_settings", dialog_->getSettings());
+    settings.setValue(prefix + "_version", SettingsText::version());
+    settings.setValue(prefix + "_preset", entries_->currentText());
 }
 
 void DialogSettingsIO::restoreLast()
@@ -350,8 +263,8 @@ void DialogSettingsIO::restoreLast()
     }
     if (settings.contains(prefix + "_preset")) {
         const QString preset = settings.value(prefix + "_preset").toString();
-        for (int i = 1; i < entries->count(); ++i) {
-            if (entries->itemText(i) == preset) {
+        for (int i = 1; i < entries_->count(); ++i) {
+            if (entries_->itemText(i) == preset) {
                 selectEntry(i);
                 setButtonStates(true, isPresetIndex(i));
                 return;
@@ -359,20 +272,20 @@ void DialogSettingsIO::restoreLast()
         }
     }
     const QString text
-        = kind() + " " + VERSION + "\n" + settings.value(prefix + "_settings").toString();
+        = SettingsText::compose(kind(), settings.value(prefix + "_settings").toString());
     {
-        const QSignalBlocker blocker(entries);
-        entries->setCurrentIndex(0);
+        const QSignalBlocker blocker(entries_);
+        entries_->setCurrentIndex(0);
     }
     applySettingsText(text);
     setButtonStates(false, false);
-    entries->setCurrentIndex(0);
+    entries_->setCurrentIndex(0);
 }
 
 void DialogSettingsIO::selectFirstEntry()
 {
     // With nothing but the empty entry this leaves no entry current.
-    selectEntry(entries->count() > 0 ? 1 : 0);
+    selectEntry(entries_->count() > 0 ? 1 : 0);
 }
 
 // --- database buttons -------------------------------------------------------
@@ -388,19 +301,7 @@ void DialogSettingsIO::saveDB()
             tr("Could not save %1 to database.\nName already exists.").arg(name));
         return;
     }
-    bool saved = false;
-    if (openDB()) {
-        QSqlQuery query(*database);
-        if (query.prepare("INSERT INTO settings (dialog, version, name, vals) "
-                          "VALUES (:dialog, :version, :name, :vals)")) {
-            query.bindValue(":dialog", kind());
-            query.bindValue(":version", QString(VERSION));
-            query.bindValue(":name", name);
-            query.bindValue(":vals", dialog->getSettings());
-            saved = query.exec();
-        }
-    }
-    if (saved)
+    if (table_.insert(kind(), name, dialog_->getSettings(), SettingsText::version()))
         fillList();
     else
         prompts().critical(
@@ -413,20 +314,13 @@ void DialogSettingsIO::removeDB()
             this, tr("Remove from DB?"), tr("Shall the selected setting be really removed?"))
         != QMessageBox::Yes)
         return;
-    const QString current = entries->currentText();
+    const QString current = entries_->currentText();
     if (loadFromDB(current).isEmpty()) {
         prompts().critical(this, tr("Could not remove"),
             tr("Unable to remove %1.\nThe entry was not found in the database.").arg(current));
         return;
     }
-    QSqlQuery query(*database);
-    bool removed = false;
-    if (query.prepare("DELETE FROM settings WHERE dialog = :dialog AND name = :name")) {
-        query.bindValue(":dialog", kind());
-        query.bindValue(":name", current);
-        removed = query.exec();
-    }
-    if (removed)
+    if (table_.remove(kind(), current))
         fillList();
     else
         prompts().critical(this, tr("Could not remove"), tr("Unable to remove %1.").arg(current));
@@ -438,7 +332,7 @@ void DialogSettingsIO::renameDB()
     const QString name = prompts().getText(this, tr("Rename settings..."), tr("Name:"), &ok);
     if (!ok || name.isEmpty())
         return;
-    const QString current = entries->currentText();
+    const QString current = entries_->currentText();
     if (loadFromDB(current).isEmpty()) {
         prompts().critical(this, tr("Could not rename"),
             tr("Unable to rename %1.\nThe entry was not found in the database.").arg(current));
@@ -449,16 +343,7 @@ void DialogSettingsIO::renameDB()
             tr("Unable to rename %1.\nDestination name %2 already exists.").arg(current, name));
         return;
     }
-    QSqlQuery query(*database);
-    bool renamed = false;
-    if (query.prepare(
-            "UPDATE settings SET name = :newname WHERE dialog = :dialog AND name = :oldname")) {
-        query.bindValue(":newname", name);
-        query.bindValue(":dialog", kind());
-        query.bindValue(":oldname", current);
-        renamed = query.exec();
-    }
-    if (renamed)
+    if (table_.rename(kind(), current, name))
         fillList();
     else
         prompts().critical(
@@ -485,7 +370,7 @@ void DialogSettingsIO::exportFile()
     if (written) {
         QTextStream stream(&file);
         stream.setCodec("UTF-8");
-        stream << kind() << " " << VERSION << "\n" << dialog->getSettings();
+        stream << SettingsText::compose(kind(), dialog_->getSettings());
         stream.flush();
         written = stream.status() == QTextStream::Ok && file.flush();
         file.close();

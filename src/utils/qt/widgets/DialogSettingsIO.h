@@ -14,8 +14,14 @@
 //   2. put the bar at the top of its layout, then createSeparatorLine(settingsIO);
 //   3. connect every control's change to settingsChanged();
 //   4. end the constructor with restoreLast().
-// While the bar applies a text, `loading` is true; setSettings() should set
-// its controls with their signals blocked (blockSignalsOf).
+// getSettings/setSettings are usually a few lines over SettingsRows. While
+// the bar applies a text, `loading` is true: the dialog's value slots see it
+// and neither recompute nor call settingsChanged (a dialog may instead set
+// its controls with their signals blocked, blockSignalsOf).
+#include "utils/qt/widgets/Prompts.h"
+#include "utils/qt/widgets/SettingsTable.h"
+#include "utils/qt/widgets/SettingsText.h"
+
 #include <QMessageBox>
 #include <QString>
 #include <QWidget>
@@ -28,18 +34,17 @@ class QFrame;
 class QObject;
 class QPushButton;
 class QSqlDatabase;
-class QSqlQuery;
 
 class DialogSettingsIO : public QWidget {
     Q_OBJECT
 
 public:
-    using KeyValue = std::pair<QString, QString>;
+    using KeyValue = SettingsText::KeyValue;
 
     // Implemented by every settings dialog.
     class DialogSettingsIOParent {
     public:
-        using KeyValue = std::pair<QString, QString>; // the same type as DialogSettingsIO::KeyValue
+        using KeyValue = SettingsText::KeyValue;
 
         DialogSettingsIOParent() = default;
 
@@ -71,26 +76,11 @@ public:
         bool loading = false; // true while the bar applies a text
     };
 
-    // The questions and messages the bar shows. The default shows Qt's modal
-    // boxes and file dialogs; tests install their own answers.
-    class Prompts {
-    public:
-        virtual ~Prompts() = default;
-        virtual QString getText(
-            QWidget* parent, const QString& title, const QString& label, bool* ok);
-        // Yes/No question; returns the button pressed.
-        virtual QMessageBox::StandardButton question(
-            QWidget* parent, const QString& title, const QString& text);
-        virtual void critical(QWidget* parent, const QString& title, const QString& text);
-        virtual QString getSaveFileName(
-            QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
-        virtual QString getOpenFileName(
-            QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
-    };
-    // Replaces the prompts of every bar; nullptr restores the default.
+    // The questions and messages the bar shows: the program's prompts.
+    using Prompts = ::Prompts;
+    // Replaces the prompts of every bar, and of the whole program
+    // (Prompts::setCurrent); nullptr restores Qt's dialogs.
     static void setPrompts(Prompts* prompts);
-    // The prompts in use, for the dialogs that embed a bar.
-    static Prompts& activePrompts();
 
     DialogSettingsIO(DialogSettingsIOParent* parent, QSqlDatabase* settingsDb, int numPredefined,
         const std::vector<QString>& presetNames = {});
@@ -127,20 +117,19 @@ private:
     QString kind() const;
     bool isPresetIndex(int index) const;
     void selectEntry(int index);
-    bool openDB() const;
     QString folderKey() const;
 
-    DialogSettingsIOParent* dialog;
-    QPushButton* saveDBButton = nullptr;
-    QPushButton* removeDBButton = nullptr;
-    QPushButton* renameDBButton = nullptr;
-    QPushButton* reloadDBButton = nullptr;
-    QPushButton* saveFileButton = nullptr;
-    QPushButton* readFileButton = nullptr;
-    QSqlDatabase* database;
-    QComboBox* entries = nullptr;
-    int numPredefined;
-    std::vector<QString> presetNames;
+    DialogSettingsIOParent* dialog_;
+    QPushButton* saveDBButton_ = nullptr;
+    QPushButton* removeDBButton_ = nullptr;
+    QPushButton* renameDBButton_ = nullptr;
+    QPushButton* reloadDBButton_ = nullptr;
+    QPushButton* saveFileButton_ = nullptr;
+    QPushButton* readFileButton_ = nullptr;
+    SettingsTable table_;
+    QComboBox* entries_ = nullptr;
+    int numPredefined_;
+    std::vector<QString> presetNames_;
 };
 
 // A sunken horizontal line; dialogs put it under their bar.

@@ -9,11 +9,11 @@
 
 #include <memory>
 
-#include "ColorDialogDriver.h"
+#include "support/ColorDialogDriver.h"
 #include "utils/qt/colorwidgets/ColorPushButton.h"
 #include "utils/qt/colorwidgets/SelectColorButton.h"
 
-using colordialogdriver::whenColorDialogOpens;
+using hmtest::whenColorDialogOpens;
 
 namespace {
 

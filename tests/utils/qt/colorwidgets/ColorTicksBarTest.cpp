@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "ColorDialogDriver.h"
+#include "support/ColorDialogDriver.h"
 #include "utils/color/ColorModel.h"
 #include "utils/qt/colorwidgets/ColorTicksBar.h"
 
-using colordialogdriver::whenColorDialogOpens;
+using hmtest::whenColorDialogOpens;
 
 namespace {
 

@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "PaletteTestUtil.h"
+#include "PaletteViewTestUtil.h"
 #include "utils/qt/colorwidgets/PaletteTextFormat.h"
 
+using namespace hmtest;
 using namespace pvtest;
 
 namespace {

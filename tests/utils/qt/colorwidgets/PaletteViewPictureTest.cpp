@@ -13,8 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include "PaletteTestUtil.h"
+#include "PaletteViewTestUtil.h"
 
+using namespace hmtest;
 using namespace pvtest;
 
 TEST(PaletteViewPicture, ScreenShowsTheRenderedGrid)

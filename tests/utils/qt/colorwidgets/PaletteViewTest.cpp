@@ -9,8 +9,9 @@
 
 #include <memory>
 
-#include "PaletteTestUtil.h"
+#include "PaletteViewTestUtil.h"
 
+using namespace hmtest;
 using namespace pvtest;
 using Events = SignalLog::Events;
 

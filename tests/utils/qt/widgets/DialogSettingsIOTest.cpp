@@ -5,6 +5,8 @@
 // tests, which answer Qt's real modal boxes from a timer.
 #include "utils/qt/widgets/DialogSettingsIO.h"
 
+#include "utils/qt/widgets/SettingsRows.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -57,23 +59,22 @@ public:
         QObject::connect(color, &QLineEdit::textChanged, [this] { settingsChanged(); });
         QObject::connect(
             opacity, QOverload<int>::of(&QSpinBox::valueChanged), [this] { settingsChanged(); });
+        rows.add("opacity", opacity);
     }
 
     QString getSettingsName() const override { return kindName; }
-    QString getSettings() const override
-    {
-        return "color:" + color->text() + "\nopacity:" + QString::number(opacity->value()) + "\n";
-    }
+    // "color" is free text, which the rows do not encode; it comes first.
+    QString getSettings() const override { return "color:" + color->text() + "\n" + rows.write(); }
     bool setSettings(const Pairs& settings) override
     {
         ++applied;
         received = settings;
         loadingSeen = loading;
+        if (!rows.read(settings))
+            return false;
         for (const auto& [key, value] : settings) {
             if (key == "color")
                 color->setText(value);
-            else if (key == "opacity")
-                opacity->setValue(value.toInt());
         }
         return accept;
     }
@@ -85,6 +86,7 @@ public:
     QLineEdit* color;
     QSpinBox* opacity;
     QFrame* separator;
+    SettingsRows rows;
     int applied = 0;
     Pairs received;
     bool loadingSeen = false;
@@ -325,6 +327,24 @@ TEST_F(DialogSettingsIOTest, ApplyingSetsTheLoadingFlagAndReturnsTheDialogsAnswe
     d->accept = false;
     EXPECT_FALSE(d->applySettingsText("testkind 2.0.0\ncolor:#040506\n"));
     EXPECT_FALSE(d->isLoading());
+}
+
+TEST_F(DialogSettingsIOTest, ARefusedTextChangesNeitherDialogNorBar)
+{
+    insert("testkind", "stored", "color:#445566\nopacity:9\n");
+    insert("testkind", "broken", "color:#778899\nopacity:nine\n");
+    FakeDialog* d = open(0);
+    ASSERT_EQ(combo(d->bar())->currentText(), "stored");
+    combo(d->bar())->setCurrentIndex(2); // "broken": refused as a whole
+    EXPECT_EQ(d->color->text(), "#445566");
+    EXPECT_EQ(d->opacity->value(), 9);
+    EXPECT_EQ(states(d->bar()), States({false, true, true}));
+    EXPECT_FALSE(d->applySettingsText("testkind 2.0.0\ncolor:#000000\nopacity:\n"));
+    EXPECT_EQ(d->color->text(), "#445566");
+
+    // A number that parses is clamped by the dialog's spin box.
+    EXPECT_TRUE(d->applySettingsText("testkind 2.0.0\nopacity:250\n"));
+    EXPECT_EQ(d->opacity->value(), 100);
 }
 
 TEST_F(DialogSettingsIOTest, SplitKeyValue)

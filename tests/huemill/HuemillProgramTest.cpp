@@ -1,0 +1,96 @@
+// The huemill program as a user starts it the first time: offscreen, in a
+// HOME without a documents folder, until the settings database holds its
+// table.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool hasSettingsTable(const QString& file)
+{
+    if (!QFile::exists(file))
+        return false;
+    bool found = false;
+    {
+        QSqlDatabase db
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("program_test"));
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND "
+                                           "name='settings'"),
+                db);
+            found = query.next();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("program_test"));
+    return found;
+}
+
+} // namespace
+
+TEST(HuemillProgramTest, FirstStartCreatesTheDocumentsFolderAndTheDatabase)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString runtime = home.filePath(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QFile::setPermissions(
+        runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(home.path());
+    program.start(QStringLiteral(HM_BIN_DIR "/huemill"), QStringList());
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    const QString db = home.filePath(QStringLiteral("Documents/huemill.db"));
+    QElapsedTimer timer;
+    timer.start();
+    bool ready = false;
+    while (!ready && timer.elapsed() < 20000 && program.state() == QProcess::Running) {
+        QThread::msleep(20);
+        ready = hasSettingsTable(db);
+    }
+    // Still running: no box stopped it, and it did not fail.
+    EXPECT_EQ(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished(10000);
+    EXPECT_TRUE(ready) << "no settings table in " << db.toStdString();
+
+    // Nothing on standard error but the offscreen platform's own note.
+    QStringList lines = QString::fromLocal8Bit(program.readAllStandardError())
+                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.removeAll(QStringLiteral("This plugin does not support propagateSizeHints()"));
+    EXPECT_TRUE(lines.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(HuemillProgramTest, WithoutADisplayItSaysSoInOneLine)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(HM_BIN_DIR "/huemill"), QStringList());
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()),
+        QStringLiteral(
+            "huemill: no display to show the window on (set DISPLAY or WAYLAND_DISPLAY).\n"));
+}

@@ -1,0 +1,100 @@
+#pragma once
+// A fresh main window per test in a HOME of its own (ctest runs the cases in
+// parallel processes), so each case starts as a first start does. Every
+// prompt goes to a scripted double: one that a test did not script fails it.
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "huemill/HuemillMainWindow.h"
+#include "support/ScriptedPrompts.h"
+#include "utils/image/HMImage.h"
+#include "utils/qt/colorwidgets/PaletteView.h"
+
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        const QString config = home.filePath(QStringLiteral(".config"));
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral(".local/share"))));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
+        QSettings().clear();
+        previousHandler() = qInstallMessageHandler(&dropPlatformNotes);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        qInstallMessageHandler(previousHandler());
+    }
+
+    // The offscreen platform notes once per shown window that it cannot pass
+    // size limits on; that says nothing about the window.
+    static QtMessageHandler& previousHandler()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void dropPlatformNotes(
+        QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+            return;
+        if (previousHandler())
+            previousHandler()(type, context, message);
+    }
+
+    HuemillMainWindow& open()
+    {
+        window = std::make_unique<HuemillMainWindow>(nullptr);
+        return *window;
+    }
+
+    // Makes the image current as undo and project loading do: nothing is
+    // recorded, and the window keeps a copy of its own.
+    void putImage(HMImage* image, const QString& fileName, bool modified)
+    {
+        std::unique_ptr<HMImage> kept(image);
+        window->setImage(kept.get(), fileName, modified, true);
+    }
+
+    // Closes the window as the user would (the settings are written) and
+    // builds a new one that reads them.
+    HuemillMainWindow& reopen()
+    {
+        window->close();
+        window.reset();
+        return open();
+    }
+
+    /// The window's action with this text (its text as built, "&" included).
+    QAction* action(const QString& text) const
+    {
+        QAction* found = nullptr;
+        for (QAction* a : window->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (a->text() == text && !a->menu()) {
+                EXPECT_EQ(found, nullptr) << "two actions named " << text.toStdString();
+                found = a;
+            }
+        }
+        EXPECT_NE(found, nullptr) << "no action named " << text.toStdString();
+        return found;
+    }
+
+    QTemporaryDir home;
+    hmtest::ScriptedPrompts prompts;
+    std::unique_ptr<HuemillMainWindow> window;
+};

@@ -1,0 +1,225 @@
+// Folders that cannot be searched are reported, counted as failures and
+// skipped; deep trees do not run out of file descriptors; a FIFO at an output
+// does not block the run.
+
+#include "Sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string QUIT = "Quitting (on error).\n";
+const std::string GPL = "GIMP Palette\nName: p\n#\n1 2 3\tUntitled\n";
+
+// A chain of `levels` folders "a" below `root`, each holding p.gpl, made
+// through descriptors: the deepest paths are too long to be named whole.
+void makeChain(const std::string& root, int levels)
+{
+    ASSERT_EQ(::mkdir(root.c_str(), 0755), 0);
+    int fd = ::open(root.c_str(), O_DIRECTORY | O_RDONLY);
+    ASSERT_GE(fd, 0);
+    for (int k = 0; k <= levels; ++k) {
+        const int file = ::openat(fd, "p.gpl", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(file, 0);
+        ASSERT_EQ(::write(file, GPL.data(), GPL.size()), static_cast<ssize_t>(GPL.size()));
+        ::close(file);
+        if (k == levels)
+            break;
+        ASSERT_EQ(::mkdirat(fd, "a", 0755), 0);
+        const int next = ::openat(fd, "a", O_DIRECTORY | O_RDONLY);
+        ASSERT_GE(next, 0);
+        ::close(fd);
+        fd = next;
+    }
+    ::close(fd);
+}
+
+// Removes such a chain from the top, pulling each next level up, so that no
+// path ever grows long (the sandbox's own removal goes by whole paths).
+void removeChain(const std::string& root)
+{
+    const int top = ::open(root.c_str(), O_DIRECTORY | O_RDONLY);
+    if (top < 0)
+        return;
+    for (;;) {
+        const int a = ::openat(top, "a", O_DIRECTORY | O_RDONLY);
+        if (a < 0)
+            break;
+        ::renameat(a, "a", top, "next");
+        DIR* dir = ::fdopendir(::dup(a));
+        std::vector<std::string> names;
+        while (dir) {
+            const dirent* e = ::readdir(dir);
+            if (!e)
+                break;
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                names.push_back(e->d_name);
+        }
+        if (dir)
+            ::closedir(dir);
+        for (const std::string& n : names)
+            ::unlinkat(a, n.c_str(), 0);
+        ::close(a);
+        ::unlinkat(top, "a", AT_REMOVEDIR);
+        if (::renameat(top, "next", top, "a") != 0)
+            break;
+    }
+    ::close(top);
+}
+
+int countLines(const std::string& text, const std::string& start)
+{
+    std::istringstream in(text);
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+        n += line.compare(0, start.size(), start) == 0;
+    return n;
+}
+
+TEST(HuepressHostileInput, FolderTooDeepToNameIsReportedAndTheRestConverted)
+{
+    Sandbox box;
+    makeChain(box.path("deep"), 3000);
+    const RunResult r = box.run({"-r", "-v", "-i", "deep", "-t", "hex"});
+    removeChain(box.path("deep"));
+
+    // Every file whose path the system can take is converted; the folders
+    // whose entries are out of reach are named, and the run ends with 4.
+    const int reachable = (PATH_MAX - 1 - int(std::string("deep/p.gpl").size())) / 2 + 1;
+    EXPECT_EQ(countLines(r.out, "Converted '"), reachable);
+    EXPECT_EQ(r.code, 4);
+    ASSERT_GE(r.err.size(), QUIT.size());
+    EXPECT_EQ(r.err.substr(r.err.size() - QUIT.size()), QUIT);
+    // Each line names a folder of the chain (std::regex would recurse per
+    // character of these long lines).
+    std::istringstream messages(r.err.substr(0, r.err.size() - QUIT.size()));
+    const std::string head = "Error: Folder 'deep", tail = "' could not be read.";
+    int lines = 0;
+    for (std::string line; std::getline(messages, line); ++lines) {
+        ASSERT_GT(line.size(), head.size() + tail.size()) << line;
+        EXPECT_EQ(line.substr(0, head.size()), head);
+        EXPECT_EQ(line.substr(line.size() - tail.size()), tail);
+        const std::string chain = line.substr(head.size(), line.size() - head.size() - tail.size());
+        std::string expected;
+        while (expected.size() < chain.size())
+            expected += "/a";
+        EXPECT_EQ(chain, expected);
+    }
+    EXPECT_GE(lines, 1);
+}
+
+TEST(HuepressHostileInput, DeepTreesNeedNoDescriptorPerLevel)
+{
+    Sandbox box;
+    std::string folder = "t";
+    for (int k = 0; k < 8; ++k) {
+        box.write(folder + "/p.gpl", GPL);
+        folder += "/a";
+    }
+    // The child inherits the limit: standard streams, the three descriptors
+    // the sandbox opens for them, and three to spare. One open folder per
+    // level would need eight.
+    const int probe = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(probe, 0);
+    ::close(probe);
+    rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = static_cast<rlim_t>(probe + 3 + 3);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    const RunResult r = box.run({"-r", "-v", "-i", "t", "-t", "hex"});
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(countLines(r.out, "Converted '"), 8);
+}
+
+// Runs huepress in the folder as the user "nobody" when the test runs as root
+// (permissions do not bind root), else as the test's user. Standard error is
+// captured; standard output is dropped.
+RunResult runUnprivileged(const std::string& dir, const std::vector<std::string>& args)
+{
+    const std::string errFile = dir + "/../unprivileged-stderr";
+    std::vector<std::string> argvText {huepressProgram()};
+    argvText.insert(argvText.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : argvText)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(60);
+        const int null = ::open("/dev/null", O_RDWR);
+        if (err < 0 || null < 0 || ::dup2(null, 0) < 0 || ::dup2(null, 1) < 0 || ::dup2(err, 2) < 0
+            || ::chdir(dir.c_str()) != 0)
+            ::_exit(126);
+        if (::geteuid() == 0
+            && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(126);
+        ::execv(argvText[0].c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(err);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) { }
+    RunResult result;
+    std::ifstream in(errFile, std::ios::binary);
+    result.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+TEST(HuepressHostileInput, UnreadableFolderIsReportedAndCountedAsFailed)
+{
+    Sandbox box;
+    box.write("pal/a.gpl", GPL);
+    box.write("pal/locked/b.gpl", GPL);
+    box.write("pal/z/c.gpl", GPL);
+    // Everything open to "nobody" but the locked folder.
+    for (const std::string& p : {box.dir() + "/..", box.dir(), box.path("pal"), box.path("pal/z")})
+        ASSERT_EQ(::chmod(p.c_str(), 0777), 0) << p;
+    ASSERT_EQ(::chmod(box.path("pal/locked").c_str(), 0), 0);
+    const RunResult r = runUnprivileged(box.dir(), {"-r", "-i", "pal", "-t", "hex"});
+    ::chmod(box.path("pal/locked").c_str(), 0755);
+    EXPECT_EQ(r.err, "Error: Folder 'pal/locked' could not be read.\n" + QUIT);
+    EXPECT_EQ(r.code, 4);
+    EXPECT_TRUE(box.exists("pal/a.hex"));
+    EXPECT_TRUE(box.exists("pal/z/c.hex"));
+    EXPECT_FALSE(box.exists("pal/locked/b.hex"));
+}
+
+TEST(HuepressHostileInput, FifoAtTheOutputIsRefusedWithoutBlocking)
+{
+    Sandbox box;
+    box.write("a.gpl", GPL);
+    box.write("b.gpl", GPL);
+    ASSERT_EQ(::mkfifo(box.path("a.hex").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(box.path("a.gif").c_str(), 0644), 0);
+    for (const std::string format : {"hex", "gif"}) {
+        const RunResult r = box.run({"-i", "a.gpl,b.gpl", "-t", format});
+        const std::string caption
+            = format == "gif" ? "Error on writing GIF image" : "Error on palette export";
+        EXPECT_EQ(r.err,
+            caption + ":\nThe destination file\n'a." + format + "'\ncould not be built.\n" + QUIT);
+        EXPECT_EQ(r.code, 4);
+        EXPECT_TRUE(box.exists("b." + format));
+    }
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#include "support/PaletteBuilders.h"
+
+#include <sstream>
+
+namespace hmtest {
+
+Color rgb8(unsigned r, unsigned g, unsigned b) { return Color(r << 8, g << 8, b << 8, 65535u); }
+
+Pal paletteOf(std::initializer_list<Color> colors)
+{
+    Pal p;
+    p.colors.assign(colors.begin(), colors.end());
+    return p;
+}
+
+Pal palette8(std::initializer_list<std::vector<unsigned int>> rgb)
+{
+    Pal p;
+    for (const auto& c : rgb)
+        p.addColor(c[0] << 8, c[1] << 8, c[2] << 8, 0xFFFFu);
+    return p;
+}
+
+Pal paletteOfRgb24(const std::vector<unsigned int>& rgb24)
+{
+    Pal p;
+    for (unsigned int c : rgb24)
+        p.addColor(((c >> 16) & 0xFF) << 8, ((c >> 8) & 0xFF) << 8, (c & 0xFF) << 8, 65535);
+    return p;
+}
+
+Pal threeEntries() { return paletteOf({rgb8(255, 128, 0), rgb8(0, 0, 0), rgb8(18, 52, 86)}); }
+
+Pal distinctEntries(int n)
+{
+    Pal p;
+    for (int i = 0; i < n; ++i)
+        p.colors.push_back(rgb8(unsigned(i) & 0xFF, unsigned(i * 7) & 0xFF, 200));
+    return p;
+}
+
+std::string describe(const Pal& p)
+{
+    std::ostringstream s;
+    for (const auto& c : p.colors)
+        s << "(" << c.r << "," << c.g << "," << c.b << "," << c.a << ")";
+    return s.str();
+}
+
+} // namespace hmtest

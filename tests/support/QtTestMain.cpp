@@ -1,0 +1,23 @@
+// Entry point of the Qt test binaries. Widgets need a QApplication before
+// the first one is built, so this replaces GoogleTest's own main. The
+// organisation and application names are the program's, so code that opens
+// a fresh QSettings sees the same store as in the program; every test runs
+// with a private HOME and XDG folders (see cmake/HMTesting.cmake). The
+// offscreen platform is the default, since ctest lists the cases without the
+// test environment.
+#include "support/LsanSuppressions.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Zerlo"));
+    QCoreApplication::setApplicationName(QStringLiteral("Huemill"));
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Helpers of the palette view tests: the main window's layout, its signals
+// and the clipboard. Palettes come from support/PaletteBuilders.h.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QTimer>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "support/ColorDialogDriver.h"
+#include "support/PaletteBuilders.h"
+#include "utils/qt/colorwidgets/PaletteView.h"
+
+namespace pvtest {
+
+/// The main window's layout: 16 columns of 12 by 12 cells, gaps 2, margins 1.
+inline PaletteView* mainWindowView(const hmtest::Pal& p, QColor background = QColor(40, 50, 60))
+{
+    return new PaletteView(p, 16, 12, 12, 2, 2, 1, 1, 1, 1, background);
+}
+
+/// The centre of cell i in the main window's layout.
+inline QPoint cellCentre(int i, int columns = 16)
+{
+    return QPoint(1 + (i % columns) * 14 + 6, 1 + (i / columns) * 14 + 6);
+}
+
+/// Records both signals of a view in the order they come.
+struct SignalLog {
+    std::vector<std::string> events;
+    explicit SignalLog(PaletteView& v)
+    {
+        QObject::connect(
+            &v, &PaletteView::selectionChanged, &v, [this] { events.push_back("sel"); });
+        QObject::connect(&v, &PaletteView::paletteChanged, &v, [this] { events.push_back("pal"); });
+    }
+    using Events = std::vector<std::string>;
+};
+
+inline void clearClipboard() { QGuiApplication::clipboard()->clear(QClipboard::Clipboard); }
+
+// The modal colour dialog is driven by the shared driver of the widget tests.
+inline QColorDialog* openColorDialog() { return hmtest::visibleColorDialog(); }
+using hmtest::whenColorDialogOpens;
+
+} // namespace pvtest

@@ -1,0 +1,279 @@
+// The prompts seam: which prompts the program shows, the short forms the
+// settings bar uses, and a few of Qt's real dialogs behind the defaults,
+// answered from a timer.
+#include "utils/qt/widgets/Prompts.h"
+
+#include "utils/qt/widgets/DialogSettingsIO.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Overrides only the full forms and records each call.
+class FullFormPrompts : public Prompts {
+public:
+    struct Call {
+        QString kind, title, text;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton;
+    };
+
+    QMessageBox::StandardButton question(QWidget*, const QString& title, const QString& text,
+        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) override
+    {
+        calls.push_back({"question", title, text, buttons, defaultButton});
+        return QMessageBox::No;
+    }
+    QMessageBox::StandardButton critical(QWidget*, const QString& title, const QString& text,
+        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) override
+    {
+        calls.push_back({"critical", title, text, buttons, defaultButton});
+        return QMessageBox::Ok;
+    }
+    QString getSaveFileName(QWidget*, const QString& caption, const QString& dir,
+        const QString& filter, QString* selectedFilter) override
+    {
+        calls.push_back({"save", caption, dir + "|" + filter + "|" + (selectedFilter ? "*" : ""),
+            {}, QMessageBox::NoButton});
+        return "/chosen.txt";
+    }
+
+    std::vector<Call> calls;
+};
+
+class PromptsTest : public ::testing::Test {
+protected:
+    void TearDown() override { Prompts::setCurrent(nullptr); }
+
+    // Runs `answer` on the next modal widget, then closes that widget if the
+    // answer left it open, so a failed check ends the test instead of
+    // hanging it.
+    void answerNextModal(std::function<void(QWidget*)> answer)
+    {
+        auto* timer = new QTimer(&timers);
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr)
+                return;
+            timer->stop();
+            QPointer<QWidget> open(modal);
+            answer(modal);
+            if (open && open->isVisible()) {
+                ADD_FAILURE() << "the modal widget was left open";
+                if (auto* dialog = qobject_cast<QDialog*>(open.data()))
+                    dialog->reject();
+                else
+                    open->close();
+            }
+        });
+        timer->start();
+    }
+
+    QObject timers; // deletes the timers with the test
+};
+
+TEST_F(PromptsTest, CurrentPromptsAreProcessWide)
+{
+    Prompts& qt = Prompts::current();
+    FullFormPrompts mine;
+    Prompts::setCurrent(&mine);
+    EXPECT_EQ(&Prompts::current(), &mine);
+    Prompts::setCurrent(nullptr);
+    EXPECT_EQ(&Prompts::current(), &qt);
+
+    // The settings bar's way in installs the same prompts.
+    DialogSettingsIO::setPrompts(&mine);
+    EXPECT_EQ(&Prompts::current(), &mine);
+    DialogSettingsIO::setPrompts(nullptr);
+    EXPECT_EQ(&Prompts::current(), &qt);
+    static_assert(std::is_same_v<DialogSettingsIO::Prompts, Prompts>);
+}
+
+TEST_F(PromptsTest, ShortFormsGoThroughTheFullForms)
+{
+    FullFormPrompts mine;
+    Prompts& prompts = mine;
+    EXPECT_EQ(prompts.question(nullptr, "Remove from DB?", "Really?"), QMessageBox::No);
+    prompts.critical(nullptr, "Could not save", "Name already exists.");
+    EXPECT_EQ(prompts.getSaveFileName(nullptr, "Save settings as", "/tmp", "Settings (*.txt)"),
+        "/chosen.txt");
+    ASSERT_EQ(mine.calls.size(), 3u);
+    EXPECT_EQ(mine.calls[0].kind, "question");
+    EXPECT_EQ(mine.calls[0].title, "Remove from DB?");
+    EXPECT_EQ(mine.calls[0].text, "Really?");
+    EXPECT_EQ(mine.calls[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(mine.calls[0].defaultButton, QMessageBox::NoButton);
+    EXPECT_EQ(mine.calls[1].kind, "critical");
+    EXPECT_EQ(mine.calls[1].text, "Name already exists.");
+    EXPECT_EQ(mine.calls[1].buttons, QMessageBox::Ok);
+    EXPECT_EQ(mine.calls[2].kind, "save");
+    EXPECT_EQ(mine.calls[2].title, "Save settings as");
+    EXPECT_EQ(mine.calls[2].text, "/tmp|Settings (*.txt)|");
+}
+
+// Types a name as the user would: QFileDialog::selectFile leaves the name
+// field alone while it has the focus.
+void typeFileName(QFileDialog* dialog, const QString& name)
+{
+    auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(field, nullptr);
+    field->setText(name);
+}
+
+struct BoxCase {
+    const char* kind;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton;
+    QMessageBox::StandardButton pressed;
+};
+
+TEST_F(PromptsTest, MessageBoxesOfTheFourKinds)
+{
+    using B = QMessageBox;
+    const std::vector<BoxCase> cases = {
+        {"information", B::Information, B::Ok | B::Cancel, B::Cancel, B::Ok},
+        {"question", B::Question, B::Yes | B::No | B::Cancel, B::No, B::Cancel},
+        {"warning", B::Warning, B::Ok, B::Ok, B::Ok},
+        {"critical", B::Critical, B::Retry | B::Abort, B::Retry, B::Abort},
+    };
+    Prompts& prompts = Prompts::current();
+    for (const BoxCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        answerNextModal([&c](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->icon(), c.icon);
+            EXPECT_EQ(box->windowTitle(), "Size warning");
+            EXPECT_EQ(box->text(), "Please note\nthat it is big.");
+            EXPECT_EQ(box->standardButtons(), c.buttons);
+            EXPECT_EQ(box->defaultButton(), box->button(c.defaultButton));
+            box->button(c.pressed)->click();
+        });
+        const QString kind = c.kind;
+        const QString title = "Size warning", text = "Please note\nthat it is big.";
+        QMessageBox::StandardButton result = QMessageBox::NoButton;
+        if (kind == "information")
+            result = prompts.information(nullptr, title, text, c.buttons, c.defaultButton);
+        else if (kind == "question")
+            result = prompts.question(nullptr, title, text, c.buttons, c.defaultButton);
+        else if (kind == "warning")
+            result = prompts.warning(nullptr, title, text, c.buttons, c.defaultButton);
+        else
+            result = prompts.critical(nullptr, title, text, c.buttons, c.defaultButton);
+        EXPECT_EQ(result, c.pressed);
+    }
+}
+
+TEST_F(PromptsTest, FileNamesWithAPreselectedFilterReturnTheChosenOne)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    for (const char* name : {"a.txt", "b.gpl"}) {
+        QFile f(tmp.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString filters = "Text (*.txt);;Palettes (*.gpl)";
+    Prompts& prompts = Prompts::current();
+
+    QString filter = "Palettes (*.gpl)";
+    answerNextModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Open palette");
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(dialog->directory().absolutePath(), QDir(tmp.path()).absolutePath());
+        EXPECT_EQ(dialog->selectedNameFilter(), "Palettes (*.gpl)");
+        dialog->selectNameFilter("Text (*.txt)");
+        typeFileName(dialog, tmp.filePath("a.txt"));
+        static_cast<QDialog*>(dialog)->accept(); // as the Open button does
+    });
+    EXPECT_EQ(prompts.getOpenFileName(nullptr, "Open palette", tmp.path(), filters, &filter),
+        tmp.filePath("a.txt"));
+    EXPECT_EQ(filter, "Text (*.txt)");
+
+    answerNextModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Save palette");
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog->selectedNameFilter(), "Text (*.txt)");
+        dialog->selectNameFilter("Palettes (*.gpl)");
+        typeFileName(dialog, tmp.filePath("new.gpl"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    EXPECT_EQ(prompts.getSaveFileName(nullptr, "Save palette", tmp.path(), filters, &filter),
+        tmp.filePath("new.gpl"));
+    EXPECT_EQ(filter, "Palettes (*.gpl)");
+
+    answerNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(prompts.getSaveFileName(nullptr, "Save palette", tmp.path(), filters, nullptr), "");
+}
+
+TEST_F(PromptsTest, ColourChoiceWithLivePreview)
+{
+    Prompts& prompts = Prompts::current();
+    std::vector<QColor> seen;
+    answerNextModal([](QWidget* w) {
+        auto* dialog = qobject_cast<QColorDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Tint color");
+        EXPECT_EQ(dialog->currentColor(), QColor("#acf9ff"));
+        dialog->setCurrentColor(QColor("#102030"));
+        dialog->setCurrentColor(QColor("#405060"));
+        dialog->accept();
+    });
+    EXPECT_EQ(prompts.getColor(nullptr, QColor("#acf9ff"), "Tint color",
+                  [&seen](const QColor& c) { seen.push_back(c); }),
+        QColor("#405060"));
+    EXPECT_EQ(seen, std::vector<QColor>({QColor("#102030"), QColor("#405060")}));
+
+    // Cancelled, with or without a preview: the invalid colour.
+    for (bool preview : {true, false}) {
+        SCOPED_TRACE(preview);
+        answerNextModal([](QWidget* w) {
+            auto* dialog = qobject_cast<QColorDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), "Begin");
+            EXPECT_EQ(dialog->currentColor(), QColor(Qt::red));
+            dialog->setCurrentColor(Qt::blue);
+            dialog->reject();
+        });
+        std::function<void(const QColor&)> callback;
+        if (preview)
+            callback = [](const QColor&) {};
+        EXPECT_FALSE(prompts.getColor(nullptr, Qt::red, "Begin", callback).isValid());
+    }
+}
+
+TEST_F(PromptsTest, PrintDialogOnThePrinter)
+{
+    QPrinter printer;
+    answerNextModal([&printer](QWidget* w) {
+        auto* dialog = qobject_cast<QPrintDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->printer(), &printer);
+        dialog->reject();
+    });
+    EXPECT_FALSE(Prompts::current().print(nullptr, &printer));
+}
+
+} // namespace

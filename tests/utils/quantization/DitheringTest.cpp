@@ -1,0 +1,311 @@
+// The palette lookup and the dithering kinds: documented numbers first, then
+// the library against the plain versions in literal/.
+
+#include "TestImages.h"
+#include "literal/LiteralMapping.h"
+
+#include "utils/quantization/Dithering.h"
+#include "utils/quantization/Dithering_ErrorDiffusion.h"
+#include "utils/quantization/Dithering_Ordered.h"
+#include "utils/quantization/OctreePaletteLookup.h"
+
+#include "support/PaletteBuilders.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace testimages;
+using Entry = RGBAColor<unsigned int>;
+using hmtest::paletteOf;
+using hmtest::rgb8;
+
+std::uint32_t packed(const Entry& c) { return ((c.r >> 8) << 16) | ((c.g >> 8) << 8) | (c.b >> 8); }
+
+// The library's mapping: lookup filled from the palette, kind by type.
+std::unique_ptr<HMImage> dither(const HMImage& image, const Palette<unsigned int>& palette,
+    int type, int format = HMImage::MODE_INDEXED_32BIT)
+{
+    OctreePaletteLookup lookup;
+    for (std::size_t i = 0; i < palette.colors.size(); ++i)
+        lookup.addPaletteColor(packed(palette.colors[i]), std::uint32_t(i));
+    std::unique_ptr<Dithering> kind(Dithering::create(type, &lookup, palette.colors.size()));
+    return std::unique_ptr<HMImage>(kind->apply(image, palette, format));
+}
+
+// Both lookups answer each question the same way.
+struct Lookups {
+    OctreePaletteLookup fast;
+    literal::Lookup plain;
+    explicit Lookups(const Palette<unsigned int>& p)
+    {
+        for (std::size_t i = 0; i < p.colors.size(); ++i) {
+            fast.addPaletteColor(packed(p.colors[i]), std::uint32_t(i));
+            plain.addPaletteColor(packed(p.colors[i]), std::uint32_t(i));
+        }
+    }
+    std::uint32_t nearest(std::uint32_t c)
+    {
+        const std::uint32_t a = fast.nearestIndex(c);
+        EXPECT_EQ(a, plain.nearestIndex(c)) << std::hex << c;
+        return a;
+    }
+};
+
+TEST(Lookup, DocumentedAnswers)
+{
+    struct Case {
+        const char* what;
+        Palette<unsigned int> palette;
+        std::uint32_t color;
+        std::uint32_t index;
+    };
+    const Case cases[] = {
+        {"the search stays below depth 1: not the nearest",
+            paletteOf({rgb8(96, 96, 96), rgb8(128, 128, 128)}), 0x7F7F7Fu, 0},
+        {"a path that breaks at depth 1 searches the whole octree",
+            paletteOf({rgb8(0, 0, 0), rgb8(255, 255, 255)}), 0x646464u, 0},
+        {"a palette colour maps to its last entry",
+            paletteOf({rgb8(9, 9, 9), rgb8(50, 60, 70), rgb8(9, 9, 9)}), 0x090909u, 2},
+        {"equal distances go to the first leaf in octree order",
+            paletteOf({rgb8(12, 10, 10), rgb8(10, 10, 12)}), 0x0B0A0Bu, 1},
+        {"the top byte is ignored", paletteOf({rgb8(0, 0, 0), rgb8(255, 255, 255)}), 0xFFF0F0F0u,
+            1},
+    };
+    for (const Case& c : cases) {
+        Lookups l(c.palette);
+        EXPECT_EQ(l.nearest(c.color), c.index) << c.what;
+        EXPECT_EQ(l.nearest(c.color), c.index) << c.what << " (cached)";
+    }
+}
+
+TEST(Lookup, ColourTableKeepsEveryEntry)
+{
+    OctreePaletteLookup lookup;
+    lookup.addPaletteColor(0x010203u, 0);
+    lookup.addPaletteColor(0x010203u, 1);
+    EXPECT_EQ(lookup.colorOfIndex(0), 0x010203u);
+    EXPECT_EQ(lookup.colorOfIndex(1), 0x010203u);
+    EXPECT_EQ(lookup.colorOfIndex(5), 0xFFFFFFFFu);
+    OctreePaletteLookup empty;
+    EXPECT_EQ(empty.nearestIndex(0x123456u), 0u);
+}
+
+TEST(Lookup, MatchesTheLiteralSearchOnRandomColours)
+{
+    std::mt19937 gen(3);
+    for (int size : {1, 2, 5, 16, 256, 1024}) {
+        Palette<unsigned int> p;
+        for (int i = 0; i < size; ++i)
+            p.colors.push_back(rgb8(gen() % 256, gen() % 256, gen() % 256));
+        Lookups l(p);
+        for (int i = 0; i < 3000; ++i)
+            l.nearest(gen() & 0xFFFFFFFFu);
+    }
+}
+
+// The documented results of a 4x1 grey (100, 100, 100) on black and white.
+TEST(Dithering, GreyOnBlackAndWhite)
+{
+    const Palette<unsigned int> bw = paletteOf({rgb8(0, 0, 0), rgb8(255, 255, 255)});
+    const auto row = uniformImage(4, 1, rgb(100, 100, 100));
+    struct Case {
+        int type;
+        std::vector<std::uint32_t> indexes;
+    };
+    const Case cases[] = {
+        {DitheringType::NEAREST, {0, 0, 0, 0}},
+        {DitheringType::FLOYD_STEINBERG, {0, 1, 0, 1}},
+        {DitheringType::JARVIS_JUDICE_NINKE, {0, 0, 0, 1}},
+        {DitheringType::ATKINSON, {0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        const auto out = dither(*row, bw, c.type);
+        ASSERT_TRUE(out);
+        EXPECT_EQ(out->getMode(), HMImage::MODE_INDEXED_8BIT);
+        EXPECT_EQ(indexesOf(*out), c.indexes) << DitheringType::name(c.type);
+    }
+    const auto square = uniformImage(2, 2, rgb(100, 100, 100));
+    EXPECT_EQ(indexesOf(*dither(*square, bw, DitheringType::BAYER2)),
+        (std::vector<std::uint32_t> {0, 1, 1, 1}));
+}
+
+TEST(Dithering, Names)
+{
+    EXPECT_STREQ(DitheringType::name(0), "Nearest");
+    EXPECT_STREQ(DitheringType::name(3), "Jarvis, Judice & Ninke");
+    EXPECT_STREQ(DitheringType::name(6), "Two Row Sierra");
+    EXPECT_STREQ(DitheringType::name(12), "Bayer8");
+    EXPECT_STREQ(DitheringType::name(13), "");
+}
+
+TEST(Dithering, OrderedThresholds)
+{
+    Dithering_Ordered bayer2(nullptr, DitheringType::BAYER2, 4);
+    ASSERT_EQ(bayer2.matrixWidth() * bayer2.matrixHeight(), 4);
+    EXPECT_EQ(bayer2.thresholds()[0], 0.0f);
+    EXPECT_EQ(bayer2.thresholds()[1], 63.75f);
+    EXPECT_EQ(bayer2.thresholds()[2], 95.625f);
+    EXPECT_EQ(bayer2.thresholds()[3], 31.875f);
+    Dithering_Ordered bayer4(nullptr, DitheringType::BAYER4, 256);
+    float largest = 0;
+    for (int i = 0; i < 16; ++i)
+        largest = std::max(largest, bayer4.thresholds()[i]);
+    EXPECT_EQ(largest, 14.94140625f);
+}
+
+TEST(Dithering, KernelsAndOrigins)
+{
+    struct Case {
+        int type, width, height, divisor, origin;
+        bool shift;
+    };
+    const Case cases[] = {{1, 3, 2, 4, 1, true}, {2, 5, 2, 5, 2, true}, {3, 5, 3, 48, 2, false},
+        {4, 5, 3, 42, 2, false}, {5, 5, 3, 5, 2, true}, {6, 5, 2, 4, 2, true},
+        {7, 3, 2, 2, 1, true}, {8, 4, 3, 3, 1, true}};
+    for (const Case& c : cases) {
+        Dithering_ErrorDiffusion k(nullptr, c.type);
+        EXPECT_EQ(k.kernelWidth(), c.width) << c.type;
+        EXPECT_EQ(k.kernelHeight(), c.height) << c.type;
+        EXPECT_EQ(k.divisor(), c.divisor) << c.type;
+        EXPECT_EQ(k.shifts(), c.shift) << c.type;
+        EXPECT_EQ(k.originColumn(), c.origin) << c.type;
+    }
+}
+
+TEST(Dithering, WhiteStaysWhiteUnderOrderedDithering)
+{
+    const Palette<unsigned int> p
+        = paletteOf({rgb8(0, 0, 0), rgb8(254, 254, 254), rgb8(255, 255, 255)});
+    const auto white = uniformImage(8, 8, rgb(255, 255, 255));
+    for (int type = DitheringType::BAYER2; type <= DitheringType::BAYER8; ++type)
+        EXPECT_EQ(indexesOf(*dither(*white, p, type)), std::vector<std::uint32_t>(64, 2)) << type;
+}
+
+TEST(Dithering, ErrorDiffusionWithBrighterChoicesEqualsNearest)
+{
+    // Every entry is brighter than every pixel: all errors are negative.
+    const Palette<unsigned int> above = paletteOf({rgb8(255, 255, 255), rgb8(254, 255, 255)});
+    const auto dark = uniformImage(5, 3, rgb(10, 20, 30));
+    for (int type = 1; type <= 8; ++type)
+        EXPECT_EQ(indexesOf(*dither(*dark, above, type)), indexesOf(*dither(*dark, above, 0)))
+            << type;
+}
+
+TEST(Dithering, OnePixelWideImages)
+{
+    const Palette<unsigned int> p
+        = paletteOf({rgb8(0, 0, 0), rgb8(255, 255, 255), rgb8(128, 128, 128)});
+    const auto column = noisyImage(1, 9, 6);
+    for (int type = 0; type < DitheringType::COUNT; ++type)
+        EXPECT_EQ(indexesOf(*dither(*column, p, type)), literal::ditherIndexes(*column, p, type))
+            << type;
+}
+
+TEST(Dithering, OutputFormats)
+{
+    Palette<unsigned int> p256;
+    for (unsigned i = 0; i < 256; ++i)
+        p256.colors.push_back(Entry(i << 8 | 0x7F, i << 8, 255 - i, 1234));
+    p256.hints[Palette<unsigned int>::HINT_NAME] = "ramp";
+    std::vector<std::uint32_t> px;
+    for (unsigned i = 0; i < 256; ++i)
+        px.push_back(rgb(i, i, 0));
+    const auto image = rgbImage(16, 16, px);
+
+    const auto cont = dither(*image, p256, 0, HMImage::MODE_CONTINUOUS);
+    ASSERT_EQ(cont->getMode(), HMImage::MODE_CONTINUOUS);
+    EXPECT_EQ(cont->getContinuousData()[0], 0.0f);
+    EXPECT_EQ(cont->getContinuousData()[255], 65279.00390625f);
+
+    const auto eight = dither(*image, p256, 0);
+    ASSERT_EQ(eight->getMode(), HMImage::MODE_INDEXED_8BIT);
+    Palette<unsigned int> got;
+    eight->getPalette(got);
+    EXPECT_TRUE(got.hints.empty());
+    EXPECT_EQ(got.colors[3], rgb8(3, 3, 0));
+
+    Palette<unsigned int> p257 = p256;
+    p257.colors.push_back(rgb8(1, 2, 3));
+    const auto wide = dither(*image, p257, 0);
+    ASSERT_EQ(wide->getMode(), HMImage::MODE_INDEXED_32BIT);
+    Palette<unsigned int> kept;
+    wide->getPalette(kept);
+    EXPECT_EQ(kept, p257);
+}
+
+// Equal 8-bit colours in a small palette: each pixel gets the first.
+TEST(Dithering, EightBitOutputUsesTheFirstEqualEntry)
+{
+    const Palette<unsigned int> p
+        = paletteOf({rgb8(0, 0, 0), Entry(65535, 65535, 65535, 65535), rgb8(255, 255, 255)});
+    const auto white = uniformImage(3, 1, rgb(255, 255, 255));
+    EXPECT_EQ(indexesOf(*dither(*white, p, 0)), (std::vector<std::uint32_t> {1, 1, 1}));
+    const std::unique_ptr<HMImage> plain(
+        literal::dither(*white, p, HMImage::MODE_INDEXED_32BIT, 0));
+    EXPECT_EQ(indexesOf(*plain), (std::vector<std::uint32_t> {1, 1, 1}));
+}
+
+TEST(Dithering, FallbacksAndRefusals)
+{
+    const Palette<unsigned int> p = paletteOf({rgb8(0, 0, 0), rgb8(255, 255, 255)});
+    const auto image = noisyImage(6, 4, 7);
+    const auto nearest = indexesOf(*dither(*image, p, 0));
+    for (int type : {-1, 13, 99})
+        EXPECT_EQ(indexesOf(*dither(*image, p, type)), nearest) << type;
+    // Kinds built with a type outside their range map to the nearest entry.
+    OctreePaletteLookup lookup;
+    lookup.addPaletteColor(0, 0);
+    lookup.addPaletteColor(0xFFFFFF, 1);
+    Dithering_Ordered ordered(&lookup, 3, 2);
+    Dithering_ErrorDiffusion diffusion(&lookup, 42);
+    EXPECT_EQ(indexesOf(*std::unique_ptr<HMImage>(ordered.apply(*image, p, 3))), nearest);
+    EXPECT_EQ(indexesOf(*std::unique_ptr<HMImage>(diffusion.apply(*image, p, 3))), nearest);
+
+    EXPECT_EQ(dither(*image, Palette<unsigned int>(), 1), nullptr);
+    const HMImage none(0, 0, HMImage::MODE_NONE, nullptr, p);
+    EXPECT_EQ(dither(none, p, 1), nullptr);
+}
+
+// A source whose display image is 8-bit is read through its colours.
+TEST(Dithering, EightBitSourceIsReadThroughItsColours)
+{
+    const Palette<unsigned int> src = paletteOf({rgb8(10, 10, 10), rgb8(240, 240, 240)});
+    unsigned char* data = new unsigned char[4] {0, 1, 5, 0};
+    const HMImage indexed(3, 1, HMImage::MODE_INDEXED_8BIT, data, src);
+    const Palette<unsigned int> bw = paletteOf({rgb8(0, 0, 0), rgb8(255, 255, 255)});
+    EXPECT_EQ(indexesOf(*dither(indexed, bw, 0)), (std::vector<std::uint32_t> {0, 1, 0}));
+}
+
+TEST(Dithering, EveryKindMatchesTheLiteralVersion)
+{
+    const auto image = noisyImage(27, 13, 8);
+    std::mt19937 gen(9);
+    for (int size : {2, 16, 255, 256, 1000}) {
+        Palette<unsigned int> p;
+        for (int i = 0; i < size; ++i)
+            p.colors.push_back(rgb8(gen() % 256, gen() % 256, gen() % 256));
+        p.colors.push_back(p.colors[0]); // a duplicate entry
+        for (int type = 0; type < DitheringType::COUNT; ++type)
+            for (int format : {HMImage::MODE_INDEXED_32BIT, HMImage::MODE_CONTINUOUS}) {
+                const auto fast = dither(*image, p, type, format);
+                const std::unique_ptr<HMImage> plain(literal::dither(*image, p, format, type));
+                ASSERT_EQ(fast->getMode(), plain->getMode());
+                Palette<unsigned int> a, b;
+                fast->getPalette(a);
+                plain->getPalette(b);
+                EXPECT_EQ(a, b);
+                if (format == HMImage::MODE_CONTINUOUS) {
+                    const float* x = fast->getContinuousData();
+                    const float* y = plain->getContinuousData();
+                    EXPECT_TRUE(std::equal(x, x + 27 * 13, y)) << size << " " << type;
+                } else {
+                    EXPECT_EQ(indexesOf(*fast), indexesOf(*plain)) << size << " " << type;
+                }
+            }
+    }
+}
+
+} // namespace
