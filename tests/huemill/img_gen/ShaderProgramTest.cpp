@@ -8,8 +8,8 @@
 
 TEST(ShaderProgramTest, ParametersAreNamedCopiedAndChecked)
 {
-    const int counts[] = { 1, 3, 2 };
-    const float values[] = { 1, 2, 3, 4, 5, 6 };
+    const int counts[] = {1, 3, 2};
+    const float values[] = {1, 2, 3, 4, 5, 6};
     ShaderProgram program("fragment", "vertex", 3, counts, values);
     EXPECT_EQ(3, program.parameterCount());
     EXPECT_EQ("p0", program.parameterName(0));
@@ -25,12 +25,12 @@ TEST(ShaderProgramTest, ParametersAreNamedCopiedAndChecked)
     EXPECT_EQ(0u, copy.program());
 
     // Out of range: nothing happens (and no GL call is made).
-    const float one[] = { 9 };
+    const float one[] = {9};
     program.setParameter(-1, one);
     program.setParameter(3, one);
 
-    const int bad[] = { 5 };
-    const float five[] = { 1, 2, 3, 4, 5 };
+    const int bad[] = {5};
+    const float five[] = {1, 2, 3, 4, 5};
     program.setParameters(1, bad, five);
     EXPECT_EQ(1, program.parameterCount());
     EXPECT_THROW(program.setParameter(0, five), std::out_of_range);
