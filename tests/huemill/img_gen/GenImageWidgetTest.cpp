@@ -97,6 +97,25 @@ TEST(GenImageWidgetTest, ARampGivesEveryRowItsEntryInBothPasses)
     }
 }
 
+TEST(GenImageWidgetTest, PalettesWiderThanTheDriversTexturesTakeTheValuePass)
+{
+    TestWidget widget(distinct(70000), 0);
+    widget.grabFramebuffer();
+    GLint maxSize = 0;
+    widget.makeCurrent();
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    widget.doneCurrent();
+    ASSERT_LT(maxSize, 70000);
+    std::unique_ptr<HMImage> image(widget.renderImage(2, 100, HMImage::MODE_INDEXED_8BIT, false));
+    ASSERT_TRUE(image) << widget.renderError().toStdString();
+    ASSERT_EQ(HMImage::MODE_INDEXED_32BIT, image->getMode());
+    for (int y = 0; y < 100; ++y) {
+        // row y shows the value (99 - y + 0.5) / 100, read back to 16 bits
+        const double expected = (99 - y + 0.5) / 100 * 70000;
+        EXPECT_NEAR(expected, indexAt(*image, 0, y), 2.0) << "row " << y;
+    }
+}
+
 TEST(GenImageWidgetTest, ValueOneIsTheLastEntryAndContinuous65536)
 {
     // Rendered before the preview ever painted.
