@@ -1,7 +1,11 @@
 #include "huemill/pal_manip/BlurDialog.h"
 
+#include "huemill/pal_manip/SharpenBlur.h"
+
 BlurDialog::BlurDialog(QWidget* parent, QSqlDatabase* settingsDb,
     const Palette<unsigned int>& source, const std::set<int>& selection)
-    : PaletteDialogStandIn(parent, tr("Blur palette"), QStringLiteral("blur"), source),
-      settingsDb_(settingsDb), selection_(selection)
+    : SharpenBlurDialog(parent, settingsDb, source, selection, QStringLiteral("blur"),
+        tr("Blur palette"), tr("running mean"), blurPalette)
 { }
+
+std::vector<double> BlurDialog::makeKernel(int method, int n) { return blurKernel(method, n); }

@@ -1,22 +1,20 @@
 #pragma once
-// Stand-in for the blur dialog: its constructor and the palette dialog
-// interface, an empty dialog with OK and Cancel whose result is its source
-// palette. The dialog's own issue replaces it.
+// Blurs the current palette (or its selected entries) along the palette
+// order with a running mean or a Gaussian bell. Settings kind "blur"; no
+// presets.
 
 #include <set>
+#include <vector>
 
-#include "huemill/dialogs/PaletteDialogStandIn.h"
+#include "huemill/pal_manip/SharpenBlurDialog.h"
 
-class QSqlDatabase;
-
-class BlurDialog : public PaletteDialogStandIn {
+class BlurDialog : public SharpenBlurDialog {
     Q_OBJECT
 
 public:
     BlurDialog(QWidget* parent, QSqlDatabase* settingsDb, const Palette<unsigned int>& source,
         const std::set<int>& selection);
 
-private:
-    QSqlDatabase* settingsDb_;
-    std::set<int> selection_;
+    /// 2n + 1 weights: method 0 "running mean" (all 1), 1 "normal (Gauss)".
+    static std::vector<double> makeKernel(int method, int n);
 };

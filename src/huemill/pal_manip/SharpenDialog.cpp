@@ -1,7 +1,14 @@
 #include "huemill/pal_manip/SharpenDialog.h"
 
+#include "huemill/pal_manip/SharpenBlur.h"
+
 SharpenDialog::SharpenDialog(QWidget* parent, QSqlDatabase* settingsDb,
     const Palette<unsigned int>& source, const std::set<int>& selection)
-    : PaletteDialogStandIn(parent, tr("Sharpen palette"), QStringLiteral("sharpen"), source),
-      settingsDb_(settingsDb), selection_(selection)
+    : SharpenBlurDialog(parent, settingsDb, source, selection, QStringLiteral("sharpen"),
+        tr("Sharpen palette"), tr("linear"), sharpenPalette)
 { }
+
+std::vector<double> SharpenDialog::makeKernel(int method, int n)
+{
+    return sharpenKernel(method, n);
+}

@@ -1,22 +1,20 @@
 #pragma once
-// Stand-in for the sharpen dialog: its constructor and the palette dialog
-// interface, an empty dialog with OK and Cancel whose result is its source
-// palette. The dialog's own issue replaces it.
+// Sharpens the current palette (or its selected entries) along the palette
+// order: each entry weighted up against its neighbours, linearly or by a
+// Gaussian bell. Settings kind "sharpen"; no presets.
 
 #include <set>
+#include <vector>
 
-#include "huemill/dialogs/PaletteDialogStandIn.h"
+#include "huemill/pal_manip/SharpenBlurDialog.h"
 
-class QSqlDatabase;
-
-class SharpenDialog : public PaletteDialogStandIn {
+class SharpenDialog : public SharpenBlurDialog {
     Q_OBJECT
 
 public:
     SharpenDialog(QWidget* parent, QSqlDatabase* settingsDb, const Palette<unsigned int>& source,
         const std::set<int>& selection);
 
-private:
-    QSqlDatabase* settingsDb_;
-    std::set<int> selection_;
+    /// 2n + 1 weights summing to 1: method 0 "linear", 1 "normal (Gauss)".
+    static std::vector<double> makeKernel(int method, int n);
 };
