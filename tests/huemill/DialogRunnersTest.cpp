@@ -285,6 +285,10 @@ TEST_F(DialogRunnersTest, EachImageSlotRecordsItsMacroAndOneUndoStep)
         {&HuemillMainWindow::imageModeExtendedGrayscale, "image_convert_extended_grayscale", true},
         {&HuemillMainWindow::imageModeContinuousGrayscale, "image_convert_continuous_grayscale",
             true},
+        {&HuemillMainWindow::imageModeIndexedLastPalette, "image_convert_indexed8bit_lastpalette",
+            true},
+        {&HuemillMainWindow::imageModeContinuousLastPalette, "image_convert_continuous_lastpalette",
+            true},
         {&HuemillMainWindow::imageModeIndexed8bit, "image_convert_indexed8bit", true},
         {&HuemillMainWindow::imageModeIndexed32bitInt, "image_convert_indexed32bitint", true},
     };
