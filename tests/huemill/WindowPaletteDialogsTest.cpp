@@ -26,6 +26,7 @@
 #include "huemill/pal_manip/PaletteSizeDialog.h"
 #include "huemill/pal_manip/ShiftOrderDialog.h"
 #include "huemill/pal_manip/TintDialog.h"
+#include "utils/qt/colorwidgets/ColorPushButton.h"
 #include "support/ModalResponder.h"
 #include "support/PaletteBuilders.h"
 #include "support/ScriptedPrompts.h"
@@ -395,6 +396,72 @@ TEST_F(WindowPaletteDialogsTest, ResizingSixteenEntriesToFourByNearestTakesEvery
     w.undo();
     EXPECT_EQ(shown().colors, kept.colors);
     EXPECT_FALSE(w.getUndoSystem().canUndo());
+}
+
+TEST_F(WindowPaletteDialogsTest, TheTintColourDialogPreviewsLiveInTheViewAndCancelRestores)
+{
+    HuemillMainWindow& w = showing(irregular(16));
+    const Pal kept = shown();
+    ScriptedPrompts script;
+    script.answer(ScriptedPrompts::color(QColor(), {QColor(255, 0, 0), QColor(0, 255, 0)}));
+    script.answer(ScriptedPrompts::color(QColor(0, 0, 255), {QColor(255, 255, 0)}));
+    std::vector<Color> firstShown; // entry 0 of the view after each preview
+    Color keptTint, chosenTint;
+    ASSERT_TRUE(run("Tint...", [&](PaletteDialog* d) {
+        auto* tint = as<TintDialog>(d);
+        tint->opacity->setValue(100);
+        keptTint = shown().colors[0];
+        // Connected after the window: sees the view once the window has it.
+        QObject::connect(d, &PaletteDialog::paletteChanged,
+            [&](const Pal&) { firstShown.push_back(shown().colors[0]); });
+        tint->colorButton->click(); // pointed at red and green, then cancelled
+        EXPECT_EQ(shown().colors[0], keptTint);
+        tint->colorButton->click(); // pointed at yellow, then blue chosen
+        chosenTint = shown().colors[0];
+        d->reject();
+    }));
+    EXPECT_EQ(firstShown,
+        (std::vector<Color> {Color(65280, 0, 0, 65535), Color(0, 65280, 0, 65535), keptTint,
+            Color(65280, 65280, 0, 65535), Color(0, 0, 65280, 65535)}));
+    EXPECT_EQ(chosenTint, Color(0, 0, 65280, 65535));
+    EXPECT_EQ(script.of(PromptKind::Color).size(), 2u);
+    EXPECT_EQ(shown(), kept);
+    EXPECT_EQ(w.getUndoSystem().count(), 0);
+}
+
+TEST_F(WindowPaletteDialogsTest, TheDialogsTakeTheWindowsFillColourAndFixedSize)
+{
+    HuemillMainWindow& w = showing(irregular(16));
+    const Pal kept = shown();
+    {
+        ScriptedPrompts script;
+        script.answer(ScriptedPrompts::color(QColor(255, 0, 0)));
+        action("Set default color...")->trigger();
+    }
+    Pal preview;
+    ASSERT_TRUE(run("Resize the palette...", [&](PaletteDialog* d) {
+        auto* resize = as<PaletteSizeDialog>(d);
+        resize->extensionMethod->setCurrentIndex(
+            resize->extensionMethod->findText("Append background"));
+        resize->size->setValue(18);
+        preview = shown();
+        d->reject();
+    }));
+    EXPECT_EQ(shown(), kept);
+    ASSERT_EQ(preview.colors.size(), 18u);
+    EXPECT_EQ(preview.colors[16], Color(65280, 0, 0, 65535));
+    EXPECT_EQ(preview.colors[17], Color(65280, 0, 0, 65535));
+
+    // "Fix palette size": the pattern keeps the number of entries.
+    w.setSettings({}, true, w.getMaximumPaletteSize(), false);
+    ASSERT_TRUE(w.getPaletteView()->isFixedSize());
+    ASSERT_TRUE(run("Repetition pattern...", [&](PaletteDialog* d) {
+        preview = shown();
+        d->reject();
+    }));
+    EXPECT_EQ(preview.colors.size(), 16u);
+    EXPECT_NE(preview.colors, kept.colors);
+    EXPECT_EQ(shown(), kept);
 }
 
 } // namespace
