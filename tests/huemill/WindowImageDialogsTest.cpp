@@ -89,6 +89,21 @@ TEST_F(WindowImageDialogsTest, ConvertByPresetThreeGivesEightBitOnTheGameBoyPale
     EXPECT_EQ(w.getRgbOnLoadAction(), 1);
     openPicture();
 
+    // Cancel leaves the picture and stores nothing.
+    {
+        hmtest::ModalResponder<ImageConvertDialog> cancel([](ImageConvertDialog* d) {
+            QComboBox* presets = d->settingsBar()->findChild<QComboBox*>();
+            presets->setCurrentIndex(presets->findText("Predefined #3"));
+            d->reject();
+        });
+        action("Convert...")->trigger();
+        ASSERT_TRUE(cancel.answered());
+    }
+    EXPECT_EQ(w.getImage()->getMode(), HMImage::MODE_RGB);
+    EXPECT_EQ(shownPicture(), original);
+    EXPECT_EQ(w.getUndoSystem().count(), 0);
+    EXPECT_FALSE(QSettings().contains("dialog_image_format_convert_settings"));
+
     bool okEnabled = false;
     hmtest::ModalResponder<ImageConvertDialog> convert([&](ImageConvertDialog* d) {
         QComboBox* presets = d->settingsBar()->findChild<QComboBox*>();

@@ -355,6 +355,17 @@ TEST_F(WindowPaletteDialogsTest, InterpolatingTheSelectionKeepsTheTicksAndTheEnd
     EXPECT_EQ(w.getUndoSystem().count(), 1);
     w.undo();
     EXPECT_EQ(shown().colors, kept.colors);
+
+    // The window's largest palette at the largest size: the ticks reach
+    // entry 1023 of 1024, yet the preview stays within the maximum.
+    showing(irregular(1024), {3, 9});
+    ASSERT_EQ(w.getMaximumPaletteSize(), 1024);
+    ASSERT_TRUE(run("By interpolating selected...", [&](PaletteDialog* d) {
+        EXPECT_EQ(shown().colors.size(), 1024u);
+        as<ColorInterpolationDialog>(d)->sizeControl->setValue(1024);
+        EXPECT_EQ(shown().colors.size(), 1024u);
+        d->reject();
+    }));
 }
 
 TEST_F(WindowPaletteDialogsTest, PatternWarnsAboveSixteenEntriesAndOkOpensTheDialog)
