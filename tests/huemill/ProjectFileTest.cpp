@@ -173,8 +173,8 @@ TEST(ProjectFilePixels, EachModeIsWrittenInItsByteOrderAndReadsBack)
     floatImage.setInterpolate(true);
     EXPECT_EQ(pixelBytes(floatImage, 8), std::string("\x00\x00\x80\x3F\x00\xFF\x7F\x47", 8));
 
-    for (const HMImage* image : {&rgbImage, &indexedImage, &indexImage,
-             static_cast<const HMImage*>(&floatImage)}) {
+    for (const HMImage* image :
+        {&rgbImage, &indexedImage, &indexImage, static_cast<const HMImage*>(&floatImage)}) {
         ProjectDocument doc;
         image->getPalette(doc.palette);
         doc.image = image;
