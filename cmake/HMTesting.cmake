@@ -29,13 +29,14 @@ function(hm_add_test name)
   endif()
   if(T_XVFB)
     find_program(XVFB_RUN xvfb-run REQUIRED)
+    # The discovered cases run through xvfb-run via the emulator hook, which
+    # gtest_discover_tests reads when it is called: set it first.
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR "${XVFB_RUN};-a;-s;-screen 0 1280x1024x24")
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "${env}" RUN_SERIAL TRUE
       TEST_PREFIX "${name}."
       DISCOVERY_TIMEOUT 60)
-    # The discovered cases run through xvfb-run via the emulator hook.
-    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR "${XVFB_RUN};-a;-s;-screen 0 1280x1024x24")
   else()
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST

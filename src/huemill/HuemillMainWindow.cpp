@@ -203,12 +203,6 @@ void HuemillMainWindow::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
 }
 
-void HuemillMainWindow::closeEvent(QCloseEvent* event)
-{
-    writeSettings();
-    event->accept();
-}
-
 // ---- zoom ----
 
 void HuemillMainWindow::zoomIn()

@@ -30,7 +30,9 @@
 #include "huemill/macros/HuemillMacroSystem.h"
 #include "utils/palette/Palette.h"
 
+class GenImageDialog;
 class HMImage;
+class PaletteDialog;
 class HMPropertyWidget;
 class ImageLabel;
 class PaletteDB;
@@ -80,6 +82,31 @@ public:
     void readSettings();
     void writeSettings();
 
+    // ---- palette and selection files, save questions ----
+
+    /// Reads a palette file and makes it current; false (after an error box)
+    /// when it could not be read.
+    bool loadPalette(const QString& fileName, int format);
+    /// Ask to save a modified image or palette; false when the user cancelled
+    /// or the requested save failed.
+    bool maybeSaveImage();
+    bool maybeSavePalette();
+    /// Writes the image to the file; false (after an error box) on failure.
+    bool saveImageFile(const QString& fileName);
+
+    // ---- dialog runners ----
+
+    /// Runs a palette dialog with live preview; true when it was accepted.
+    bool execPaletteDialog(PaletteDialog* dialog);
+    /// Runs a generator dialog and makes its image current.
+    void execImageGeneratorDialog(GenImageDialog* dialog);
+    /// Paints the "Set default color..." icon from the view's fill colour.
+    void updateDefaultColorIcon();
+    /// The colour ticks that seed the interpolation dialog: the selected
+    /// entries inside the palette, framed by the first and last entry.
+    static std::vector<std::pair<int, int>> interpolationTicks(
+        const Palette<unsigned int>& palette, const std::set<int>& selection);
+
     // ---- read-only views of the state ----
     const HMImage* getImage() const { return image_; }
     double getScale() const { return scale_; }
@@ -127,11 +154,11 @@ public slots:
     void saveProjectAs();
     void openImage();
     void saveImage();
-    void saveImageAs();
+    bool saveImageAs();
     void closeImage();
     void openPalette();
-    void savePalette();
-    void savePaletteAs();
+    bool savePalette();
+    bool savePaletteAs();
     void exportPaletteToImage();
     void exportPaletteToText();
     void printImage();
@@ -296,6 +323,25 @@ private:
     /// Refills the property panel from the document.
     void updateProperties(const QString& imageFileName);
     QPrinter& printer();
+
+    // ---- palette and selection files ----
+    /// Writes the view's palette safely; false (after an error box) on failure.
+    bool writePalette(const QString& fileName, int format);
+    /// What a successful palette save changes besides the file.
+    void paletteSaved(const QString& fileName, int format);
+
+    // ---- palette and image commands ----
+    /// Runs an edit slot of the view; when it changed something, records the
+    /// palette change and offers the macro action.
+    void runEditCommand(const std::function<bool()>& viewSlot, const QString& macroName);
+    /// Shows the database palette at `index` (a valid index).
+    void showDBPalette(int index);
+    /// Replaces the image with the operation's result; nothing happens
+    /// without an image or when the operation does not apply (null).
+    void applyImageOperation(
+        const std::function<HMImage*(const HMImage&)>& operation, const QString& macroName);
+    /// The palette a generator starts from: the view's, or grey without one.
+    Palette<unsigned int> generatorPalette() const;
 
     // ---- members, in the order of construction ----
     HMImage* image_ = nullptr; // owned

@@ -39,9 +39,9 @@ const std::vector<W::ActionRow>& W::actionTable()
         {&W::openPaletteAct_, "Open palette...", ":/res/images/open_palette16x16.png", none,
             nullptr, "Open a palette file...", false, false, &W::openPalette},
         {&W::savePaletteAct_, "Save palette", ":/res/images/save_palette16x16.png", none, nullptr,
-            "Save the palette", false, false, &W::savePalette},
+            "Save the palette", false, false, nullptr},
         {&W::savePaletteAsAct_, "Save palette as...", ":/res/images/saveas_palette16x16.png", none,
-            nullptr, "Save the palette under a new name...", false, false, &W::savePaletteAs},
+            nullptr, "Save the palette under a new name...", false, false, nullptr},
         {&W::exportPaletteToImageAct_, "Export palette as image...", nullptr, none, nullptr,
             "Export the palette as an image...", false, false, &W::exportPaletteToImage},
         {&W::exportPaletteToTextAct_, "Export palette as text...", nullptr, none, nullptr,
@@ -51,7 +51,7 @@ const std::vector<W::ActionRow>& W::actionTable()
         {&W::saveImageAct_, "&Save image", ":/res/images/save_image16x16.png", none, nullptr,
             "Save the image", false, false, &W::saveImage},
         {&W::saveImageAsAct_, "Save image &as...", ":/res/images/saveas_image16x16.png", none,
-            nullptr, "Save the image under a new name...", false, false, &W::saveImageAs},
+            nullptr, "Save the image under a new name...", false, false, nullptr},
         {&W::closeImageAct_, "Close image", ":/res/images/close_image16x16.png", none, nullptr,
             "Close the image", false, false, &W::closeImage},
         {&W::printImageAct_, "&Print image...", nullptr, QKeySequence::Print, nullptr,
@@ -368,6 +368,11 @@ void HuemillMainWindow::createActions()
     visitAct_->setText(
         visitAct_->text() + QLatin1Char(' ') + QString::fromLatin1(AppInfo::organizationDomain));
     connect(exitAct_, &QAction::triggered, this, &QWidget::close);
+    // The save slots answer their direct callers whether the file was
+    // written, so they do not fit the table's slot type.
+    connect(savePaletteAct_, &QAction::triggered, this, &W::savePalette);
+    connect(savePaletteAsAct_, &QAction::triggered, this, &W::savePaletteAs);
+    connect(saveImageAsAct_, &QAction::triggered, this, &W::saveImageAs);
     connect(selectAllAct_, &QAction::triggered, paletteView_, &PaletteView::selectAll);
     connect(selectNoneAct_, &QAction::triggered, paletteView_, &PaletteView::selectNone);
     connect(invertSelectionAct_, &QAction::triggered, paletteView_, &PaletteView::selectInvert);

@@ -1,8 +1,24 @@
-// The settings commands and the palette dialogs.
+// The settings commands, the palette dialog runner and the palette and
+// selection dialogs.
 #include "huemill/HuemillMainWindow.h"
 
 #include <QAction>
 
+#include "huemill/dialogs/PaletteDialog.h"
+#include "huemill/dialogs/PaletteTextEncoderDialog.h"
+#include "huemill/dialogs/SelectionPatternDialog.h"
+#include "huemill/pal_gen/ColorInterpolationDialog.h"
+#include "huemill/pal_gen/CosPaletteDialog.h"
+#include "huemill/pal_gen/PatternDialog.h"
+#include "huemill/pal_gen/PersianRasterDialog.h"
+#include "huemill/pal_manip/BlurDialog.h"
+#include "huemill/pal_manip/BrightnessContrastDialog.h"
+#include "huemill/pal_manip/ComponentManipDialog.h"
+#include "huemill/pal_manip/GradientTintDialog.h"
+#include "huemill/pal_manip/HueSaturationValueDialog.h"
+#include "huemill/pal_manip/SharpenDialog.h"
+#include "huemill/pal_manip/SortColorsDialog.h"
+#include "huemill/pal_manip/TintDialog.h"
 #include "utils/image/HMImage.h"
 #include "utils/qt/colorwidgets/PaletteView.h"
 #include "utils/qt/widgets/Prompts.h"
@@ -43,6 +59,7 @@ void HuemillMainWindow::settingsMaxPaletteSize()
             tr("The current image may use more colors than the new maximum value.\nPlease "
                "close the image first."),
             QMessageBox::Ok, QMessageBox::NoButton);
+        // Qt has already moved the check mark to the triggered action.
         action->setChecked(!action->isChecked());
         return;
     }
@@ -57,21 +74,171 @@ void HuemillMainWindow::paletteFixSize()
         fixSizeAct_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), QString());
 }
 
-// The dialog commands are not built yet: their slots exist and do nothing.
-void HuemillMainWindow::settingsPaletteCopyFormat() { }
-void HuemillMainWindow::selectPattern() { }
-void HuemillMainWindow::paletteSetSize() { }
-void HuemillMainWindow::paletteInterpolateSelectedExt() { }
-void HuemillMainWindow::paletteGenerateInterpolation() { }
-void HuemillMainWindow::paletteGenerateUsingCosini() { }
-void HuemillMainWindow::paletteGeneratePersianRaster() { }
-void HuemillMainWindow::paletteGenerateUsingPattern() { }
-void HuemillMainWindow::paletteManipulateBrightnessContrast() { }
-void HuemillMainWindow::paletteManipulateHueSaturationValue() { }
-void HuemillMainWindow::paletteManipulateComponents() { }
-void HuemillMainWindow::paletteManipulateTint() { }
-void HuemillMainWindow::paletteManipulateGradientTint() { }
-void HuemillMainWindow::paletteManipulateBlur() { }
-void HuemillMainWindow::paletteManipulateSharpen() { }
-void HuemillMainWindow::paletteOrderShift() { }
-void HuemillMainWindow::paletteSortColors() { }
+void HuemillMainWindow::settingsPaletteCopyFormat()
+{
+    PaletteTextEncoderDialog dialog(this, tr("Edit palette clipboard representation"), &database_,
+        paletteView_->getPalette(), false);
+    if (dialog.exec() == 0)
+        return;
+    QString header, entry, divider, footer;
+    dialog.getTextFormat(header, entry, divider, footer);
+    paletteView_->setTextFormat(header, entry, divider, footer);
+}
+
+// ---- the palette dialog runner ----
+
+bool HuemillMainWindow::execPaletteDialog(PaletteDialog* dialog)
+{
+    const bool toImage = dialog->appliesToImage();
+    const QMetaObject::Connection preview = toImage
+        ? connect(dialog, &PaletteDialog::paletteChanged, this, &HuemillMainWindow::adaptPalette)
+        : connect(
+            dialog, &PaletteDialog::paletteChanged, this, &HuemillMainWindow::adaptPaletteOnly);
+    const Palette<unsigned int> kept = paletteView_->getPalette();
+    dialog->recompute(false);
+    dialog->setWindowModality(Qt::WindowModal);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    disconnect(preview);
+    if (accepted) {
+        if (toImage) {
+            changePalette(kept, paletteView_->getPalette(), paletteFormat_, paletteFileName_,
+                paletteModified_, imageModified_, false);
+        }
+        dialog->storeSettings();
+        recordMacroAction(dialog->getSettingsName(), dialog->getSettings(), QString());
+    } else {
+        adaptPalette(kept);
+    }
+    updateActions();
+    return accepted;
+}
+
+// ---- palette dialogs ----
+
+void HuemillMainWindow::paletteGenerateInterpolation()
+{
+    ColorInterpolationDialog dialog(this, &database_, maximumPaletteSize_);
+    execPaletteDialog(&dialog);
+}
+
+void HuemillMainWindow::paletteGenerateUsingCosini()
+{
+    CosPaletteDialog dialog(this, &database_, maximumPaletteSize_);
+    execPaletteDialog(&dialog);
+}
+
+void HuemillMainWindow::paletteGeneratePersianRaster()
+{
+    const Palette<unsigned int> source = paletteView_->getPalette();
+    PersianRasterDialog dialog(this, &database_, source, maximumPaletteSize_);
+    execPaletteDialog(&dialog);
+}
+
+void HuemillMainWindow::paletteGenerateUsingPattern()
+{
+    const Palette<unsigned int> source = paletteView_->getPalette();
+    if (source.colors.size() > 16
+        && Prompts::current().information(this, tr("Size warning"),
+               tr("Please note that applying patterns to palettes yields in very\nbig "
+                  "palettes.\nYou should test this functionality with smaller palettes first."),
+               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton)
+            != QMessageBox::Ok)
+        return;
+    PatternDialog dialog(this, &database_, source, paletteView_->getFillColor(),
+        paletteView_->isFixedSize(), maximumPaletteSize_);
+    execPaletteDialog(&dialog);
+}
+
+namespace {
+
+// The manipulation dialogs share their arguments: the view's palette and
+// selection, which they copy.
+template <typename D>
+void runManipulation(HuemillMainWindow* window, QSqlDatabase* settingsDb, const PaletteView* view)
+{
+    D dialog(window, settingsDb, view->getPalette(), view->getSelection());
+    window->execPaletteDialog(&dialog);
+}
+
+} // namespace
+
+void HuemillMainWindow::paletteManipulateBrightnessContrast()
+{
+    runManipulation<BrightnessContrastDialog>(this, &database_, paletteView_);
+}
+
+void HuemillMainWindow::paletteManipulateHueSaturationValue()
+{
+    runManipulation<HueSaturationValueDialog>(this, &database_, paletteView_);
+}
+
+void HuemillMainWindow::paletteManipulateComponents()
+{
+    runManipulation<ComponentManipDialog>(this, &database_, paletteView_);
+}
+
+void HuemillMainWindow::paletteManipulateTint()
+{
+    runManipulation<TintDialog>(this, &database_, paletteView_);
+}
+
+void HuemillMainWindow::paletteManipulateGradientTint()
+{
+    runManipulation<GradientTintDialog>(this, &database_, paletteView_);
+}
+
+void HuemillMainWindow::paletteManipulateBlur()
+{
+    runManipulation<BlurDialog>(this, &database_, paletteView_);
+}
+
+void HuemillMainWindow::paletteManipulateSharpen()
+{
+    runManipulation<SharpenDialog>(this, &database_, paletteView_);
+}
+
+void HuemillMainWindow::paletteSortColors()
+{
+    const Palette<unsigned int> kept = paletteView_->getPalette();
+    SortColorsDialog dialog(this, &database_, paletteView_->getPalette());
+    if (!execPaletteDialog(&dialog))
+        return;
+    if (!image_) {
+        changePalette(kept, paletteView_->getPalette(), paletteFormat_, paletteFileName_,
+            paletteModified_, imageModified_, false);
+        return;
+    }
+    // The palette change and the renumbered image are one undo step; the
+    // combined step is closed on every way out.
+    undoSystem_.beginCombined(this);
+    struct CloseCombined {
+        HuemillUndoSystem& undo;
+        ~CloseCombined() { undo.endCombined(); }
+    } close {undoSystem_};
+    changePalette(kept, paletteView_->getPalette(), paletteFormat_, paletteFileName_,
+        paletteModified_, imageModified_, false);
+    HMImage* remapped = image_->remapIndexes(dialog.indexMap, paletteView_->getPalette());
+    if (remapped)
+        setImage(remapped, imageFileName_, imageModified_, false);
+}
+
+// ---- selection pattern ----
+
+void HuemillMainWindow::selectPattern()
+{
+    SelectionPatternDialog dialog(
+        this, &database_, paletteView_->getPalette(), maximumPaletteSize_);
+    const std::set<int> kept = paletteView_->getSelection();
+    dialog.setWindowModality(Qt::WindowModal);
+    connect(&dialog, &SelectionPatternDialog::selectionChanged, paletteView_,
+        &PaletteView::setSelected);
+    paletteView_->setSelected(dialog.getSelection());
+    if (dialog.exec() == QDialog::Accepted) {
+        setSettings(dialog.getSelection(), fixPaletteSize_, maximumPaletteSize_, false);
+        dialog.storeSettings();
+        recordMacroAction(QStringLiteral("select_pattern"), dialog.getSettings(), QString());
+    } else {
+        paletteView_->setSelected(kept);
+    }
+    updateActions();
+}

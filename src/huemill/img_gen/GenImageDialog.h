@@ -1,38 +1,73 @@
 #pragma once
-// The base of the image generator dialogs: the window runs one modal and, after
-// OK, takes the image that generate() renders.
+// The base of the image generator dialogs: the shared image controls (size,
+// mode, stretch) with their settings keys, and generate(), which renders the
+// preview's picture off-screen into a new image.
 //
-// Until the real generators replace them, the derived classes are stand-ins:
-// an empty dialog with OK and Cancel that generates a 256 by 256 pixel 8-bit
-// ramp through the palette.
+// A generator dialog is built the same way every time:
+//   GenImageDialog(parent, title);
+//   the preview widget (made with the dialog as parent) and the group boxes
+//   of the generator's controls, then buildDialog(presetCount, widget, groups);
+//   the controls' values pushed to the widget once;
+//   last, restoreLast().
+// Its setSettings parses parseImageSettings() and its own keys first and
+// applies (applyImageSettings(), then its controls) only when all parse.
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 
-#include "utils/palette/Palette.h"
+#include <vector>
+
+#include "utils/image/HMImage.h"
 #include "utils/qt/widgets/DialogSettingsIO.h"
 
-class HMImage;
-class QSqlDatabase;
+class GenImageWidget;
+class QCheckBox;
+class QComboBox;
+class QSpinBox;
+class QTextStream;
 
 class GenImageDialog : public QDialog, public DialogSettingsIO::DialogSettingsIOParent {
     Q_OBJECT
 
 public:
-    GenImageDialog(QWidget* parent, const QString& title, const QString& settingsName,
-        const Palette<unsigned int>& palette, QSqlDatabase* settingsDb);
+    // The image keys of a settings text, before they are applied.
+    struct ImageSettings {
+        int width = 512;
+        int height = 512;
+        int mode = HMImage::MODE_INDEXED_8BIT; // as read: 1, 2, 4 select a mode
+        bool stretch = false;
+    };
 
-    /// A new image that the caller owns, rendered with the dialog's parameters.
+    GenImageDialog(QWidget* parent, const QString& title);
+
+    // A new image that the caller owns, rendered at the chosen size and mode;
+    // null after a failed render, which a "Render error" box explains.
     virtual HMImage* generate();
 
-    QString getSettingsName() const override { return settingsName_; }
-    QString getSettings() const override { return QString(); }
-    bool setSettings(const std::vector<KeyValue>& settings) override;
+    HMImage::ImageMode getImageMode() const;
+    void writeImageSettings(QTextStream& out) const;
+    // Parses and applies the image keys; false (nothing applied) when one
+    // does not parse.
+    bool readImageSettings(const std::vector<KeyValue>& pairs);
+    bool parseImageSettings(const std::vector<KeyValue>& pairs, ImageSettings& out) const;
+    void applyImageSettings(const ImageSettings& settings);
+
+    // The controls, public for the tests and the settings helpers.
+    GenImageWidget* preview = nullptr;
+    QSpinBox* widthSpin = nullptr;
+    QSpinBox* heightSpin = nullptr;
+    QCheckBox* stretchBox = nullptr;
+    QComboBox* modeCombo = nullptr;
+
+public slots:
+    virtual void reset() = 0;
+    void updateImageControls(int);
 
 protected:
-    Palette<unsigned int> palette_;
-    QSqlDatabase* settingsDb_;
-
-private:
-    QString settingsName_;
+    QWidget* buildImageControls();
+    // Bar, separator, preview beside the generator's groups, the image
+    // controls and Reset/OK/Cancel.
+    void buildDialog(int presetCount, QSqlDatabase* settingsDb, GenImageWidget* widget,
+        const QList<QWidget*>& groups);
 };

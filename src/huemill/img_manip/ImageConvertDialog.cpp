@@ -1,29 +1,48 @@
 #include "huemill/img_manip/ImageConvertDialog.h"
 
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QVBoxLayout>
-
-#include "utils/image/HMImage.h"
+#include "huemill/img_manip/ImageConvertSettingsWidget.h"
+#include "huemill/img_manip/ImageConverter.h"
 
 ImageConvertDialog::ImageConvertDialog(QWidget* parent, const PaletteDB* db,
     QSqlDatabase* settingsDb, const HMImage* image, const Palette<unsigned int>& lastPalette)
-    : QDialog(parent), db_(db), settingsDb_(settingsDb), lastPalette_(lastPalette),
-      result_(image ? new HMImage(*image) : nullptr)
+    : ImageDialogFrame(parent, db, image)
 {
-    setWindowTitle(tr("Convert image"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("This dialog is not built yet."), this));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    panel = new ImageConvertSettingsWidget(this, db, lastPalette);
+    connect(panel, &ImageConvertSettingsWidget::modeChanged, this, &ImageConvertDialog::setMode);
+    connect(panel, &ImageConvertSettingsWidget::paletteMethodChanged, this,
+        &ImageConvertDialog::setPaletteMethod);
+    buildFrame(panel, settingsDb, 5);
 }
 
 ImageConvertDialog::~ImageConvertDialog() = default;
 
-bool ImageConvertDialog::setSettings(const std::vector<KeyValue>& settings)
+QString ImageConvertDialog::getSettings() const { return panel->getSettings(); }
+
+bool ImageConvertDialog::applyPanelSettings(const std::vector<KeyValue>& settings)
 {
-    (void)settings;
-    return true;
+    return panel->setSettings(settings);
+}
+
+void ImageConvertDialog::setMode(HMImage::ImageMode f)
+{
+    (void)f;
+    rebuild();
+}
+
+void ImageConvertDialog::setPaletteMethod(int value)
+{
+    (void)value;
+    rebuild();
+}
+
+HMImage* ImageConvertDialog::runWorker(std::vector<ConversionError>& errors)
+{
+    std::unique_ptr<ImageConverter> worker(panel->createConverter());
+    connect(
+        worker.get(), &ImageConverter::paletteChanged, this, &ImageConvertDialog::setNewPalette);
+    if (!worker->getErrors().empty()) {
+        errors = worker->getErrors();
+        return nullptr;
+    }
+    return worker->convert(*source_);
 }

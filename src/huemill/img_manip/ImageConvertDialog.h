@@ -1,37 +1,30 @@
 #pragma once
-// Stand-in for the image convert dialog: its constructor and operations, an empty
-// dialog with OK and Cancel whose result is a copy of its source image. The
-// dialog's own issue replaces it.
+// Converts the current image by brightness into an indexed or continuous
+// image on a chosen palette, with a live preview. Each change of the panel
+// builds a new preview with a fresh ImageConverter.
 
-#include <QDialog>
+#include "huemill/img_manip/ImageDialogFrame.h"
 
-#include <memory>
+class ImageConvertSettingsWidget;
 
-#include "utils/palette/Palette.h"
-#include "utils/qt/widgets/DialogSettingsIO.h"
-
-class HMImage;
-class PaletteDB;
-class QSqlDatabase;
-
-class ImageConvertDialog : public QDialog, public DialogSettingsIO::DialogSettingsIOParent {
+class ImageConvertDialog : public ImageDialogFrame {
     Q_OBJECT
 
 public:
+    /// The image must exist; the dialog reads its display image and palette.
     ImageConvertDialog(QWidget* parent, const PaletteDB* db, QSqlDatabase* settingsDb,
         const HMImage* image, const Palette<unsigned int>& lastPalette);
     ~ImageConvertDialog() override;
 
-    /// The result, owned by the dialog; null when there is none.
-    const HMImage* resultImage() const { return result_.get(); }
+    QString getSettings() const override;
 
-    QString getSettingsName() const override { return QStringLiteral("image_format_convert"); }
-    QString getSettings() const override { return QString(); }
-    bool setSettings(const std::vector<KeyValue>& settings) override;
+    ImageConvertSettingsWidget* panel = nullptr;
 
-private:
-    const PaletteDB* db_;
-    QSqlDatabase* settingsDb_;
-    Palette<unsigned int> lastPalette_;
-    std::unique_ptr<HMImage> result_;
+public slots:
+    void setMode(HMImage::ImageMode f);
+    void setPaletteMethod(int value);
+
+protected:
+    bool applyPanelSettings(const std::vector<KeyValue>& settings) override;
+    HMImage* runWorker(std::vector<ConversionError>& errors) override;
 };

@@ -1,30 +1,77 @@
 #include "huemill/img_manip/ImageQuantisizeDialog.h"
 
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QVBoxLayout>
-
-#include "utils/image/HMImage.h"
+#include "huemill/img_manip/ImageQuantisizeSettingsWidget.h"
+#include "huemill/img_manip/ImageQuantisizer.h"
 
 ImageQuantisizeDialog::ImageQuantisizeDialog(QWidget* parent, const PaletteDB* db,
     QSqlDatabase* settingsDb, const HMImage* image, const Palette<unsigned int>& lastPalette,
     int maxPaletteSize)
-    : QDialog(parent), db_(db), settingsDb_(settingsDb), lastPalette_(lastPalette),
-      maxPaletteSize_(maxPaletteSize), result_(image ? new HMImage(*image) : nullptr)
+    : ImageDialogFrame(parent, db, image), maxPaletteSize_(maxPaletteSize)
 {
-    setWindowTitle(tr("Convert image"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("This dialog is not built yet."), this));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    panel = new ImageQuantisizeSettingsWidget(this, db, lastPalette, maxPaletteSize);
+    connect(panel, &ImageQuantisizeSettingsWidget::formatChanged, this,
+        &ImageQuantisizeDialog::setFormat);
+    connect(panel, &ImageQuantisizeSettingsWidget::paletteMethodChanged, this,
+        &ImageQuantisizeDialog::setPaletteMethod);
+    connect(panel, &ImageQuantisizeSettingsWidget::ditherMethodChanged, this,
+        &ImageQuantisizeDialog::setDitherMethod);
+    connect(panel, &ImageQuantisizeSettingsWidget::quantisizeMethodChanged, this,
+        &ImageQuantisizeDialog::setQuantisizeMethod);
+    connect(panel, &ImageQuantisizeSettingsWidget::valueChanged, this,
+        &ImageQuantisizeDialog::setValue);
+    buildFrame(panel, settingsDb, 11);
 }
 
 ImageQuantisizeDialog::~ImageQuantisizeDialog() = default;
 
-bool ImageQuantisizeDialog::setSettings(const std::vector<KeyValue>& settings)
+QString ImageQuantisizeDialog::getSettings() const { return panel->getSettings(); }
+
+bool ImageQuantisizeDialog::applyPanelSettings(const std::vector<KeyValue>& settings)
 {
-    (void)settings;
-    return true;
+    return panel->setSettings(settings);
+}
+
+void ImageQuantisizeDialog::setFormat(HMImage::ImageMode f)
+{
+    (void)f;
+    rebuild();
+}
+
+void ImageQuantisizeDialog::setPaletteMethod(int value)
+{
+    (void)value;
+    rebuild();
+}
+
+void ImageQuantisizeDialog::setDitherMethod(int value)
+{
+    (void)value;
+    rebuild();
+}
+
+void ImageQuantisizeDialog::setQuantisizeMethod(int value)
+{
+    (void)value;
+    rebuild();
+}
+
+void ImageQuantisizeDialog::setValue(int value)
+{
+    (void)value;
+    rebuild();
+}
+
+HMImage* ImageQuantisizeDialog::runWorker(std::vector<ConversionError>& errors)
+{
+    std::unique_ptr<ImageQuantisizer> worker(panel->createQuantisizer());
+    connect(worker.get(), &ImageQuantisizer::paletteChanged, this,
+        &ImageQuantisizeDialog::setNewPalette);
+    if (!worker->getErrors().empty()) {
+        errors = worker->getErrors();
+        return nullptr;
+    }
+    HMImage* result = worker->quantisize(*source_, sourcePalette_);
+    if (!result)
+        errors = worker->getErrors();
+    return result;
 }

@@ -1,38 +1,39 @@
 #pragma once
-// Stand-in for the image quantise dialog: its constructor and operations, an empty
-// dialog with OK and Cancel whose result is a copy of its source image. The
-// dialog's own issue replaces it.
+// Maps the current image onto a palette, with a chosen dithering, into an
+// indexed or continuous image, with a live preview. Each change of the panel
+// builds a new preview with a fresh ImageQuantisizer. It shares its frame,
+// its settings kind and its presets with the image convert dialog.
 
-#include <QDialog>
+#include "huemill/img_manip/ImageDialogFrame.h"
 
-#include <memory>
+class ImageQuantisizeSettingsWidget;
 
-#include "utils/palette/Palette.h"
-#include "utils/qt/widgets/DialogSettingsIO.h"
-
-class HMImage;
-class PaletteDB;
-class QSqlDatabase;
-
-class ImageQuantisizeDialog : public QDialog, public DialogSettingsIO::DialogSettingsIOParent {
+class ImageQuantisizeDialog : public ImageDialogFrame {
     Q_OBJECT
 
 public:
+    /// The image must exist. `maxPaletteSize` bounds the palette size spin
+    /// box and the palette an image may give.
     ImageQuantisizeDialog(QWidget* parent, const PaletteDB* db, QSqlDatabase* settingsDb,
         const HMImage* image, const Palette<unsigned int>& lastPalette, int maxPaletteSize);
     ~ImageQuantisizeDialog() override;
 
-    /// The result, owned by the dialog; null when there is none.
-    const HMImage* resultImage() const { return result_.get(); }
+    QString getSettings() const override;
 
-    QString getSettingsName() const override { return QStringLiteral("image_quantisize"); }
-    QString getSettings() const override { return QString(); }
-    bool setSettings(const std::vector<KeyValue>& settings) override;
+    ImageQuantisizeSettingsWidget* panel = nullptr;
+
+public slots:
+    void setFormat(HMImage::ImageMode f);
+    void setPaletteMethod(int value);
+    void setDitherMethod(int value);
+    void setQuantisizeMethod(int value);
+    void setValue(int value);
+
+protected:
+    bool applyPanelSettings(const std::vector<KeyValue>& settings) override;
+    HMImage* runWorker(std::vector<ConversionError>& errors) override;
+    int maxPaletteSize() const override { return maxPaletteSize_; }
 
 private:
-    const PaletteDB* db_;
-    QSqlDatabase* settingsDb_;
-    Palette<unsigned int> lastPalette_;
     int maxPaletteSize_;
-    std::unique_ptr<HMImage> result_;
 };

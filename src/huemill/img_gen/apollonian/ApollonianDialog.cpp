@@ -2,6 +2,6 @@
 
 ApollonianDialog::ApollonianDialog(
     QWidget* parent, const Palette<unsigned int>& palette, QSqlDatabase* settingsDb)
-    : GenImageDialog(
+    : GenImageStandIn(
         parent, tr("Apollonian fractals"), QStringLiteral("apollonian"), palette, settingsDb)
 { }

@@ -2,5 +2,6 @@
 
 GradientDialog::GradientDialog(
     QWidget* parent, const Palette<unsigned int>& palette, QSqlDatabase* settingsDb)
-    : GenImageDialog(parent, tr("Gradient images"), QStringLiteral("gradient"), palette, settingsDb)
+    : GenImageStandIn(
+        parent, tr("Gradient images"), QStringLiteral("gradient"), palette, settingsDb)
 { }

@@ -1,13 +1,13 @@
 #pragma once
-// Stand-in for the ifs generator: its constructor and the generator
-// interface, an empty dialog with OK and Cancel that generates the
-// stand-in ramp. The generator's own issue replaces it.
+// The IFS generator: the Julia generator under the settings kind "ifs", with
+// eleven built-in entries that have no preset texts. The one generator that
+// builds on another generator's folder.
 
-#include "huemill/img_gen/GenImageDialog.h"
+#include "huemill/img_gen/julia/JuliaDialog.h"
 
 class QSqlDatabase;
 
-class IFSDialog : public GenImageDialog {
+class IFSDialog : public JuliaDialog {
     Q_OBJECT
 
 public:

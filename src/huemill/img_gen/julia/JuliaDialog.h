@@ -1,15 +1,19 @@
 #pragma once
-// Stand-in for the julia generator: its constructor and the generator
-// interface, an empty dialog with OK and Cancel that generates the
-// stand-in ramp. The generator's own issue replaces it.
+// The Julia generator: a Julia set of z -> z^2 + c, settings kind "julia",
+// twelve built-in presets.
 
-#include "huemill/img_gen/GenImageDialog.h"
+#include "huemill/img_gen/JuliaFamilyDialog.h"
 
 class QSqlDatabase;
 
-class JuliaDialog : public GenImageDialog {
+class JuliaDialog : public JuliaFamilyDialog {
     Q_OBJECT
 
 public:
     JuliaDialog(QWidget* parent, const Palette<unsigned int>& palette, QSqlDatabase* settingsDb);
+
+protected:
+    // For generators that are the Julia generator under another kind.
+    JuliaDialog(QWidget* parent, const QString& title, const Traits& traits,
+        WidgetFactory makeWidget, const Palette<unsigned int>& palette, QSqlDatabase* settingsDb);
 };

@@ -1,13 +1,11 @@
 #pragma once
-// Stand-in for the mandelbrot generator: its constructor and the generator
-// interface, an empty dialog with OK and Cancel that generates the
-// stand-in ramp. The generator's own issue replaces it.
+// The Mandelbrot generator: settings kind "mandelbrot", seven built-in presets.
 
-#include "huemill/img_gen/GenImageDialog.h"
+#include "huemill/img_gen/JuliaFamilyDialog.h"
 
 class QSqlDatabase;
 
-class MandelbrotDialog : public GenImageDialog {
+class MandelbrotDialog : public JuliaFamilyDialog {
     Q_OBJECT
 
 public:

@@ -2,5 +2,5 @@
 
 MoireeDialog::MoireeDialog(
     QWidget* parent, const Palette<unsigned int>& palette, QSqlDatabase* settingsDb)
-    : GenImageDialog(parent, tr("Moiree fractals"), QStringLiteral("moiree"), palette, settingsDb)
+    : GenImageStandIn(parent, tr("Moiree fractals"), QStringLiteral("moiree"), palette, settingsDb)
 { }

@@ -3,11 +3,11 @@
 // interface, an empty dialog with OK and Cancel that generates the
 // stand-in ramp. The generator's own issue replaces it.
 
-#include "huemill/img_gen/GenImageDialog.h"
+#include "huemill/img_gen/GenImageStandIn.h"
 
 class QSqlDatabase;
 
-class MoireeDialog : public GenImageDialog {
+class MoireeDialog : public GenImageStandIn {
     Q_OBJECT
 
 public:

@@ -2,5 +2,5 @@
 
 NoiseDialog::NoiseDialog(
     QWidget* parent, const Palette<unsigned int>& palette, QSqlDatabase* settingsDb)
-    : GenImageDialog(parent, tr("Noise images"), QStringLiteral("noise"), palette, settingsDb)
+    : GenImageStandIn(parent, tr("Noise images"), QStringLiteral("noise"), palette, settingsDb)
 { }

@@ -1,13 +1,13 @@
 #pragma once
-// Stand-in for the plasma generator: its constructor and the generator
-// interface, an empty dialog with OK and Cancel that generates the
-// stand-in ramp. The generator's own issue replaces it.
+// The plasma generator: the Julia generator's controls and keys under the
+// settings kind "plasma", with eleven built-in entries that have no preset
+// texts.
 
-#include "huemill/img_gen/GenImageDialog.h"
+#include "huemill/img_gen/JuliaFamilyDialog.h"
 
 class QSqlDatabase;
 
-class PlasmaDialog : public GenImageDialog {
+class PlasmaDialog : public JuliaFamilyDialog {
     Q_OBJECT
 
 public:

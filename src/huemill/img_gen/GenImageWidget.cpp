@@ -1,0 +1,318 @@
+#include "huemill/img_gen/GenImageWidget.h"
+
+#include <QFile>
+#include <QImage>
+#include <QSurfaceFormat>
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "huemill/img_gen/RenderDecoder.h"
+
+static void initGeneratorResources()
+{
+    // The shaders and presets live in this static library; naming their
+    // initialisers keeps the linker from dropping them.
+    static const bool done = [] {
+        Q_INIT_RESOURCE(generator_shaders);
+        Q_INIT_RESOURCE(generator_presets);
+        return true;
+    }();
+    (void)done;
+}
+
+GenImageWidget::GenImageWidget(QWidget* parent, const Palette<unsigned int>& palette,
+    const std::string& fragmentSource, const std::string& vertexSource)
+    : QOpenGLWidget(parent), program_(fragmentSource, vertexSource)
+{
+    initGeneratorResources();
+    setPalette(palette.colors.empty() ? Palette<unsigned int>::createGray256() : palette);
+    setCursor(Qt::CrossCursor);
+}
+
+GenImageWidget::~GenImageWidget()
+{
+    delete paletteImage_;
+    releaseGL();
+}
+
+void GenImageWidget::releaseGL()
+{
+    // Only a widget that ever had a context owns GL objects.
+    if (!glTouched_ || context() == nullptr)
+        return;
+    makeCurrent();
+    if (glAvailable_) {
+        program_.release();
+        if (paletteTexture_ != 0)
+            glDeleteTextures(1, &paletteTexture_);
+        paletteTexture_ = 0;
+    }
+    doneCurrent();
+}
+
+void GenImageWidget::setDefaultSurfaceFormat()
+{
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setVersion(2, 1);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(24);
+    QSurfaceFormat::setDefaultFormat(format);
+}
+
+std::string GenImageWidget::readShaderSource(const std::string& path)
+{
+    initGeneratorResources();
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::string();
+    return file.readAll().toStdString();
+}
+
+void GenImageWidget::setPalette(const Palette<unsigned int>& palette)
+{
+    palette_ = palette;
+    delete paletteImage_;
+    const int size = static_cast<int>(palette_.colors.size());
+    paletteImage_ = new QImage(std::max(size, 1), 1, QImage::Format_RGBA8888);
+    paletteImage_->fill(Qt::black);
+    uchar* texel = paletteImage_->bits();
+    for (const auto& c : palette_.colors) {
+        *texel++ = static_cast<uchar>(c.r >> 8);
+        *texel++ = static_cast<uchar>(c.g >> 8);
+        *texel++ = static_cast<uchar>(c.b >> 8);
+        *texel++ = 255;
+    }
+}
+
+void GenImageWidget::setFragmentSource(const std::string& source)
+{
+    program_.setFragmentSource(source);
+    glInitialised_ = false;
+}
+
+void GenImageWidget::resizeGL(int w, int h) { glViewport(0, 0, w, h); }
+
+void GenImageWidget::initGL()
+{
+    glTouched_ = true;
+    const GLenum status = glewInit();
+    // Without a GLX display GLEW still loads the core entry points.
+    glAvailable_ = (status == GLEW_OK || status == GLEW_ERROR_NO_GLX_DISPLAY)
+        && glCreateShader != nullptr && glUseProgram != nullptr && glUniform1i != nullptr
+        && glGenFramebuffers != nullptr && glRenderbufferStorage != nullptr
+        && glCheckFramebufferStatus != nullptr;
+    glClearColor(0, 0, 0, 1);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void GenImageWidget::prepareGL()
+{
+    if (glInitialised_ || !glAvailable_)
+        return;
+    // A shader switch rebuilds both; the old ones go first.
+    if (paletteTexture_ != 0)
+        glDeleteTextures(1, &paletteTexture_);
+    paletteTexture_ = 0;
+    initPaletteTexture();
+    program_.build();
+    drawTexture_ = paletteTexture_;
+    glInitialised_ = true;
+}
+
+namespace {
+
+void uploadTexture1D(unsigned int texture, int width, const unsigned char* texels)
+{
+    glBindTexture(GL_TEXTURE_1D, texture);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, width, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+}
+
+} // namespace
+
+void GenImageWidget::initPaletteTexture()
+{
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    const int size = paletteImage_->width();
+    textureWidth_ = std::min(size, std::max<int>(maxSize, 1));
+    glGenTextures(1, &paletteTexture_);
+    if (textureWidth_ == size) {
+        uploadTexture1D(paletteTexture_, size, paletteImage_->constBits());
+    } else {
+        // A palette wider than the driver's textures: texel j shows entry
+        // floor(j * size / width); the render then takes the value pass.
+        std::vector<unsigned char> texels(static_cast<size_t>(textureWidth_) * 4);
+        const uchar* entries = paletteImage_->constBits();
+        for (int j = 0; j < textureWidth_; ++j) {
+            const size_t entry = static_cast<size_t>(j) * size / textureWidth_;
+            std::copy(entries + entry * 4, entries + entry * 4 + 4, texels.begin() + j * 4);
+        }
+        uploadTexture1D(paletteTexture_, textureWidth_, texels.data());
+    }
+    glEnable(GL_TEXTURE_1D);
+}
+
+bool GenImageWidget::paletteTextureExact() const
+{
+    return textureWidth_ == static_cast<int>(palette_.colors.size());
+}
+
+unsigned int GenImageWidget::makeIndexTexture() const
+{
+    std::vector<unsigned char> texels(static_cast<size_t>(textureWidth_) * 4);
+    for (int i = 0; i < textureWidth_; ++i) {
+        texels[i * 4] = static_cast<unsigned char>(i >> 16);
+        texels[i * 4 + 1] = static_cast<unsigned char>((i >> 8) & 255);
+        texels[i * 4 + 2] = static_cast<unsigned char>(i & 255);
+        texels[i * 4 + 3] = 255;
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    uploadTexture1D(texture, textureWidth_, texels.data());
+    return texture;
+}
+
+void GenImageWidget::bindPaletteTexture()
+{
+    glEnable(GL_TEXTURE_1D);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_1D, drawTexture_);
+}
+
+void GenImageWidget::drawQuad()
+{
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+}
+
+HMImage* GenImageWidget::renderImage(int width, int height, HMImage::ImageMode mode, bool stretch)
+{
+    renderError_.clear();
+    // A preview that never painted has no context yet; grabbing it makes one.
+    if (!isValid())
+        grabFramebuffer();
+    if (!isValid() || context() == nullptr) {
+        renderError_ = tr("No OpenGL context is available.");
+        return nullptr;
+    }
+    makeCurrent();
+    if (!glAvailable_) {
+        doneCurrent();
+        renderError_ = tr("No OpenGL context is available.");
+        return nullptr;
+    }
+    prepareGL();
+
+    GLint maxRenderbuffer = 0;
+    GLint maxViewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+    const int maxWidth = std::min(maxRenderbuffer, maxViewport[0]);
+    const int maxHeight = std::min(maxRenderbuffer, maxViewport[1]);
+    if (width < 1 || height < 1 || width > maxWidth || height > maxHeight) {
+        doneCurrent();
+        renderError_ = tr("The graphics driver renders at most %1 pixels in each direction.")
+                           .arg(std::min(maxWidth, maxHeight));
+        return nullptr;
+    }
+
+    GLuint framebuffer = 0;
+    GLuint colour = 0;
+    GLuint depth = 0;
+    GLuint indexTexture = 0;
+    HMImage* image = nullptr;
+    while (glGetError() != GL_NO_ERROR) { }
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    bool ready = glGetError() == GL_NO_ERROR;
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+    ready = ready && glGetError() == GL_NO_ERROR;
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    ready = ready && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+
+    if (!ready) {
+        renderError_
+            = tr("The graphics driver could not prepare an off-screen buffer of this size.");
+    } else {
+        try {
+            const HMImage::ImageMode target
+                = RenderDecoder::resolveMode(mode, palette_.colors.size());
+            const RenderDecoder::Pass pass
+                = RenderDecoder::passFor(target, previewUsesPalette() && paletteTextureExact());
+            RenderDecoder decoder(width, height, target, stretch, pass, palette_);
+            if (pass == RenderDecoder::INDEX_PASS) {
+                indexTexture = makeIndexTexture();
+                drawTexture_ = indexTexture;
+            }
+            glUseProgram(program());
+            glUniform1i(
+                glGetUniformLocation(program(), "gray"), pass == RenderDecoder::VALUE_PASS ? 1 : 0);
+            resizeGL(width, height);
+            initializeGL();
+            // The longer side covers what the square preview shows.
+            if (width < height)
+                glScaled(static_cast<double>(height) / width, 1.0, 1.0);
+            else if (height < width)
+                glScaled(1.0, static_cast<double>(width) / height, 1.0);
+            paintGL();
+
+            // Read back in bands, so the buffer stays small at any size.
+            glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            const int bandRows = std::max(1, (4 << 20) / (width * 4));
+            std::vector<unsigned char> band(static_cast<size_t>(bandRows) * width * 4);
+            for (int row = 0; row < height; row += bandRows) {
+                const int rows = std::min(bandRows, height - row);
+                glReadPixels(0, row, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+                decoder.addRows(row, rows, band.data());
+            }
+            image = decoder.finish();
+        } catch (const std::bad_alloc&) {
+            delete image;
+            image = nullptr;
+            renderError_ = tr("There is not enough memory for an image of this size.");
+        }
+    }
+
+    // Back to the preview: its framebuffer, viewport, matrix and colouring.
+    glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glDeleteRenderbuffers(1, &colour);
+    glDeleteRenderbuffers(1, &depth);
+    glDeleteFramebuffers(1, &framebuffer);
+    if (indexTexture != 0)
+        glDeleteTextures(1, &indexTexture);
+    drawTexture_ = paletteTexture_;
+    const qreal ratio = devicePixelRatioF();
+    glViewport(
+        0, 0, static_cast<int>(this->width() * ratio), static_cast<int>(this->height() * ratio));
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glUseProgram(program());
+    glUniform1i(glGetUniformLocation(program(), "gray"), 0);
+    doneCurrent();
+    return image;
+}

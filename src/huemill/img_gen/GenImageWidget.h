@@ -1,0 +1,89 @@
+#pragma once
+// The base of the generator previews: an OpenGL widget that draws one quad
+// through a fragment shader and colours it through a one-dimensional palette
+// texture, and renders the same picture off-screen into a new image.
+//
+// Contract with a derived widget:
+//   initializeGL  initGL() (GLEW, clear colour, depth test, culling, identity)
+//   paintGL       prepareGL() first (palette texture and program, once per
+//                 shader), then clear, use program(), set the uniforms by name
+//                 (never "gray"), bindPaletteTexture(), drawQuad().
+// A shader's value v (0..1) is coloured through the texture while the int
+// uniform "gray" is 0; renderImage() sets "gray" to 1 for the value pass and
+// puts it back to 0 afterwards.
+//
+// <GL/glew.h> comes first: Qt's OpenGL headers must not see gl.h before it.
+#include <GL/glew.h>
+
+#include <QOpenGLWidget>
+#include <QPoint>
+#include <QString>
+
+#include <string>
+
+#include "huemill/img_gen/ShaderProgram.h"
+#include "utils/image/HMImage.h"
+#include "utils/palette/Palette.h"
+
+class QImage;
+
+class GenImageWidget : public QOpenGLWidget {
+    Q_OBJECT
+
+public:
+    // An empty palette is replaced by 256 greys. Makes no GL call.
+    GenImageWidget(QWidget* parent, const Palette<unsigned int>& palette,
+        const std::string& fragmentSource, const std::string& vertexSource);
+    ~GenImageWidget() override;
+
+    // The generators draw with fixed-function matrices and GLSL 1.20: every
+    // program that shows one sets this before its QApplication exists.
+    static void setDefaultSurfaceFormat();
+    // The file or resource content, or "" when it cannot be opened.
+    static std::string readShaderSource(const std::string& path);
+
+    void setPalette(const Palette<unsigned int>& palette);
+    const Palette<unsigned int>& palette() const { return palette_; }
+    // Takes effect at the next paint (new program and palette texture).
+    void setFragmentSource(const std::string& source);
+
+    // Draws the picture off-screen at width x height and reads it into a new
+    // image of `mode` (see RenderDecoder). Null on failure, with the reason
+    // in renderError().
+    HMImage* renderImage(int width, int height, HMImage::ImageMode mode, bool stretch);
+    const QString& renderError() const { return renderError_; }
+
+    // False for a generator whose preview colours its pixels itself: its
+    // images take the value pass in every mode.
+    virtual bool previewUsesPalette() const { return true; }
+
+protected:
+    void resizeGL(int w, int h) override;
+
+    void initGL();
+    void prepareGL();
+    void initPaletteTexture();
+    void bindPaletteTexture();
+    void drawQuad();
+    unsigned int program() const { return program_.program(); }
+    // True when GLEW found the shader and framebuffer entry points.
+    bool glAvailable() const { return glAvailable_; }
+
+    Palette<unsigned int> palette_;
+    QPoint lastPos_;
+    unsigned int paletteTexture_ = 0;
+    QImage* paletteImage_ = nullptr;
+    bool glInitialised_ = false;
+    ShaderProgram program_;
+
+private:
+    void releaseGL();
+    bool paletteTextureExact() const;
+    unsigned int makeIndexTexture() const;
+
+    bool glAvailable_ = false;
+    bool glTouched_ = false; // a context was made current for this widget
+    unsigned int drawTexture_ = 0; // the texture the paint colours through
+    int textureWidth_ = 0; // texels of the palette texture
+    QString renderError_;
+};

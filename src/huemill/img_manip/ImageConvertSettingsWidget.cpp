@@ -1,0 +1,172 @@
+#include "huemill/img_manip/ImageConvertSettingsWidget.h"
+
+#include "huemill/img_manip/ImageConverter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Source { GRAY, EXTENDED_GRAY, LAST, FROM_DB, FROM_FILE };
+
+} // namespace
+
+ImageConvertSettingsWidget::ImageConvertSettingsWidget(
+    QWidget* parent, const PaletteDB* db, const Palette<unsigned int>& lastPalette)
+    : ImagePaletteSettingsWidget(parent, db, lastPalette)
+{
+    setObjectName(QStringLiteral("convertSettings"));
+    createPaletteWidgets({tr("Grayscale"), tr("Extended grayscale"), tr("Last palette"),
+        tr("From DB"), tr("From file")});
+
+    blankRow = new QWidget(this);
+    blankRow->setObjectName(QStringLiteral("blankRow"));
+    auto* blankLayout = new QHBoxLayout(blankRow);
+    blankLayout->setContentsMargins(0, 0, 0, 0);
+    blankLayout->addWidget(new QLabel(QStringLiteral(" "), blankRow));
+    blankLayout->addWidget(new QLabel(QStringLiteral(" "), blankRow));
+    blankRow->hide();
+
+    paletteGroup = new QGroupBox(tr("Destination palette"), this);
+    paletteGroup->setObjectName(QStringLiteral("paletteGroup"));
+    paletteGroup->setFixedHeight(86);
+    auto* paletteLayout = new QVBoxLayout(paletteGroup);
+    for (QWidget* w : {static_cast<QWidget*>(paletteCombo), blankRow, dbRow, fileRow}) {
+        w->setParent(paletteGroup);
+        paletteLayout->addWidget(w);
+    }
+    paletteLayout->addStretch();
+
+    modeGroup = new QGroupBox(tr("Destination mode"), this);
+    modeGroup->setObjectName(QStringLiteral("modeGroup"));
+    auto* modeLayout = new QVBoxLayout(modeGroup);
+    modeCombo = new QComboBox(modeGroup);
+    modeCombo->setObjectName(QStringLiteral("modeCombo"));
+    modeCombo->addItems({tr("Indexed"), tr("Continuous")});
+    interpolateBox = new QCheckBox(tr("Interpolate colors"), modeGroup);
+    interpolateBox->setObjectName(QStringLiteral("interpolateBox"));
+    interpolateBox->setEnabled(false);
+    modeLayout->addWidget(modeCombo);
+    modeLayout->addWidget(interpolateBox);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(paletteGroup);
+    layout->addWidget(modeGroup);
+    layout->addStretch();
+
+    connect(modeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &ImageConvertSettingsWidget::setMode);
+    connect(interpolateBox, &QCheckBox::stateChanged, this, &ImageConvertSettingsWidget::setMode);
+}
+
+void ImageConvertSettingsWidget::showRowOf(int source)
+{
+    blankRow->hide();
+    dbRow->hide();
+    fileRow->hide();
+    if (source == GRAY || source == EXTENDED_GRAY || source == LAST)
+        blankRow->show();
+    else if (source == FROM_DB)
+        dbRow->show();
+    else if (source == FROM_FILE)
+        fileRow->show();
+}
+
+void ImageConvertSettingsWidget::setPaletteMethod(int value)
+{
+    showRowOf(value);
+    emit paletteMethodChanged(value);
+}
+
+void ImageConvertSettingsWidget::setMode(int value)
+{
+    (void)value;
+    const bool continuous = modeCombo->currentIndex() == 1;
+    interpolateBox->setEnabled(continuous);
+    emit modeChanged(continuous ? HMImage::MODE_CONTINUOUS : HMImage::MODE_INDEXED_8BIT);
+}
+
+ImageConverter* ImageConvertSettingsWidget::createConverter()
+{
+    auto* worker = new ImageConverter(db_);
+    noteBuiltTexts();
+    switch (paletteCombo->currentIndex()) {
+    case GRAY:
+        worker->setPaletteGrayscale();
+        break;
+    case EXTENDED_GRAY:
+        worker->setPaletteExtendedGrayscale();
+        break;
+    case LAST:
+        worker->setPaletteCurrent(lastPalette_);
+        break;
+    case FROM_DB:
+        worker->setPaletteFromDB(dbEdit->text());
+        break;
+    case FROM_FILE:
+        worker->setPaletteFromFile(fileEdit->text());
+        break;
+    default:
+        break; // no source chosen: the worker keeps its grey palette
+    }
+    worker->setMode(
+        modeCombo->currentIndex() == 0 ? HMImage::MODE_INDEXED_8BIT : HMImage::MODE_CONTINUOUS,
+        interpolateBox->isChecked());
+    return worker;
+}
+
+QString ImageConvertSettingsWidget::getSettings() const
+{
+    QString text;
+    QTextStream out(&text);
+    out << "mode:" << modeCombo->currentIndex() << "\n";
+    out << "interpolate:" << (interpolateBox->isChecked() ? 1 : 0) << "\n";
+    out << "palette:" << paletteCombo->currentIndex() << "\n";
+    out << "db_palette:" << dbEdit->text() << "\n";
+    out << "file_palette:" << fileEdit->text() << "\n";
+    return text;
+}
+
+bool ImageConvertSettingsWidget::setSettings(const std::vector<KeyValue>& settings)
+{
+    int mode = modeCombo->currentIndex();
+    bool interpolate = interpolateBox->isChecked();
+    int source = paletteCombo->currentIndex();
+    QString dbName = dbEdit->text();
+    QString fileName = fileEdit->text();
+    bool ok = true;
+    for (const KeyValue& pair : settings) {
+        const QString& key = pair.first;
+        const QString& value = pair.second;
+        if (key == QLatin1String("mode"))
+            mode = value.toInt(&ok, 10);
+        else if (key == QLatin1String("palette"))
+            source = value.toInt(&ok, 10);
+        else if (key == QLatin1String("interpolate"))
+            interpolate = value.toInt(&ok, 10) != 0;
+        else if (key == QLatin1String("db_palette"))
+            dbName = value;
+        else if (key == QLatin1String("file_palette"))
+            fileName = value;
+        else if (key == QLatin1String("extension"))
+            value.toInt(&ok, 10);
+        if (!ok)
+            return false;
+    }
+    modeCombo->setCurrentIndex(mode);
+    interpolateBox->setChecked(interpolate);
+    paletteCombo->setCurrentIndex(source);
+    dbEdit->setText(dbName);
+    fileEdit->setText(fileName);
+    interpolateBox->setEnabled(modeCombo->currentIndex() == 1);
+    showRowOf(paletteCombo->currentIndex());
+    emit paletteMethodChanged(paletteCombo->currentIndex());
+    return true;
+}

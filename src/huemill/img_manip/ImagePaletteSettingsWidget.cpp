@@ -1,0 +1,103 @@
+#include "huemill/img_manip/ImagePaletteSettingsWidget.h"
+
+#include "huemill/dialogs/PaletteDBDialog.h"
+#include "utils/qt/widgets/Prompts.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+
+ImagePaletteSettingsWidget::ImagePaletteSettingsWidget(
+    QWidget* parent, const PaletteDB* db, const Palette<unsigned int>& lastPalette)
+    : QWidget(parent), db_(db), lastPalette_(lastPalette)
+{ }
+
+QStringList ImagePaletteSettingsWidget::paletteFileFilters()
+{
+    return {tr("All palette files (*.gimp *.gpl *.aco *.map *.fractint *.pal)"),
+        tr("GIMP palettes (*.gimp *.gpl)"), tr("Adobe palettes (*.aco)"),
+        tr("Fractint palettes (*.map *.fractint)"), tr("Microsoft palettes (*.pal)"),
+        tr("All files (* *.*)")};
+}
+
+void ImagePaletteSettingsWidget::createPaletteWidgets(const QStringList& sources)
+{
+    paletteCombo = new QComboBox(this);
+    paletteCombo->setObjectName(QStringLiteral("paletteCombo"));
+    paletteCombo->addItems(sources);
+    dbRow = createButtonRow(
+        QStringLiteral(":res/images/db16x16.png"), QStringLiteral("db"), dbButton, dbEdit);
+    fileRow = createButtonRow(QStringLiteral(":res/images/open_palette16x16.png"),
+        QStringLiteral("file"), fileButton, fileEdit);
+
+    connect(paletteCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &ImagePaletteSettingsWidget::setPaletteMethod);
+    connect(dbButton, &QPushButton::clicked, this, &ImagePaletteSettingsWidget::browseDB);
+    connect(fileButton, &QPushButton::clicked, this, &ImagePaletteSettingsWidget::chooseFile);
+    connect(dbEdit, &QLineEdit::editingFinished, this, &ImagePaletteSettingsWidget::setTextChanged);
+    connect(
+        fileEdit, &QLineEdit::editingFinished, this, &ImagePaletteSettingsWidget::setTextChanged);
+}
+
+QWidget* ImagePaletteSettingsWidget::createButtonRow(
+    const QString& icon, const QString& name, QPushButton*& button, QLineEdit*& edit)
+{
+    auto* row = new QWidget(this);
+    row->setObjectName(name + QStringLiteral("Row"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    button = new QPushButton(QIcon(icon), QString(), row);
+    button->setObjectName(name + QStringLiteral("Button"));
+    button->setFixedSize(24, 24);
+    edit = new QLineEdit(row);
+    edit->setObjectName(name + QStringLiteral("Edit"));
+    layout->addWidget(button);
+    layout->addWidget(edit);
+    row->hide();
+    return row;
+}
+
+void ImagePaletteSettingsWidget::noteBuiltTexts()
+{
+    built_ = true;
+    builtDbText_ = dbEdit->text();
+    builtFileText_ = fileEdit->text();
+}
+
+void ImagePaletteSettingsWidget::browseDB()
+{
+    PaletteDBDialog dialog(this, db_);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    Palette<unsigned int> chosen;
+    dialog.getPalette(chosen);
+    dbEdit->setText(QString::fromStdString(chosen.getHint(Palette<unsigned int>::HINT_NAME)));
+    setPaletteMethod(paletteCombo->currentIndex());
+}
+
+void ImagePaletteSettingsWidget::chooseFile()
+{
+    const QStringList filters = paletteFileFilters();
+    QSettings settings;
+    const QString dir
+        = settings.value(QStringLiteral("default_palette_dir"), QDir::currentPath()).toString();
+    QString filter
+        = settings.value(QStringLiteral("default_palette_load_type"), filters.front()).toString();
+    const QString fileName = Prompts::current().getOpenFileName(
+        this, tr("Open palette"), dir, filters.join(QStringLiteral(";;")), &filter);
+    if (fileName.isEmpty())
+        return;
+    fileEdit->setText(fileName);
+    setPaletteMethod(paletteCombo->currentIndex());
+}
+
+void ImagePaletteSettingsWidget::setTextChanged()
+{
+    if (built_ && dbEdit->text() == builtDbText_ && fileEdit->text() == builtFileText_)
+        return;
+    setPaletteMethod(paletteCombo->currentIndex());
+}

@@ -1,0 +1,136 @@
+#include "huemill/SafeSave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/Files.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class SafeSaveTest : public hmtest::TempDirTest {
+protected:
+    QString target(const std::string& name) const { return QString::fromStdString(path(name)); }
+    // Every entry of the folder, hidden ones included.
+    QStringList entries() const
+    {
+        return QDir(QString::fromStdString(dir()))
+            .entryList(
+                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    static void writeText(const QString& file, const std::string& text)
+    {
+        std::ofstream out(QFile::encodeName(file).constData(), std::ios::binary);
+        out << text;
+        if (!out.flush())
+            throw std::runtime_error("write");
+    }
+};
+
+TEST_F(SafeSaveTest, WritesANewFileThroughATemporaryBesideItWithTheSameSuffix)
+{
+    QString seen;
+    SafeSave::writeFile(
+        target("new.gpl"),
+        [&](const QString& temp) {
+            seen = temp;
+            writeText(temp, "GIMP Palette\n");
+        },
+        "Error on palette export");
+    EXPECT_EQ(hmtest::readFile(path("new.gpl")), "GIMP Palette\n");
+    EXPECT_TRUE(seen.endsWith(".gpl")) << seen.toStdString();
+    EXPECT_EQ(QFileInfo(seen).absolutePath(), QString::fromStdString(dir()));
+    EXPECT_NE(seen, target("new.gpl"));
+    EXPECT_EQ(entries(), QStringList {"new.gpl"});
+}
+
+TEST_F(SafeSaveTest, AWriterFailingHalfwayLeavesThePreviousFileByteIdenticalAndNoTemporary)
+{
+    const std::string previous("GIMP Palette\nName: kept\n  0   0   0\tblack\n");
+    ASSERT_TRUE(hmtest::writeFile(path("p.gpl"), previous));
+    const auto halfway = [](const QString& temp) {
+        writeText(temp, "GIMP Pal");
+        throw DescribedException("Error on palette export",
+            "The destination file\n'" + QFile::encodeName(temp).toStdString()
+                + "'\ncould not be written.");
+    };
+    try {
+        SafeSave::writeFile(target("p.gpl"), halfway, "Error on palette export");
+        FAIL() << "no exception";
+    } catch (const DescribedException& e) {
+        // The message names the chosen file, not the temporary one.
+        EXPECT_EQ(
+            e.getMessage(), "The destination file\n'" + path("p.gpl") + "'\ncould not be written.");
+    }
+    EXPECT_EQ(hmtest::readFile(path("p.gpl")), previous);
+    EXPECT_EQ(entries(), QStringList {"p.gpl"});
+
+    // Any other exception of the writer passes through after the clean-up.
+    EXPECT_THROW(SafeSave::writeFile(
+                     target("p.gpl"),
+                     [](const QString& temp) {
+                         writeText(temp, "x");
+                         throw std::runtime_error("This is not a string option!");
+                     },
+                     "c"),
+        std::runtime_error);
+    EXPECT_EQ(hmtest::readFile(path("p.gpl")), previous);
+    EXPECT_EQ(entries(), QStringList {"p.gpl"});
+}
+
+TEST_F(SafeSaveTest, ASymbolicLinkIsWrittenThroughAndTheReplacedFileKeepsItsPermissions)
+{
+    ASSERT_TRUE(hmtest::writeFile(path("real.txt"), "old"));
+    ASSERT_EQ(::chmod(path("real.txt").c_str(), 0640), 0);
+    ASSERT_EQ(::symlink("real.txt", path("link.txt").c_str()), 0);
+
+    SafeSave::writeFile(
+        target("link.txt"), [](const QString& temp) { writeText(temp, "new"); }, "c");
+
+    struct stat info;
+    ASSERT_EQ(::lstat(path("link.txt").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(hmtest::readFile(path("real.txt")), "new");
+    ASSERT_EQ(::stat(path("real.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(entries(), (QStringList {"link.txt", "real.txt"}));
+}
+
+TEST_F(SafeSaveTest, ATargetThatIsNotARegularFileIsRefusedBeforeTheWriterRuns)
+{
+    ASSERT_TRUE(QDir().mkpath(target("folder.gpl")));
+    bool called = false;
+    try {
+        SafeSave::writeFile(
+            target("folder.gpl"), [&](const QString&) { called = true; },
+            "Error on palette export");
+        FAIL() << "no exception";
+    } catch (const SafeSave::Error& e) {
+        EXPECT_EQ(e.stage(), SafeSave::Error::BeforeWrite);
+        EXPECT_EQ(e.getCaption(), "Error on palette export");
+        EXPECT_EQ(e.getMessage(),
+            "The destination file\n'" + path("folder.gpl") + "'\ncould not be built.");
+    }
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(QFileInfo(target("folder.gpl")).isDir());
+
+    // A folder that does not exist gives no temporary file either.
+    EXPECT_THROW(SafeSave::writeFile(
+                     target("missing/p.gpl"), [&](const QString&) { called = true; }, "c"),
+        SafeSave::Error);
+    EXPECT_FALSE(called);
+}
+
+} // namespace

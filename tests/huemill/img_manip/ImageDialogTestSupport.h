@@ -1,0 +1,113 @@
+#pragma once
+// What the image dialog tests share: the recording prompts with the full
+// open-file form answered too, a clean settings store, an in-memory settings
+// database, the built-in palette database and the 2x1 test image.
+
+#include "../dialogs/PaletteDialogTestSupport.h"
+#include "ImageFixtures.h"
+#include "huemill/ImageLabel.h"
+#include "huemill/img_manip/ImageDialogFrame.h"
+#include "support/RecordingPrompts.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace imgtest {
+
+// Records the full open-file form (with its preselected filter) as well.
+class FilePrompts : public hmtest::RecordingPrompts {
+public:
+    using hmtest::RecordingPrompts::getOpenFileName;
+    QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+        const QString& filter, QString* selectedFilter) override
+    {
+        prompts.push_back({hmtest::PromptKind::OpenFileName, caption, filter, dir, parent});
+        preselected = selectedFilter ? *selectedFilter : QString();
+        return fileAnswer;
+    }
+    QString preselected;
+};
+
+// Drops the offscreen platform's note on size hints while a browser runs
+// modal (its layout keeps the usual minimum-size rule); other messages pass.
+class QuietSizeHints {
+public:
+    QuietSizeHints() { previous_ = qInstallMessageHandler(&QuietSizeHints::handle); }
+    ~QuietSizeHints() { qInstallMessageHandler(previous_); }
+    QuietSizeHints(const QuietSizeHints&) = delete;
+    QuietSizeHints& operator=(const QuietSizeHints&) = delete;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (text == QLatin1String("This plugin does not support propagateSizeHints()"))
+            return;
+        if (previous_)
+            previous_(type, context, text);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+    }
+    static inline QtMessageHandler previous_ = nullptr;
+};
+
+class ImageDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clearStore();
+        Prompts::setCurrent(&prompts);
+    }
+    void TearDown() override
+    {
+        Prompts::setCurrent(nullptr);
+        clearStore();
+    }
+    static void clearStore()
+    {
+        forgetLastSettings({"image_format_convert"});
+        QSettings settings;
+        settings.remove("default_palette_dir");
+        settings.remove("default_palette_load_type");
+    }
+    static void storeLast(const QString& settingsLines)
+    {
+        QSettings().setValue("dialog_image_format_convert_settings", settingsLines);
+    }
+    static const PaletteDB& builtIn()
+    {
+        static const PaletteDB db = [] {
+            PaletteDB d;
+            d.load();
+            return d;
+        }();
+        return db;
+    }
+    std::vector<hmtest::Prompt> boxes() const { return prompts.of(hmtest::PromptKind::Critical); }
+    static hmtest::Prompt report(const QString& lines)
+    {
+        return {hmtest::PromptKind::Critical, "Could not build converter",
+            "The following errors occured:\n" + lines};
+    }
+    static QComboBox* barCombo(ImageDialogFrame& dialog)
+    {
+        return dialog.settingsBar()->findChild<QComboBox*>();
+    }
+    static qint64 previewKey(ImageDialogFrame& dialog)
+    {
+        return dialog.preview->pixmap(Qt::ReturnByValue).cacheKey();
+    }
+
+    MemorySettingsDb settingsDb;
+    FilePrompts prompts;
+    std::unique_ptr<HMImage> image = rgbRow({0x1E3C5A, 0xFFFFFF});
+};
+
+} // namespace imgtest

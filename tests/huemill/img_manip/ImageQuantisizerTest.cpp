@@ -1,0 +1,254 @@
+#include "huemill/img_manip/ImageQuantisizer.h"
+
+#include "ImageFixtures.h"
+#include "huemill/img_manip/ImageConverter.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
+#include "utils/quantization/Quantization.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using imgtest::indexes32;
+using imgtest::indexes8;
+using imgtest::rgbRow;
+using imgtest::testDB;
+using imgtest::values;
+using Pal = Palette<unsigned int>;
+
+namespace {
+
+std::unique_ptr<HMImage> twoPixels() { return rgbRow({0x1E3C5A, 0xFFFFFF}); }
+
+Pal paletteOf(const HMImage& image)
+{
+    Pal p;
+    image.getPalette(p);
+    return p;
+}
+
+struct WorkerRun {
+    std::unique_ptr<HMImage> result;
+    std::vector<Pal> announced;
+    std::vector<ConversionError> errors;
+};
+
+// One worker: `setup` chooses its palette; then dithering and format.
+WorkerRun quantise(const HMImage& image, const std::function<void(ImageQuantisizer&)>& setup,
+    int dither = 0, int format = HMImage::MODE_INDEXED_8BIT, int maxSize = 0)
+{
+    ImageQuantisizer worker(&testDB());
+    setup(worker);
+    worker.setDitherMethod(dither);
+    worker.setFormat(format);
+    worker.setMaxPaletteSize(maxSize);
+    WorkerRun run;
+    QObject::connect(&worker, &ImageQuantisizer::paletteChanged,
+        [&](const Pal& p) { run.announced.push_back(p); });
+    if (worker.getErrors().empty())
+        run.result.reset(worker.quantisize(image, paletteOf(image)));
+    run.errors = worker.getErrors();
+    return run;
+}
+
+} // namespace
+
+TEST(ImageQuantisizerTest, GreyWithoutDitheringIsTheBrightnessConversion)
+{
+    const auto image = twoPixels();
+    const WorkerRun grey8 = quantise(*image, [](ImageQuantisizer& w) { w.setPaletteGrayscale(); });
+    ASSERT_TRUE(grey8.result);
+    ImageConverter converter(&testDB());
+    std::unique_ptr<HMImage> converted(converter.convert(*image));
+    EXPECT_EQ(grey8.result->getMode(), HMImage::MODE_INDEXED_8BIT);
+    EXPECT_EQ(indexes8(*grey8.result), indexes8(*converted));
+    EXPECT_EQ(indexes8(*grey8.result), (std::vector<int> {60, 255}));
+
+    const WorkerRun cont = quantise(
+        *image, [](ImageQuantisizer& w) { w.setPaletteGrayscale(); }, 0, HMImage::MODE_CONTINUOUS);
+    ASSERT_TRUE(cont.result);
+    EXPECT_EQ(cont.result->getMode(), HMImage::MODE_CONTINUOUS);
+    EXPECT_FALSE(cont.result->getInterpolate());
+    ASSERT_EQ(cont.announced.size(), 1u);
+    EXPECT_EQ(cont.announced[0], Pal::createGray256());
+    EXPECT_EQ(paletteOf(*cont.result), Pal::createGray256());
+    EXPECT_NEAR(values(*cont.result)[0], 15420.0, 0.01);
+
+    const WorkerRun ext
+        = quantise(*image, [](ImageQuantisizer& w) { w.setPaletteExtendedGrayscale(); });
+    ASSERT_TRUE(ext.result);
+    EXPECT_EQ(ext.result->getMode(), HMImage::MODE_INDEXED_32BIT);
+    EXPECT_EQ(indexes32(*ext.result), (std::vector<unsigned> {180, 765}));
+}
+
+TEST(ImageQuantisizerTest, DitheredGreyGoesThroughTheLookup)
+{
+    const auto image = twoPixels();
+    const WorkerRun grey = quantise(
+        *image, [](ImageQuantisizer& w) { w.setPaletteGrayscale(); }, 1);
+    ASSERT_TRUE(grey.result);
+    EXPECT_EQ(grey.result->getMode(), HMImage::MODE_INDEXED_8BIT);
+    EXPECT_EQ(paletteOf(*grey.result).colors.size(), 256u);
+    const WorkerRun ext = quantise(
+        *image, [](ImageQuantisizer& w) { w.setPaletteExtendedGrayscale(); }, 3);
+    ASSERT_TRUE(ext.result);
+    EXPECT_EQ(ext.result->getMode(), HMImage::MODE_INDEXED_32BIT);
+
+    // (0,0,2): brightness 0, but the nearest grey is (1,1,1). Types outside
+    // 0 to 12 map by nearest colour and take no brightness shortcut.
+    const auto blueish = rgbRow({0x000002});
+    const struct {
+        int type;
+        int index;
+    } cases[] = {{0, 0}, {-1, 1}, {13, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const WorkerRun run = quantise(
+            *blueish, [](ImageQuantisizer& w) { w.setPaletteGrayscale(); }, c.type);
+        ASSERT_TRUE(run.result);
+        EXPECT_EQ(indexes8(*run.result), (std::vector<int> {c.index}));
+    }
+}
+
+TEST(ImageQuantisizerTest, ImagePaletteReproducesTheImage)
+{
+    const auto image = rgbRow({0x102030, 0xFFFFFF, 0x102030, 0x00FF00});
+    const WorkerRun run = quantise(*image, [](ImageQuantisizer& w) { w.setPaletteFromImage(); });
+    ASSERT_TRUE(run.result);
+    EXPECT_EQ(run.result->getMode(), HMImage::MODE_INDEXED_8BIT);
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(run.result->getQImage()->pixel(x, 0), image->getQImage()->pixel(x, 0));
+
+    const auto many = imgtest::noiseImage(20, 20);
+    const WorkerRun big = quantise(*many, [](ImageQuantisizer& w) { w.setPaletteFromImage(); });
+    ASSERT_TRUE(big.result);
+    EXPECT_EQ(big.result->getMode(), HMImage::MODE_INDEXED_32BIT);
+    EXPECT_EQ(paletteOf(*big.result).colors.size(), 400u);
+}
+
+TEST(ImageQuantisizerTest, ImagePaletteBeyondTheMaximumIsRefusedBeforeAnnouncing)
+{
+    const auto many = imgtest::noiseImage(20, 20);
+    const WorkerRun over = quantise(
+        *many, [](ImageQuantisizer& w) { w.setPaletteFromImage(); }, 0, 2, 399);
+    EXPECT_FALSE(over.result);
+    EXPECT_TRUE(over.announced.empty());
+    EXPECT_EQ(over.errors, (std::vector<ConversionError> {{3, "400"}}));
+    EXPECT_EQ(conversionErrorReport(over.errors, 399),
+        "The following errors occured:\nThe palette has 400 entries, more than the maximum "
+        "palette size of 399.");
+
+    const WorkerRun at = quantise(
+        *many, [](ImageQuantisizer& w) { w.setPaletteFromImage(); }, 0, 2, 400);
+    EXPECT_TRUE(at.result);
+    // Only the image source is limited: a quantised palette is not.
+    const WorkerRun quantised = quantise(
+        *many, [](ImageQuantisizer& w) { w.setPaletteQuantized(0, 16); }, 0, 2, 8);
+    EXPECT_TRUE(quantised.result);
+}
+
+TEST(ImageQuantisizerTest, BlackAndWhite)
+{
+    const auto image = rgbRow({0x646464, 0xC8C8C8});
+    const auto bw = [](ImageQuantisizer& w) { w.setPaletteBlackWhite(); };
+    const WorkerRun indexed = quantise(*image, bw);
+    ASSERT_TRUE(indexed.result);
+    EXPECT_EQ(indexed.result->getMode(), HMImage::MODE_INDEXED_8BIT);
+    EXPECT_EQ(indexes8(*indexed.result), (std::vector<int> {0, 1}));
+    ASSERT_EQ(indexed.announced.size(), 1u);
+    ASSERT_EQ(indexed.announced[0].colors.size(), 2u);
+    EXPECT_EQ(indexed.announced[0].colors[1].r, 65280u);
+    EXPECT_EQ(indexed.announced[0].colors[1].a, 65535u);
+    EXPECT_EQ(paletteOf(*indexed.result).colors.size(), 2u);
+
+    const WorkerRun cont = quantise(*image, bw, 0, HMImage::MODE_CONTINUOUS);
+    ASSERT_TRUE(cont.result);
+    EXPECT_FALSE(cont.result->getInterpolate());
+    EXPECT_EQ(values(*cont.result), (std::vector<float> {0.0f, 32767.5f}));
+}
+
+TEST(ImageQuantisizerTest, QuantisedPaletteIsTheQuantisersAnswer)
+{
+    const auto image = imgtest::noiseImage(32, 32);
+    const WorkerRun run = quantise(
+        *image, [](ImageQuantisizer& w) { w.setPaletteQuantized(0, 16); }, 11);
+    ASSERT_TRUE(run.result);
+    EXPECT_EQ(run.result->getMode(), HMImage::MODE_INDEXED_8BIT);
+    const Pal expected = Quantization_AlgorithmFixedSize(16, 0).quantize(*image);
+    ASSERT_EQ(run.announced.size(), 1u);
+    EXPECT_EQ(run.announced[0], expected);
+    EXPECT_EQ(paletteOf(*run.result).colors, expected.colors);
+}
+
+TEST(ImageQuantisizerTest, DatabaseAndFileFollowTheConverterRules)
+{
+    const auto image = twoPixels();
+    const WorkerRun hit
+        = quantise(*image, [](ImageQuantisizer& w) { w.setPaletteFromDB("test/p257"); });
+    ASSERT_TRUE(hit.result);
+    EXPECT_EQ(hit.result->getMode(), HMImage::MODE_INDEXED_32BIT);
+    const WorkerRun miss = quantise(*image, [](ImageQuantisizer& w) {
+        w.setPaletteFromDB("nope/none");
+        w.setPaletteFromFile("noext");
+    });
+    EXPECT_FALSE(miss.result);
+    EXPECT_EQ(miss.errors, (std::vector<ConversionError> {{0, "nope/none"}, {1, "noext"}}));
+}
+
+class ImageQuantisizerFileTest : public hmtest::TempDirTest { };
+
+TEST_F(ImageQuantisizerFileTest, EmptyPaletteIsAnErrorNotAResult)
+{
+    ASSERT_TRUE(hmtest::writeFile(path("none.gpl"), "GIMP Palette\nName: none\n#\n"));
+    const auto image = twoPixels();
+    const std::string file = path("none.gpl");
+    const std::function<void(ImageQuantisizer&)> setups[] = {
+        [](ImageQuantisizer& w) { w.setPaletteCurrent(Pal()); },
+        [&](ImageQuantisizer& w) { w.setPaletteFromFile(QString::fromStdString(file)); },
+    };
+    for (const auto& setup : setups) {
+        for (int dither : {0, 1, 12}) {
+            const WorkerRun run = quantise(*image, setup, dither);
+            EXPECT_FALSE(run.result);
+            EXPECT_TRUE(run.announced.empty());
+            EXPECT_EQ(run.errors, (std::vector<ConversionError> {{2, ""}}));
+        }
+    }
+    EXPECT_EQ(conversionErrorReport({{2, ""}}, 256),
+        "The following errors occured:\nThe palette has no entries.");
+}
+
+TEST(ImageQuantisizerTest, IndexedSourceIsMappedThroughItsColours)
+{
+    // A 16-entry palette leaves indexes 60 and 255 past its end; they read as
+    // opaque black in every later step.
+    const auto image = twoPixels();
+    ImageConverter converter(&testDB());
+    converter.setPaletteFromDB("test/p16");
+    std::unique_ptr<HMImage> indexed(converter.convert(*image));
+    ASSERT_TRUE(indexed);
+    const WorkerRun quantised = quantise(
+        *indexed, [](ImageQuantisizer& w) { w.setPaletteQuantized(0, 2); }, 1);
+    ASSERT_TRUE(quantised.result);
+    const WorkerRun fromImage
+        = quantise(*indexed, [](ImageQuantisizer& w) { w.setPaletteFromImage(); });
+    ASSERT_TRUE(fromImage.result);
+    EXPECT_EQ(paletteOf(*fromImage.result).colors.size(), 16u);
+    const WorkerRun grey = quantise(
+        *indexed, [](ImageQuantisizer& w) { w.setPaletteGrayscale(); }, 2);
+    ASSERT_TRUE(grey.result);
+    EXPECT_EQ(indexes8(*grey.result), (std::vector<int> {0, 0}));
+}
+
+TEST(ConversionErrorTest, ReportHasOneLinePerError)
+{
+    EXPECT_EQ(conversionErrorReport({{0, "nope/none"}}, 256),
+        "The following errors occured:\nCould not find palette 'nope/none' in the database.");
+    EXPECT_EQ(conversionErrorReport({{1, "/tmp/f\xc3\xbcr.gpl"}, {4, ""}}, 256),
+        QString::fromUtf8("The following errors occured:\nCould not load palette from "
+                          "'/tmp/f\xc3\xbcr.gpl'.\nNot enough memory to convert the image."));
+}
