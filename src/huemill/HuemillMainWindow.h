@@ -94,6 +94,15 @@ public:
     /// Writes the image to the file; false (after an error box) on failure.
     bool saveImageFile(const QString& fileName);
 
+    // ---- project files ----
+
+    /// Replaces the document with the project in the file; an error box and
+    /// nothing changed when it cannot be read.
+    void loadProject(const QString& fileName);
+    /// Writes the document as a project file through a safe save; false
+    /// (after an error box, the previous file intact) on failure.
+    bool saveProjectFile(const QString& fileName);
+
     // ---- dialog runners ----
 
     /// Runs a palette dialog with live preview; true when it was accepted.
@@ -148,10 +157,10 @@ public slots:
     void adaptPalette(const Palette<unsigned int>& pal);
     void paletteViewPaletteChange();
     void paletteViewSelectionChange();
-    void newProject();
+    bool newProject();
     void openProject();
-    void saveProject();
-    void saveProjectAs();
+    bool saveProject();
+    bool saveProjectAs();
     void openImage();
     void saveImage();
     bool saveImageAs();

@@ -28,14 +28,14 @@ const std::vector<W::ActionRow>& W::actionTable()
     static const std::vector<ActionRow> rows = {
         // File
         {&W::newProjectAct_, "New project", ":/res/images/new16x16.png", none, nullptr,
-            "Start a new project", false, false, &W::newProject},
+            "Start a new project", false, false, nullptr},
         {&W::openProjectAct_, "Open project...", ":/res/images/open16x16.png", QKeySequence::Open,
             nullptr, "Open project...", false, false, &W::openProject},
         {&W::saveProjectAct_, "Save project", ":/res/images/save16x16.png", QKeySequence::Save,
-            nullptr, "Save project", false, false, &W::saveProject},
+            nullptr, "Save project", false, false, nullptr},
         {&W::saveProjectAsAct_, "Save project as...", ":/res/images/saveas16x16.png",
             QKeySequence::SaveAs, nullptr, "Save project under a new name...", false, false,
-            &W::saveProjectAs},
+            nullptr},
         {&W::openPaletteAct_, "Open palette...", ":/res/images/open_palette16x16.png", none,
             nullptr, "Open a palette file...", false, false, &W::openPalette},
         {&W::savePaletteAct_, "Save palette", ":/res/images/save_palette16x16.png", none, nullptr,
@@ -370,6 +370,9 @@ void HuemillMainWindow::createActions()
     connect(exitAct_, &QAction::triggered, this, &QWidget::close);
     // The save slots answer their direct callers whether the file was
     // written, so they do not fit the table's slot type.
+    connect(newProjectAct_, &QAction::triggered, this, &W::newProject);
+    connect(saveProjectAct_, &QAction::triggered, this, &W::saveProject);
+    connect(saveProjectAsAct_, &QAction::triggered, this, &W::saveProjectAs);
     connect(savePaletteAct_, &QAction::triggered, this, &W::savePalette);
     connect(savePaletteAsAct_, &QAction::triggered, this, &W::savePaletteAs);
     connect(saveImageAsAct_, &QAction::triggered, this, &W::saveImageAs);
