@@ -94,6 +94,13 @@ public:
     /// Writes the image to the file; false (after an error box) on failure.
     bool saveImageFile(const QString& fileName);
 
+    // ---- image files ----
+
+    /// Reads an image file and makes it current (then runs the RGB-on-load
+    /// step for an RGB image); null, after an error box, when it could not
+    /// be read.
+    const HMImage* loadImage(const QString& fileName);
+
     // ---- project files ----
 
     /// Replaces the document with the project in the file; an error box and
@@ -162,9 +169,9 @@ public slots:
     bool saveProject();
     bool saveProjectAs();
     void openImage();
-    void saveImage();
+    bool saveImage();
     bool saveImageAs();
-    void closeImage();
+    bool closeImage();
     void openPalette();
     bool savePalette();
     bool savePaletteAs();
@@ -338,6 +345,11 @@ private:
     bool writePalette(const QString& fileName, int format);
     /// What a successful palette save changes besides the file.
     void paletteSaved(const QString& fileName, int format);
+
+    // ---- image files ----
+    /// What happens to a freshly loaded RGB image (asks when the stored
+    /// action is 0).
+    void runRgbOnLoadStep();
 
     // ---- palette and image commands ----
     /// Runs an edit slot of the view; when it changed something, records the

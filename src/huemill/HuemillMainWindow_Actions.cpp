@@ -49,11 +49,11 @@ const std::vector<W::ActionRow>& W::actionTable()
         {&W::openImageAct_, "&Open image...", ":/res/images/open_image16x16.png", none, nullptr,
             "Open an image file...", false, false, &W::openImage},
         {&W::saveImageAct_, "&Save image", ":/res/images/save_image16x16.png", none, nullptr,
-            "Save the image", false, false, &W::saveImage},
+            "Save the image", false, false, nullptr},
         {&W::saveImageAsAct_, "Save image &as...", ":/res/images/saveas_image16x16.png", none,
             nullptr, "Save the image under a new name...", false, false, nullptr},
         {&W::closeImageAct_, "Close image", ":/res/images/close_image16x16.png", none, nullptr,
-            "Close the image", false, false, &W::closeImage},
+            "Close the image", false, false, nullptr},
         {&W::printImageAct_, "&Print image...", nullptr, QKeySequence::Print, nullptr,
             "Print the image...", false, false, &W::printImage},
         {&W::printPaletteAct_, "&Print palette...", nullptr, none, nullptr, "Print the palette...",
@@ -375,7 +375,9 @@ void HuemillMainWindow::createActions()
     connect(saveProjectAsAct_, &QAction::triggered, this, &W::saveProjectAs);
     connect(savePaletteAct_, &QAction::triggered, this, &W::savePalette);
     connect(savePaletteAsAct_, &QAction::triggered, this, &W::savePaletteAs);
+    connect(saveImageAct_, &QAction::triggered, this, &W::saveImage);
     connect(saveImageAsAct_, &QAction::triggered, this, &W::saveImageAs);
+    connect(closeImageAct_, &QAction::triggered, this, &W::closeImage);
     connect(selectAllAct_, &QAction::triggered, paletteView_, &PaletteView::selectAll);
     connect(selectNoneAct_, &QAction::triggered, paletteView_, &PaletteView::selectNone);
     connect(invertSelectionAct_, &QAction::triggered, paletteView_, &PaletteView::selectInvert);
