@@ -175,8 +175,8 @@ public slots:
     void openPalette();
     bool savePalette();
     bool savePaletteAs();
-    void exportPaletteToImage();
-    void exportPaletteToText();
+    bool exportPaletteToImage();
+    bool exportPaletteToText();
     void printImage();
     void printPalette();
     void undo();

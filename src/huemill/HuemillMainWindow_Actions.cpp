@@ -43,9 +43,9 @@ const std::vector<W::ActionRow>& W::actionTable()
         {&W::savePaletteAsAct_, "Save palette as...", ":/res/images/saveas_palette16x16.png", none,
             nullptr, "Save the palette under a new name...", false, false, nullptr},
         {&W::exportPaletteToImageAct_, "Export palette as image...", nullptr, none, nullptr,
-            "Export the palette as an image...", false, false, &W::exportPaletteToImage},
+            "Export the palette as an image...", false, false, nullptr},
         {&W::exportPaletteToTextAct_, "Export palette as text...", nullptr, none, nullptr,
-            "Export the palette as text...", false, false, &W::exportPaletteToText},
+            "Export the palette as text...", false, false, nullptr},
         {&W::openImageAct_, "&Open image...", ":/res/images/open_image16x16.png", none, nullptr,
             "Open an image file...", false, false, &W::openImage},
         {&W::saveImageAct_, "&Save image", ":/res/images/save_image16x16.png", none, nullptr,
@@ -376,6 +376,8 @@ void HuemillMainWindow::createActions()
     connect(savePaletteAct_, &QAction::triggered, this, &W::savePalette);
     connect(savePaletteAsAct_, &QAction::triggered, this, &W::savePaletteAs);
     connect(saveImageAct_, &QAction::triggered, this, &W::saveImage);
+    connect(exportPaletteToImageAct_, &QAction::triggered, this, &W::exportPaletteToImage);
+    connect(exportPaletteToTextAct_, &QAction::triggered, this, &W::exportPaletteToText);
     connect(saveImageAsAct_, &QAction::triggered, this, &W::saveImageAs);
     connect(closeImageAct_, &QAction::triggered, this, &W::closeImage);
     connect(selectAllAct_, &QAction::triggered, paletteView_, &PaletteView::selectAll);

@@ -41,7 +41,8 @@ constexpr qint64 maxImagePixels = qint64(1) << 27;
 
 QString defaultImageDir()
 {
-    const QStringList pictures = QStandardPaths::standardLocations(QStandardPaths::PicturesLocation);
+    const QStringList pictures
+        = QStandardPaths::standardLocations(QStandardPaths::PicturesLocation);
     return pictures.isEmpty() ? QDir::currentPath() : pictures.first();
 }
 
@@ -95,8 +96,8 @@ const HMImage* HuemillMainWindow::loadImage(const QString& fileName)
     HMImage* image = nullptr;
     if (suffix == QLatin1String("npy") || suffix == QLatin1String("npz")) {
         try {
-            image = suffix == QLatin1String("npy") ? loadNpyImage(fileName)
-                                                   : loadNpzImage(fileName);
+            image
+                = suffix == QLatin1String("npy") ? loadNpyImage(fileName) : loadNpzImage(fileName);
         } catch (const std::exception& e) {
             return fail(QString::fromLocal8Bit(e.what()));
         }
@@ -147,15 +148,32 @@ void HuemillMainWindow::runRgbOnLoadStep()
         }
     }
     switch (action) {
-    case 2: imageModeConvert(); break;
-    case 3: imageModeGrayscale(); break;
-    case 4: imageModeExtendedGrayscale(); break;
-    case 5: imageModeContinuousGrayscale(); break;
-    case 6: imageModeIndexedLastPalette(); break;
-    case 7: imageModeContinuousLastPalette(); break;
-    case 8: imageModeIndexed8bit(); break;
-    case 9: imageModeIndexed32bitInt(); break;
-    default: break;
+    case 2:
+        imageModeConvert();
+        break;
+    case 3:
+        imageModeGrayscale();
+        break;
+    case 4:
+        imageModeExtendedGrayscale();
+        break;
+    case 5:
+        imageModeContinuousGrayscale();
+        break;
+    case 6:
+        imageModeIndexedLastPalette();
+        break;
+    case 7:
+        imageModeContinuousLastPalette();
+        break;
+    case 8:
+        imageModeIndexed8bit();
+        break;
+    case 9:
+        imageModeIndexed32bitInt();
+        break;
+    default:
+        break;
     }
     if (remember && action >= 0 && static_cast<size_t>(action) < rgbOnLoadActions_.size()) {
         rgbOnLoadAction_ = action;
@@ -187,13 +205,14 @@ bool HuemillMainWindow::saveImageAs()
         patterns = QStringLiteral("*.npy *.npz") + patterns;
         filters = QStringLiteral(";;NPY files (*.npy);;NPZ files (*.npz)") + filters;
     }
-    QString filter
-        = QSettings().value(QStringLiteral("default_image_save_type"), tr("PNG (*.png)")).toString();
-    const QString fileName = Prompts::current().getSaveFileName(this, tr("Save image as"),
-        imageDir(),
-        tr("All image formats (") + patterns.trimmed() + QStringLiteral(")") + filters
-            + QStringLiteral(";;") + tr("All files (* *.*)"),
-        &filter);
+    QString filter = QSettings()
+                         .value(QStringLiteral("default_image_save_type"), tr("PNG (*.png)"))
+                         .toString();
+    const QString fileName
+        = Prompts::current().getSaveFileName(this, tr("Save image as"), imageDir(),
+            tr("All image formats (") + patterns.trimmed() + QStringLiteral(")") + filters
+                + QStringLiteral(";;") + tr("All files (* *.*)"),
+            &filter);
     if (fileName.isEmpty())
         return false;
     if (!saveImageFile(fileName))

@@ -149,7 +149,8 @@ TEST_F(ImageFilesTest, OpenImageOffersTheFiltersVerbatimAndRemembersFolderAndFil
 {
     HuemillMainWindow& w = open();
     savePng("grey.png", QImage::Format_Grayscale8);
-    const QStringList pictures = QStandardPaths::standardLocations(QStandardPaths::PicturesLocation);
+    const QStringList pictures
+        = QStandardPaths::standardLocations(QStandardPaths::PicturesLocation);
     {
         ScriptedPrompts prompts;
         prompts.answer(ScriptedPrompts::openFile(file("grey.png"), "PNG (*.png)"));
@@ -181,8 +182,8 @@ TEST_F(ImageFilesTest, OpenImageOffersTheFiltersVerbatimAndRemembersFolderAndFil
         ASSERT_EQ(prompts.prompts.size(), 2u);
         EXPECT_EQ(prompts.prompts[0].preselectedFilter, "PNG (*.png)");
         EXPECT_EQ(prompts.prompts[0].dir, home.path());
-        EXPECT_EQ(prompts.prompts[1].text,
-            "Cannot load " + file("other/bad.png") + ".\nUnknown error.");
+        EXPECT_EQ(
+            prompts.prompts[1].text, "Cannot load " + file("other/bad.png") + ".\nUnknown error.");
     }
     EXPECT_EQ(QSettings().value("default_image_dir").toString(), file("other"));
     EXPECT_EQ(w.getImageFileName(), file("grey.png"));
@@ -195,8 +196,8 @@ TEST_F(ImageFilesTest, BadFilesGiveTheirTextsAndLargeHeadersAreRefusedBeforeDeco
     EXPECT_EQ(failedLoad(w, file("huge.png")).toStdString(),
         ("Cannot load " + file("huge.png") + ".\nThe image is too large.").toStdString());
     hmtest::writeFile(path("noise.bmp"), std::string(100, 'x'));
-    EXPECT_EQ(failedLoad(w, file("noise.bmp")),
-        "Cannot load " + file("noise.bmp") + ".\nUnknown error.");
+    EXPECT_EQ(
+        failedLoad(w, file("noise.bmp")), "Cannot load " + file("noise.bmp") + ".\nUnknown error.");
 
     // NPY: a complex element type throws, and the reader's text is shown.
     const std::string header = "{'descr': '<c16', 'fortran_order': False, 'shape': (2, 2), }";
@@ -210,7 +211,8 @@ TEST_F(ImageFilesTest, BadFilesGiveTheirTextsAndLargeHeadersAreRefusedBeforeDeco
     npy += padded + std::string(64, '\0');
     hmtest::writeFile(path("complex.npy"), npy);
     const QString text = failedLoad(w, file("complex.npy"));
-    EXPECT_TRUE(text.startsWith("Cannot load " + file("complex.npy") + ".\n")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("Cannot load " + file("complex.npy") + ".\n"))
+        << text.toStdString();
     EXPECT_GT(text.size(), QString("Cannot load " + file("complex.npy") + ".\n").size());
 
     // A one-dimensional array is no image: nothing is said.
@@ -271,8 +273,7 @@ TEST_F(ImageFilesTest, TheSaveDialogOffersGifAndArraysOnlyForTheirModes)
     const struct {
         HMImage* image;
         QString front;
-    } cases[] = {{indexedImage(), "*.gif "}, {continuousImage(), "*.npy *.npz "},
-        {rgbImage(), ""}};
+    } cases[] = {{indexedImage(), "*.gif "}, {continuousImage(), "*.npy *.npz "}, {rgbImage(), ""}};
     for (const auto& c : cases) {
         w.setImage(c.image, QString(), false, false);
         ScriptedPrompts prompts;
@@ -301,7 +302,8 @@ TEST_F(ImageFilesTest, SavesThatCannotBeDoneAreRefusedWithoutTouchingTheFile)
         const char* name;
         QString text;
     } cases[] = {
-        {"a.npy", "Unable to save " + file("a.npy")
+        {"a.npy",
+            "Unable to save " + file("a.npy")
                 + ".\nOnly continuous images can be saved as NPY or NPZ."},
         {"a.gif", "Unable to save RGB image as .gif."},
     };
@@ -340,10 +342,10 @@ TEST_F(ImageFilesTest, SavedGifAndNpyReadInPillowAndNumpy)
     EXPECT_FALSE(w.isImageModified());
     EXPECT_EQ(QSettings().value("default_image_dir").toString(), home.path());
     int rc = 0;
-    std::string out = run("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('"
-            + path("eight.gif")
-            + "'); print(im.mode, im.size, list(im.getdata()), im.getpalette()[:12])\" 2>&1",
-        rc);
+    std::string out
+        = run("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + path("eight.gif")
+                + "'); print(im.mode, im.size, list(im.getdata()), im.getpalette()[:12])\" 2>&1",
+            rc);
     EXPECT_EQ(rc, 0) << out;
     EXPECT_EQ(out,
         "P (5, 3) [0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2] "
