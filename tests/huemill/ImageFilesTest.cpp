@@ -24,6 +24,7 @@
 #include "support/ScriptedPrompts.h"
 #include "utils/image/GifIO.h"
 #include "utils/image/HMImage.h"
+#include "utils/image/NpyImage.h"
 
 namespace {
 
@@ -210,10 +211,15 @@ TEST_F(ImageFilesTest, BadFilesGiveTheirTextsAndLargeHeadersAreRefusedBeforeDeco
     npy += char(padded.size() >> 8);
     npy += padded + std::string(64, '\0');
     hmtest::writeFile(path("complex.npy"), npy);
-    const QString text = failedLoad(w, file("complex.npy"));
-    EXPECT_TRUE(text.startsWith("Cannot load " + file("complex.npy") + ".\n"))
-        << text.toStdString();
-    EXPECT_GT(text.size(), QString("Cannot load " + file("complex.npy") + ".\n").size());
+    std::string what;
+    try {
+        delete loadNpyImage(file("complex.npy"));
+    } catch (const std::exception& e) {
+        what = e.what();
+    }
+    ASSERT_FALSE(what.empty());
+    EXPECT_EQ(failedLoad(w, file("complex.npy")),
+        "Cannot load " + file("complex.npy") + ".\n" + QString::fromStdString(what));
 
     // A one-dimensional array is no image: nothing is said.
     std::string flat = std::string("\x93NUMPY\x01\x00", 8);

@@ -642,12 +642,19 @@ TEST_F(ProjectCommandsTest, AChildWith512MBOfAddressSpaceReadsEveryHostileFile)
         writeGzip(name, c.bytes);
         names.push_back(QFile::encodeName(name).toStdString());
     }
-    auto* px = new unsigned int[size_t(4000) * 3000]();
-    const HMImage big(4000, 3000, HMImage::MODE_RGB, px, Pal());
+    const std::unique_ptr<HMImage> big(rgbImage(4000, 3000));
     ProjectDocument doc;
-    doc.image = &big;
+    doc.image = big.get();
     const QString bigName = file("big.hmp");
     writeGzip(bigName, streamOf(doc));
+    // The 12 MP file cut at sampled offsets.
+    const std::string bigBytes = hmtest::readFile(QFile::encodeName(bigName).toStdString());
+    for (size_t cut = 0; cut < bigBytes.size(); cut += bigBytes.size() / 7 + 1) {
+        const std::string name
+            = QFile::encodeName(file("cut" + QString::number(cut))).toStdString();
+        ASSERT_TRUE(hmtest::writeFile(name, bigBytes.substr(0, cut)));
+        names.push_back(name);
+    }
 
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -659,6 +666,10 @@ TEST_F(ProjectCommandsTest, AChildWith512MBOfAddressSpaceReadsEveryHostileFile)
             igzstream in(name.c_str());
             try {
                 ProjectFile::read(in);
+                in.peek();
+                in.close();
+                if (in.bad())
+                    ++refused;
             } catch (const ProjectFile::DamagedError&) {
                 ++refused;
             } catch (const ProjectFile::FormatError&) {
