@@ -12,8 +12,9 @@
 //   HuemillMainWindow_Document.cpp  change methods, view routing, undo, macros
 //   HuemillMainWindow_Palette.cpp   palette commands
 //   HuemillMainWindow_Image.cpp     image commands and generators
-//   HuemillMainWindow_Files.cpp     palette, selection and image files
-//   HuemillMainWindow_Project.cpp   project files
+//   HuemillMainWindow_Files.cpp     palette and selection files, save questions
+//   HuemillMainWindow_ImageFiles.cpp image files
+//   HuemillMainWindow_Project.cpp   project files (the stream itself: ProjectFile)
 //   HuemillMainWindow_Export.cpp    exports, printing, help
 //   HuemillMainWindow_Dialogs.cpp   settings commands that run dialogs
 

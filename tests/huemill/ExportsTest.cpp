@@ -332,6 +332,33 @@ TEST_F(ExportsTest, ATextExportThatCannotBeWrittenSaysSoAndKeepsThePreviousFile)
     EXPECT_EQ(hmtest::readFile(path("kept.css")), "kept");
 }
 
+TEST_F(ExportsTest, AFrameThatCannotBeWrittenLeavesThePreviousMovie)
+{
+    HuemillMainWindow& w = open();
+    auto* px = new unsigned char[400 * 400];
+    for (int i = 0; i < 400 * 400; ++i)
+        px[i] = static_cast<unsigned char>(i % 8);
+    w.setImage(new HMImage(400, 400, HMImage::MODE_INDEXED_8BIT, px, eightEntries()), QString(),
+        false, false);
+    hmtest::writeFile(path("kept.avi"), "the previous movie");
+    {
+        FileSizeLimit limit(100000);
+        ScriptedPrompts prompts;
+        prompts.answer(ScriptedPrompts::saveFile(file("kept.avi")));
+        prompts.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
+        auto answer = exportDialog(0, 7, 10);
+        w.imageExportAnimation();
+        ASSERT_EQ(prompts.prompts.size(), 2u);
+        EXPECT_EQ(prompts.prompts[1].title, "Animation export error");
+        EXPECT_FALSE(prompts.prompts[1].text.isEmpty());
+        EXPECT_FALSE(prompts.prompts[1].text.contains(".tmp"))
+            << prompts.prompts[1].text.toStdString();
+    }
+    EXPECT_EQ(hmtest::readFile(path("kept.avi")), "the previous movie");
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"kept.avi"});
+    EXPECT_FALSE(QSettings().contains("animation_start"));
+}
+
 TEST_F(ExportsTest, ThePaletteImageExportSavesTheRenderedImage)
 {
     HuemillMainWindow& w = open();
