@@ -1,4 +1,4 @@
-// Palette, selection and image files, and the questions that guard unsaved
+// Palette and selection files, and the questions that guard unsaved
 // changes before the document is replaced or the window closes.
 #include "huemill/HuemillMainWindow.h"
 
