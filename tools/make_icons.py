@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Paints the 16x16 icons of the main window, the dialog settings bar and the
-help window, and the program icon huemill.ico (16, 32 and 48 pixels).
+help window, the program icon huemill.ico (16, 32 and 48 pixels) and the
+96-pixel logo of the about box, huemill2_logo.png.
 
 Run from the project root:  tools/make_icons.py [output folder]
 The output (res/images/*.png by default) is committed; rerun the tool after
@@ -406,6 +407,9 @@ ICONS = {
 # The program icon: one drawing at each size of the .ico file.
 PROGRAM_ICON = ("huemill.ico", program_icon(), (16, 32, 48))
 
+# The logo of the about box: the same drawing, larger.
+LOGO = ("huemill2_logo.png", program_icon(), 96)
+
 
 def paint(shapes, size=SIZE):
     """Averages SS x SS samples per pixel; the last shape hit wins a sample.
@@ -495,6 +499,8 @@ def main():
         write_png(os.path.join(out, name), paint(shapes))
     name, shapes, sizes = PROGRAM_ICON
     write_ico(os.path.join(out, name), shapes, sizes)
+    name, shapes, size = LOGO
+    write_png(os.path.join(out, name), paint(shapes, size))
 
 
 if __name__ == "__main__":

@@ -6,17 +6,20 @@
 // owns the actions, menus and tool bars.
 //
 // The class is split by concern over several files:
-//   HuemillMainWindow.cpp           construction, layout, keys, zoom, close
+//   HuemillMainWindow.cpp           construction, layout, keys, zoom
 //   HuemillMainWindow_Actions.cpp   action table, menus, tool bars, show slots
 //   HuemillMainWindow_Settings.cpp  stored settings, title, enabling rules
 //   HuemillMainWindow_Document.cpp  change methods, view routing, undo, macros
 //   HuemillMainWindow_Palette.cpp   palette commands
-//   HuemillMainWindow_Image.cpp     image commands and generators
-//   HuemillMainWindow_Files.cpp     palette and selection files, save questions
+//   HuemillMainWindow_Image.cpp     image commands, image dialogs, generators
+//   HuemillMainWindow_Files.cpp     palette and selection files, save questions,
+//                                   closing
 //   HuemillMainWindow_ImageFiles.cpp image files
 //   HuemillMainWindow_Project.cpp   project files (the stream itself: ProjectFile)
 //   HuemillMainWindow_Export.cpp    exports, printing, help
-//   HuemillMainWindow_Dialogs.cpp   settings commands that run dialogs
+//   HuemillMainWindow_Dialogs.cpp   settings commands, the palette dialog
+//                                   runner and the palette dialogs
+// Files are written through SafeSave (SafeSave.h).
 
 #include <QMainWindow>
 #include <QSqlDatabase>

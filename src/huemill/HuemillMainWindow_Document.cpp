@@ -52,17 +52,21 @@ void HuemillMainWindow::changePalette(const Palette<unsigned int>& oldPalette,
     const Palette<unsigned int>& newPalette, int format, const QString& fileName,
     bool paletteModified, bool imageModified, bool fromUndo)
 {
+    // A command marks an existing image modified whatever it passes; the
+    // record keeps the state really reached, so a redo without an image does
+    // not mark a missing image modified.
+    const bool newImageModified = fromUndo ? imageModified : image_ != nullptr;
     if (!fromUndo) {
         undoSystem_.addUndoAction(new HuemillUndoAction_PaletteChange(this, oldPalette,
             paletteFormat_, paletteFileName_, paletteModified_, imageModified_, newPalette, format,
-            fileName, paletteModified, imageModified));
+            fileName, paletteModified, newImageModified));
     }
     paletteView_->setPalette(newPalette);
     if (image_) {
         image_->setPalette(newPalette);
     }
     updateImageLabel();
-    imageModified_ = fromUndo ? imageModified : image_ != nullptr;
+    imageModified_ = newImageModified;
     paletteScrollArea_->adjustSize();
     paletteScrollArea_->updateGeometry();
     updateProperties(imageFileName_);

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QStatusBar>
+#include <QTreeWidget>
 #include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QTest>
@@ -62,6 +64,13 @@ TEST_F(MainWindowTest, FreshStartShowsTheGreyPaletteAndNothingElse)
     EXPECT_EQ(w.getScale(), 1.0);
     EXPECT_EQ(w.getMaximumPaletteSize(), 1024);
     EXPECT_FALSE(w.getUndoSystem().canUndo());
+    EXPECT_EQ(w.statusBar()->currentMessage(), QStringLiteral("Ready"));
+    // The property panel: Size "256" under Palette, Mode "N/A" under Image.
+    const auto trees = w.findChildren<QTreeWidget*>();
+    ASSERT_EQ(trees.size(), 1);
+    ASSERT_EQ(trees[0]->topLevelItemCount(), 2);
+    EXPECT_EQ(trees[0]->topLevelItem(0)->child(3)->text(1), QStringLiteral("256"));
+    EXPECT_EQ(trees[0]->topLevelItem(1)->child(3)->text(1), QStringLiteral("N/A"));
     for (const char* off : {"Zoom in (25 %)", "Zoom out (25 %)", "&Normal size", "Undo", "Redo",
              "Clear history", "Save palette", "Cu&t"})
         EXPECT_FALSE(action(QString::fromLatin1(off))->isEnabled()) << off;
@@ -107,6 +116,21 @@ TEST_F(MainWindowTest, ZoomStepsStopAtTheLimits)
     in->trigger();
     w.setImage(indexedImage(8, 8), QString(), false, false);
     EXPECT_EQ(w.getScale(), 1.0);
+}
+
+TEST_F(MainWindowTest, AHugeImageIsShownButNotZoomedPastTheBudget)
+{
+    HuemillMainWindow& w = open();
+    w.setImage(indexedImage(10000, 10000), QString(), false, false);
+    EXPECT_EQ(w.getScale(), 1.0);
+    EXPECT_FALSE(action(QStringLiteral("Zoom in (25 %)"))->isEnabled());
+    action(QStringLiteral("Zoom in (25 %)"))->trigger();
+    EXPECT_EQ(w.getScale(), 1.0);
+    action(QStringLiteral("Zoom out (25 %)"))->trigger(); // 0.75 still exceeds it
+    EXPECT_EQ(w.getScale(), 1.0);
+    w.zoomChanged(-2.0); // two notches back: a scale of 1/2.4, below 0.5, is accepted
+    EXPECT_DOUBLE_EQ(w.getScale(), 1.0 / 2.4);
+    EXPECT_EQ(w.getImageLabel()->size(), QSize(4167, 4167));
 }
 
 TEST_F(MainWindowTest, PixelBudgetRefusesZoomsOfHugeImages)
@@ -223,14 +247,18 @@ TEST_F(MainWindowTest, DocumentsAsAFileGivesOneDatabaseError)
     QFile file(documents);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
+    using hmtest::ScriptedPrompts;
+    prompts.answer(ScriptedPrompts::button(hmtest::PromptKind::Warning, QMessageBox::Ok));
     HuemillMainWindow& w = open();
-    EXPECT_EQ(prompts.boxes,
-        QStringList {QStringLiteral(
-            "Database error: Could not open database.\nSaving to the database will be not "
-            "possible.")});
+    ASSERT_EQ(prompts.prompts.size(), 1u);
+    EXPECT_EQ(prompts.prompts[0].kind, hmtest::PromptKind::Warning);
+    EXPECT_EQ(prompts.prompts[0].title, QStringLiteral("Database error"));
+    EXPECT_EQ(prompts.prompts[0].text,
+        QStringLiteral("Could not open database.\nSaving to the database will be not possible."));
+    EXPECT_EQ(prompts.prompts[0].buttons, QMessageBox::Ok);
+    EXPECT_EQ(prompts.prompts[0].parent, &w);
     EXPECT_FALSE(w.getDatabase().isOpen());
     EXPECT_EQ(w.windowTitle(), QStringLiteral(" /  - Huemill"));
-    prompts.boxes.clear();
 }
 
 TEST_F(MainWindowTest, MissingDriverGivesOneBox)
@@ -241,12 +269,15 @@ TEST_F(MainWindowTest, MissingDriverGivesOneBox)
         QCoreApplication::setLibraryPaths(paths);
         GTEST_SKIP() << "the SQLite driver was loaded earlier in this process";
     }
+    using hmtest::ScriptedPrompts;
+    prompts.answer(ScriptedPrompts::button(hmtest::PromptKind::Warning, QMessageBox::Ok));
     HuemillMainWindow& w = open();
     QCoreApplication::setLibraryPaths(paths);
-    EXPECT_EQ(prompts.boxes,
-        QStringList {QStringLiteral("Missing database driver: An SQLite driver was not found.\n"
-                                    "Saving to the database will be not possible.")});
+    ASSERT_EQ(prompts.prompts.size(), 1u);
+    EXPECT_EQ(prompts.prompts[0].title, QStringLiteral("Missing database driver"));
+    EXPECT_EQ(prompts.prompts[0].text,
+        QStringLiteral("An SQLite driver was not found.\nSaving to the database will be not "
+                       "possible."));
     EXPECT_FALSE(w.getDatabase().isValid());
     EXPECT_EQ(w.getPaletteView()->getPalette().colors.size(), 256u);
-    prompts.boxes.clear();
 }

@@ -86,7 +86,7 @@ TEST_F(DocumentTest, PaletteChangesRestoreNameFormatAndFlags)
     HuemillMainWindow& w = open();
     w.setPalette(ramp(16), 1, QStringLiteral("/p/first.gpl"), false, false, false);
     EXPECT_FALSE(w.isImageModified()); // no image: false whatever was passed
-    w.setImage(indexed(ramp(16)), QString(), false, true);
+    putImage(indexed(ramp(16)), QString(), false);
     w.setPalette(ramp(12), 1, QStringLiteral("/p/first.gpl"), false, false, false);
     EXPECT_TRUE(w.isImageModified()); // an image exists: true whatever was passed
     w.undo();
@@ -116,7 +116,7 @@ TEST_F(DocumentTest, LiveChangesOfTheViewAndThePreviews)
     w.adaptPaletteOnly(ramp(5));
     EXPECT_FALSE(w.isPaletteModified());
     EXPECT_EQ(w.getPaletteView()->getPalette().colors.size(), 5u);
-    w.setImage(indexed(ramp(5)), QString(), false, true);
+    putImage(indexed(ramp(5)), QString(), false);
     w.adaptPalette(ramp(5, 4000));
     EXPECT_TRUE(w.isPaletteModified());
     Pal imagePalette;
@@ -125,7 +125,7 @@ TEST_F(DocumentTest, LiveChangesOfTheViewAndThePreviews)
     EXPECT_FALSE(w.getUndoSystem().canUndo()); // previews record nothing
 
     // With an RGB image the view's own changes leave the image alone.
-    w.setImage(rgb(), QString(), false, true);
+    putImage(rgb(), QString(), false);
     w.adaptPalette(ramp(3));
     imagePalette.colors.clear();
     w.getImage()->getPalette(imagePalette);
@@ -168,7 +168,7 @@ TEST_F(DocumentTest, SettingsUndoRestoresSelectionFlagAndMaximum)
 TEST_F(DocumentTest, LoweringTheMaximumCutsThePaletteAsOneUndoableStep)
 {
     HuemillMainWindow& w = open();
-    w.setImage(indexed(ramp(600)), QStringLiteral("/i/a.gif"), false, true);
+    putImage(indexed(ramp(600)), QStringLiteral("/i/a.gif"), false);
     w.setPalette(ramp(600), 1, QStringLiteral("/p/long.gpl"), false, false, true);
     ASSERT_EQ(w.getPaletteView()->getPalette().colors.size(), 600u);
     w.getMaximumSizeActions()[0]->trigger(); // 256
@@ -201,7 +201,7 @@ TEST_F(DocumentTest, LoweringTheMaximumCutsThePaletteAsOneUndoableStep)
 TEST_F(DocumentTest, MacroRecordingKeepsCommandsOnlyWhileOn)
 {
     HuemillMainWindow& w = open();
-    w.setImage(indexed(ramp(4), 40, 30), QString(), false, true);
+    putImage(indexed(ramp(4), 40, 30), QString(), false);
     action(QStringLiteral("Zoom in (25 %)"))->trigger();
     EXPECT_EQ(w.getMacroSystem().count(), 0);
     w.macroRecord();
@@ -240,4 +240,26 @@ TEST_F(DocumentTest, AboutBoxIsAnsweredAndGone)
     EXPECT_EQ(title, QStringLiteral("About Huemill"));
     EXPECT_TRUE(texts.join(QString()).contains(QStringLiteral("Huemill v2.0.0")));
     EXPECT_EQ(w.findChildren<QDialog*>().size(), 0);
+}
+
+TEST_F(DocumentTest, A32BitImageKeepsTheMaximumFromShrinking)
+{
+    HuemillMainWindow& w = open();
+    auto* px = new unsigned int[16];
+    std::fill(px, px + 16, 700u);
+    putImage(new HMImage(4, 4, HMImage::MODE_INDEXED_32BIT, px, ramp(800)), QString(), false);
+    prompts.answer(
+        hmtest::ScriptedPrompts::button(hmtest::PromptKind::Information, QMessageBox::Ok));
+    w.getMaximumSizeActions()[1]->trigger(); // 512
+    ASSERT_EQ(prompts.prompts.size(), 1u);
+    EXPECT_EQ(prompts.prompts[0].title, QStringLiteral("Image conflict"));
+    EXPECT_EQ(prompts.prompts[0].text,
+        QStringLiteral("The current image may use more colors than the new maximum value.\n"
+                       "Please close the image first."));
+    EXPECT_EQ(w.getMaximumPaletteSize(), 1024);
+    EXPECT_FALSE(w.getMaximumSizeActions()[1]->isChecked());
+    EXPECT_TRUE(w.getMaximumSizeActions()[2]->isChecked());
+    EXPECT_EQ(w.getPaletteView()->getPalette().colors.size(), 800u);
+    w.getMaximumSizeActions()[3]->trigger(); // raising it asks nothing
+    EXPECT_EQ(w.getMaximumPaletteSize(), 2048);
 }

@@ -164,8 +164,7 @@ TEST_F(SettingsTest, TitleNamesThePaletteAndImageFiles)
 {
     HuemillMainWindow& w = open();
     EXPECT_EQ(w.windowTitle(), QStringLiteral(" /  - Huemill"));
-    w.setImage(
-        makeImage(HMImage::MODE_INDEXED_8BIT), QStringLiteral("/tmp/pics/photo.png"), false, true);
+    putImage(makeImage(HMImage::MODE_INDEXED_8BIT), QStringLiteral("/tmp/pics/photo.png"), false);
     w.setPalette(Palette<unsigned int>::createGray256(), 1, QStringLiteral("/tmp/pal/gray.gpl"),
         true, false, true);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("gray.gpl* / photo.png - Huemill"));
@@ -222,7 +221,7 @@ TEST_F(SettingsTest, EnablingRulesFollowTheDocument)
     for (size_t i = 0; i < std::size(states); ++i) {
         const State& st = states[i];
         HMImage* image = st.mode == HMImage::MODE_NONE ? nullptr : makeImage(st.mode);
-        w.setImage(image, QString(), false, true);
+        putImage(image, QString(), false);
         w.setSettings(st.selected, false, 1024, true);
         auto* mime = new QMimeData;
         if (st.clipboard)
@@ -261,7 +260,7 @@ TEST_F(SettingsTest, FixedSizeDisablesAppendMirroredOnly)
 TEST_F(SettingsTest, ZoomLimitsDisableTheZoomActions)
 {
     HuemillMainWindow& w = open();
-    w.setImage(makeImage(HMImage::MODE_INDEXED_8BIT, 40, 30), QString(), false, true);
+    putImage(makeImage(HMImage::MODE_INDEXED_8BIT, 40, 30), QString(), false);
     QAction* in = action(QStringLiteral("Zoom in (25 %)"));
     QAction* out = action(QStringLiteral("Zoom out (25 %)"));
     while (in->isEnabled())

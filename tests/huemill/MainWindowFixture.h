@@ -1,7 +1,7 @@
 #pragma once
 // A fresh main window per test in a HOME of its own (ctest runs the cases in
-// parallel processes), so each case starts as a first start does. Message
-// boxes are recorded; a box that a test did not take out of `prompts` fails it.
+// parallel processes), so each case starts as a first start does. Every
+// prompt goes to a scripted double: one that a test did not script fails it.
 
 #include <QAction>
 #include <QDir>
@@ -10,7 +10,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
-#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -19,42 +18,9 @@
 #include <memory>
 
 #include "huemill/HuemillMainWindow.h"
+#include "support/ScriptedPrompts.h"
+#include "utils/image/HMImage.h"
 #include "utils/qt/colorwidgets/PaletteView.h"
-#include "utils/qt/widgets/Prompts.h"
-
-// Answers every message box with Ok and keeps "title: text" of each, so no
-// test waits on a modal box.
-class RecordingPrompts : public Prompts {
-public:
-    QMessageBox::StandardButton information(QWidget*, const QString& title, const QString& text,
-        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
-    {
-        return keep(title, text);
-    }
-    QMessageBox::StandardButton question(QWidget*, const QString& title, const QString& text,
-        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
-    {
-        return keep(title, text);
-    }
-    QMessageBox::StandardButton warning(QWidget*, const QString& title, const QString& text,
-        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
-    {
-        return keep(title, text);
-    }
-    QMessageBox::StandardButton critical(QWidget*, const QString& title, const QString& text,
-        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
-    {
-        return keep(title, text);
-    }
-    QStringList boxes;
-
-private:
-    QMessageBox::StandardButton keep(const QString& title, const QString& text)
-    {
-        boxes << title + QStringLiteral(": ") + text;
-        return QMessageBox::Ok;
-    }
-};
 
 class MainWindowFixture : public ::testing::Test {
 protected:
@@ -66,17 +32,13 @@ protected:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral(".local/share"))));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
-        resetStoredState();
-        Prompts::setCurrent(&prompts);
+        QSettings().clear();
         previousHandler() = qInstallMessageHandler(&dropPlatformNotes);
     }
     void TearDown() override
     {
         window.reset();
-        Prompts::setCurrent(nullptr);
         qInstallMessageHandler(previousHandler());
-        EXPECT_TRUE(prompts.boxes.isEmpty())
-            << prompts.boxes.join(QStringLiteral(" | ")).toStdString();
     }
 
     // The offscreen platform notes once per shown window that it cannot pass
@@ -95,18 +57,18 @@ protected:
             previousHandler()(type, context, message);
     }
 
-    static void resetStoredState()
-    {
-        QSettings().clear();
-        QSettings().sync();
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .removeRecursively();
-    }
-
     HuemillMainWindow& open()
     {
         window = std::make_unique<HuemillMainWindow>(nullptr);
         return *window;
+    }
+
+    // Makes the image current as undo and project loading do: nothing is
+    // recorded, and the window keeps a copy of its own.
+    void putImage(HMImage* image, const QString& fileName, bool modified)
+    {
+        std::unique_ptr<HMImage> kept(image);
+        window->setImage(kept.get(), fileName, modified, true);
     }
 
     // Closes the window as the user would (the settings are written) and
@@ -133,6 +95,6 @@ protected:
     }
 
     QTemporaryDir home;
-    RecordingPrompts prompts;
+    hmtest::ScriptedPrompts prompts;
     std::unique_ptr<HuemillMainWindow> window;
 };

@@ -6,6 +6,8 @@ namespace hmtest {
 
 Color rgb8(unsigned r, unsigned g, unsigned b) { return Color(r << 8, g << 8, b << 8, 65535u); }
 
+Color rgb24(unsigned int rgb) { return rgb8((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
 Pal paletteOf(std::initializer_list<Color> colors)
 {
     Pal p;

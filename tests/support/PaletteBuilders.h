@@ -15,6 +15,8 @@ using Color = RGBAColor<unsigned int>;
 
 // A colour from 8-bit channels: (r << 8, g << 8, b << 8, 65535).
 Color rgb8(unsigned r, unsigned g, unsigned b);
+// The same from one 0xRRGGBB value (higher bits ignored).
+Color rgb24(unsigned int rgb);
 
 Pal paletteOf(std::initializer_list<Color> colors);
 // From 8-bit (r, g, b) triples.

@@ -3,8 +3,8 @@
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 #include "huemill/AppInfo.h"
@@ -16,22 +16,25 @@ HuemillAboutDialog::HuemillAboutDialog(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     auto* logo = new QLabel(this);
-    logo->setPixmap(QIcon(QStringLiteral(":/res/images/huemill.ico")).pixmap(48, 48));
-    logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    logo->setPixmap(QPixmap(QStringLiteral(":/res/images/huemill2_logo.png")));
     row->addWidget(logo);
-    auto* text = new QLabel(this);
+    text = new QLabel(this);
+    text->setTextFormat(Qt::RichText);
     text->setMargin(16);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Links open in the system's browser (QDesktopServices), by mouse or by
+    // Tab and Return.
+    text->setTextInteractionFlags(Qt::TextBrowserInteraction);
     text->setOpenExternalLinks(true);
-    text->setText(
-        tr("<p align=\"center\"><span style=\"font-size:18px\"><b>Huemill v%1</b></span><br>"
-           "Huemill</p>"
-           "<p>A tool for generating,<br>converting,<br>manipulating,<br>and applying "
-           "palettes.</p>"
-           "<p><a href=\"https://%2/\">%2</a><br>Written by the Huemill developers.</p>"
-           "<p>Built using Qt.</p>")
-            .arg(QString::fromLatin1(AppInfo::version),
-                QString::fromLatin1(AppInfo::organizationDomain)));
+    const QString site
+        = QStringLiteral("https://%1/").arg(QLatin1String(AppInfo::organizationDomain));
+    text->setText(tr("<p align=\"center\"><span style=\"font-size:18px\"><b>Huemill v%1</b></span>"
+                     "<br>Huemill</p>"
+                     "<p>A tool for generating,<br>converting,<br>manipulating,<br>and applying "
+                     "palettes.</p>"
+                     "<p><a href=\"%2\">%2</a><br>Written by the Huemill developers.</p>"
+                     "<p>Built using Qt.</p>")
+                      .arg(QLatin1String(AppInfo::version), site));
     row->addWidget(text);
     row->addStretch();
     layout->addLayout(row);

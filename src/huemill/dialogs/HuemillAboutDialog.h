@@ -3,9 +3,14 @@
 
 #include <QDialog>
 
+class QLabel;
+
 class HuemillAboutDialog : public QDialog {
     Q_OBJECT
 
 public:
     explicit HuemillAboutDialog(QWidget* parent);
+
+    /// The rich text with the version, the description and the web link.
+    QLabel* text;
 };

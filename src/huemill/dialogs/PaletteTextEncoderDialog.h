@@ -1,7 +1,8 @@
 #pragma once
-// Stand-in for the palette-to-text template dialog: its constructor and
-// operations, an empty dialog with OK and Cancel that writes with the palette
-// view's default templates in UTF-8. The dialog's own issue replaces it.
+// Edits the four templates of a palette-as-text format (header, entry,
+// divider, footer) and its text encoding, with a live preview of the palette
+// written through them. The main window uses it for the text export (with the
+// encoding choice) and for the palette view's clipboard format (without it).
 
 #include <QDialog>
 #include <QString>
@@ -9,6 +10,10 @@
 #include "utils/palette/Palette.h"
 #include "utils/qt/widgets/DialogSettingsIO.h"
 
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
 class QSqlDatabase;
 class QTextStream;
 
@@ -19,8 +24,9 @@ public:
     PaletteTextEncoderDialog(QWidget* parent, const QString& title, QSqlDatabase* settingsDb,
         const Palette<unsigned int>& palette, bool withEncoding);
 
-    /// Writes the palette through the chosen templates; entries from `limit`
-    /// up are not written.
+    /// Writes the palette through the templates, the stream's codec set from
+    /// the chosen encoding; entries from `limit` up are not written. The
+    /// caller opens and closes the stream's device.
     void write(QTextStream* stream, int limit) const;
     void getTextFormat(QString& header, QString& entry, QString& divider, QString& footer) const;
 
@@ -28,13 +34,23 @@ public:
     QString getSettings() const override;
     bool setSettings(const std::vector<KeyValue>& settings) override;
 
+    /// At most this many entries are previewed.
+    static const int PREVIEW_LIMIT = 262140;
+
+    QLineEdit* header;
+    QLineEdit* entry;
+    QLineEdit* divider;
+    QLineEdit* footer;
+    QComboBox* encoding;
+    QGroupBox* encodingGroup;
+    QPlainTextEdit* preview;
+
+public slots:
+    void textEdited(const QString&);
+    void encodingChanged(int index);
+
 private:
-    QSqlDatabase* settingsDb_;
+    void updatePreview();
+
     Palette<unsigned int> palette_;
-    bool withEncoding_;
-    QString header_;
-    QString entry_ = QStringLiteral("#%R%G%B");
-    QString divider_ = QStringLiteral(", ");
-    QString footer_;
-    QString encoding_ = QStringLiteral("UTF-8");
 };

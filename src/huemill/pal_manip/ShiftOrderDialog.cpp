@@ -1,7 +1,54 @@
 #include "huemill/pal_manip/ShiftOrderDialog.h"
 
+#include "huemill/pal_manip/ShiftOrder.h"
+#include "utils/qt/widgets/QCombinedSliderSpin.h"
+
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
 ShiftOrderDialog::ShiftOrderDialog(
     QWidget* parent, QSqlDatabase* settingsDb, const Palette<unsigned int>& source)
-    : PaletteDialogStandIn(parent, tr("Shift order"), QStringLiteral("shift_order"), source),
-      settingsDb_(settingsDb)
-{ }
+    : PaletteDialog(parent), source_(source)
+{
+    setWindowTitle(tr("Shift order"));
+    QVBoxLayout* layout = beginLayout(settingsDb, 0);
+
+    const int n = static_cast<int>(source_.colors.size());
+    const int tickInterval = n / 16 + (n % 256 != 0 ? 1 : 0);
+    offset = new QCombinedSliderSpin(tr("Offset"), -n, n, 0, 1, tickInterval, this);
+    connect(offset, &QCombinedSliderSpin::valueChanged, this, &ShiftOrderDialog::valueChanged);
+    layout->addWidget(offset);
+    layout->addItem(new QSpacerItem(40, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
+
+    addButtonBox(layout);
+
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFixedWidth(320);
+    setFixedHeight(layout->sizeHint().height());
+
+    rows_.add(QStringLiteral("offset"), offset);
+
+    restoreLast();
+}
+
+void ShiftOrderDialog::valueChanged(int value)
+{
+    (void)value;
+    recompute(false);
+    settingsChanged();
+}
+
+void ShiftOrderDialog::recompute(bool force)
+{
+    if (!force && loading)
+        return;
+    emit paletteChanged(shiftOrder(source_, offset->value()));
+}
+
+bool ShiftOrderDialog::setSettings(const std::vector<KeyValue>& settings)
+{
+    if (!rows_.read(settings))
+        return false;
+    recompute(true);
+    return true;
+}

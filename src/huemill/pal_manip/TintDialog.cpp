@@ -1,7 +1,104 @@
 #include "huemill/pal_manip/TintDialog.h"
 
+#include "huemill/pal_manip/ColorChoice.h"
+#include "huemill/pal_manip/Tint.h"
+#include "utils/qt/colorwidgets/ColorPushButton.h"
+#include "utils/qt/widgets/QCombinedSliderSpin.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QVBoxLayout>
+
+static void initResources()
+{
+    // The presets and the button icon live in this static library;
+    // referencing the resources' initialisers keeps the linker from dropping
+    // them.
+    static const bool done = [] {
+        Q_INIT_RESOURCE(presets_gendialogs);
+        Q_INIT_RESOURCE(gendialogs_images);
+        return true;
+    }();
+    (void)done;
+}
+
 TintDialog::TintDialog(QWidget* parent, QSqlDatabase* settingsDb,
     const Palette<unsigned int>& source, const std::set<int>& selection)
-    : PaletteDialogStandIn(parent, tr("Tint"), QStringLiteral("tint"), source),
-      settingsDb_(settingsDb), selection_(selection)
-{ }
+    : PaletteDialog(parent, selection), source_(source)
+{
+    initResources();
+    setWindowTitle(tr("Tint"));
+    QVBoxLayout* layout = beginLayout(settingsDb, 4);
+
+    auto* colorRow = new QHBoxLayout();
+    colorRow->setContentsMargins(0, 0, 0, 0);
+    colorRow->addWidget(new QLabel(tr("Tint color:"), this));
+    colorButton = new ColorPushButton(QIcon(":res/images/empty32x32.png"), color_, 32, this);
+    colorButton->setFixedSize(32, 32);
+    connect(colorButton, &QPushButton::clicked, this, &TintDialog::setColor);
+    colorRow->addWidget(colorButton);
+    colorRow->addStretch();
+    layout->addLayout(colorRow);
+
+    opacity = new QCombinedSliderSpin(tr("Opacity"), 0, 100, 0, 1, 10, this);
+    connect(opacity, &QCombinedSliderSpin::valueChanged, this, &TintDialog::valueChanged);
+    layout->addWidget(opacity);
+    layout->addSpacing(10);
+
+    QCheckBox* selectedOnly = createSelectedOnlyBox();
+    connect(selectedOnly, &QCheckBox::stateChanged, this, &TintDialog::valueChanged);
+    layout->addWidget(selectedOnly);
+    layout->addSpacing(10);
+
+    addButtonBox(layout);
+
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFixedWidth(300);
+    setFixedHeight(layout->sizeHint().height());
+
+    rows_.add(QStringLiteral("color"), &color_)
+        .add(QStringLiteral("opacity"), opacity)
+        .add(QStringLiteral("sel_only"), selectedOnly);
+
+    restoreLast();
+}
+
+void TintDialog::valueChanged(int value)
+{
+    (void)value;
+    recompute(false);
+    settingsChanged();
+}
+
+void TintDialog::setColor()
+{
+    if (chooseColorLive(this, &color_, [this](const QColor& c) { currentColorChanged(c); }))
+        settingsChanged();
+    colorButton->setColor(color_);
+    recompute(false);
+}
+
+void TintDialog::currentColorChanged(const QColor& col)
+{
+    color_ = col;
+    colorButton->setColor(color_);
+    recompute(false);
+}
+
+void TintDialog::recompute(bool force)
+{
+    if (!force && loading)
+        return;
+    emit paletteChanged(tint(source_, paletteColour(color_), opacity->value(), changedEntries()));
+}
+
+bool TintDialog::setSettings(const std::vector<KeyValue>& settings)
+{
+    if (!rows_.read(settings))
+        return false;
+    colorButton->setColor(color_);
+    recompute(true);
+    return true;
+}

@@ -1,22 +1,46 @@
 #pragma once
-// Stand-in for the tint dialog: its constructor and the palette dialog
-// interface, an empty dialog with OK and Cancel whose result is its source
-// palette. The dialog's own issue replaces it.
+// Blends the current palette's entries (or the selected ones) toward one tint
+// colour with one opacity. Settings kind "tint", four built-in presets.
 
 #include <set>
 
-#include "huemill/dialogs/PaletteDialogStandIn.h"
+#include <QColor>
 
+#include "huemill/dialogs/PaletteDialog.h"
+#include "utils/qt/widgets/SettingsRows.h"
+
+class ColorPushButton;
+class QCombinedSliderSpin;
 class QSqlDatabase;
 
-class TintDialog : public PaletteDialogStandIn {
+class TintDialog : public PaletteDialog {
     Q_OBJECT
 
 public:
     TintDialog(QWidget* parent, QSqlDatabase* settingsDb, const Palette<unsigned int>& source,
         const std::set<int>& selection);
 
+    void recompute(bool force) override;
+    QString getSettingsName() const override { return QStringLiteral("tint"); }
+    QString getSettings() const override { return rows_.write(); }
+    bool setSettings(const std::vector<KeyValue>& settings) override;
+
+    const QColor& tintColor() const { return color_; }
+
+    ColorPushButton* colorButton = nullptr;
+    QCombinedSliderSpin* opacity = nullptr;
+
+public slots:
+    /// The value slot of the opacity control and of "Selected only".
+    void valueChanged(int value);
+    /// Runs the colour dialog on the tint colour.
+    void setColor();
+    /// The colour dialog's live choice: previews it without marking the
+    /// settings changed.
+    void currentColorChanged(const QColor& col);
+
 private:
-    QSqlDatabase* settingsDb_;
-    std::set<int> selection_;
+    QColor color_;
+    Palette<unsigned int> source_;
+    SettingsRows rows_;
 };

@@ -4,10 +4,17 @@
 #include "huemill/dialogs/PaletteDialog.h"
 
 #include "PaletteDialogTestSupport.h"
+#include "huemill/pal_gen/ColorInterpolationDialog.h"
 #include "huemill/pal_gen/CosPaletteDialog.h"
+#include "huemill/pal_gen/PatternDialog.h"
+#include "huemill/pal_gen/PersianRasterDialog.h"
 #include "huemill/pal_manip/BlurDialog.h"
 #include "huemill/pal_manip/BrightnessContrastDialog.h"
 #include "huemill/pal_manip/ComponentManipDialog.h"
+#include "huemill/pal_manip/GradientTintDialog.h"
+#include "huemill/pal_manip/PaletteSizeDialog.h"
+#include "huemill/pal_manip/ShiftOrderDialog.h"
+#include "huemill/pal_manip/TintDialog.h"
 #include "huemill/pal_manip/HueSaturationValueDialog.h"
 #include "huemill/pal_manip/BrightnessContrast.h"
 #include "huemill/pal_manip/SharpenDialog.h"
@@ -26,7 +33,8 @@ namespace {
 typedef RGBAColor<unsigned int> Colour;
 
 const QStringList kKinds = {"cosini", "brightness_contrast", "hue_saturation_value",
-    "component_manipulation", "sharpen", "blur"};
+    "component_manipulation", "sharpen", "blur", "interpolation", "tint", "gradienttint",
+    "pattern_generation", "persian_raster", "shift_order", "set_palette_size"};
 
 Palette<unsigned int> threeEntries()
 {
@@ -291,6 +299,53 @@ TEST_F(PaletteDialogTest, DialogClassesTable)
                 return std::make_unique<BlurDialog>(nullptr, nullptr, source, std::set<int> {0});
             },
             "Blur palette", "blur", {}, true},
+        {"ColorInterpolationDialog",
+            [] { return std::make_unique<ColorInterpolationDialog>(nullptr, nullptr, 1024); },
+            "Generate palette by interpolation", "interpolation",
+            {"Predefined #1", "Predefined #2", "Predefined #3", "Predefined #4", "Predefined #5",
+                "Predefined #6", "Predefined #7", "Predefined #8", "Predefined #9",
+                "Predefined #10"},
+            false},
+        {"TintDialog",
+            [&] {
+                return std::make_unique<TintDialog>(nullptr, nullptr, source, std::set<int> {0});
+            },
+            "Tint", "tint", {"Predefined #1", "Predefined #2", "Predefined #3", "Predefined #4"},
+            true},
+        {"GradientTintDialog",
+            [&] {
+                return std::make_unique<GradientTintDialog>(
+                    nullptr, nullptr, source, std::set<int> {0});
+            },
+            "Gradient tint", "gradienttint",
+            {"Predefined #1", "Predefined #2", "Predefined #3", "Predefined #4", "Predefined #5",
+                "Predefined #6", "Predefined #7"},
+            true},
+        {"PatternDialog",
+            [&] {
+                return std::make_unique<PatternDialog>(
+                    nullptr, nullptr, source, Colour(0, 0, 0, 65535), false, 1024);
+            },
+            "Pattern-based palette generation", "pattern_generation",
+            {"Predefined #1", "Predefined #2", "Predefined #3", "Predefined #4", "Predefined #5",
+                "Predefined #6", "Predefined #7", "Predefined #8", "Predefined #9",
+                "Predefined #10", "Predefined #11"},
+            false},
+        {"PersianRasterDialog",
+            [&] { return std::make_unique<PersianRasterDialog>(nullptr, nullptr, source, 1024); },
+            "Persian raster", "persian_raster",
+            {"Predefined #1", "Predefined #2", "Predefined #3", "Predefined #4", "Predefined #5",
+                "Predefined #6", "Predefined #7", "Predefined #8", "Predefined #9"},
+            false},
+        {"ShiftOrderDialog",
+            [&] { return std::make_unique<ShiftOrderDialog>(nullptr, nullptr, source); },
+            "Shift order", "shift_order", {}, false},
+        {"PaletteSizeDialog",
+            [&] {
+                return std::make_unique<PaletteSizeDialog>(
+                    nullptr, nullptr, source, Colour(0, 0, 0, 65535), 1024);
+            },
+            "Resize the palette", "set_palette_size", {}, false},
     };
     for (const DialogRow& row : rows) {
         SCOPED_TRACE(row.className);

@@ -2,17 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/PaletteBuilders.h"
 #include "utils/color/ColorModel.h"
 
 namespace {
 
 typedef RGBAColor<unsigned int> Colour;
-
-// A colour as chosen in 8 bits.
-Colour rgb8(unsigned int rgb)
-{
-    return Colour(((rgb >> 16) & 0xFF) << 8, ((rgb >> 8) & 0xFF) << 8, (rgb & 0xFF) << 8, 65535);
-}
+using hmtest::rgb24;
 
 Palette<unsigned int> greys(int n)
 {
@@ -25,8 +21,8 @@ Palette<unsigned int> greys(int n)
 GradientTintParams redToBlue(int begin, int end)
 {
     GradientTintParams g;
-    g.beginColour = rgb8(0xff0000);
-    g.endColour = rgb8(0x0000ff);
+    g.beginColour = rgb24(0xff0000);
+    g.endColour = rgb24(0x0000ff);
     g.beginOpacity = 100;
     g.endOpacity = 100;
     g.model = CM_RGB;
@@ -58,7 +54,7 @@ TEST(TintTest, OneColourTable)
         {{0, 0, 0, 65535}, 0xacf9ff, 25, {11008, 15936, 16320, 65535}},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(tint(one(row.in), rgb8(row.tint), row.opacity, {}).colors[0], row.out)
+        EXPECT_EQ(tint(one(row.in), rgb24(row.tint), row.opacity, {}).colors[0], row.out)
             << std::hex << row.tint << std::dec << " at " << row.opacity;
 }
 
@@ -66,12 +62,12 @@ TEST(TintTest, SelectionLimitsTheTint)
 {
     Palette<unsigned int> source = greys(3);
     source.setHint(Palette<unsigned int>::HINT_NAME, "n");
-    const Palette<unsigned int> out = tint(source, rgb8(0xffffff), 100, {2});
+    const Palette<unsigned int> out = tint(source, rgb24(0xffffff), 100, {2});
     EXPECT_EQ(out.colors[0], source.colors[0]);
     EXPECT_EQ(out.colors[1], source.colors[1]);
     EXPECT_EQ(out.colors[2], Colour(65280, 65280, 65280, 65535));
     EXPECT_TRUE(out.hints.empty());
-    EXPECT_TRUE(tint(Palette<unsigned int>(), rgb8(0), 50, {}).colors.empty());
+    EXPECT_TRUE(tint(Palette<unsigned int>(), rgb24(0), 50, {}).colors.empty());
 }
 
 TEST(GradientTintTest, RgbGradientOverTheWholePalette)
@@ -117,10 +113,10 @@ TEST(GradientTintTest, OneEntryGetsTheBeginColourAtTheBeginOpacity)
     g.endOpacity = 90;
     const Palette<unsigned int> out = gradientTint(one(Colour(0, 0, 0, 65535)), g, {});
     ASSERT_EQ(out.colors.size(), 1u);
-    EXPECT_EQ(out.colors[0], Colour::interpolate(Colour(0, 0, 0, 65535), rgb8(0xff0000), 0.4));
+    EXPECT_EQ(out.colors[0], Colour::interpolate(Colour(0, 0, 0, 65535), rgb24(0xff0000), 0.4));
     // A range of one index tints it with the begin colour, without dividing by 0.
     EXPECT_EQ(
-        gradientTint(one(Colour(0, 0, 0, 65535)), redToBlue(0, 0), {}).colors[0], rgb8(0xff0000));
+        gradientTint(one(Colour(0, 0, 0, 65535)), redToBlue(0, 0), {}).colors[0], rgb24(0xff0000));
 }
 
 TEST(GradientTintTest, ModelOfTheInterpolationAndAGivenTintList)
@@ -141,10 +137,10 @@ TEST(GradientTintTest, ModelOfTheInterpolationAndAGivenTintList)
     // The tints may come from elsewhere (one per entry); a short list leaves
     // the entries beyond it unchanged.
     Palette<unsigned int> tints;
-    tints.colors.push_back(rgb8(0x00ff00));
+    tints.colors.push_back(rgb24(0x00ff00));
     const Palette<unsigned int> source = greys(3);
     const Palette<unsigned int> out = gradientTint(source, redToBlue(0, 2), tints, {});
-    EXPECT_EQ(out.colors[0], rgb8(0x00ff00));
+    EXPECT_EQ(out.colors[0], rgb24(0x00ff00));
     EXPECT_EQ(out.colors[1], source.colors[1]);
     EXPECT_EQ(out.colors[2], source.colors[2]);
 }

@@ -55,7 +55,8 @@ Palette<unsigned int> ColorTicksBar::getPalette() const
     return makePalette(ticks, int(outputSize));
 }
 
-Palette<unsigned int> ColorTicksBar::makePalette(const std::vector<Tick>& ticks, int n)
+Palette<unsigned int> ColorTicksBar::makePalette(
+    const std::vector<Tick>& ticks, int n, size_t limit)
 {
     typedef RGBAColor<unsigned int> Colour;
     Palette<unsigned int> palette;
@@ -72,6 +73,8 @@ Palette<unsigned int> ColorTicksBar::makePalette(const std::vector<Tick>& ticks,
             const ComponentVector b = Colour::toColorModel(colour, previousModel);
             const int64_t m = end - previousEnd;
             for (int64_t k = 0; k < m; ++k) {
+                if (palette.colors.size() >= limit)
+                    return palette;
                 double t = 0.0;
                 if (previousInterpolation == 0)
                     t = double(k) / double(m);
@@ -86,7 +89,8 @@ Palette<unsigned int> ColorTicksBar::makePalette(const std::vector<Tick>& ticks,
         previousInterpolation = tick.interpolation;
         previousEnd = end;
     }
-    palette.colors.push_back(previous);
+    if (palette.colors.size() < limit)
+        palette.colors.push_back(previous);
     return palette;
 }
 

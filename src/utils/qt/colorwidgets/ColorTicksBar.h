@@ -12,6 +12,7 @@
 #include <QPoint>
 
 #include <cstddef>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -54,7 +55,10 @@ public:
     Palette<unsigned int> getPalette() const;
     /// The palette that the ticks describe on a 256-step scale, stretched to
     /// n entries per 256 steps: entry count is the last tick's end plus one.
-    static Palette<unsigned int> makePalette(const std::vector<Tick>& ticks, int n);
+    /// At most limit entries are made: the palette stops there (positions and
+    /// sizes come from settings texts, so a caller bounds the result).
+    static Palette<unsigned int> makePalette(
+        const std::vector<Tick>& ticks, int n, size_t limit = std::numeric_limits<size_t>::max());
     /// Index of the tick within the hit radius of (x, y), or -1; with insert,
     /// a miss inserts a tick with a random opaque colour there.
     int pickTick(int x, int y, bool insert);

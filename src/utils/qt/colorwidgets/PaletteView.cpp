@@ -27,6 +27,12 @@ const QRgb SELECTION_FRAME = 0xFFFFFF00u;
 
 qint64 clampToInt(qint64 v) { return std::max<qint64>(0, std::min<qint64>(v, INT_MAX)); }
 
+// The largest image a view draws, in pixels (256 MiB of RGBA; the view also
+// keeps a pixmap copy). Cell sizes and gaps come from spin boxes and
+// settings texts, and every step renders again: a larger grid gives a null
+// image instead of an allocation of up to 2 GB.
+const qint64 MAX_IMAGE_PIXELS = qint64(1) << 26;
+
 // Fills a rectangle of an RGBA8888 image, clipped to the image.
 void fillRect(QImage& img, qint64 x0, qint64 y0, qint64 w, qint64 h, QRgb px)
 {
@@ -198,7 +204,10 @@ void PaletteView::render(const Palette<unsigned int>& palette)
     const qint64 height
         = clampToInt(qint64(marginTop) + rows * cellHeight + (rows - 1) * vGap + marginBottom);
 
-    image.reset(new QImage(int(width), int(height), QImage::Format_RGBA8888));
+    if (width * height > MAX_IMAGE_PIXELS)
+        image.reset(new QImage());
+    else
+        image.reset(new QImage(int(width), int(height), QImage::Format_RGBA8888));
     if (!image->isNull()) {
         image->fill(background);
         const qint64 stepX = qint64(cellWidth) + hGap;

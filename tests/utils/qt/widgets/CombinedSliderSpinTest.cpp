@@ -152,10 +152,11 @@ TEST(CombinedSliderSpinTest, SetEnabledAndSetTextReachTheParts)
     w.setText("Zoom:");
     EXPECT_EQ(p.label->text(), "Zoom:");
 
-    // Connected by name, as a check box enables a dialog's control, the
-    // widget's own slot is the one that runs.
+    // Connected as a check box enables a dialog's control, the widget's own
+    // slot is the one that runs (QWidget::setEnabled would disable the whole
+    // widget).
     QCheckBox box;
-    QObject::connect(&box, SIGNAL(toggled(bool)), &w, SLOT(setEnabled(bool)));
+    QObject::connect(&box, &QCheckBox::toggled, &w, &QCombinedSliderSpin::setEnabled);
     box.setChecked(true);
     box.setChecked(false);
     EXPECT_FALSE(p.spin->isEnabled());

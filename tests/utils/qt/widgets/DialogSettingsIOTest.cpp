@@ -1,17 +1,20 @@
 // The settings bar with a small fake settings dialog of the kind "testkind",
 // whose presets 1 and 2 are test resources (preset 3 is missing on purpose),
 // a temporary SQLite database and a private QSettings folder per test.
-// Questions and messages go through scripted prompts, except in the last
-// tests, which answer Qt's real modal boxes from a timer.
+// Questions and messages go through recording prompts, except in the last
+// tests, which answer Qt's real modal boxes with modal responders.
 #include "utils/qt/widgets/DialogSettingsIO.h"
 
+#include "support/ModalResponder.h"
+#include "support/RecordingPrompts.h"
+#include "support/TempDir.h"
 #include "utils/qt/widgets/SettingsRows.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,20 +24,19 @@
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTextCodec>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using KeyValue = DialogSettingsIO::KeyValue;
 using Pairs = std::vector<KeyValue>;
+using hmtest::Prompt;
+using hmtest::PromptKind;
 
 namespace {
 
@@ -107,63 +109,27 @@ public:
     int applied = 0;
 };
 
-struct Box {
-    QString title;
-    QString text;
-    bool operator==(const Box& o) const { return title == o.title && text == o.text; }
-};
-
-std::ostream& operator<<(std::ostream& os, const Box& b)
+// The prompts the bar asks, as RecordingPrompts records them.
+Prompt textAsk(const QString& title, const QString& label)
 {
-    return os << "[" << b.title.toStdString() << " / " << b.text.toStdString() << "]";
+    return {PromptKind::Text, title, label};
 }
-
-class ScriptedPrompts : public DialogSettingsIO::Prompts {
-public:
-    QString getText(QWidget*, const QString& title, const QString& label, bool* ok) override
-    {
-        asked.push_back({title, label});
-        std::optional<QString> answer;
-        if (!answers.empty()) {
-            answer = answers.front();
-            answers.pop_front();
-        }
-        *ok = answer.has_value();
-        return answer.value_or(QString());
-    }
-    QMessageBox::StandardButton question(
-        QWidget*, const QString& title, const QString& text) override
-    {
-        questions.push_back({title, text});
-        return questionAnswer;
-    }
-    void critical(QWidget* parent, const QString& title, const QString& text) override
-    {
-        boxParent = parent;
-        boxes.push_back({title, text});
-    }
-    QString getSaveFileName(
-        QWidget*, const QString& caption, const QString& dir, const QString& filter) override
-    {
-        fileAsks.push_back({caption, filter});
-        startDirs.push_back(dir);
-        return fileAnswer;
-    }
-    QString getOpenFileName(
-        QWidget*, const QString& caption, const QString& dir, const QString& filter) override
-    {
-        fileAsks.push_back({caption, filter});
-        startDirs.push_back(dir);
-        return fileAnswer;
-    }
-
-    std::deque<std::optional<QString>> answers;
-    QMessageBox::StandardButton questionAnswer = QMessageBox::Yes;
-    QString fileAnswer;
-    std::vector<Box> asked, questions, boxes, fileAsks;
-    std::vector<QString> startDirs;
-    QWidget* boxParent = nullptr;
-};
+Prompt questionBox(const QString& title, const QString& text)
+{
+    return {PromptKind::Question, title, text};
+}
+Prompt criticalBox(const QString& title, const QString& text)
+{
+    return {PromptKind::Critical, title, text};
+}
+Prompt saveAsk(const QString& caption, const QString& filter)
+{
+    return {PromptKind::SaveFileName, caption, filter};
+}
+Prompt openAsk(const QString& caption, const QString& filter)
+{
+    return {PromptKind::OpenFileName, caption, filter};
+}
 
 QPushButton* button(DialogSettingsIO* bar, const QString& toolTip)
 {
@@ -208,14 +174,13 @@ class DialogSettingsIOTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(tmp.isValid());
         // Each test gets its own settings store (tests run in parallel).
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path() + "/config");
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path() + "/config");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmpPath() + "/config");
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmpPath() + "/config");
         QSettings().clear();
 
         db = QSqlDatabase::addDatabase("QSQLITE", "settings_test");
-        db.setDatabaseName(tmp.path() + "/huemill.db");
+        db.setDatabaseName(tmpPath() + "/huemill.db");
         ASSERT_TRUE(db.open());
         QSqlQuery create(db);
         ASSERT_TRUE(create.exec("CREATE TABLE IF NOT EXISTS `settings` (dialog text, version text, "
@@ -271,9 +236,26 @@ protected:
         return d;
     }
 
-    QTemporaryDir tmp;
+    // The test's own folder, without "/" at its end.
+    QString tmpPath() const { return QString::fromStdString(tmp.path()); }
+
+    // What the bar asked, by kind, in order.
+    std::vector<Prompt> asked() const { return prompts.of(PromptKind::Text); }
+    std::vector<Prompt> questions() const { return prompts.of(PromptKind::Question); }
+    std::vector<Prompt> boxes() const { return prompts.of(PromptKind::Critical); }
+    // Both file prompts, in order.
+    std::vector<Prompt> fileAsks() const
+    {
+        std::vector<Prompt> list;
+        for (const Prompt& p : prompts.prompts)
+            if (p.kind == PromptKind::SaveFileName || p.kind == PromptKind::OpenFileName)
+                list.push_back(p);
+        return list;
+    }
+
+    hmtest::TempDir tmp;
     QSqlDatabase db;
-    ScriptedPrompts prompts;
+    hmtest::RecordingPrompts prompts;
     std::vector<std::unique_ptr<FakeDialog>> dialogs;
 };
 
@@ -618,23 +600,23 @@ TEST_F(DialogSettingsIOTest, SaveToDatabase)
 {
     FakeDialog* d = open(2);
     d->color->setText("#0f0f0f"); // modified: entry 0
-    prompts.answers = {QString("evening")};
+    prompts.textAnswers = {QString("evening")};
     button(d->bar(), "Save to DB")->click();
 
-    ASSERT_EQ(prompts.asked.size(), 1u);
-    EXPECT_EQ(prompts.asked[0], Box({"Save settings to DB as...", "Name:"}));
-    EXPECT_TRUE(prompts.boxes.empty());
+    ASSERT_EQ(asked().size(), 1u);
+    EXPECT_EQ(asked()[0], textAsk("Save settings to DB as...", "Name:"));
+    EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(rows(), QStringList({"testkind|2.0.0|evening|color:#0f0f0f\nopacity:25\n"}));
     EXPECT_EQ(entries(d->bar()), QStringList({"", "evening", "Predefined #1", "Predefined #2"}));
     EXPECT_EQ(combo(d->bar())->currentIndex(), 0); // a modified dialog stays on entry 0
     EXPECT_EQ(d->color->text(), "#0f0f0f");
 
     // Cancel and an empty name end without a change.
-    prompts.answers = {std::nullopt, QString("")};
+    prompts.textAnswers = {std::nullopt, QString("")};
     button(d->bar(), "Save to DB")->click();
     button(d->bar(), "Save to DB")->click();
     EXPECT_EQ(rows().size(), 1);
-    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(DialogSettingsIOTest, SavingAnExistingNameIsRefusedPerKind)
@@ -643,16 +625,16 @@ TEST_F(DialogSettingsIOTest, SavingAnExistingNameIsRefusedPerKind)
     insert("otherkind", "dawn", "color:#000000\n");
     FakeDialog* d = open(0);
     d->settingsChanged();
-    prompts.answers = {QString("dusk"), QString("dawn")};
+    prompts.textAnswers = {QString("dusk"), QString("dawn")};
     button(d->bar(), "Save to DB")->click();
-    ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_EQ(prompts.boxes[0],
-        Box({"Could not save", "Could not save dusk to database.\nName already exists."}));
-    EXPECT_EQ(prompts.boxParent, d->bar());
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0],
+        criticalBox("Could not save", "Could not save dusk to database.\nName already exists."));
+    EXPECT_EQ(boxes()[0].parent, d->bar());
 
     d->settingsChanged();
     button(d->bar(), "Save to DB")->click(); // same name, other kind: accepted
-    EXPECT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(boxes().size(), 1u);
     EXPECT_EQ(rows().size(), 3);
     EXPECT_EQ(entries(d->bar()), QStringList({"", "dusk", "dawn"}));
 }
@@ -664,10 +646,10 @@ TEST_F(DialogSettingsIOTest, WithoutDatabaseOnlySavingReports)
     EXPECT_EQ(d->color->text(), "#acf9ff");
     EXPECT_EQ(entries(d->bar()), QStringList({"", "Predefined #1", "Predefined #2"}));
     d->settingsChanged();
-    prompts.answers = {QString("name")};
+    prompts.textAnswers = {QString("name")};
     button(d->bar(), "Save to DB")->click();
-    ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_EQ(prompts.boxes[0], Box({"Could not save", "Unable to save name to database."}));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0], criticalBox("Could not save", "Unable to save name to database."));
 
     // the same with no connection at all
     auto* none = make(1, {}, "testkind");
@@ -686,9 +668,9 @@ TEST_F(DialogSettingsIOTest, RemoveFromDatabase)
 
     prompts.questionAnswer = QMessageBox::No;
     button(d->bar(), "Remove from DB")->click();
-    ASSERT_EQ(prompts.questions.size(), 1u);
-    EXPECT_EQ(prompts.questions[0],
-        Box({"Remove from DB?", "Shall the selected setting be really removed?"}));
+    ASSERT_EQ(questions().size(), 1u);
+    EXPECT_EQ(questions()[0],
+        questionBox("Remove from DB?", "Shall the selected setting be really removed?"));
     EXPECT_EQ(rows().size(), 2);
 
     prompts.questionAnswer = QMessageBox::Yes;
@@ -698,7 +680,7 @@ TEST_F(DialogSettingsIOTest, RemoveFromDatabase)
     // the removed entry is gone: entry 1 is selected and applied
     EXPECT_EQ(combo(d->bar())->currentIndex(), 1);
     EXPECT_EQ(d->color->text(), "#010101");
-    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(DialogSettingsIOTest, RemovingAnEntryThatAnotherDialogRemoved)
@@ -707,13 +689,13 @@ TEST_F(DialogSettingsIOTest, RemovingAnEntryThatAnotherDialogRemoved)
     FakeDialog* stale = open(2);
     FakeDialog* other = open(2);
     button(other->bar(), "Remove from DB")->click();
-    ASSERT_TRUE(prompts.boxes.empty());
+    ASSERT_TRUE(boxes().empty());
     ASSERT_EQ(combo(stale->bar())->currentText(), "shared");
     button(stale->bar(), "Remove from DB")->click();
-    ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_EQ(prompts.boxes[0],
-        Box({"Could not remove",
-            "Unable to remove shared.\nThe entry was not found in the database."}));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0],
+        criticalBox("Could not remove",
+            "Unable to remove shared.\nThe entry was not found in the database."));
 }
 
 TEST_F(DialogSettingsIOTest, RemovingTheLastEntryWithoutPresetsLeavesNoEntry)
@@ -736,21 +718,22 @@ TEST_F(DialogSettingsIOTest, RenameInDatabase)
     FakeDialog* d = open(0);
     combo(d->bar())->setCurrentIndex(2); // "two"
 
-    prompts.answers = {QString("one")};
+    prompts.textAnswers = {QString("one")};
     button(d->bar(), "Rename in DB")->click();
-    ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_EQ(prompts.asked[0], Box({"Rename settings...", "Name:"}));
-    EXPECT_EQ(prompts.boxes[0],
-        Box({"Could not rename", "Unable to rename two.\nDestination name one already exists."}));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(asked()[0], textAsk("Rename settings...", "Name:"));
+    EXPECT_EQ(boxes()[0],
+        criticalBox(
+            "Could not rename", "Unable to rename two.\nDestination name one already exists."));
 
-    prompts.answers = {std::nullopt, QString()};
+    prompts.textAnswers = {std::nullopt, QString()};
     button(d->bar(), "Rename in DB")->click();
     button(d->bar(), "Rename in DB")->click();
-    EXPECT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(boxes().size(), 1u);
 
-    prompts.answers = {QString("three")};
+    prompts.textAnswers = {QString("three")};
     button(d->bar(), "Rename in DB")->click();
-    EXPECT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(boxes().size(), 1u);
     EXPECT_EQ(rows(),
         QStringList(
             {"testkind|2.0.0|one|color:#010101\n", "testkind|2.0.0|three|color:#020202\n"}));
@@ -764,14 +747,14 @@ TEST_F(DialogSettingsIOTest, RenamingAnEntryThatAnotherDialogRenamed)
     insert("testkind", "shared", "color:#0e0e0e\n");
     FakeDialog* stale = open(2);
     FakeDialog* other = open(2);
-    prompts.answers = {QString("moved"), QString("new")};
+    prompts.textAnswers = {QString("moved"), QString("new")};
     button(other->bar(), "Rename in DB")->click();
-    ASSERT_TRUE(prompts.boxes.empty());
+    ASSERT_TRUE(boxes().empty());
     button(stale->bar(), "Rename in DB")->click();
-    ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_EQ(prompts.boxes[0],
-        Box({"Could not rename",
-            "Unable to rename shared.\nThe entry was not found in the database."}));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0],
+        criticalBox("Could not rename",
+            "Unable to rename shared.\nThe entry was not found in the database."));
 }
 
 TEST_F(DialogSettingsIOTest, ReloadPicksUpEntriesOfOtherDialogs)
@@ -799,9 +782,9 @@ TEST_F(DialogSettingsIOTest, NamesWithQuotesAndSqlTextRoundTrip)
     for (int i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(names[i].toStdString());
         d->opacity->setValue(i + 1);
-        prompts.answers = {names[i]};
+        prompts.textAnswers = {names[i]};
         button(d->bar(), "Save to DB")->click();
-        EXPECT_TRUE(prompts.boxes.empty());
+        EXPECT_TRUE(boxes().empty());
         EXPECT_EQ(d->bar()->loadFromDB(names[i]),
             QString("testkind 2.0.0\ncolor:#000000\nopacity:%1\n").arg(i + 1));
     }
@@ -816,9 +799,9 @@ TEST_F(DialogSettingsIOTest, NamesWithQuotesAndSqlTextRoundTrip)
         combo(d->bar())->setCurrentIndex(index);
         EXPECT_EQ(d->opacity->value(), i + 1);
         const QString renamed = names[(i + 1) % names.size()] + "'";
-        prompts.answers = {renamed};
+        prompts.textAnswers = {renamed};
         button(d->bar(), "Rename in DB")->click();
-        EXPECT_TRUE(prompts.boxes.empty());
+        EXPECT_TRUE(boxes().empty());
         EXPECT_EQ(d->bar()->loadFromDB(names[i]), "");
         EXPECT_NE(d->bar()->loadFromDB(renamed), "");
     }
@@ -826,7 +809,7 @@ TEST_F(DialogSettingsIOTest, NamesWithQuotesAndSqlTextRoundTrip)
     while (combo(d->bar())->count() > 1) {
         const QString current = combo(d->bar())->currentText();
         button(d->bar(), "Remove from DB")->click();
-        ASSERT_TRUE(prompts.boxes.empty()) << current.toStdString();
+        ASSERT_TRUE(boxes().empty()) << current.toStdString();
         EXPECT_EQ(d->bar()->loadFromDB(current), "");
     }
     EXPECT_TRUE(rows().isEmpty());
@@ -855,25 +838,25 @@ TEST_F(DialogSettingsIOTest, ExportWritesAUtf8SettingsFile)
     Latin1Locale latin1;
     FakeDialog* d = open(0);
     d->color->setText("Grün ✓");
-    QDir(tmp.path()).mkdir("out");
-    const QString path = tmp.path() + "/out/mine.txt";
+    QDir(tmpPath()).mkdir("out");
+    const QString path = tmpPath() + "/out/mine.txt";
     prompts.fileAnswer = path;
     button(d->bar(), "Save to file")->click();
 
-    ASSERT_EQ(prompts.fileAsks.size(), 1u);
-    EXPECT_EQ(prompts.fileAsks[0], Box({"Save settings as", "Settings (*.txt)"}));
-    EXPECT_EQ(prompts.startDirs[0], QDir::currentPath());
-    EXPECT_TRUE(prompts.boxes.empty());
+    ASSERT_EQ(fileAsks().size(), 1u);
+    EXPECT_EQ(fileAsks()[0], saveAsk("Save settings as", "Settings (*.txt)"));
+    EXPECT_EQ(fileAsks()[0].dir, QDir::currentPath());
+    EXPECT_TRUE(boxes().empty());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(
         f.readAll(), QByteArray("testkind 2.0.0\ncolor:Gr\xc3\xbcn \xe2\x9c\x93\nopacity:0\n"));
-    EXPECT_EQ(QSettings().value("default_dir__testkind").toString(), tmp.path() + "/out");
+    EXPECT_EQ(QSettings().value("default_dir__testkind").toString(), tmpPath() + "/out");
 
     // The next file dialog starts in the remembered folder.
     prompts.fileAnswer.clear();
     button(d->bar(), "Save to file")->click();
-    EXPECT_EQ(prompts.startDirs[1], tmp.path() + "/out");
+    EXPECT_EQ(fileAsks()[1].dir, tmpPath() + "/out");
 }
 
 TEST_F(DialogSettingsIOTest, FailedExportWriteIsReportedAndNotRemembered)
@@ -883,30 +866,30 @@ TEST_F(DialogSettingsIOTest, FailedExportWriteIsReportedAndNotRemembered)
     FakeDialog* d = open(0);
     prompts.fileAnswer = "/dev/full";
     button(d->bar(), "Save to file")->click();
-    ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_EQ(prompts.boxes[0],
-        Box({QGuiApplication::applicationDisplayName(), "Cannot save /dev/full."}));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0],
+        criticalBox(QGuiApplication::applicationDisplayName(), "Cannot save /dev/full."));
     EXPECT_FALSE(QSettings().contains("default_dir__testkind"));
 }
 
 TEST_F(DialogSettingsIOTest, ExportToAFileThatCannotBeOpened)
 {
     FakeDialog* d = open(0);
-    const QString path = tmp.path() + "/missing/folder/x.txt";
+    const QString path = tmpPath() + "/missing/folder/x.txt";
     prompts.fileAnswer = path;
     button(d->bar(), "Save to file")->click();
-    ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_EQ(prompts.boxes[0],
-        Box({QGuiApplication::applicationDisplayName(),
-            "Cannot save " + QDir::toNativeSeparators(path) + "."}));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0],
+        criticalBox(QGuiApplication::applicationDisplayName(),
+            "Cannot save " + QDir::toNativeSeparators(path) + "."));
     EXPECT_FALSE(QSettings().contains("default_dir__testkind"));
 }
 
 TEST_F(DialogSettingsIOTest, ImportReadsUtf8AndRemembersTheFolder)
 {
     Latin1Locale latin1;
-    QDir(tmp.path()).mkdir("in");
-    const QString path = tmp.path() + "/in/s.txt";
+    QDir(tmpPath()).mkdir("in");
+    const QString path = tmpPath() + "/in/s.txt";
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("testkind 2.0.0\r\ncolor:Gr\xc3\xbcn \xe2\x9c\x93\r\nopacity:61\r\n");
@@ -915,12 +898,12 @@ TEST_F(DialogSettingsIOTest, ImportReadsUtf8AndRemembersTheFolder)
     FakeDialog* d = open(0);
     prompts.fileAnswer = path;
     button(d->bar(), "Read from file")->click();
-    ASSERT_EQ(prompts.fileAsks.size(), 1u);
-    EXPECT_EQ(prompts.fileAsks[0], Box({"Open settings", "Settings (*.txt)"}));
-    EXPECT_TRUE(prompts.boxes.empty());
+    ASSERT_EQ(fileAsks().size(), 1u);
+    EXPECT_EQ(fileAsks()[0], openAsk("Open settings", "Settings (*.txt)"));
+    EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(d->color->text(), QString::fromUtf8("Gr\xc3\xbcn \xe2\x9c\x93"));
     EXPECT_EQ(d->opacity->value(), 61);
-    EXPECT_EQ(QSettings().value("default_dir__testkind").toString(), tmp.path() + "/in");
+    EXPECT_EQ(QSettings().value("default_dir__testkind").toString(), tmpPath() + "/in");
 }
 
 TEST_F(DialogSettingsIOTest, ExportedFileImportsBack)
@@ -928,20 +911,20 @@ TEST_F(DialogSettingsIOTest, ExportedFileImportsBack)
     FakeDialog* d = open(0);
     d->color->setText("#fedcba");
     d->opacity->setValue(12);
-    prompts.fileAnswer = tmp.path() + "/round.txt";
+    prompts.fileAnswer = tmpPath() + "/round.txt";
     button(d->bar(), "Save to file")->click();
 
     FakeDialog* other = make(0);
     button(other->bar(), "Read from file")->click();
     EXPECT_EQ(other->color->text(), "#fedcba");
     EXPECT_EQ(other->opacity->value(), 12);
-    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(DialogSettingsIOTest, ImportIgnoresAnotherKindsFile)
 {
-    QDir(tmp.path()).mkdir("foreign");
-    const QString path = tmp.path() + "/foreign/tint.txt";
+    QDir(tmpPath()).mkdir("foreign");
+    const QString path = tmpPath() + "/foreign/tint.txt";
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("tint 2.0.0\ncolor:#acf9ff\nopacity:25\nsel_only:1\n");
@@ -951,7 +934,7 @@ TEST_F(DialogSettingsIOTest, ImportIgnoresAnotherKindsFile)
     const int applied = d->applied;
     prompts.fileAnswer = path;
     button(d->bar(), "Read from file")->click();
-    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(d->applied, applied);
     EXPECT_FALSE(QSettings().contains("default_dir__testkind"));
 }
@@ -959,36 +942,20 @@ TEST_F(DialogSettingsIOTest, ImportIgnoresAnotherKindsFile)
 TEST_F(DialogSettingsIOTest, ImportOfAFileThatCannotBeOpened)
 {
     FakeDialog* d = open(0);
-    const QString path = tmp.path() + "/nothing.txt";
+    const QString path = tmpPath() + "/nothing.txt";
     prompts.fileAnswer = path;
     button(d->bar(), "Read from file")->click();
-    ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_EQ(prompts.boxes[0],
-        Box({QGuiApplication::applicationDisplayName(),
-            "Cannot save " + QDir::toNativeSeparators(path) + "."}));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0],
+        criticalBox(QGuiApplication::applicationDisplayName(),
+            "Cannot save " + QDir::toNativeSeparators(path) + "."));
 
     prompts.fileAnswer.clear(); // no file chosen: nothing happens
     button(d->bar(), "Read from file")->click();
-    EXPECT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(boxes().size(), 1u);
 }
 
-// --- Qt's own boxes, answered from a timer ----------------------------------
-
-// Runs `answer` on the next modal widget that appears.
-void answerNextModal(std::function<void(QWidget*)> answer)
-{
-    auto* timer = new QTimer();
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        answer(modal);
-    });
-    timer->start();
-}
+// --- Qt's own boxes, answered by modal responders ---------------------------
 
 TEST_F(DialogSettingsIOTest, RealInputDialogAndMessageBox)
 {
@@ -999,26 +966,25 @@ TEST_F(DialogSettingsIOTest, RealInputDialogAndMessageBox)
     d->settingsChanged();
 
     QString title, label;
-    answerNextModal([&](QWidget* w) {
-        auto* input = qobject_cast<QInputDialog*>(w);
-        ASSERT_NE(input, nullptr);
-        title = input->windowTitle();
-        label = input->labelText();
-        input->setTextValue("taken");
-        // The duplicate name is refused with a critical box next.
-        answerNextModal([](QWidget* w2) {
-            auto* box = qobject_cast<QMessageBox*>(w2);
-            ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->windowTitle(), "Could not save");
-            EXPECT_EQ(box->text(), "Could not save taken to database.\nName already exists.");
-            EXPECT_EQ(box->icon(), QMessageBox::Critical);
-            EXPECT_EQ(box->buttons().size(), 1);
-            EXPECT_EQ(box->standardButton(box->buttons().first()), QMessageBox::Ok);
-            box->accept();
-        });
-        input->accept();
+    hmtest::ModalResponder<QInputDialog> input([&](QInputDialog* dialog) {
+        title = dialog->windowTitle();
+        label = dialog->labelText();
+        dialog->setTextValue("taken");
+        dialog->accept();
+    });
+    // The duplicate name is refused with a critical box next.
+    hmtest::ModalResponder<QMessageBox> refusal([&input](QMessageBox* box) {
+        EXPECT_TRUE(input.answered());
+        EXPECT_EQ(box->windowTitle(), "Could not save");
+        EXPECT_EQ(box->text(), "Could not save taken to database.\nName already exists.");
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        EXPECT_EQ(box->buttons().size(), 1);
+        EXPECT_EQ(box->standardButton(box->buttons().first()), QMessageBox::Ok);
+        box->accept();
     });
     button(d->bar(), "Save to DB")->click();
+    EXPECT_TRUE(input.answered());
+    EXPECT_TRUE(refusal.answered());
     EXPECT_EQ(title, "Save settings to DB as...");
     EXPECT_EQ(label, "Name:");
     EXPECT_EQ(rows().size(), 1);
@@ -1030,15 +996,14 @@ TEST_F(DialogSettingsIOTest, RealRemovalQuestion)
     DialogSettingsIO::setPrompts(nullptr);
     FakeDialog* d = open(0);
     d->show();
-    answerNextModal([](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        ASSERT_NE(box, nullptr);
+    hmtest::ModalResponder<QMessageBox> answer([](QMessageBox* box) {
         EXPECT_EQ(box->windowTitle(), "Remove from DB?");
         EXPECT_EQ(box->text(), "Shall the selected setting be really removed?");
         EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
         box->button(QMessageBox::No)->click();
     });
     button(d->bar(), "Remove from DB")->click();
+    EXPECT_TRUE(answer.answered());
     EXPECT_EQ(rows().size(), 1);
 }
 

@@ -1,23 +1,21 @@
 // The prompts seam: which prompts the program shows, the short forms the
 // settings bar uses, and a few of Qt's real dialogs behind the defaults,
-// answered from a timer.
+// answered by modal responders.
 #include "utils/qt/widgets/Prompts.h"
 
+#include "support/ModalResponder.h"
+#include "support/TempDir.h"
 #include "utils/qt/widgets/DialogSettingsIO.h"
 
-#include <QApplication>
 #include <QColorDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -61,33 +59,6 @@ public:
 class PromptsTest : public ::testing::Test {
 protected:
     void TearDown() override { Prompts::setCurrent(nullptr); }
-
-    // Runs `answer` on the next modal widget, then closes that widget if the
-    // answer left it open, so a failed check ends the test instead of
-    // hanging it.
-    void answerNextModal(std::function<void(QWidget*)> answer)
-    {
-        auto* timer = new QTimer(&timers);
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr)
-                return;
-            timer->stop();
-            QPointer<QWidget> open(modal);
-            answer(modal);
-            if (open && open->isVisible()) {
-                ADD_FAILURE() << "the modal widget was left open";
-                if (auto* dialog = qobject_cast<QDialog*>(open.data()))
-                    dialog->reject();
-                else
-                    open->close();
-            }
-        });
-        timer->start();
-    }
-
-    QObject timers; // deletes the timers with the test
 };
 
 TEST_F(PromptsTest, CurrentPromptsAreProcessWide)
@@ -158,9 +129,7 @@ TEST_F(PromptsTest, MessageBoxesOfTheFourKinds)
     Prompts& prompts = Prompts::current();
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(c.kind);
-        answerNextModal([&c](QWidget* w) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            ASSERT_NE(box, nullptr);
+        hmtest::ModalResponder<QMessageBox> answer([&c](QMessageBox* box) {
             EXPECT_EQ(box->icon(), c.icon);
             EXPECT_EQ(box->windowTitle(), "Size warning");
             EXPECT_EQ(box->text(), "Please note\nthat it is big.");
@@ -179,79 +148,84 @@ TEST_F(PromptsTest, MessageBoxesOfTheFourKinds)
             result = prompts.warning(nullptr, title, text, c.buttons, c.defaultButton);
         else
             result = prompts.critical(nullptr, title, text, c.buttons, c.defaultButton);
+        EXPECT_TRUE(answer.answered());
         EXPECT_EQ(result, c.pressed);
     }
 }
 
 TEST_F(PromptsTest, FileNamesWithAPreselectedFilterReturnTheChosenOne)
 {
-    QTemporaryDir tmp;
-    ASSERT_TRUE(tmp.isValid());
+    hmtest::TempDir tmp;
+    const QString dir = QString::fromStdString(tmp.path());
+    const auto filePath
+        = [&tmp](const char* name) { return QString::fromStdString(tmp.path(name)); };
     for (const char* name : {"a.txt", "b.gpl"}) {
-        QFile f(tmp.filePath(name));
+        QFile f(filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     const QString filters = "Text (*.txt);;Palettes (*.gpl)";
     Prompts& prompts = Prompts::current();
 
     QString filter = "Palettes (*.gpl)";
-    answerNextModal([&](QWidget* w) {
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->windowTitle(), "Open palette");
-        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
-        EXPECT_EQ(dialog->directory().absolutePath(), QDir(tmp.path()).absolutePath());
-        EXPECT_EQ(dialog->selectedNameFilter(), "Palettes (*.gpl)");
-        dialog->selectNameFilter("Text (*.txt)");
-        typeFileName(dialog, tmp.filePath("a.txt"));
-        static_cast<QDialog*>(dialog)->accept(); // as the Open button does
-    });
-    EXPECT_EQ(prompts.getOpenFileName(nullptr, "Open palette", tmp.path(), filters, &filter),
-        tmp.filePath("a.txt"));
-    EXPECT_EQ(filter, "Text (*.txt)");
-
-    answerNextModal([&](QWidget* w) {
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->windowTitle(), "Save palette");
-        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-        EXPECT_EQ(dialog->selectedNameFilter(), "Text (*.txt)");
-        dialog->selectNameFilter("Palettes (*.gpl)");
-        typeFileName(dialog, tmp.filePath("new.gpl"));
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    EXPECT_EQ(prompts.getSaveFileName(nullptr, "Save palette", tmp.path(), filters, &filter),
-        tmp.filePath("new.gpl"));
-    EXPECT_EQ(filter, "Palettes (*.gpl)");
-
-    answerNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
-    EXPECT_EQ(prompts.getSaveFileName(nullptr, "Save palette", tmp.path(), filters, nullptr), "");
+    {
+        hmtest::ModalResponder<QFileDialog> answer([&](QFileDialog* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), "Open palette");
+            EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+            EXPECT_EQ(dialog->directory().absolutePath(), QDir(dir).absolutePath());
+            EXPECT_EQ(dialog->selectedNameFilter(), "Palettes (*.gpl)");
+            dialog->selectNameFilter("Text (*.txt)");
+            typeFileName(dialog, filePath("a.txt"));
+            static_cast<QDialog*>(dialog)->accept(); // as the Open button does
+        });
+        EXPECT_EQ(prompts.getOpenFileName(nullptr, "Open palette", dir, filters, &filter),
+            filePath("a.txt"));
+        EXPECT_TRUE(answer.answered());
+        EXPECT_EQ(filter, "Text (*.txt)");
+    }
+    {
+        hmtest::ModalResponder<QFileDialog> answer([&](QFileDialog* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), "Save palette");
+            EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+            EXPECT_EQ(dialog->selectedNameFilter(), "Text (*.txt)");
+            dialog->selectNameFilter("Palettes (*.gpl)");
+            typeFileName(dialog, filePath("new.gpl"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        EXPECT_EQ(prompts.getSaveFileName(nullptr, "Save palette", dir, filters, &filter),
+            filePath("new.gpl"));
+        EXPECT_TRUE(answer.answered());
+        EXPECT_EQ(filter, "Palettes (*.gpl)");
+    }
+    {
+        hmtest::ModalResponder<QFileDialog> answer([](QFileDialog* dialog) { dialog->reject(); });
+        EXPECT_EQ(prompts.getSaveFileName(nullptr, "Save palette", dir, filters, nullptr), "");
+        EXPECT_TRUE(answer.answered());
+    }
 }
 
 TEST_F(PromptsTest, ColourChoiceWithLivePreview)
 {
     Prompts& prompts = Prompts::current();
     std::vector<QColor> seen;
-    answerNextModal([](QWidget* w) {
-        auto* dialog = qobject_cast<QColorDialog*>(w);
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->windowTitle(), "Tint color");
-        EXPECT_EQ(dialog->currentColor(), QColor("#acf9ff"));
-        dialog->setCurrentColor(QColor("#102030"));
-        dialog->setCurrentColor(QColor("#405060"));
-        dialog->accept();
-    });
-    EXPECT_EQ(prompts.getColor(nullptr, QColor("#acf9ff"), "Tint color",
-                  [&seen](const QColor& c) { seen.push_back(c); }),
-        QColor("#405060"));
+    {
+        hmtest::ModalResponder<QColorDialog> answer([](QColorDialog* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), "Tint color");
+            EXPECT_EQ(dialog->currentColor(), QColor("#acf9ff"));
+            dialog->setCurrentColor(QColor("#102030"));
+            dialog->setCurrentColor(QColor("#405060"));
+            dialog->accept();
+        });
+        EXPECT_EQ(prompts.getColor(nullptr, QColor("#acf9ff"), "Tint color",
+                      [&seen](const QColor& c) { seen.push_back(c); }),
+            QColor("#405060"));
+        EXPECT_TRUE(answer.answered());
+    }
     EXPECT_EQ(seen, std::vector<QColor>({QColor("#102030"), QColor("#405060")}));
 
     // Cancelled, with or without a preview: the invalid colour.
     for (bool preview : {true, false}) {
         SCOPED_TRACE(preview);
-        answerNextModal([](QWidget* w) {
-            auto* dialog = qobject_cast<QColorDialog*>(w);
-            ASSERT_NE(dialog, nullptr);
+        hmtest::ModalResponder<QColorDialog> answer([](QColorDialog* dialog) {
             EXPECT_EQ(dialog->windowTitle(), "Begin");
             EXPECT_EQ(dialog->currentColor(), QColor(Qt::red));
             dialog->setCurrentColor(Qt::blue);
@@ -261,19 +235,19 @@ TEST_F(PromptsTest, ColourChoiceWithLivePreview)
         if (preview)
             callback = [](const QColor&) {};
         EXPECT_FALSE(prompts.getColor(nullptr, Qt::red, "Begin", callback).isValid());
+        EXPECT_TRUE(answer.answered());
     }
 }
 
 TEST_F(PromptsTest, PrintDialogOnThePrinter)
 {
     QPrinter printer;
-    answerNextModal([&printer](QWidget* w) {
-        auto* dialog = qobject_cast<QPrintDialog*>(w);
-        ASSERT_NE(dialog, nullptr);
+    hmtest::ModalResponder<QPrintDialog> answer([&printer](QPrintDialog* dialog) {
         EXPECT_EQ(dialog->printer(), &printer);
         dialog->reject();
     });
     EXPECT_FALSE(Prompts::current().print(nullptr, &printer));
+    EXPECT_TRUE(answer.answered());
 }
 
 } // namespace

@@ -2,22 +2,23 @@
 // its values, so any name or text round-trips and nothing else is touched.
 #include "utils/qt/widgets/SettingsTable.h"
 
+#include "support/TempDir.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
+#include <QString>
 #include <QVariant>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class SettingsTableTest : public ::testing::Test {
+class SettingsTableTest : public hmtest::TempDirTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(tmp.isValid());
         db = QSqlDatabase::addDatabase("QSQLITE", "settings_table_test");
-        db.setDatabaseName(tmp.path() + "/huemill.db");
+        db.setDatabaseName(QString::fromStdString(path("huemill.db")));
         ASSERT_TRUE(db.open());
         ASSERT_TRUE(QSqlQuery(db).exec(SettingsTable::createStatement()));
     }
@@ -41,7 +42,6 @@ protected:
         return list;
     }
 
-    QTemporaryDir tmp;
     QSqlDatabase db;
 };
 

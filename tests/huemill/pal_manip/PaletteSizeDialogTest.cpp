@@ -1,0 +1,235 @@
+// The palette size dialog: controls, the extension and reduction methods
+// through the dialog, settings and the default colour, driven on the
+// offscreen platform.
+#include "huemill/pal_manip/PaletteSizeDialog.h"
+
+#include "../dialogs/PaletteDialogTestSupport.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QSpinBox>
+
+namespace {
+
+typedef RGBAColor<unsigned int> Colour;
+
+const Colour D(0, 0, 65280, 65535);
+
+// Source entry i: a distinct opaque red.
+Colour s(int i) { return Colour(unsigned(256 * (i + 1)), 0, 0, 65535); }
+
+Palette<unsigned int> source(int n)
+{
+    Palette<unsigned int> p;
+    for (int i = 0; i < n; ++i)
+        p.colors.push_back(s(i));
+    p.hints[Palette<unsigned int>::HINT_NAME] = "source";
+    p.hints[Palette<unsigned int>::HINT_FILE] = "file";
+    return p;
+}
+
+class PaletteSizeDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { forgetLastSettings({"set_palette_size"}); }
+    void TearDown() override { forgetLastSettings({"set_palette_size"}); }
+};
+
+TEST_F(PaletteSizeDialogTest, ControlsAndFreshDialog)
+{
+    PaletteSizeDialog dialog(nullptr, nullptr, source(5), D, 1024);
+    EXPECT_EQ(dialog.windowTitle(), "Resize the palette");
+    EXPECT_EQ(barEntries(&dialog), QStringList {""});
+    QStringList labels;
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        labels << label->text();
+    for (const char* text : {"Extension method:", "Reduction method:", "Palette size:"})
+        EXPECT_TRUE(labels.contains(text)) << text;
+    QStringList extensions, reductions;
+    for (int i = 0; i < dialog.extensionMethod->count(); ++i)
+        extensions << dialog.extensionMethod->itemText(i);
+    for (int i = 0; i < dialog.reductionMethod->count(); ++i)
+        reductions << dialog.reductionMethod->itemText(i);
+    EXPECT_EQ(extensions,
+        (QStringList {"Stretch by interpolation", "Stretch by duplication",
+            "Stretch with background", "Append last", "Prepend first", "Center with first/last",
+            "Append background", "Prepend background", "Center with background"}));
+    EXPECT_EQ(reductions,
+        (QStringList {
+            "Nearest", "Average", "Prune back", "Prune front", "Prune sides", "Prune center"}));
+    EXPECT_EQ(dialog.size->minimum(), 1);
+    EXPECT_EQ(dialog.size->maximum(), 1024);
+    EXPECT_EQ(dialog.size->singleStep(), 64);
+    EXPECT_EQ(dialog.size->maximumWidth(), 100);
+    EXPECT_EQ(dialog.layout()->sizeConstraint(), QLayout::SetFixedSize);
+
+    // Nothing stored: the source size, both methods at 0, the source emitted.
+    EXPECT_EQ(dialog.size->value(), 5);
+    EXPECT_EQ(dialog.extensionMethod->currentIndex(), 0);
+    EXPECT_EQ(dialog.reductionMethod->currentIndex(), 0);
+    EXPECT_EQ(dialog.getSettings(),
+        "extension_method:0\nreduction_method:0\nsize:5\ndefault_color:#0000ff\n");
+    PaletteRecorder recorder(&dialog);
+    dialog.recompute(false);
+    ASSERT_EQ(recorder.count(), 1u);
+    EXPECT_EQ(recorder.last(), source(5));
+}
+
+TEST_F(PaletteSizeDialogTest, MethodsThroughTheDialog)
+{
+    const Colour a = s(0), b = s(1), c = s(2), d = s(3), e = s(4);
+    struct Row {
+        const char* what;
+        int n, size, extension, reduction;
+        std::vector<Colour> expected;
+        bool keepsHints;
+    } rows[] = {
+        {"duplication", 2, 4, 1, 0, {a, a, b, b}, false},
+        {"stretch with background", 2, 4, 2, 0, {a, D, D, b}, false},
+        {"append last", 2, 4, 3, 0, {a, b, b, b}, true},
+        {"prepend first", 2, 4, 4, 0, {a, a, a, b}, false},
+        {"center with first/last", 3, 6, 5, 0, {a, a, b, c, c, c}, false},
+        {"append background", 2, 4, 6, 0, {a, b, D, D}, true},
+        {"prepend background", 2, 4, 7, 0, {D, D, a, b}, false},
+        {"center with background", 3, 6, 8, 0, {D, a, b, c, D, D}, false},
+        {"nearest to 3", 5, 3, 0, 0, {a, c, e}, false},
+        {"nearest to 4", 5, 4, 0, 0, {a, b, c, e}, false},
+        {"nearest to 1", 5, 1, 0, 0, {a}, false},
+        {"prune back", 5, 2, 0, 2, {a, b}, false},
+        {"prune front", 5, 2, 0, 3, {d, e}, false},
+        {"prune sides", 7, 4, 0, 4, {s(1), s(2), s(3), s(4)}, false},
+        {"prune center", 7, 3, 0, 5, {s(0), s(5), s(6)}, false},
+        {"same size", 3, 3, 4, 4, {a, b, c}, true},
+        {"empty source, interpolation", 0, 3, 0, 0, {D, D, D}, false},
+        {"empty source, append background", 0, 2, 6, 0, {D, D}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PaletteSizeDialog dialog(nullptr, nullptr, source(row.n), D, 1024);
+        PaletteRecorder recorder(&dialog);
+        dialog.extensionMethod->setCurrentIndex(row.extension);
+        dialog.reductionMethod->setCurrentIndex(row.reduction);
+        dialog.size->setValue(row.size);
+        ASSERT_GE(recorder.count(), 1u);
+        EXPECT_EQ(recorder.last().colors, row.expected);
+        if (row.keepsHints)
+            EXPECT_EQ(recorder.last().hints, source(row.n).hints);
+        else
+            EXPECT_TRUE(recorder.last().hints.empty());
+        EXPECT_EQ(barCombo(&dialog)->currentIndex(), 0);
+    }
+}
+
+TEST_F(PaletteSizeDialogTest, InterpolationAndAverage)
+{
+    {
+        Palette<unsigned int> bw;
+        bw.colors = {Colour(0, 0, 0, 65535), Colour(65535, 65535, 65535, 65535)};
+        PaletteSizeDialog dialog(nullptr, nullptr, bw, D, 1024);
+        PaletteRecorder recorder(&dialog);
+        dialog.size->setValue(5);
+        std::vector<unsigned> values;
+        for (const Colour& c : recorder.last().colors)
+            values.push_back(c.g);
+        EXPECT_EQ(values, (std::vector<unsigned> {0, 16383, 32767, 49151, 65535}));
+    }
+    Palette<unsigned int> reds;
+    for (unsigned r : {0u, 30u, 60u, 90u, 120u})
+        reds.colors.emplace_back(r << 8, 0, 0, 40000);
+    struct Row {
+        int size;
+        std::vector<unsigned> expected;
+    } rows[] = {{3, {0, 2560, 17920}}, {4, {0, 0, 12800, 24320}}, {1, {0}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.size);
+        PaletteSizeDialog dialog(nullptr, nullptr, reds, D, 1024);
+        dialog.reductionMethod->setCurrentIndex(1);
+        PaletteRecorder recorder(&dialog);
+        dialog.size->setValue(row.size);
+        ASSERT_EQ(recorder.last().colors.size(), row.expected.size());
+        for (size_t i = 0; i < row.expected.size(); ++i)
+            EXPECT_EQ(recorder.last().colors[i], Colour(row.expected[i], 0, 0, 65535)) << i;
+    }
+}
+
+TEST_F(PaletteSizeDialogTest, SamplePositions)
+{
+    PaletteSizeDialog five(nullptr, nullptr, source(5), D, 1024);
+    EXPECT_EQ(five.samplePositions(3), (std::vector<double> {0, 2, 4}));
+    EXPECT_EQ(five.samplePositions(1), std::vector<double> {0});
+    PaletteSizeDialog many(nullptr, nullptr, source(1000), D, 1024);
+    const std::vector<double> p = many.samplePositions(37);
+    ASSERT_EQ(p.size(), 37u);
+    EXPECT_EQ(p.front(), 0.0);
+    EXPECT_EQ(p.back(), 999.0);
+    EXPECT_EQ(p[1], 999.0 / 36.0);
+}
+
+TEST_F(PaletteSizeDialogTest, SettingsAndTheDefaultColour)
+{
+    PaletteSizeDialog dialog(nullptr, nullptr, source(2), D, 1024);
+    PaletteRecorder recorder(&dialog);
+    ASSERT_TRUE(dialog.applySettingsText(
+        "set_palette_size 2.0.0\nextension_method:6\nsize:4\ndefault_color:#ff0000"));
+    ASSERT_EQ(recorder.count(), 1u);
+    EXPECT_EQ(recorder.last().colors,
+        (std::vector<Colour> {s(0), s(1), Colour(65280, 0, 0, 65280), Colour(65280, 0, 0, 65280)}));
+    EXPECT_EQ(dialog.getSettings(),
+        "extension_method:6\nreduction_method:0\nsize:4\ndefault_color:#ff0000\n");
+
+    ASSERT_TRUE(dialog.applySettingsText("set_palette_size 2.0.0\ndefault_color:zzz"));
+    EXPECT_EQ(dialog.defaultColor(), Colour(0, 0, 0, 65280));
+    EXPECT_EQ(recorder.last().colors[3], Colour(0, 0, 0, 65280));
+    EXPECT_EQ(dialog.getSettings(),
+        "extension_method:6\nreduction_method:0\nsize:4\ndefault_color:#000000\n");
+
+    // Refused texts change nothing.
+    recorder.clear();
+    for (const char* lines : {"size:x", "extension_method:", "reduction_method:1\nsize:3.5"}) {
+        SCOPED_TRACE(lines);
+        EXPECT_FALSE(dialog.applySettingsText(QString("set_palette_size 2.0.0\n") + lines));
+    }
+    EXPECT_EQ(recorder.count(), 0u);
+    EXPECT_EQ(dialog.reductionMethod->currentIndex(), 0);
+    EXPECT_EQ(dialog.size->value(), 4);
+
+    // Clamped sizes.
+    ASSERT_TRUE(dialog.applySettingsText("set_palette_size 2.0.0\nsize:5000"));
+    EXPECT_EQ(dialog.size->value(), 1024);
+    ASSERT_TRUE(dialog.applySettingsText("set_palette_size 2.0.0\nsize:0"));
+    EXPECT_EQ(dialog.size->value(), 1);
+}
+
+TEST_F(PaletteSizeDialogTest, MethodsOutsideTheListGiveAnEmptyPalette)
+{
+    struct Row {
+        const char* lines;
+    } rows[] = {{"reduction_method:6\nsize:2"}, {"extension_method:9\nsize:8"},
+        {"extension_method:-1\nsize:8"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lines);
+        PaletteSizeDialog dialog(nullptr, nullptr, source(4), D, 1024);
+        PaletteRecorder recorder(&dialog);
+        EXPECT_TRUE(dialog.applySettingsText(QString("set_palette_size 2.0.0\n") + row.lines));
+        ASSERT_EQ(recorder.count(), 1u);
+        EXPECT_TRUE(recorder.last().colors.empty());
+        EXPECT_TRUE(dialog.getSettings().contains("_method:-1\n"));
+    }
+}
+
+TEST_F(PaletteSizeDialogTest, LastSettingsReplaceTheFillColour)
+{
+    {
+        PaletteSizeDialog dialog(nullptr, nullptr, source(16), D, 1024);
+        dialog.size->setValue(4);
+        dialog.storeSettings();
+    }
+    PaletteSizeDialog dialog(nullptr, nullptr, source(16), Colour(65280, 65280, 0, 65535), 1024);
+    EXPECT_EQ(dialog.size->value(), 4);
+    EXPECT_EQ(dialog.defaultColor(), Colour(0, 0, 65280, 65280));
+    PaletteRecorder recorder(&dialog);
+    dialog.recompute(false);
+    EXPECT_EQ(recorder.last().colors, (std::vector<Colour> {s(0), s(5), s(10), s(15)}));
+}
+
+} // namespace
