@@ -44,8 +44,9 @@ protected:
         window->macroRecord();
     }
 
-    // A 16 x 16 picture of 256 colours saved as an RGB PNG and read back
-    // into the window as an RGB image with its file name.
+    // A 16 x 16 picture of 256 colours saved as an RGB PNG and opened by the
+    // window's "Open image..." command with RGB images kept as they are: an
+    // RGB image with its file name.
     void openPicture()
     {
         QImage picture(16, 16, QImage::Format_RGB32);
@@ -55,12 +56,20 @@ protected:
         }
         pictureFile = home.filePath("picture.png");
         ASSERT_TRUE(picture.save(pictureFile, "PNG"));
-        auto* read = new QImage(pictureFile);
-        ASSERT_FALSE(read->isNull());
-        window->setImage(new HMImage(read), pictureFile, false, false);
-        window->clearHistory();
+        QAction* keepRgb = window->getRgbOnLoadActions().at(1);
+        ASSERT_EQ(keepRgb->text(), "Nothing (keep as RGB)");
+        keepRgb->trigger();
+        ASSERT_EQ(window->getRgbOnLoadAction(), 1);
+        prompts.answer(hmtest::ScriptedPrompts::openFile(pictureFile));
+        action("&Open image...")->trigger();
+        ASSERT_TRUE(prompts.answers.empty());
+        ASSERT_NE(window->getImage(), nullptr);
         ASSERT_EQ(window->getImage()->getMode(), HMImage::MODE_RGB);
+        ASSERT_EQ(window->getImageFileName(), pictureFile);
+        ASSERT_FALSE(window->isImageModified());
+        window->clearHistory();
         original = window->getImage()->getQImage()->convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(original, picture.convertToFormat(QImage::Format_ARGB32));
     }
 
     QImage shownPicture() const
