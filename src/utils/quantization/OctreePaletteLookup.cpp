@@ -10,7 +10,29 @@
 
 namespace {
 constexpr std::size_t CacheBytes = std::size_t(1) << 26; // 2^24 entries of 32 bits
+// Cells of 8x8x8 colours: the subtrees of the octree's level 5. A search's
+// range is a subtree of level 0 to 5, so it holds the whole cell.
+constexpr int CellBits = 3;
+constexpr std::size_t CellCount = std::size_t(1) << (3 * (8 - CellBits));
+constexpr int Levels = 6;
+// Ranges up to this size are measured whole; a cell with more candidates too.
+constexpr std::size_t SmallRange = 16;
+constexpr std::uint32_t MaxCandidates = 64;
+constexpr std::uint32_t Scan = 0xFFFFFFFFu;
+
+// Squared distances from a channel value to the nearest and the farthest
+// value of [low, low + 7].
+inline std::int32_t nearSquare(std::int32_t v, std::int32_t low)
+{
+    const std::int32_t d = v < low ? low - v : (v > low + 7 ? v - low - 7 : 0);
+    return d * d;
 }
+inline std::int32_t farSquare(std::int32_t v, std::int32_t low)
+{
+    const std::int32_t d = std::max(v - low, low + 7 - v);
+    return d * d;
+}
+} // namespace
 
 OctreePaletteLookup::OctreePaletteLookup() = default;
 
@@ -35,12 +57,6 @@ void OctreePaletteLookup::addPaletteColor(std::uint32_t color, std::uint32_t ind
         colorTable_.resize(static_cast<std::size_t>(slot) + 1, 0xFFFFFFFFu);
     colorTable_[slot] = color;
     pending_.push_back(Pending {ColorKey::fromColor(color), color, index});
-}
-
-std::uint32_t OctreePaletteLookup::colorOfIndex(std::uint32_t index) const
-{
-    const std::uint32_t slot = index & 0xFFFFFFu;
-    return slot < colorTable_.size() ? colorTable_[slot] : 0xFFFFFFFFu;
 }
 
 void OctreePaletteLookup::prepare()
@@ -72,6 +88,81 @@ void OctreePaletteLookup::prepare()
         leafBlue_.push_back(std::int32_t(all[i].color & 0xFFu));
     }
     distances_.resize(leafKeys_.size());
+    cells_.clear();
+    candidates_.clear();
+}
+
+std::size_t OctreePaletteLookup::nearestLeaf(
+    std::int32_t r, std::int32_t g, std::int32_t b, std::size_t begin, std::size_t end)
+{
+    // Squared distances order the leaves as the distances do; the first
+    // smallest one wins.
+    const std::int32_t *lr = leafRed_.data(), *lg = leafGreen_.data(), *lb = leafBlue_.data();
+    std::int32_t* d = distances_.data();
+    for (std::size_t i = begin; i < end; ++i) {
+        const std::int32_t dr = r - lr[i], dg = g - lg[i], db = b - lb[i];
+        d[i] = dg * dg + dr * dr + db * db;
+    }
+    std::int32_t smallest = std::numeric_limits<std::int32_t>::max();
+    for (std::size_t i = begin; i < end; ++i)
+        smallest = std::min(smallest, d[i]);
+    std::size_t best = begin;
+    while (d[best] != smallest)
+        ++best;
+    return best;
+}
+
+std::size_t OctreePaletteLookup::nearestCandidate(
+    std::int32_t r, std::int32_t g, std::int32_t b, int level, std::size_t begin, std::size_t end)
+{
+    if (end - begin <= SmallRange)
+        return nearestLeaf(r, g, b, begin, end);
+    if (cells_.empty())
+        cells_.assign(CellCount * Levels, CellCandidates {0, 0});
+    const std::size_t cell = (std::size_t(r >> CellBits) << (2 * (8 - CellBits)))
+        | (std::size_t(g >> CellBits) << (8 - CellBits)) | std::size_t(b >> CellBits);
+    CellCandidates& entry = cells_[cell * Levels + std::size_t(level)];
+    if (entry.start == 0) {
+        // A leaf can be the nearest to a colour of the cell only when its
+        // nearest point of the cell is no farther than the farthest point of
+        // the cell from the leaf that is farthest from none (the smallest
+        // farthest distance): any other leaf is farther than that one from
+        // every colour of the cell.
+        const std::int32_t r0 = r & ~7, g0 = g & ~7, b0 = b & ~7;
+        const std::int32_t *lr = leafRed_.data(), *lg = leafGreen_.data(), *lb = leafBlue_.data();
+        std::int32_t bound = std::numeric_limits<std::int32_t>::max();
+        for (std::size_t i = begin; i < end; ++i)
+            bound = std::min(
+                bound, farSquare(lr[i], r0) + farSquare(lg[i], g0) + farSquare(lb[i], b0));
+        const std::size_t start = candidates_.size();
+        for (std::size_t i = begin; i < end; ++i)
+            if (nearSquare(lr[i], r0) + nearSquare(lg[i], g0) + nearSquare(lb[i], b0) <= bound)
+                candidates_.push_back(static_cast<std::uint32_t>(i));
+        const std::size_t count = candidates_.size() - start;
+        if (count > MaxCandidates) {
+            candidates_.resize(start);
+            entry = CellCandidates {Scan, 0};
+        } else {
+            entry = CellCandidates {
+                static_cast<std::uint32_t>(start + 1), static_cast<std::uint32_t>(count)};
+        }
+    }
+    if (entry.start == Scan)
+        return nearestLeaf(r, g, b, begin, end);
+    const std::uint32_t* list = candidates_.data() + (entry.start - 1);
+    const std::int32_t *lr = leafRed_.data(), *lg = leafGreen_.data(), *lb = leafBlue_.data();
+    std::int32_t smallest = std::numeric_limits<std::int32_t>::max();
+    std::size_t best = begin;
+    for (std::uint32_t k = 0; k < entry.count; ++k) {
+        const std::uint32_t i = list[k];
+        const std::int32_t dr = r - lr[i], dg = g - lg[i], db = b - lb[i];
+        const std::int32_t d = dg * dg + dr * dr + db * db;
+        if (d < smallest) {
+            smallest = d;
+            best = i;
+        }
+    }
+    return best;
 }
 
 std::uint32_t OctreePaletteLookup::search(std::uint32_t color)
@@ -112,22 +203,9 @@ std::uint32_t OctreePaletteLookup::search(std::uint32_t color)
                     leafKeys_.begin() + static_cast<std::ptrdiff_t>(at), leafKeys_.end(), last)
                 - leafKeys_.begin());
         }
-        // Squared distances order the leaves as the distances do; the first
-        // smallest one wins.
         const std::int32_t r = std::int32_t((color >> 16) & 0xFFu),
                            g = std::int32_t((color >> 8) & 0xFFu), b = std::int32_t(color & 0xFFu);
-        const std::int32_t *lr = leafRed_.data(), *lg = leafGreen_.data(), *lb = leafBlue_.data();
-        std::int32_t* d = distances_.data();
-        for (std::size_t i = begin; i < end; ++i) {
-            const std::int32_t dr = r - lr[i], dg = g - lg[i], db = b - lb[i];
-            d[i] = dg * dg + dr * dr + db * db;
-        }
-        std::int32_t smallest = std::numeric_limits<std::int32_t>::max();
-        for (std::size_t i = begin; i < end; ++i)
-            smallest = std::min(smallest, d[i]);
-        std::size_t best = begin;
-        while (d[best] != smallest)
-            ++best;
+        const std::size_t best = nearestCandidate(r, g, b, level, begin, end);
         found = leafIndexes_[best];
     }
     ensureCache();

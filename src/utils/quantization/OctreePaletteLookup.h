@@ -18,6 +18,12 @@
 // all 2^24 colours (64 MiB at most, LargeMemory), so it stays bounded
 // whatever the image.
 //
+// A search's range of leaves only depends on the colour's octree cell of 8x8x8
+// colours and the depth it reaches, so for each such cell and range the leaves
+// that can be nearest to some colour of the cell are worked out once (those
+// not farther from the cell than the cell's farthest point from some leaf)
+// and the searches of its colours measure only them, with the same answers.
+//
 // Colours are 0x??RRGGBB; the top byte is ignored. Not for use from two
 // threads at once: nearestIndex writes the cache.
 class OctreePaletteLookup {
@@ -32,7 +38,11 @@ public:
     void addPaletteColor(std::uint32_t color, std::uint32_t index);
     // The colour of an index added (low 24 bits of the index), 0xFFFFFFFF for
     // an index never added.
-    std::uint32_t colorOfIndex(std::uint32_t index) const;
+    std::uint32_t colorOfIndex(std::uint32_t index) const
+    {
+        const std::uint32_t slot = index & 0xFFFFFFu;
+        return slot < colorTable_.size() ? colorTable_[slot] : 0xFFFFFFFFu;
+    }
     // The palette index for a colour; 0 while the lookup is empty.
     std::uint32_t nearestIndex(std::uint32_t color)
     {
@@ -54,6 +64,13 @@ private:
     void prepare();
     void ensureCache();
     std::uint32_t search(std::uint32_t color);
+    // The first nearest leaf of [begin, end) to the colour (r, g, b).
+    std::size_t nearestLeaf(
+        std::int32_t r, std::int32_t g, std::int32_t b, std::size_t begin, std::size_t end);
+    // The nearest leaf among the candidates of the cell of (r, g, b) at
+    // `level`, whose range is [begin, end).
+    std::size_t nearestCandidate(std::int32_t r, std::int32_t g, std::int32_t b, int level,
+        std::size_t begin, std::size_t end);
 
     std::uint32_t* cache_ = nullptr; // colour -> index + 1, 0 = not yet known
     std::vector<std::uint32_t> colorTable_; // index -> colour, 0xFFFFFFFF where absent
@@ -66,4 +83,12 @@ private:
     // The leaves' channels apart, and room for their distances, so that a
     // range of leaves is measured in straight array loops.
     std::vector<std::int32_t> leafRed_, leafGreen_, leafBlue_, distances_;
+    // Per cell and level: 0 while not worked out, else 1 + the candidates'
+    // start in candidates_ with their count, or Scan for a range measured
+    // whole. Built on the first search, emptied when the palette changes.
+    struct CellCandidates {
+        std::uint32_t start, count;
+    };
+    std::vector<CellCandidates> cells_;
+    std::vector<std::uint32_t> candidates_; // leaf positions, ascending per cell
 };
