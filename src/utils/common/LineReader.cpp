@@ -3,7 +3,8 @@
 #include "utils/common/Exceptions.h"
 
 #include <algorithm>
-#include <filesystem>
+
+#include <sys/stat.h>
 
 LineReader::LineReader() = default;
 
@@ -33,20 +34,18 @@ void LineReader::openFile()
     fileSize_ = 0;
     failed_ = false;
     // Only regular files: a folder would open as a stream and then fail on
-    // every read.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(fileName_, error)) {
+    // every read. The one status call gives the kind and the size, so the
+    // stream is not sought to its end and back.
+    struct stat info;
+    if (::stat(fileName_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         stream_.setstate(std::ios::failbit);
         ok_ = false;
         return;
     }
     stream_.open(fileName_, std::ios::in | std::ios::binary);
     if (stream_) {
-        stream_.seekg(0, std::ios::end);
-        const std::streamoff size = stream_.tellg();
-        stream_.seekg(0, std::ios::beg);
-        if (size >= 0)
-            fileSize_ = static_cast<std::size_t>(size);
+        if (info.st_size >= 0)
+            fileSize_ = static_cast<std::size_t>(info.st_size);
         else
             stream_.setstate(std::ios::failbit);
     }

@@ -20,7 +20,8 @@ public:
 // while hasMoreLines() take nextLineChecked().
 //
 // Only regular files open (a folder is not good). A file that cannot be read
-// to the size it had when opened (it shrank, or a read failed) ends the
+// to the size it had when opened (its status just before opening; it shrank,
+// or a read failed) ends the
 // reading: the complete lines that arrived are handed out, the unfinished one
 // is not; nextLineChecked throws NoMoreLinesException there and isGood()
 // turns false.

@@ -1,6 +1,5 @@
 #include "utils/palette/FractintPalette.h"
 
-#include <cstdio>
 #include <fstream>
 
 #include "utils/common/Exceptions.h"
@@ -23,8 +22,7 @@ DescribedException failure(const std::string& text, const std::string& path)
 
 void importFractint(const std::string& path, Palette<unsigned int>& palette)
 {
-    if (!PaletteFile::isRegularFile(path))
-        throw failure("Could not open file", path);
+    // The reader only opens regular files.
     LineReader reader(path);
     if (!reader.isGood())
         throw failure("Could not open file", path);
@@ -67,10 +65,11 @@ void exportFractint(const std::string& path, const Palette<unsigned int>& palett
     PaletteFile::OutFile out;
     PaletteFile::create(out, path);
     for (const auto& c : palette.colors) {
+        // "%3u%4u%4u\n"
         char line[24];
-        std::snprintf(line, sizeof line, "%3u%4u%4u\n", PaletteFile::highByte(c.r),
-            PaletteFile::highByte(c.g), PaletteFile::highByte(c.b));
-        out << line;
+        char* end = PaletteFile::putTriplet(line, c);
+        *end++ = '\n';
+        out.write(line, end - line);
     }
     PaletteFile::finish(out, path);
 }
