@@ -65,15 +65,22 @@ void LineReader::endOfData()
     scan_ = 0;
 }
 
-std::string LineReader::failReading()
+void LineReader::failReading(std::string& line)
 {
     failed_ = true;
     stream_.setstate(std::ios::failbit);
     endOfData();
-    return std::string();
+    line.clear();
 }
 
 std::string LineReader::nextLine()
+{
+    std::string line;
+    readLine(line);
+    return line;
+}
+
+void LineReader::readLine(std::string& line)
 {
     ok_ = true;
     failed_ = false;
@@ -84,13 +91,13 @@ std::string LineReader::nextLine()
             break;
         scan_ = pending_.size();
         if (scan_ - head_ > MaxLineLength)
-            return failReading();
+            return failReading(line);
         if (readPosition_ >= fileSize_)
             break;
         // The file cannot be read further (it shrank, or a read failed): that
         // ends it, and the unfinished line is not handed out.
         if (!isGood())
-            return failReading();
+            return failReading(line);
         const std::size_t want = std::min(fileSize_ - readPosition_, BufferSize);
         stream_.read(buffer_, static_cast<std::streamsize>(want));
         const std::size_t got = static_cast<std::size_t>(stream_.gcount());
@@ -106,9 +113,8 @@ std::string LineReader::nextLine()
         readPosition_ += BufferSize;
     }
 
-    std::string line;
     if (feed != std::string::npos && feed - head_ > MaxLineLength)
-        return failReading();
+        return failReading(line);
     if (feed != std::string::npos) {
         line.assign(pending_, head_, feed - head_);
         consumed_ += feed - head_ + 1;
@@ -121,17 +127,22 @@ std::string LineReader::nextLine()
     }
     while (!line.empty() && static_cast<unsigned char>(line.back()) < 32)
         line.pop_back();
-    return line;
 }
 
 std::string LineReader::nextLineChecked()
 {
+    std::string line;
+    nextLineChecked(line);
+    return line;
+}
+
+void LineReader::nextLineChecked(std::string& line)
+{
     if (!ok_)
         throw NoMoreLinesException();
-    std::string line = nextLine();
+    readLine(line);
     if (failed_)
         throw NoMoreLinesException();
-    return line;
 }
 
 void LineReader::forEachLine(LineVisitor& visitor)

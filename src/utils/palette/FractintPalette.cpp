@@ -1,6 +1,7 @@
 #include "utils/palette/FractintPalette.h"
 
 #include <fstream>
+#include <string>
 
 #include "utils/common/Exceptions.h"
 #include "utils/common/LineReader.h"
@@ -64,13 +65,14 @@ void exportFractint(const std::string& path, const Palette<unsigned int>& palett
 {
     PaletteFile::OutFile out;
     PaletteFile::create(out, path);
+    // Every line "%3u%4u%4u\n" (12 characters) into one text, written at once.
+    std::string text(palette.colors.size() * 12, ' ');
+    char* at = &text[0];
     for (const auto& c : palette.colors) {
-        // "%3u%4u%4u\n"
-        char line[24];
-        char* end = PaletteFile::putTriplet(line, c);
-        *end++ = '\n';
-        out.write(line, end - line);
+        at = PaletteFile::putTriplet(at, c);
+        *at++ = '\n';
     }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
     PaletteFile::finish(out, path);
 }
 

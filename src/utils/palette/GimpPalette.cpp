@@ -110,8 +110,9 @@ void importGimp(const std::string& path, Palette<unsigned int>& palette)
     if (!firstRead)
         throw DescribedException(CAPTION, "Could not read file\n'" + path + "'.");
 
+    std::string line;
     while (reader.hasMoreLines()) {
-        const std::string line = TextPaletteUtil::nextLine(reader, CAPTION, path);
+        TextPaletteUtil::nextLine(reader, line, CAPTION, path);
         if (!line.empty() && line[0] == '#')
             continue;
         if (startsWithNoCase(line, "name:")) {
