@@ -55,8 +55,9 @@ TEST_F(LineReaderReuseTest, ReusedStringGivesTheSameLines)
             reusedThrew = true;
         }
         EXPECT_EQ(reusedThrew, plainThrew) << content;
-        if (!plainThrew)
+        if (!plainThrew) {
             EXPECT_EQ(line, plainMore) << content;
+        }
     }
 }
 
