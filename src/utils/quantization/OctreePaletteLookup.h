@@ -1,4 +1,6 @@
 #pragma once
+#include "utils/image/ColorKey.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -16,7 +18,9 @@
 // The octree's leaves are kept as one list in octree-key order (ColorKey), in
 // which every subtree is a contiguous range. The cache is a flat table over
 // all 2^24 colours (64 MiB at most, LargeMemory), so it stays bounded
-// whatever the image.
+// whatever the image; it is indexed by the colour's octree key too, so that
+// near colours (a photograph's neighbouring pixels, the colours error
+// diffusion produces) share cache lines and pages.
 //
 // A search's range of leaves only depends on the colour's octree cell of 8x8x8
 // colours and the depth it reaches, so for each such cell and range the leaves
@@ -48,7 +52,7 @@ public:
     {
         color &= 0xFFFFFFu;
         if (cache_) {
-            const std::uint32_t hit = cache_[color];
+            const std::uint32_t hit = cache_[ColorKey::fromColor(color)];
             if (hit)
                 return hit - 1;
         }
@@ -67,10 +71,11 @@ private:
     // The first nearest leaf of [begin, end) to the colour (r, g, b).
     std::size_t nearestLeaf(
         std::int32_t r, std::int32_t g, std::int32_t b, std::size_t begin, std::size_t end);
-    // The nearest leaf among the candidates of the cell of (r, g, b) at
-    // `level`, whose range is [begin, end).
-    std::size_t nearestCandidate(std::int32_t r, std::int32_t g, std::int32_t b, int level,
-        std::size_t begin, std::size_t end);
+    struct CellLevel;
+    // The range and candidates of the key's cell at `level` (0 to 5), worked
+    // out on first use; (r, g, b) is the colour of the key.
+    CellLevel& cellLevel(
+        std::uint32_t key, int level, std::int32_t r, std::int32_t g, std::int32_t b);
 
     std::uint32_t* cache_ = nullptr; // colour -> index + 1, 0 = not yet known
     std::vector<std::uint32_t> colorTable_; // index -> colour, 0xFFFFFFFF where absent
@@ -83,12 +88,16 @@ private:
     // The leaves' channels apart, and room for their distances, so that a
     // range of leaves is measured in straight array loops.
     std::vector<std::int32_t> leafRed_, leafGreen_, leafBlue_, distances_;
-    // Per cell and level: 0 while not worked out, else 1 + the candidates'
-    // start in candidates_ with their count, or Scan for a range measured
-    // whole. Built on the first search, emptied when the palette changes.
-    struct CellCandidates {
-        std::uint32_t start, count;
+    // Per cell and level: the range of leaves searched, and 0 while not
+    // worked out, else 1 + the candidates' start in candidates_ with their
+    // count, or Scan for a range measured whole. Per cell: 1 + the sorted
+    // place of its first key, and that of the key after its last (0 while
+    // not worked out). Built on the first search, emptied when the palette
+    // changes.
+    struct CellLevel {
+        std::uint32_t begin, end, start, count;
     };
-    std::vector<CellCandidates> cells_;
+    std::vector<CellLevel> cells_;
+    std::vector<std::uint32_t> cellBounds_;
     std::vector<std::uint32_t> candidates_; // leaf positions, ascending per cell
 };
