@@ -24,9 +24,11 @@
 //
 // A search's range of leaves only depends on the colour's octree cell of 8x8x8
 // colours and the depth it reaches, so for each such cell and range the leaves
-// that can be nearest to some colour of the cell are worked out once (those
-// not farther from the cell than the cell's farthest point from some leaf)
-// and the searches of its colours measure only them, with the same answers.
+// that can be nearest to some colour of the cell are worked out once (a leaf
+// whose nearest point of the cell is farther than another leaf's farthest
+// point never wins there), and the searches of its colours measure only
+// those, with the same answers. At most 64 candidates are kept for a cell and
+// range; beyond that the range is measured whole.
 //
 // Colours are 0x??RRGGBB; the top byte is ignored. Not for use from two
 // threads at once: nearestIndex writes the cache.
@@ -77,7 +79,7 @@ private:
     CellLevel& cellLevel(
         std::uint32_t key, int level, std::int32_t r, std::int32_t g, std::int32_t b);
 
-    std::uint32_t* cache_ = nullptr; // colour -> index + 1, 0 = not yet known
+    std::uint32_t* cache_ = nullptr; // colour's key -> index + 1, 0 = not yet known
     std::vector<std::uint32_t> colorTable_; // index -> colour, 0xFFFFFFFF where absent
     std::vector<Pending> pending_; // entries added since the leaves were sorted
     // The octree's leaves in key order: key, colour and index (the later entry
