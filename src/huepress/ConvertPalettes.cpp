@@ -3,6 +3,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "huepress/DirScan.h"
@@ -54,12 +55,16 @@ class WrittenFiles {
 public:
     // Every input of the run is a user's file: no other input's conversion
     // may overwrite it, whether it was converted already or is still waiting.
+    // The inputs' identities are taken once, here: nothing this run writes
+    // may replace an input, so they hold for the whole run.
     explicit WrittenFiles(const std::vector<std::string>& inputs)
     {
         for (const std::string& path : inputs) {
             FileIdentity id;
-            if (fileIdentity(path, id))
+            if (fileIdentity(path, id)) {
                 inputs_.emplace(id, path);
+                inputIds_.emplace(path, id);
+            }
         }
     }
 
@@ -71,7 +76,7 @@ public:
         if (!fileIdentity(output, out))
             return;
         FileIdentity in;
-        const bool inKnown = fileIdentity(input, in);
+        const bool inKnown = inputIdentity(input, in);
         const auto asInput = inputs_.find(out);
         if (asInput != inputs_.end() && !(inKnown && in == out))
             throw DescribedException("Error on palette export",
@@ -93,7 +98,7 @@ public:
     {
         FileIdentity out;
         FileIdentity in;
-        if (fileIdentity(output, out) && fileIdentity(input, in))
+        if (fileIdentity(output, out) && inputIdentity(input, in))
             written_[out] = Source {in, input};
     }
 
@@ -102,8 +107,20 @@ private:
         FileIdentity input;
         std::string path;
     };
+
+    bool inputIdentity(const std::string& input, FileIdentity& id) const
+    {
+        const auto found = inputIds_.find(input);
+        if (found != inputIds_.end()) {
+            id = found->second;
+            return true;
+        }
+        return fileIdentity(input, id);
+    }
+
     std::map<FileIdentity, Source> written_;
     std::map<FileIdentity, std::string> inputs_;
+    std::unordered_map<std::string, FileIdentity> inputIds_;
 };
 
 } // namespace

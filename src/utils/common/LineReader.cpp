@@ -3,7 +3,8 @@
 #include "utils/common/Exceptions.h"
 
 #include <algorithm>
-#include <filesystem>
+
+#include <sys/stat.h>
 
 LineReader::LineReader() = default;
 
@@ -33,20 +34,18 @@ void LineReader::openFile()
     fileSize_ = 0;
     failed_ = false;
     // Only regular files: a folder would open as a stream and then fail on
-    // every read.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(fileName_, error)) {
+    // every read. The one status call gives the kind and the size, so the
+    // stream is not sought to its end and back.
+    struct stat info;
+    if (::stat(fileName_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         stream_.setstate(std::ios::failbit);
         ok_ = false;
         return;
     }
     stream_.open(fileName_, std::ios::in | std::ios::binary);
     if (stream_) {
-        stream_.seekg(0, std::ios::end);
-        const std::streamoff size = stream_.tellg();
-        stream_.seekg(0, std::ios::beg);
-        if (size >= 0)
-            fileSize_ = static_cast<std::size_t>(size);
+        if (info.st_size >= 0)
+            fileSize_ = static_cast<std::size_t>(info.st_size);
         else
             stream_.setstate(std::ios::failbit);
     }
@@ -66,15 +65,22 @@ void LineReader::endOfData()
     scan_ = 0;
 }
 
-std::string LineReader::failReading()
+void LineReader::failReading(std::string& line)
 {
     failed_ = true;
     stream_.setstate(std::ios::failbit);
     endOfData();
-    return std::string();
+    line.clear();
 }
 
 std::string LineReader::nextLine()
+{
+    std::string line;
+    readLine(line);
+    return line;
+}
+
+void LineReader::readLine(std::string& line)
 {
     ok_ = true;
     failed_ = false;
@@ -85,13 +91,13 @@ std::string LineReader::nextLine()
             break;
         scan_ = pending_.size();
         if (scan_ - head_ > MaxLineLength)
-            return failReading();
+            return failReading(line);
         if (readPosition_ >= fileSize_)
             break;
         // The file cannot be read further (it shrank, or a read failed): that
         // ends it, and the unfinished line is not handed out.
         if (!isGood())
-            return failReading();
+            return failReading(line);
         const std::size_t want = std::min(fileSize_ - readPosition_, BufferSize);
         stream_.read(buffer_, static_cast<std::streamsize>(want));
         const std::size_t got = static_cast<std::size_t>(stream_.gcount());
@@ -107,9 +113,8 @@ std::string LineReader::nextLine()
         readPosition_ += BufferSize;
     }
 
-    std::string line;
     if (feed != std::string::npos && feed - head_ > MaxLineLength)
-        return failReading();
+        return failReading(line);
     if (feed != std::string::npos) {
         line.assign(pending_, head_, feed - head_);
         consumed_ += feed - head_ + 1;
@@ -122,17 +127,22 @@ std::string LineReader::nextLine()
     }
     while (!line.empty() && static_cast<unsigned char>(line.back()) < 32)
         line.pop_back();
-    return line;
 }
 
 std::string LineReader::nextLineChecked()
 {
+    std::string line;
+    nextLineChecked(line);
+    return line;
+}
+
+void LineReader::nextLineChecked(std::string& line)
+{
     if (!ok_)
         throw NoMoreLinesException();
-    std::string line = nextLine();
+    readLine(line);
     if (failed_)
         throw NoMoreLinesException();
-    return line;
 }
 
 void LineReader::forEachLine(LineVisitor& visitor)

@@ -20,7 +20,8 @@ public:
 // while hasMoreLines() take nextLineChecked().
 //
 // Only regular files open (a folder is not good). A file that cannot be read
-// to the size it had when opened (it shrank, or a read failed) ends the
+// to the size it had when opened (its status just before opening; it shrank,
+// or a read failed) ends the
 // reading: the complete lines that arrived are handed out, the unfinished one
 // is not; nextLineChecked throws NoMoreLinesException there and isGood()
 // turns false.
@@ -53,6 +54,8 @@ public:
     // As nextLine, but throws NoMoreLinesException when ok is false, and when
     // the file fails while this line is read (a failed read is no line).
     std::string nextLineChecked();
+    // The same into `line`, whose storage is reused from line to line.
+    void nextLineChecked(std::string& line);
 
     // True while bytes of the file have not been handed out as lines.
     bool hasMoreLines() const;
@@ -82,7 +85,8 @@ private:
 
     void openFile();
     void endOfData();
-    std::string failReading();
+    void readLine(std::string& line);
+    void failReading(std::string& line);
 
     std::string fileName_;
     std::ifstream stream_;

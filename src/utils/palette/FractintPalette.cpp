@@ -1,7 +1,7 @@
 #include "utils/palette/FractintPalette.h"
 
-#include <cstdio>
 #include <fstream>
+#include <string>
 
 #include "utils/common/Exceptions.h"
 #include "utils/common/LineReader.h"
@@ -23,8 +23,7 @@ DescribedException failure(const std::string& text, const std::string& path)
 
 void importFractint(const std::string& path, Palette<unsigned int>& palette)
 {
-    if (!PaletteFile::isRegularFile(path))
-        throw failure("Could not open file", path);
+    // The reader only opens regular files.
     LineReader reader(path);
     if (!reader.isGood())
         throw failure("Could not open file", path);
@@ -66,12 +65,14 @@ void exportFractint(const std::string& path, const Palette<unsigned int>& palett
 {
     PaletteFile::OutFile out;
     PaletteFile::create(out, path);
+    // Every line "%3u%4u%4u\n" (12 characters) into one text, written at once.
+    std::string text(palette.colors.size() * 12, ' ');
+    char* at = &text[0];
     for (const auto& c : palette.colors) {
-        char line[24];
-        std::snprintf(line, sizeof line, "%3u%4u%4u\n", PaletteFile::highByte(c.r),
-            PaletteFile::highByte(c.g), PaletteFile::highByte(c.b));
-        out << line;
+        at = PaletteFile::putTriplet(at, c);
+        *at++ = '\n';
     }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
     PaletteFile::finish(out, path);
 }
 

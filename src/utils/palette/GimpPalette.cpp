@@ -1,12 +1,12 @@
 #include "utils/palette/GimpPalette.h"
 
-#include <cstdio>
+#include <cstddef>
+#include <cstring>
 #include <fstream>
 
 #include "utils/common/Exceptions.h"
 #include "utils/common/LineReader.h"
 #include "utils/common/StrUtil.h"
-#include "utils/common/StringTokenizer.h"
 #include "utils/palette/PaletteFile.h"
 #include "utils/palette/TextPaletteUtil.h"
 
@@ -38,47 +38,98 @@ std::string headerOf(const std::string& path)
     return header;
 }
 
-bool startsWith(const std::string& text, const char* prefix)
+// The header from the first line as read: its first 12 characters, with
+// trailing control characters cut, are what headerOf gives for the file.
+std::string headerOfLine(const std::string& line)
 {
-    return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
+    std::string header = line.substr(0, 12);
+    while (!header.empty() && static_cast<unsigned char>(header.back()) < 32)
+        header.pop_back();
+    return header;
+}
+
+// Whether the line starts with a lower-case ASCII prefix, upper-case letters
+// of the line taken as lower-case ones.
+bool startsWithNoCase(const std::string& line, const char* prefix)
+{
+    std::size_t i = 0;
+    for (; prefix[i] != '\0'; ++i) {
+        if (i == line.size())
+            return false;
+        const char c = line[i];
+        if (c != prefix[i] && !(c >= 'A' && c <= 'Z' && c - 'A' + 'a' == prefix[i]))
+            return false;
+    }
+    return true;
+}
+
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// The first three runs of characters above code 32 (as the white-space
+// tokenizer splits them); false when the line has fewer.
+bool firstThreeTokens(const std::string& line, std::size_t starts[3], std::size_t lengths[3])
+{
+    const std::size_t n = line.size();
+    std::size_t i = 0;
+    for (int k = 0; k < 3; ++k) {
+        while (i < n && isBlank(line[i]))
+            ++i;
+        if (i == n)
+            return false;
+        starts[k] = i;
+        while (i < n && !isBlank(line[i]))
+            ++i;
+        lengths[k] = i - starts[k];
+    }
+    return true;
 }
 
 } // namespace
 
 void importGimp(const std::string& path, Palette<unsigned int>& palette)
 {
-    if (!PaletteFile::isRegularFile(path))
-        throw failure("Could not open file", path);
+    // The reader only opens regular files.
     LineReader reader(path);
     if (!reader.isGood())
         throw failure("Could not open file", path);
 
-    const std::string header = headerOf(path);
+    // The header is judged from the first line; only when that line cannot
+    // be read (a failed read, a line beyond the reader's limit) are the
+    // file's first bytes read apart, so the mismatch is still reported first.
+    std::string first;
+    bool firstRead = true;
+    try {
+        first = reader.nextLineChecked();
+    } catch (const NoMoreLinesException&) {
+        firstRead = false;
+    }
+    const std::string header = firstRead ? headerOfLine(first) : headerOf(path);
     if (header != "GIMP Palette")
         throw DescribedException(
             CAPTION, "Found mismatching header '" + header + "' in\n'" + path + "'.");
-    TextPaletteUtil::nextLine(reader, CAPTION, path); // the rest of the header line
+    if (!firstRead)
+        throw DescribedException(CAPTION, "Could not read file\n'" + path + "'.");
 
+    std::string line;
     while (reader.hasMoreLines()) {
-        const std::string line = TextPaletteUtil::nextLine(reader, CAPTION, path);
+        TextPaletteUtil::nextLine(reader, line, CAPTION, path);
         if (!line.empty() && line[0] == '#')
             continue;
-        const std::string lower = StrUtil::toLower(line);
-        if (startsWith(lower, "name:")) {
+        if (startsWithNoCase(line, "name:")) {
             palette.setHint(
                 Palette<unsigned int>::HINT_NAME, StrUtil::trim(line.substr(line.find(':') + 1)));
             continue;
         }
-        if (startsWith(lower, "columns:"))
+        if (startsWithNoCase(line, "columns:"))
             continue;
 
-        StringTokenizer tokens(line, StringTokenizer::WHITESPACE);
-        if (tokens.tokenCount() < 3)
+        std::size_t starts[3], lengths[3];
+        if (!firstThreeTokens(line, starts, lengths))
             throw failure("Broken entry (missing components) found in", path);
         int c[3];
         try {
-            for (int& v : c)
-                v = StrUtil::parseInt(tokens.nextToken().c_str());
+            for (int k = 0; k < 3; ++k)
+                c[k] = StrUtil::parseInt(line.data() + starts[k], lengths[k]);
         } catch (const NumberFormatException&) {
             throw failure("Invalid number found in", path);
         } catch (const EmptyData&) {
@@ -104,10 +155,12 @@ void exportGimp(const std::string& path, const Palette<unsigned int>& palette)
         << "Name: " << name << "\n"
         << "#\n";
     for (const auto& c : palette.colors) {
+        // "%3u%4u%4u\tUntitled\n"
         char line[32];
-        std::snprintf(line, sizeof line, "%3u%4u%4u\tUntitled\n", PaletteFile::highByte(c.r),
-            PaletteFile::highByte(c.g), PaletteFile::highByte(c.b));
-        out << line;
+        char* end = PaletteFile::putTriplet(line, c);
+        static const char untitled[] = "\tUntitled\n";
+        std::memcpy(end, untitled, sizeof untitled - 1);
+        out.write(line, end - line + static_cast<std::ptrdiff_t>(sizeof untitled - 1));
     }
     PaletteFile::finish(out, path);
 }

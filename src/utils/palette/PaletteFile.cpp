@@ -38,9 +38,17 @@ int openDestination(const std::string& path, bool& notAFile)
         notAFile = known;
         return -1;
     }
+    if (S_ISREG(info.st_mode)) {
+        // Writes to a regular file do not heed O_NONBLOCK, so it stays set;
+        // a file that is empty already (a new one) needs no truncation.
+        if (info.st_size != 0 && ::ftruncate(fd, 0) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
     const int flags = ::fcntl(fd, F_GETFL);
-    if ((S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) || flags < 0
-        || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return -1;
     }

@@ -72,4 +72,30 @@ void finish(OutFile& out, const std::string& path);
 /// cannot yield a value above 255.
 inline unsigned int highByte(unsigned int channel) { return (channel >> 8) & 0xFFu; }
 
+/// Writes a value of at most three digits right-aligned in `width` characters
+/// (as printf's "%<width>u" does); returns the end.
+inline char* putPadded(char* out, unsigned int value, int width)
+{
+    char digits[3];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10u);
+        value /= 10u;
+    } while (value != 0 && count < 3);
+    for (int i = count; i < width; ++i)
+        *out++ = ' ';
+    while (count > 0)
+        *out++ = digits[--count];
+    return out;
+}
+
+/// The high bytes of three 16-bit channels as "%3u%4u%4u" (eleven
+/// characters, no terminating zero); returns the end.
+template <class Color> char* putTriplet(char* out, const Color& c)
+{
+    out = putPadded(out, highByte(c.r), 3);
+    out = putPadded(out, highByte(c.g), 4);
+    return putPadded(out, highByte(c.b), 4);
+}
+
 } // namespace PaletteFile

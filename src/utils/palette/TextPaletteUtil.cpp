@@ -20,6 +20,16 @@ std::string nextLine(LineReader& reader, const std::string& caption, const std::
     }
 }
 
+void nextLine(
+    LineReader& reader, std::string& line, const std::string& caption, const std::string& path)
+{
+    try {
+        reader.nextLineChecked(line);
+    } catch (const NoMoreLinesException&) {
+        throw DescribedException(caption, "Could not read file\n'" + path + "'.");
+    }
+}
+
 void clampComponents(int& r, int& g, int& b)
 {
     if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255) {

@@ -11,6 +11,9 @@ namespace TextPaletteUtil {
 /// read failed) throws DescribedException with the caption and
 /// "Could not read file\n'<path>'.".
 std::string nextLine(LineReader& reader, const std::string& caption, const std::string& path);
+// The same into `line`, reusing its storage.
+void nextLine(
+    LineReader& reader, std::string& line, const std::string& caption, const std::string& path);
 
 /// Clamps the three components to 0..255. When any was outside, writes
 /// "Warning: a component is outside the range of 0-255." to standard error

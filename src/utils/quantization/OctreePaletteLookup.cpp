@@ -10,7 +10,29 @@
 
 namespace {
 constexpr std::size_t CacheBytes = std::size_t(1) << 26; // 2^24 entries of 32 bits
+// Cells of 8x8x8 colours: the subtrees of the octree's level 5. A search's
+// range is a subtree of level 0 to 5, so it holds the whole cell.
+constexpr int CellKeyBits = 9; // a cell: the keys sharing all but their last 9 bits
+constexpr std::size_t CellCount = std::size_t(1) << (24 - CellKeyBits);
+constexpr int Levels = 6;
+// Ranges up to this size are measured whole; a cell with more candidates too.
+constexpr std::size_t SmallRange = 16;
+constexpr std::uint32_t MaxCandidates = 64;
+constexpr std::uint32_t Scan = 0xFFFFFFFFu;
+
+// Squared distances from a channel value to the nearest and the farthest
+// value of [low, low + 7].
+inline std::int32_t nearSquare(std::int32_t v, std::int32_t low)
+{
+    const std::int32_t d = v < low ? low - v : (v > low + 7 ? v - low - 7 : 0);
+    return d * d;
 }
+inline std::int32_t farSquare(std::int32_t v, std::int32_t low)
+{
+    const std::int32_t d = std::max(v - low, low + 7 - v);
+    return d * d;
+}
+} // namespace
 
 OctreePaletteLookup::OctreePaletteLookup() = default;
 
@@ -29,18 +51,12 @@ void OctreePaletteLookup::addPaletteColor(std::uint32_t color, std::uint32_t ind
     ensureCache();
     // An index of 0xFFFFFFFF cannot be cached (index + 1 wraps to "unknown");
     // it is then searched each time, with the same answer.
-    cache_[color] = index + 1;
+    cache_[ColorKey::fromColor(color)] = index + 1;
     const std::uint32_t slot = index & 0xFFFFFFu;
     if (slot >= colorTable_.size())
         colorTable_.resize(static_cast<std::size_t>(slot) + 1, 0xFFFFFFFFu);
     colorTable_[slot] = color;
     pending_.push_back(Pending {ColorKey::fromColor(color), color, index});
-}
-
-std::uint32_t OctreePaletteLookup::colorOfIndex(std::uint32_t index) const
-{
-    const std::uint32_t slot = index & 0xFFFFFFu;
-    return slot < colorTable_.size() ? colorTable_[slot] : 0xFFFFFFFFu;
 }
 
 void OctreePaletteLookup::prepare()
@@ -72,6 +88,78 @@ void OctreePaletteLookup::prepare()
         leafBlue_.push_back(std::int32_t(all[i].color & 0xFFu));
     }
     distances_.resize(leafKeys_.size());
+    cells_.clear();
+    cellBounds_.clear();
+    candidates_.clear();
+}
+
+std::size_t OctreePaletteLookup::nearestLeaf(
+    std::int32_t r, std::int32_t g, std::int32_t b, std::size_t begin, std::size_t end)
+{
+    // Squared distances order the leaves as the distances do; the first
+    // smallest one wins.
+    const std::int32_t *lr = leafRed_.data(), *lg = leafGreen_.data(), *lb = leafBlue_.data();
+    std::int32_t* d = distances_.data();
+    for (std::size_t i = begin; i < end; ++i) {
+        const std::int32_t dr = r - lr[i], dg = g - lg[i], db = b - lb[i];
+        d[i] = dg * dg + dr * dr + db * db;
+    }
+    std::int32_t smallest = std::numeric_limits<std::int32_t>::max();
+    for (std::size_t i = begin; i < end; ++i)
+        smallest = std::min(smallest, d[i]);
+    std::size_t best = begin;
+    while (d[best] != smallest)
+        ++best;
+    return best;
+}
+
+OctreePaletteLookup::CellLevel& OctreePaletteLookup::cellLevel(
+    std::uint32_t key, int level, std::int32_t r, std::int32_t g, std::int32_t b)
+{
+    const std::size_t size = leafKeys_.size();
+    CellLevel& entry = cells_[std::size_t(key >> CellKeyBits) * Levels + std::size_t(level)];
+    if (entry.start != 0)
+        return entry;
+    // The range searched: the leaves below the colour's ancestor at `level`,
+    // the same for every colour of the cell.
+    std::size_t begin = 0, end = size;
+    if (level > 0) {
+        const int shift = 3 * (8 - level);
+        const std::uint32_t first = (key >> shift) << shift;
+        const std::uint32_t last = first + (1u << shift);
+        begin = static_cast<std::size_t>(
+            std::lower_bound(leafKeys_.begin(), leafKeys_.end(), first) - leafKeys_.begin());
+        end = static_cast<std::size_t>(
+            std::lower_bound(leafKeys_.begin(), leafKeys_.end(), last) - leafKeys_.begin());
+    }
+    entry.begin = static_cast<std::uint32_t>(begin);
+    entry.end = static_cast<std::uint32_t>(end);
+    entry.start = Scan;
+    entry.count = 0;
+    if (end - begin <= SmallRange)
+        return entry;
+    // A leaf can be the nearest to a colour of the cell only when its
+    // nearest point of the cell is no farther than the farthest point of the
+    // cell from the leaf that is farthest from none (the smallest farthest
+    // distance): any other leaf is farther than that one from every colour
+    // of the cell.
+    const std::int32_t r0 = r & ~7, g0 = g & ~7, b0 = b & ~7;
+    const std::int32_t *lr = leafRed_.data(), *lg = leafGreen_.data(), *lb = leafBlue_.data();
+    std::int32_t bound = std::numeric_limits<std::int32_t>::max();
+    for (std::size_t i = begin; i < end; ++i)
+        bound = std::min(bound, farSquare(lr[i], r0) + farSquare(lg[i], g0) + farSquare(lb[i], b0));
+    const std::size_t start = candidates_.size();
+    for (std::size_t i = begin; i < end; ++i)
+        if (nearSquare(lr[i], r0) + nearSquare(lg[i], g0) + nearSquare(lb[i], b0) <= bound)
+            candidates_.push_back(static_cast<std::uint32_t>(i));
+    const std::size_t count = candidates_.size() - start;
+    if (count > MaxCandidates) {
+        candidates_.resize(start);
+    } else {
+        entry.start = static_cast<std::uint32_t>(start + 1);
+        entry.count = static_cast<std::uint32_t>(count);
+    }
+    return entry;
 }
 
 std::uint32_t OctreePaletteLookup::search(std::uint32_t color)
@@ -80,10 +168,27 @@ std::uint32_t OctreePaletteLookup::search(std::uint32_t color)
         prepare();
     if (leafKeys_.empty())
         return 0;
+    if (cells_.empty()) {
+        cells_.assign(CellCount * Levels, CellLevel {0, 0, 0, 0});
+        cellBounds_.assign(CellCount * 2, 0);
+    }
     const std::uint32_t key = ColorKey::fromColor(color);
     const std::size_t size = leafKeys_.size();
+    // The colour's sorted place among the leaves lies between those of its
+    // cell's first and last keys, kept per cell.
+    std::uint32_t* bounds = &cellBounds_[std::size_t(key >> CellKeyBits) * 2];
+    if (bounds[0] == 0) {
+        const std::uint32_t first = (key >> CellKeyBits) << CellKeyBits;
+        bounds[0] = 1
+            + static_cast<std::uint32_t>(
+                std::lower_bound(leafKeys_.begin(), leafKeys_.end(), first) - leafKeys_.begin());
+        bounds[1] = static_cast<std::uint32_t>(
+            std::lower_bound(leafKeys_.begin(), leafKeys_.end(), first + (1u << CellKeyBits))
+            - leafKeys_.begin());
+    }
     const std::size_t at = static_cast<std::size_t>(
-        std::lower_bound(leafKeys_.begin(), leafKeys_.end(), key) - leafKeys_.begin());
+        std::lower_bound(leafKeys_.begin() + (bounds[0] - 1), leafKeys_.begin() + bounds[1], key)
+        - leafKeys_.begin());
 
     // The depth where the colour's path leaves the palette's paths: the
     // longest prefix it shares with a leaf, found next to its sorted place.
@@ -97,40 +202,31 @@ std::uint32_t OctreePaletteLookup::search(std::uint32_t color)
     if (depth == 8) {
         found = leafIndexes_[at];
     } else {
-        const int level = std::max(0, depth - 2);
-        const int shift = 3 * (8 - level);
-        std::size_t begin = 0, end = size;
-        if (level > 0) {
-            const std::uint32_t first = (key >> shift) << shift;
-            const std::uint32_t last = first + (1u << shift);
-            begin = static_cast<std::size_t>(
-                std::lower_bound(
-                    leafKeys_.begin(), leafKeys_.begin() + static_cast<std::ptrdiff_t>(at), first)
-                - leafKeys_.begin());
-            end = static_cast<std::size_t>(
-                std::lower_bound(
-                    leafKeys_.begin() + static_cast<std::ptrdiff_t>(at), leafKeys_.end(), last)
-                - leafKeys_.begin());
-        }
-        // Squared distances order the leaves as the distances do; the first
-        // smallest one wins.
         const std::int32_t r = std::int32_t((color >> 16) & 0xFFu),
                            g = std::int32_t((color >> 8) & 0xFFu), b = std::int32_t(color & 0xFFu);
-        const std::int32_t *lr = leafRed_.data(), *lg = leafGreen_.data(), *lb = leafBlue_.data();
-        std::int32_t* d = distances_.data();
-        for (std::size_t i = begin; i < end; ++i) {
-            const std::int32_t dr = r - lr[i], dg = g - lg[i], db = b - lb[i];
-            d[i] = dg * dg + dr * dr + db * db;
+        const CellLevel& entry = cellLevel(key, std::max(0, depth - 2), r, g, b);
+        std::size_t best;
+        if (entry.start == Scan) {
+            best = nearestLeaf(r, g, b, entry.begin, entry.end);
+        } else {
+            const std::uint32_t* list = candidates_.data() + (entry.start - 1);
+            const std::int32_t *lr = leafRed_.data(), *lg = leafGreen_.data(),
+                               *lb = leafBlue_.data();
+            std::int32_t smallest = std::numeric_limits<std::int32_t>::max();
+            best = list[0];
+            for (std::uint32_t k = 0; k < entry.count; ++k) {
+                const std::uint32_t i = list[k];
+                const std::int32_t dr = r - lr[i], dg = g - lg[i], db = b - lb[i];
+                const std::int32_t d = dg * dg + dr * dr + db * db;
+                if (d < smallest) {
+                    smallest = d;
+                    best = i;
+                }
+            }
         }
-        std::int32_t smallest = std::numeric_limits<std::int32_t>::max();
-        for (std::size_t i = begin; i < end; ++i)
-            smallest = std::min(smallest, d[i]);
-        std::size_t best = begin;
-        while (d[best] != smallest)
-            ++best;
         found = leafIndexes_[best];
     }
     ensureCache();
-    cache_[color] = found + 1;
+    cache_[key] = found + 1;
     return found;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "utils/image/ColorKey.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -16,7 +18,17 @@
 // The octree's leaves are kept as one list in octree-key order (ColorKey), in
 // which every subtree is a contiguous range. The cache is a flat table over
 // all 2^24 colours (64 MiB at most, LargeMemory), so it stays bounded
-// whatever the image.
+// whatever the image; it is indexed by the colour's octree key too, so that
+// near colours (a photograph's neighbouring pixels, the colours error
+// diffusion produces) share cache lines and pages.
+//
+// A search's range of leaves only depends on the colour's octree cell of 8x8x8
+// colours and the depth it reaches, so for each such cell and range the leaves
+// that can be nearest to some colour of the cell are worked out once (a leaf
+// whose nearest point of the cell is farther than another leaf's farthest
+// point never wins there), and the searches of its colours measure only
+// those, with the same answers. At most 64 candidates are kept for a cell and
+// range; beyond that the range is measured whole.
 //
 // Colours are 0x??RRGGBB; the top byte is ignored. Not for use from two
 // threads at once: nearestIndex writes the cache.
@@ -32,13 +44,17 @@ public:
     void addPaletteColor(std::uint32_t color, std::uint32_t index);
     // The colour of an index added (low 24 bits of the index), 0xFFFFFFFF for
     // an index never added.
-    std::uint32_t colorOfIndex(std::uint32_t index) const;
+    std::uint32_t colorOfIndex(std::uint32_t index) const
+    {
+        const std::uint32_t slot = index & 0xFFFFFFu;
+        return slot < colorTable_.size() ? colorTable_[slot] : 0xFFFFFFFFu;
+    }
     // The palette index for a colour; 0 while the lookup is empty.
     std::uint32_t nearestIndex(std::uint32_t color)
     {
         color &= 0xFFFFFFu;
         if (cache_) {
-            const std::uint32_t hit = cache_[color];
+            const std::uint32_t hit = cache_[ColorKey::fromColor(color)];
             if (hit)
                 return hit - 1;
         }
@@ -54,8 +70,16 @@ private:
     void prepare();
     void ensureCache();
     std::uint32_t search(std::uint32_t color);
+    // The first nearest leaf of [begin, end) to the colour (r, g, b).
+    std::size_t nearestLeaf(
+        std::int32_t r, std::int32_t g, std::int32_t b, std::size_t begin, std::size_t end);
+    struct CellLevel;
+    // The range and candidates of the key's cell at `level` (0 to 5), worked
+    // out on first use; (r, g, b) is the colour of the key.
+    CellLevel& cellLevel(
+        std::uint32_t key, int level, std::int32_t r, std::int32_t g, std::int32_t b);
 
-    std::uint32_t* cache_ = nullptr; // colour -> index + 1, 0 = not yet known
+    std::uint32_t* cache_ = nullptr; // colour's key -> index + 1, 0 = not yet known
     std::vector<std::uint32_t> colorTable_; // index -> colour, 0xFFFFFFFF where absent
     std::vector<Pending> pending_; // entries added since the leaves were sorted
     // The octree's leaves in key order: key, colour and index (the later entry
@@ -66,4 +90,16 @@ private:
     // The leaves' channels apart, and room for their distances, so that a
     // range of leaves is measured in straight array loops.
     std::vector<std::int32_t> leafRed_, leafGreen_, leafBlue_, distances_;
+    // Per cell and level: the range of leaves searched, and 0 while not
+    // worked out, else 1 + the candidates' start in candidates_ with their
+    // count, or Scan for a range measured whole. Per cell: 1 + the sorted
+    // place of its first key, and that of the key after its last (0 while
+    // not worked out). Built on the first search, emptied when the palette
+    // changes.
+    struct CellLevel {
+        std::uint32_t begin, end, start, count;
+    };
+    std::vector<CellLevel> cells_;
+    std::vector<std::uint32_t> cellBounds_;
+    std::vector<std::uint32_t> candidates_; // leaf positions, ascending per cell
 };

@@ -1,0 +1,99 @@
+// The GIMP reader judges the header from the first line as read and splits
+// entries in place; these files put control characters, upper-case keys and
+// odd separators where a shortcut would show, with the answers of the
+// original byte-wise reading.
+
+#include "FormatTestUtil.h"
+
+#include "utils/palette/FractintPalette.h"
+#include "utils/palette/GimpPalette.h"
+
+using namespace hmtest;
+using namespace palette_test;
+
+namespace {
+
+const std::string CAPTION = "Error on parsing GIMP palette";
+
+class GimpReaderBytesTest : public TempDirTest { };
+
+TEST_F(GimpReaderBytesTest, HeadersWithControlCharacters)
+{
+    const struct {
+        std::string content;
+        std::string quoted; // empty: accepted
+    } cases[] = {
+        {std::string("GIMP Palette\x01xyz\n1 2 3\n"), ""},
+        {std::string("GIMP Palette\r\n1 2 3\r\n"), ""},
+        {std::string("GIMP Palette"), ""},
+        {std::string("GIMP Pal\x01\x01\x01\x01rest\n"), "GIMP Pal"},
+        {std::string("GIMP\rPalette\n"), "GIMP\rPalette"},
+        {std::string("GIMP Pa\x01\x02\x03\x04\x05xyz\n"), "GIMP Pa"},
+        {std::string("\x01\x02GIMP Palette\n"), std::string("\x01\x02GIMP Palet")},
+        {std::string("GIMP Palett\x00\n", 13), "GIMP Palett"},
+        {std::string("\n"), ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string file = path("h" + std::to_string(n++) + ".gpl");
+        writeFile(file, c.content);
+        if (c.quoted.empty() && c.content != "\n") {
+            EXPECT_EQ(describe(PaletteIO::importPalette(file, PF_GIMP)),
+                c.content.find("1 2 3") != std::string::npos ? "(256,512,768,65535)" : "")
+                << c.content;
+            continue;
+        }
+        EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(file, PF_GIMP); }, CAPTION,
+            "Found mismatching header '" + c.quoted + "' in\n'" + file + "'."))
+            << c.content;
+    }
+}
+
+TEST_F(GimpReaderBytesTest, KeysAndSeparators)
+{
+    // An error's text, or the colours read and the name hint.
+    const struct {
+        std::string lines;
+        std::string error, colours, name;
+    } cases[] = {
+        {"nAmE:Mixed\nCOLUMNS: 4\n", "", "", "Mixed"},
+        {"NAME:\n1 2 3\n", "", "(256,512,768,65535)", ""},
+        {std::string("1\x01"
+                     "2\x0b"
+                     "3\x00tail\n",
+             11),
+            "", "(256,512,768,65535)", "k2"},
+        {"\t+7  -0 0008 name with 4 5 6\n", "", "(1792,0,2048,65535)", "k3"},
+        {"columns\n", "Broken entry (missing components) found in", "", ""},
+        {"name 1 2 3\n", "Invalid number found in", "", ""},
+        {"\xC4name: x y\n", "Invalid number found in", "", ""},
+        {"1 2\x80 3\n", "Invalid number found in", "", ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string file = path("k" + std::to_string(n++) + ".gpl");
+        writeFile(file, "GIMP Palette\n" + c.lines);
+        if (!c.error.empty()) {
+            EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(file, PF_GIMP); }, CAPTION,
+                c.error + "\n'" + file + "'."))
+                << c.lines;
+            continue;
+        }
+        const Pal p = PaletteIO::importPalette(file, PF_GIMP);
+        EXPECT_EQ(describe(p), c.colours) << c.lines;
+        EXPECT_EQ(p.getHint(Pal::HINT_NAME), c.name) << c.lines;
+    }
+}
+
+TEST_F(GimpReaderBytesTest, WritersPadEveryWidth)
+{
+    Pal p = palette8({{0, 9, 10}, {99, 100, 255}, {5, 55, 200}});
+    PaletteIO::exportFractint(path("out.map"), p);
+    EXPECT_EQ(readFile(path("out.map")), "  0   9  10\n 99 100 255\n  5  55 200\n");
+    PaletteIO::exportGimp(path("out.gpl"), p);
+    EXPECT_EQ(readFile(path("out.gpl")),
+        "GIMP Palette\nName: \n#\n  0   9  10\tUntitled\n 99 100 255\tUntitled\n"
+        "  5  55 200\tUntitled\n");
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+// The lookup measures only the leaves that can be nearest to some colour of
+// a cell of 8x8x8 colours; these cases crowd many palette entries and many
+// questions into the same cells, where a candidate wrongly left out would
+// show, and check every answer against the plain search of literal/.
+
+#include "TestImages.h"
+#include "literal/LiteralMapping.h"
+
+#include "utils/quantization/Dithering.h"
+#include "utils/quantization/OctreePaletteLookup.h"
+
+#include "support/PaletteBuilders.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+using Entry = RGBAColor<unsigned int>;
+using hmtest::rgb8;
+
+std::uint32_t packed(const Entry& c) { return ((c.r >> 8) << 16) | ((c.g >> 8) << 8) | (c.b >> 8); }
+
+// Palettes around a centre: `spread` 0 gives entries on a lattice of step 3
+// (many equal distances), otherwise random entries within +-spread.
+Palette<unsigned int> cluster(int size, int centre, int spread, unsigned seed)
+{
+    std::mt19937 gen(seed);
+    Palette<unsigned int> p;
+    auto clamp = [](int v) { return unsigned(v < 0 ? 0 : v > 255 ? 255 : v); };
+    for (int i = 0; i < size; ++i) {
+        if (spread == 0)
+            p.colors.push_back(rgb8(clamp(centre + 3 * (i % 5) - 6),
+                clamp(centre + 3 * (i / 5 % 5) - 6), clamp(centre + 3 * (i / 25) - 6)));
+        else
+            p.colors.push_back(rgb8(clamp(centre + int(gen() % (2 * spread + 1)) - spread),
+                clamp(centre + int(gen() % (2 * spread + 1)) - spread),
+                clamp(centre + int(gen() % (2 * spread + 1)) - spread)));
+    }
+    return p;
+}
+
+void expectSameAnswers(
+    const Palette<unsigned int>& palette, const std::vector<std::uint32_t>& asks, const char* what)
+{
+    OctreePaletteLookup fast;
+    literal::Lookup plain;
+    for (std::size_t i = 0; i < palette.colors.size(); ++i) {
+        fast.addPaletteColor(packed(palette.colors[i]), std::uint32_t(i));
+        plain.addPaletteColor(packed(palette.colors[i]), std::uint32_t(i));
+    }
+    int wrong = 0;
+    for (std::uint32_t c : asks)
+        if (fast.nearestIndex(c) != plain.nearestIndex(c) && ++wrong <= 5)
+            ADD_FAILURE() << what << ": colour " << std::hex << c;
+    EXPECT_EQ(wrong, 0) << what;
+}
+
+// Every colour of the cells around a point, in raster order.
+std::vector<std::uint32_t> cellsAround(int centre, int reach)
+{
+    std::vector<std::uint32_t> asks;
+    const int low = std::max(0, (centre & ~7) - reach), high = std::min(255, (centre | 7) + reach);
+    for (int r = low; r <= high; ++r)
+        for (int g = low; g <= high; ++g)
+            for (int b = low; b <= high; ++b)
+                asks.push_back(std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b));
+    return asks;
+}
+
+TEST(LookupCells, CrowdedPalettesAnswerAsThePlainSearch)
+{
+    struct Case {
+        const char* what;
+        Palette<unsigned int> palette;
+        int centre, reach;
+    };
+    const Case cases[] = {
+        {"lattice with equal distances", cluster(125, 100, 0, 1), 100, 8},
+        {"dense cluster on a cell corner", cluster(200, 128, 6, 2), 128, 8},
+        {"wide cluster", cluster(300, 60, 40, 3), 60, 16},
+        {"cluster at the black corner", cluster(100, 0, 10, 4), 0, 8},
+        {"cluster at the white corner", cluster(100, 255, 10, 5), 255, 8},
+        {"entries far from the questions", cluster(64, 30, 20, 6), 200, 8},
+    };
+    for (const Case& c : cases)
+        expectSameAnswers(c.palette, cellsAround(c.centre, c.reach), c.what);
+}
+
+TEST(LookupCells, EntriesAddedAfterSearchesAreFound)
+{
+    OctreePaletteLookup fast;
+    literal::Lookup plain;
+    const Palette<unsigned int> first = cluster(40, 100, 20, 7), second = cluster(40, 104, 4, 8);
+    std::uint32_t index = 0;
+    for (const Entry& e : first.colors) {
+        fast.addPaletteColor(packed(e), index);
+        plain.addPaletteColor(packed(e), index++);
+    }
+    const std::vector<std::uint32_t> asks = cellsAround(100, 8);
+    for (std::size_t i = 0; i < asks.size(); i += 2)
+        ASSERT_EQ(fast.nearestIndex(asks[i]), plain.nearestIndex(asks[i])) << std::hex << asks[i];
+    for (const Entry& e : second.colors) {
+        fast.addPaletteColor(packed(e), index);
+        plain.addPaletteColor(packed(e), index++);
+    }
+    // The other half, not yet asked: answered from the enlarged palette.
+    for (std::size_t i = 1; i < asks.size(); i += 2)
+        ASSERT_EQ(fast.nearestIndex(asks[i]), plain.nearestIndex(asks[i])) << std::hex << asks[i];
+}
+
+// Error diffusion on a larger image than the other tests' (rows wider than
+// the kernels many times over, errors of every size) under a crowded palette.
+TEST(LookupCells, ErrorDiffusionOnCrowdedPalettesMatchesTheLiteralVersion)
+{
+    const auto image = testimages::noisyImage(160, 90, 11, 80);
+    for (const Palette<unsigned int>& p : {cluster(250, 128, 100, 9), cluster(125, 90, 0, 10)})
+        for (int type = DitheringType::FLOYD_STEINBERG; type <= DitheringType::ATKINSON; ++type) {
+            OctreePaletteLookup lookup;
+            for (std::size_t i = 0; i < p.colors.size(); ++i)
+                lookup.addPaletteColor(packed(p.colors[i]), std::uint32_t(i));
+            const std::unique_ptr<Dithering> kind(
+                Dithering::create(type, &lookup, p.colors.size()));
+            const std::unique_ptr<HMImage> fast(
+                kind->apply(*image, p, HMImage::MODE_INDEXED_32BIT));
+            EXPECT_EQ(testimages::indexesOf(*fast), literal::ditherIndexes(*image, p, type))
+                << DitheringType::name(type);
+        }
+}
+
+} // namespace
