@@ -1,7 +1,8 @@
 #pragma once
-// A fresh main window per test in a HOME of its own (ctest runs the cases in
-// parallel processes), so each case starts as a first start does. Every
-// prompt goes to a scripted double: one that a test did not script fails it.
+// A fresh main window per test in a HOME of its own (`home`; ctest runs the
+// cases in parallel processes), so each case starts as a first start does.
+// Every prompt goes to a scripted double: one that a test did not script
+// fails it.
 
 #include <QAction>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 
 #include "huemill/HuemillMainWindow.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TempDir.h"
 #include "utils/image/HMImage.h"
 #include "utils/qt/colorwidgets/PaletteView.h"
 
@@ -26,7 +27,6 @@ class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
         const QString config = home.filePath(QStringLiteral(".config"));
         qputenv("HOME", QFile::encodeName(home.path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
@@ -94,7 +94,8 @@ protected:
         return found;
     }
 
-    QTemporaryDir home;
+    hmtest::TempDir tmp_;
+    QDir home {QFile::decodeName(tmp_.path().c_str())};
     hmtest::ScriptedPrompts prompts;
     std::unique_ptr<HuemillMainWindow> window;
 };
