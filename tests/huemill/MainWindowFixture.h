@@ -33,29 +33,8 @@ protected:
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral(".local/share"))));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
         QSettings().clear();
-        previousHandler() = qInstallMessageHandler(&dropPlatformNotes);
     }
-    void TearDown() override
-    {
-        window.reset();
-        qInstallMessageHandler(previousHandler());
-    }
-
-    // The offscreen platform notes once per shown window that it cannot pass
-    // size limits on; that says nothing about the window.
-    static QtMessageHandler& previousHandler()
-    {
-        static QtMessageHandler handler = nullptr;
-        return handler;
-    }
-    static void dropPlatformNotes(
-        QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
-            return;
-        if (previousHandler())
-            previousHandler()(type, context, message);
-    }
+    void TearDown() override { window.reset(); }
 
     HuemillMainWindow& open()
     {

@@ -3,9 +3,12 @@
 // one binary in parallel processes that share the HOME of cmake/HMTesting,
 // and the settings store and the settings database live under it. Then it
 // registers the compiled-in resources and builds a QApplication with the
-// program's names, as main does.
+// program's names, as main does. The offscreen platform's note on size hints
+// is dropped (see support/PlatformNoteFilter.h); every other Qt message still
+// shows.
 #include "huemill/Startup.h"
 #include "support/LsanSuppressions.h"
+#include "support/PlatformNoteFilter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,6 +51,7 @@ int main(int argc, char** argv)
         return 1;
     }
     ::testing::InitGoogleTest(&argc, argv);
+    hmtest::installPlatformNoteFilter();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Startup::registerResources();

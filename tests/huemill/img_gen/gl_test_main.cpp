@@ -1,8 +1,10 @@
 // Entry point of the OpenGL test binary: the application test main (program
 // names, a private HOME for this process) with the generators' surface format
-// set before the QApplication exists.
+// set before the QApplication exists, and the offscreen platform's note on
+// size hints dropped (see support/PlatformNoteFilter.h).
 #include "huemill/AppInfo.h"
 #include "huemill/img_gen/GenImageWidget.h"
+#include "support/PlatformNoteFilter.h"
 #include "utils/qt/widgets/DialogSettingsIO.h"
 
 #include <QApplication>
@@ -64,6 +66,7 @@ extern "C" const char* __lsan_default_suppressions()
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    hmtest::installPlatformNoteFilter();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Settings written by one run never reach the next.
