@@ -18,8 +18,6 @@ function(hm_add_test name)
     HM_REALDATA_DIR="${CMAKE_SOURCE_DIR}/../shared/realdata")
   set(home ${CMAKE_BINARY_DIR}/testhome/${name})
   file(MAKE_DIRECTORY ${home}/config ${home}/data ${home}/cache ${home}/runtime)
-  # Qt wants the runtime folder private to the user.
-  execute_process(COMMAND chmod 0700 ${home}/runtime)
   set(env
     "HOME=${home}"
     "XDG_CONFIG_HOME=${home}/config"
@@ -29,25 +27,20 @@ function(hm_add_test name)
   if(T_QT)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
-  # gtest_discover_tests splits a list-valued property into separate
-  # arguments (only the first variable of ENVIRONMENT would be set), so the
-  # cases start through `cmake -E env` instead: the emulator hook, which
-  # gtest_discover_tests reads when it is called, so it is set first.
-  set(launcher ${CMAKE_COMMAND} -E env ${env})
   if(T_XVFB)
     find_program(XVFB_RUN xvfb-run REQUIRED)
-    list(APPEND launcher ${XVFB_RUN} -a -s "-screen 0 1280x1024x24")
-  endif()
-  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR "${launcher}")
-  if(T_XVFB)
+    # The discovered cases run through xvfb-run via the emulator hook, which
+    # gtest_discover_tests reads when it is called: set it first.
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR "${XVFB_RUN};-a;-s;-screen 0 1280x1024x24")
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
-      PROPERTIES RUN_SERIAL TRUE
+      PROPERTIES ENVIRONMENT "${env}" RUN_SERIAL TRUE
       TEST_PREFIX "${name}."
       DISCOVERY_TIMEOUT 60)
   else()
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "${env}"
       TEST_PREFIX "${name}."
       DISCOVERY_TIMEOUT 60)
   endif()
