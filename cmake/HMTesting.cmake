@@ -24,24 +24,27 @@ function(hm_add_test name)
     "XDG_DATA_HOME=${home}/data"
     "XDG_CACHE_HOME=${home}/cache"
     "XDG_RUNTIME_DIR=${home}/runtime")
-  if(T_QT)
+  # Qt refuses a runtime folder that others may read.
+  file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  if(T_QT AND NOT T_XVFB)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
+  # The environment reaches every case (and the listing of the cases) through
+  # env(1) as the launcher: gtest_discover_tests flattens a list-valued
+  # ENVIRONMENT property down to its first entry.
+  find_program(ENV_PROGRAM env REQUIRED)
+  set(launcher ${ENV_PROGRAM} ${env})
+  set(serial FALSE)
   if(T_XVFB)
     find_program(XVFB_RUN xvfb-run REQUIRED)
-    # The discovered cases run through xvfb-run via the emulator hook, which
-    # gtest_discover_tests reads when it is called: set it first.
-    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR "${XVFB_RUN};-a;-s;-screen 0 1280x1024x24")
-    gtest_discover_tests(${name}
-      DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "${env}" RUN_SERIAL TRUE
-      TEST_PREFIX "${name}."
-      DISCOVERY_TIMEOUT 60)
-  else()
-    gtest_discover_tests(${name}
-      DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "${env}"
-      TEST_PREFIX "${name}."
-      DISCOVERY_TIMEOUT 60)
+    list(APPEND launcher ${XVFB_RUN} -a -s "-screen 0 1280x1024x24")
+    set(serial TRUE)
   endif()
+  # gtest_discover_tests reads the launcher when it is called: set it first.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR "${launcher}")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES RUN_SERIAL ${serial}
+    TEST_PREFIX "${name}."
+    DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,3 +1,5 @@
+#include "huemill/img_gen/GenImageWidget.h"
+
 #include "huemill/HuemillApp.h"
 
 #include <QApplication>
@@ -26,6 +28,7 @@ int run(const std::function<void(HuemillMainWindow&, const PaletteDB&)>& shown)
     // The command line is not handed to Qt.
     static int argc = 0;
     static char* argv[] = {nullptr};
+    GenImageWidget::setDefaultSurfaceFormat();
     auto* app = new QApplication(argc, argv);
     Startup::setApplicationNames();
     auto* window = new HuemillMainWindow(database);

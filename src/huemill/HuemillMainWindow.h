@@ -12,9 +12,10 @@
 //   HuemillMainWindow_Document.cpp  change methods, view routing, undo, macros
 //   HuemillMainWindow_Palette.cpp   palette commands
 //   HuemillMainWindow_Image.cpp     image commands, image dialogs, generators
-//   HuemillMainWindow_Files.cpp     palette, selection and image files, save
-//                                   questions, closing
-//   HuemillMainWindow_Project.cpp   project files
+//   HuemillMainWindow_Files.cpp     palette and selection files, save questions,
+//                                   closing
+//   HuemillMainWindow_ImageFiles.cpp image files
+//   HuemillMainWindow_Project.cpp   project files (the stream itself: ProjectFile)
 //   HuemillMainWindow_Export.cpp    exports, printing, help
 //   HuemillMainWindow_Dialogs.cpp   settings commands, the palette dialog
 //                                   runner and the palette dialogs
@@ -97,6 +98,22 @@ public:
     /// Writes the image to the file; false (after an error box) on failure.
     bool saveImageFile(const QString& fileName);
 
+    // ---- image files ----
+
+    /// Reads an image file and makes it current (then runs the RGB-on-load
+    /// step for an RGB image); null, after an error box, when it could not
+    /// be read.
+    const HMImage* loadImage(const QString& fileName);
+
+    // ---- project files ----
+
+    /// Replaces the document with the project in the file; an error box and
+    /// nothing changed when it cannot be read.
+    void loadProject(const QString& fileName);
+    /// Writes the document as a project file through a safe save; false
+    /// (after an error box, the previous file intact) on failure.
+    bool saveProjectFile(const QString& fileName);
+
     // ---- dialog runners ----
 
     /// Runs a palette dialog with live preview; true when it was accepted.
@@ -151,19 +168,19 @@ public slots:
     void adaptPalette(const Palette<unsigned int>& pal);
     void paletteViewPaletteChange();
     void paletteViewSelectionChange();
-    void newProject();
+    bool newProject();
     void openProject();
-    void saveProject();
-    void saveProjectAs();
+    bool saveProject();
+    bool saveProjectAs();
     void openImage();
-    void saveImage();
+    bool saveImage();
     bool saveImageAs();
-    void closeImage();
+    bool closeImage();
     void openPalette();
     bool savePalette();
     bool savePaletteAs();
-    void exportPaletteToImage();
-    void exportPaletteToText();
+    bool exportPaletteToImage();
+    bool exportPaletteToText();
     void printImage();
     void printPalette();
     void undo();
@@ -332,6 +349,11 @@ private:
     bool writePalette(const QString& fileName, int format);
     /// What a successful palette save changes besides the file.
     void paletteSaved(const QString& fileName, int format);
+
+    // ---- image files ----
+    /// What happens to a freshly loaded RGB image (asks when the stored
+    /// action is 0).
+    void runRgbOnLoadStep();
 
     // ---- palette and image commands ----
     /// Runs an edit slot of the view; when it changed something, records the

@@ -28,14 +28,14 @@ const std::vector<W::ActionRow>& W::actionTable()
     static const std::vector<ActionRow> rows = {
         // File
         {&W::newProjectAct_, "New project", ":/res/images/new16x16.png", none, nullptr,
-            "Start a new project", false, false, &W::newProject},
+            "Start a new project", false, false, nullptr},
         {&W::openProjectAct_, "Open project...", ":/res/images/open16x16.png", QKeySequence::Open,
             nullptr, "Open project...", false, false, &W::openProject},
         {&W::saveProjectAct_, "Save project", ":/res/images/save16x16.png", QKeySequence::Save,
-            nullptr, "Save project", false, false, &W::saveProject},
+            nullptr, "Save project", false, false, nullptr},
         {&W::saveProjectAsAct_, "Save project as...", ":/res/images/saveas16x16.png",
             QKeySequence::SaveAs, nullptr, "Save project under a new name...", false, false,
-            &W::saveProjectAs},
+            nullptr},
         {&W::openPaletteAct_, "Open palette...", ":/res/images/open_palette16x16.png", none,
             nullptr, "Open a palette file...", false, false, &W::openPalette},
         {&W::savePaletteAct_, "Save palette", ":/res/images/save_palette16x16.png", none, nullptr,
@@ -43,17 +43,17 @@ const std::vector<W::ActionRow>& W::actionTable()
         {&W::savePaletteAsAct_, "Save palette as...", ":/res/images/saveas_palette16x16.png", none,
             nullptr, "Save the palette under a new name...", false, false, nullptr},
         {&W::exportPaletteToImageAct_, "Export palette as image...", nullptr, none, nullptr,
-            "Export the palette as an image...", false, false, &W::exportPaletteToImage},
+            "Export the palette as an image...", false, false, nullptr},
         {&W::exportPaletteToTextAct_, "Export palette as text...", nullptr, none, nullptr,
-            "Export the palette as text...", false, false, &W::exportPaletteToText},
+            "Export the palette as text...", false, false, nullptr},
         {&W::openImageAct_, "&Open image...", ":/res/images/open_image16x16.png", none, nullptr,
             "Open an image file...", false, false, &W::openImage},
         {&W::saveImageAct_, "&Save image", ":/res/images/save_image16x16.png", none, nullptr,
-            "Save the image", false, false, &W::saveImage},
+            "Save the image", false, false, nullptr},
         {&W::saveImageAsAct_, "Save image &as...", ":/res/images/saveas_image16x16.png", none,
             nullptr, "Save the image under a new name...", false, false, nullptr},
         {&W::closeImageAct_, "Close image", ":/res/images/close_image16x16.png", none, nullptr,
-            "Close the image", false, false, &W::closeImage},
+            "Close the image", false, false, nullptr},
         {&W::printImageAct_, "&Print image...", nullptr, QKeySequence::Print, nullptr,
             "Print the image...", false, false, &W::printImage},
         {&W::printPaletteAct_, "&Print palette...", nullptr, none, nullptr, "Print the palette...",
@@ -370,9 +370,16 @@ void HuemillMainWindow::createActions()
     connect(exitAct_, &QAction::triggered, this, &QWidget::close);
     // The save slots answer their direct callers whether the file was
     // written, so they do not fit the table's slot type.
+    connect(newProjectAct_, &QAction::triggered, this, &W::newProject);
+    connect(saveProjectAct_, &QAction::triggered, this, &W::saveProject);
+    connect(saveProjectAsAct_, &QAction::triggered, this, &W::saveProjectAs);
     connect(savePaletteAct_, &QAction::triggered, this, &W::savePalette);
     connect(savePaletteAsAct_, &QAction::triggered, this, &W::savePaletteAs);
+    connect(saveImageAct_, &QAction::triggered, this, &W::saveImage);
+    connect(exportPaletteToImageAct_, &QAction::triggered, this, &W::exportPaletteToImage);
+    connect(exportPaletteToTextAct_, &QAction::triggered, this, &W::exportPaletteToText);
     connect(saveImageAsAct_, &QAction::triggered, this, &W::saveImageAs);
+    connect(closeImageAct_, &QAction::triggered, this, &W::closeImage);
     connect(selectAllAct_, &QAction::triggered, paletteView_, &PaletteView::selectAll);
     connect(selectNoneAct_, &QAction::triggered, paletteView_, &PaletteView::selectNone);
     connect(invertSelectionAct_, &QAction::triggered, paletteView_, &PaletteView::selectInvert);

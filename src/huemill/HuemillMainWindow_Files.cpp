@@ -1,4 +1,4 @@
-// Palette, selection and image files, and the questions that guard unsaved
+// Palette and selection files, and the questions that guard unsaved
 // changes before the document is replaced or the window closes.
 #include "huemill/HuemillMainWindow.h"
 
@@ -370,20 +370,3 @@ void HuemillMainWindow::saveSelection()
     recordMacroAction(QStringLiteral("save_selection"),
         QStringLiteral("filename: ") + fileName + QStringLiteral("\n"), QString());
 }
-
-// ---- image files ----
-
-// Image files are not built yet: a save fails visibly, so a question's Save
-// keeps the window open and nothing is lost.
-bool HuemillMainWindow::saveImageFile(const QString& fileName)
-{
-    Prompts::current().critical(this, tr("Could not save"), tr("Unable to save %1.").arg(fileName),
-        QMessageBox::Ok, QMessageBox::NoButton);
-    return false;
-}
-
-bool HuemillMainWindow::saveImageAs() { return saveImageFile(imageFileName_); }
-
-void HuemillMainWindow::openImage() { }
-void HuemillMainWindow::saveImage() { }
-void HuemillMainWindow::closeImage() { }

@@ -13,7 +13,7 @@
 #include "huemill/dialogs/PaletteDialog.h"
 #include "huemill/dialogs/PaletteTextEncoderDialog.h"
 #include "huemill/dialogs/SelectionPatternDialog.h"
-#include "huemill/img_gen/mandelbrot/MandelbrotDialog.h"
+#include "huemill/img_gen/GenImageDialog.h"
 #include "huemill/img_manip/ImageConvertDialog.h"
 #include "huemill/macros/HuemillMacroAction.h"
 #include "huemill/pal_gen/PatternDialog.h"
@@ -103,12 +103,18 @@ private:
     int answer_;
 };
 
-// A generator double: `image` is what generate returns (taken over).
-class GeneratorDouble : public MandelbrotDialog {
+// A generator double on the frame alone (no preview, no OpenGL): `image` is
+// what generate returns (taken over).
+class GeneratorDouble : public GenImageDialog {
 public:
     GeneratorDouble(QWidget* parent, int answer, HMImage* image)
-        : MandelbrotDialog(parent, ramp(4), nullptr), answer_(answer), image_(image)
+        : GenImageDialog(parent, QStringLiteral("Mandelbrot fractals")), answer_(answer),
+          image_(image)
     { }
+    QString getSettingsName() const override { return QStringLiteral("mandelbrot"); }
+    QString getSettings() const override { return QStringLiteral("iterations:1000\n"); }
+    bool setSettings(const std::vector<KeyValue>&) override { return true; }
+    void reset() override { }
     ~GeneratorDouble() override { delete image_; }
     int exec() override
     {
@@ -278,6 +284,10 @@ TEST_F(DialogRunnersTest, EachImageSlotRecordsItsMacroAndOneUndoStep)
         {&HuemillMainWindow::imageModeGrayscale, "image_convert_grayscale", true},
         {&HuemillMainWindow::imageModeExtendedGrayscale, "image_convert_extended_grayscale", true},
         {&HuemillMainWindow::imageModeContinuousGrayscale, "image_convert_continuous_grayscale",
+            true},
+        {&HuemillMainWindow::imageModeIndexedLastPalette, "image_convert_indexed8bit_lastpalette",
+            true},
+        {&HuemillMainWindow::imageModeContinuousLastPalette, "image_convert_continuous_lastpalette",
             true},
         {&HuemillMainWindow::imageModeIndexed8bit, "image_convert_indexed8bit", true},
         {&HuemillMainWindow::imageModeIndexed32bitInt, "image_convert_indexed32bitint", true},

@@ -221,12 +221,12 @@ TEST_F(PaletteFilesTest, SaveQuestionsAndClosing)
     EXPECT_EQ(script.prompts[0].defaultButton, QMessageBox::NoButton);
     EXPECT_TRUE(w.isVisible());
 
-    // Save of an image fails visibly while image files cannot be written:
-    // the window stays open.
+    // Save of an image without a name asks for one; cancelling that dialog
+    // keeps the window open.
     script.answer(ScriptedPrompts::button(PromptKind::Warning, QMessageBox::Save));
-    script.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
+    script.answer(ScriptedPrompts::saveFile(QString()));
     EXPECT_FALSE(w.close());
-    EXPECT_EQ(script.prompts.back().title, "Could not save");
+    EXPECT_EQ(script.prompts.back().title, "Save image as");
     EXPECT_TRUE(w.isImageModified());
 
     // Discard, then the palette question, Discard: the window closes.

@@ -3,9 +3,12 @@
 // one binary in parallel processes that share the HOME of cmake/HMTesting,
 // and the settings store and the settings database live under it. Then it
 // registers the compiled-in resources and builds a QApplication with the
-// program's names, as main does. The offscreen platform's note on size hints
-// is dropped (see support/PlatformNoteFilter.h); every other Qt message still
-// shows.
+// program's names and the generators' OpenGL format, as main does. The
+// OpenGL test binary (img_gen/) starts here too. The offscreen platform's
+// note on size hints is dropped (see support/PlatformNoteFilter.h); every
+// other Qt message still shows.
+#include "huemill/img_gen/GenImageWidget.h"
+
 #include "huemill/Startup.h"
 #include "support/LsanSuppressions.h"
 #include "support/PlatformNoteFilter.h"
@@ -55,6 +58,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Startup::registerResources();
+    GenImageWidget::setDefaultSurfaceFormat();
     QApplication app(argc, argv);
     Startup::setApplicationNames();
     return RUN_ALL_TESTS();

@@ -2,6 +2,7 @@
 #include "huemill/dialogs/PaletteDBDialog.h"
 
 #include "PaletteDialogTestSupport.h"
+#include "support/PaletteRecorder.h"
 #include "huemill/PaletteDB.h"
 
 #include <QComboBox>

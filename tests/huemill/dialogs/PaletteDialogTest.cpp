@@ -4,6 +4,8 @@
 #include "huemill/dialogs/PaletteDialog.h"
 
 #include "PaletteDialogTestSupport.h"
+#include "support/MemorySettingsDb.h"
+#include "support/PaletteRecorder.h"
 #include "huemill/pal_gen/ColorInterpolationDialog.h"
 #include "huemill/pal_gen/CosPaletteDialog.h"
 #include "huemill/pal_gen/PatternDialog.h"

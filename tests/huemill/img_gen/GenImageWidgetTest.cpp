@@ -97,8 +97,28 @@ TEST(GenImageWidgetTest, ARampGivesEveryRowItsEntryInBothPasses)
     }
 }
 
+TEST(GenImageWidgetTest, PalettesWiderThanTheDriversTexturesTakeTheValuePass)
+{
+    TestWidget widget(distinct(70000), 0);
+    widget.grabFramebuffer();
+    GLint maxSize = 0;
+    widget.makeCurrent();
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    widget.doneCurrent();
+    ASSERT_LT(maxSize, 70000);
+    std::unique_ptr<HMImage> image(widget.renderImage(2, 100, HMImage::MODE_INDEXED_8BIT, false));
+    ASSERT_TRUE(image) << widget.renderError().toStdString();
+    ASSERT_EQ(HMImage::MODE_INDEXED_32BIT, image->getMode());
+    for (int y = 0; y < 100; ++y) {
+        // row y shows the value (99 - y + 0.5) / 100, read back to 16 bits
+        const double expected = (99 - y + 0.5) / 100 * 70000;
+        EXPECT_NEAR(expected, indexAt(*image, 0, y), 2.0) << "row " << y;
+    }
+}
+
 TEST(GenImageWidgetTest, ValueOneIsTheLastEntryAndContinuous65536)
 {
+    // Rendered before the preview ever painted.
     TestWidget widget(distinct(100), 2);
     std::unique_ptr<HMImage> indexed(widget.renderImage(8, 8, HMImage::MODE_INDEXED_8BIT, false));
     std::unique_ptr<HMImage> rgb(widget.renderImage(8, 8, HMImage::MODE_RGB, false));
@@ -162,6 +182,11 @@ TEST(GenImageWidgetTest, RendersRepeatAndThePreviewDrawsOn)
     widget.update();
     const QImage after = widget.grabFramebuffer();
     EXPECT_EQ(before, after);
+    // After a shader switch the render builds the new program first.
+    widget.setFragmentSource(std::string(TEST_SHADER) + "\n");
+    std::unique_ptr<HMImage> switched(widget.renderImage(33, 17, HMImage::MODE_RGB, false));
+    ASSERT_TRUE(switched);
+    EXPECT_EQ(*first->getQImage(), *switched->getQImage());
     // The preview's bottom row shows entry 0, its top row the last entry.
     const auto argb = HMImage::paletteToARGB(widget.palette());
     EXPECT_EQ(argb[63], after.pixel(5, 0));

@@ -9,6 +9,7 @@
 #include "huemill/img_gen/mandelbrot/MandelbrotWidget.h"
 #include "huemill/img_gen/plasma/PlasmaDialog.h"
 #include "huemill/img_gen/plasma/PlasmaWidget.h"
+#include "support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -46,17 +47,6 @@ QComboBox* barCombo(GenImageDialog& dialog)
             return combo;
     return nullptr;
 }
-
-class RecordingPrompts : public DialogSettingsIO::Prompts {
-public:
-    void critical(QWidget*, const QString& title, const QString& text) override
-    {
-        titles << title;
-        texts << text;
-    }
-    QStringList titles;
-    QStringList texts;
-};
 
 void wheel(QWidget* widget, QPoint delta)
 {
@@ -118,9 +108,15 @@ float plasmaValue(float tx, float ty, float cr, float ci, int iter, float norm)
     return static_cast<float>(q - std::floor(q));
 }
 
+// Every box a test does not script fails it, and none waits for a user.
+class JuliaDialogTest : public ::testing::Test {
+protected:
+    hmtest::ScriptedPrompts prompts;
+};
+
 } // namespace
 
-TEST(JuliaDialogTest, NewDialogsApplyTheirFirstPresetOrStartValues)
+TEST_F(JuliaDialogTest, NewDialogsApplyTheirFirstPresetOrStartValues)
 {
     JuliaDialog julia(nullptr, distinct(100), nullptr);
     EXPECT_EQ("Julia fractals", julia.windowTitle());
@@ -166,7 +162,7 @@ TEST(JuliaDialogTest, NewDialogsApplyTheirFirstPresetOrStartValues)
     EXPECT_EQ(100, static_cast<PlasmaWidget*>(plasma.preview)->iterations());
 }
 
-TEST(JuliaDialogTest, SettingsTextsApplyAllOrNothing)
+TEST_F(JuliaDialogTest, SettingsTextsApplyAllOrNothing)
 {
     JuliaDialog dialog(nullptr, distinct(100), nullptr);
     const QString before = dialog.getSettings();
@@ -231,7 +227,7 @@ TEST(JuliaDialogTest, SettingsTextsApplyAllOrNothing)
     EXPECT_EQ(-0.225, dialog.realSpin->value());
 }
 
-TEST(JuliaDialogTest, WheelMouseAndKeysEchoThroughTheSpinBoxes)
+TEST_F(JuliaDialogTest, WheelMouseAndKeysEchoThroughTheSpinBoxes)
 {
     JuliaDialog dialog(nullptr, distinct(100), nullptr);
     dialog.applySettingsText(kindText("julia", "iterations:50\nnorm:50\nxoff:0\nyoff:0\nzoom:1\n"));
@@ -290,7 +286,7 @@ TEST(JuliaDialogTest, WheelMouseAndKeysEchoThroughTheSpinBoxes)
     EXPECT_EQ(nullptr, mandelbrot.realSpin);
 }
 
-TEST(JuliaDialogTest, ImagesShowThePreviewEntryForEntry)
+TEST_F(JuliaDialogTest, ImagesShowThePreviewEntryForEntry)
 {
     JuliaDialog dialog(nullptr, distinct(100), nullptr);
     ASSERT_TRUE(dialog.applySettingsText(kindText("julia",
@@ -325,7 +321,7 @@ TEST(JuliaDialogTest, ImagesShowThePreviewEntryForEntry)
     EXPECT_EQ(0, differingPixels(julia.preview->grabFramebuffer(), ifs.preview->grabFramebuffer()));
 }
 
-TEST(JuliaDialogTest, ContinuousImagesMatchTheProcessor)
+TEST_F(JuliaDialogTest, ContinuousImagesMatchTheProcessor)
 {
     struct Case {
         const char* name;
@@ -359,7 +355,7 @@ TEST(JuliaDialogTest, ContinuousImagesMatchTheProcessor)
     }
 }
 
-TEST(JuliaDialogTest, MandelbrotCentreAndRenderErrors)
+TEST_F(JuliaDialogTest, MandelbrotCentreAndRenderErrors)
 {
     MandelbrotDialog mandelbrot(nullptr, distinct(100), nullptr);
     ASSERT_TRUE(mandelbrot.applySettingsText(kindText("mandelbrot",
@@ -377,9 +373,7 @@ TEST(JuliaDialogTest, MandelbrotCentreAndRenderErrors)
     EXPECT_TRUE(std::equal(data, data + 65 * 65, again->getContinuousData()));
 
     // A size beyond the driver's: a box through the prompts, and no image.
-    Prompts& before = Prompts::current();
-    RecordingPrompts prompts;
-    DialogSettingsIO::setPrompts(&prompts);
+    prompts.answer(hmtest::ScriptedPrompts::button(hmtest::PromptKind::Critical, QMessageBox::Ok));
     GLint limit = 0;
     mandelbrot.preview->makeCurrent();
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limit);
@@ -387,12 +381,17 @@ TEST(JuliaDialogTest, MandelbrotCentreAndRenderErrors)
     mandelbrot.widthSpin->setMaximum(limit + 100);
     mandelbrot.widthSpin->setValue(limit + 100);
     EXPECT_EQ(nullptr, mandelbrot.generate());
-    DialogSettingsIO::setPrompts(&before);
-    ASSERT_EQ(1, prompts.titles.size());
-    EXPECT_EQ("Render error", prompts.titles[0]);
+    ASSERT_EQ(1u, prompts.prompts.size());
+    EXPECT_EQ(hmtest::PromptKind::Critical, prompts.prompts[0].kind);
+    EXPECT_EQ("Render error", prompts.prompts[0].title);
     EXPECT_EQ(QString("The image of %1 x 65 pixels could not be rendered.\n"
                       "The graphics driver renders at most %2 pixels in each direction.")
                   .arg(limit + 100)
                   .arg(limit),
-        prompts.texts[0]);
+        prompts.prompts[0].text);
+
+    // The next render works again.
+    mandelbrot.widthSpin->setValue(65);
+    std::unique_ptr<HMImage> after(mandelbrot.generate());
+    EXPECT_TRUE(after);
 }

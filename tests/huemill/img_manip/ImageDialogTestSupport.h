@@ -5,6 +5,7 @@
 
 #include "../dialogs/PaletteDialogTestSupport.h"
 #include "ImageFixtures.h"
+#include "support/MemorySettingsDb.h"
 #include "huemill/ImageLabel.h"
 #include "huemill/img_manip/ImageDialogFrame.h"
 #include "support/RecordingPrompts.h"

@@ -3,6 +3,7 @@
 #include "huemill/pal_gen/ColorInterpolationDialog.h"
 
 #include "../dialogs/PaletteDialogTestSupport.h"
+#include "support/PaletteRecorder.h"
 #include "utils/qt/colorwidgets/PaletteBar.h"
 #include "utils/qt/colorwidgets/SelectColorButton.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"

@@ -3,6 +3,7 @@
 #include "huemill/pal_gen/CosPaletteDialog.h"
 
 #include "../dialogs/PaletteDialogTestSupport.h"
+#include "support/PaletteRecorder.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
 
 #include <QCheckBox>

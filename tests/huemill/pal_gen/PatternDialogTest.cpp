@@ -4,6 +4,7 @@
 #include "huemill/pal_gen/PatternDialog.h"
 
 #include "../dialogs/PaletteDialogTestSupport.h"
+#include "support/PaletteRecorder.h"
 #include "support/ScriptedPrompts.h"
 #include "utils/qt/colorwidgets/ColorPushButton.h"
 

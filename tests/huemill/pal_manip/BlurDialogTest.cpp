@@ -3,6 +3,7 @@
 #include "huemill/pal_manip/BlurDialog.h"
 
 #include "../dialogs/PaletteDialogTestSupport.h"
+#include "support/PaletteRecorder.h"
 #include "huemill/pal_manip/SharpenDialog.h"
 #include "utils/color/ColorModel.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"

@@ -4,6 +4,7 @@
 #include "huemill/pal_manip/BrightnessContrastDialog.h"
 
 #include "../dialogs/PaletteDialogTestSupport.h"
+#include "support/PaletteRecorder.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
 
 #include <QCheckBox>

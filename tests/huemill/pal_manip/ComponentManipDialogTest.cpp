@@ -3,6 +3,7 @@
 #include "huemill/pal_manip/ComponentManipDialog.h"
 
 #include "../dialogs/PaletteDialogTestSupport.h"
+#include "support/PaletteRecorder.h"
 #include "huemill/pal_manip/ComponentManipulation.h"
 #include "utils/color/ColorModel.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"

@@ -4,6 +4,7 @@
 #include "huemill/pal_manip/GradientTintDialog.h"
 
 #include "../dialogs/PaletteDialogTestSupport.h"
+#include "support/PaletteRecorder.h"
 #include "support/ScriptedPrompts.h"
 #include "utils/qt/colorwidgets/ColorPushButton.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"

@@ -4,6 +4,7 @@
 #include "huemill/pal_manip/PaletteSizeDialog.h"
 
 #include "../dialogs/PaletteDialogTestSupport.h"
+#include "support/PaletteRecorder.h"
 
 #include <QComboBox>
 #include <QLabel>

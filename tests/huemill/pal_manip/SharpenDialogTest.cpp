@@ -4,6 +4,8 @@
 #include "huemill/pal_manip/SharpenDialog.h"
 
 #include "../dialogs/PaletteDialogTestSupport.h"
+#include "support/MemorySettingsDb.h"
+#include "support/PaletteRecorder.h"
 #include "utils/color/ColorModel.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
 

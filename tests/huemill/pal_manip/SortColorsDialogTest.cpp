@@ -5,6 +5,7 @@
 #include "huemill/pal_manip/SortColorsDialog.h"
 
 #include "../dialogs/PaletteDialogTestSupport.h"
+#include "support/PaletteRecorder.h"
 #include "support/PaletteBuilders.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
 

@@ -3,6 +3,7 @@
 #include "huemill/pal_manip/TintDialog.h"
 
 #include "../dialogs/PaletteDialogTestSupport.h"
+#include "support/PaletteRecorder.h"
 #include "support/ScriptedPrompts.h"
 #include "support/ColorDialogDriver.h"
 #include "utils/qt/colorwidgets/ColorPushButton.h"
