@@ -7,10 +7,11 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include "support/TempDir.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ bool hasSettingsTable(const QString& file)
 
 TEST(HuemillProgramTest, FirstStartCreatesTheDocumentsFolderAndTheDatabase)
 {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
+    const hmtest::TempDir tmp;
+    const QDir home(QFile::decodeName(tmp.path().c_str()));
     const QString runtime = home.filePath(QStringLiteral("runtime"));
     ASSERT_TRUE(QDir().mkpath(runtime));
     QFile::setPermissions(

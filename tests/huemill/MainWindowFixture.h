@@ -1,7 +1,8 @@
 #pragma once
-// A fresh main window per test in a HOME of its own (ctest runs the cases in
-// parallel processes), so each case starts as a first start does. Every
-// prompt goes to a scripted double: one that a test did not script fails it.
+// A fresh main window per test in a HOME of its own (`home`; ctest runs the
+// cases in parallel processes), so each case starts as a first start does.
+// Every prompt goes to a scripted double: one that a test did not script
+// fails it.
 
 #include <QAction>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 
 #include "huemill/HuemillMainWindow.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TempDir.h"
 #include "utils/image/HMImage.h"
 #include "utils/qt/colorwidgets/PaletteView.h"
 
@@ -26,36 +27,14 @@ class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
         const QString config = home.filePath(QStringLiteral(".config"));
         qputenv("HOME", QFile::encodeName(home.path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral(".local/share"))));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
         QSettings().clear();
-        previousHandler() = qInstallMessageHandler(&dropPlatformNotes);
     }
-    void TearDown() override
-    {
-        window.reset();
-        qInstallMessageHandler(previousHandler());
-    }
-
-    // The offscreen platform notes once per shown window that it cannot pass
-    // size limits on; that says nothing about the window.
-    static QtMessageHandler& previousHandler()
-    {
-        static QtMessageHandler handler = nullptr;
-        return handler;
-    }
-    static void dropPlatformNotes(
-        QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
-            return;
-        if (previousHandler())
-            previousHandler()(type, context, message);
-    }
+    void TearDown() override { window.reset(); }
 
     HuemillMainWindow& open()
     {
@@ -94,7 +73,8 @@ protected:
         return found;
     }
 
-    QTemporaryDir home;
+    hmtest::TempDir tmp_;
+    QDir home {QFile::decodeName(tmp_.path().c_str())};
     hmtest::ScriptedPrompts prompts;
     std::unique_ptr<HuemillMainWindow> window;
 };

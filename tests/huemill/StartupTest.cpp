@@ -1,9 +1,9 @@
 #include "huemill/Startup.h"
+#include "support/TempDir.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -24,14 +24,14 @@ TEST(StartupTest, FourPluginFoldersUnderTheProgramFolderInOrder)
 
 TEST(StartupTest, ExistingPluginFoldersJoinTheLibraryPath)
 {
-    QTemporaryDir program;
-    ASSERT_TRUE(program.isValid());
-    const QStringList folders = Startup::pluginFolders(program.path());
+    const hmtest::TempDir tmp;
+    const QString program = QFile::decodeName(tmp.path().c_str());
+    const QStringList folders = Startup::pluginFolders(program);
     for (const QString& folder : folders)
         ASSERT_TRUE(QDir().mkpath(folder));
 
     const QStringList before = QCoreApplication::libraryPaths();
-    Startup::addPluginFolders(program.path());
+    Startup::addPluginFolders(program);
     const QStringList after = QCoreApplication::libraryPaths();
     for (const QString& folder : folders)
         EXPECT_TRUE(after.contains(QDir(folder).canonicalPath())) << qPrintable(folder);

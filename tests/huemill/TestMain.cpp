@@ -4,11 +4,14 @@
 // and the settings store and the settings database live under it. Then it
 // registers the compiled-in resources and builds a QApplication with the
 // program's names and the generators' OpenGL format, as main does. The
-// OpenGL test binary (img_gen/) starts here too.
+// OpenGL test binary (img_gen/) starts here too. The offscreen platform's
+// note on size hints is dropped (see support/PlatformNoteFilter.h); every
+// other Qt message still shows.
 #include "huemill/img_gen/GenImageWidget.h"
 
 #include "huemill/Startup.h"
 #include "support/LsanSuppressions.h"
+#include "support/PlatformNoteFilter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,6 +54,7 @@ int main(int argc, char** argv)
         return 1;
     }
     ::testing::InitGoogleTest(&argc, argv);
+    hmtest::installPlatformNoteFilter();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Startup::registerResources();

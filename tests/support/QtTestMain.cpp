@@ -4,8 +4,10 @@
 // a fresh QSettings sees the same store as in the program; every test runs
 // with a private HOME and XDG folders (see cmake/HMTesting.cmake). The
 // offscreen platform is the default, since ctest lists the cases without the
-// test environment.
+// test environment. The offscreen platform's note on size hints is dropped
+// (see support/PlatformNoteFilter.h); every other Qt message still shows.
 #include "support/LsanSuppressions.h"
+#include "support/PlatformNoteFilter.h"
 
 #include <QApplication>
 
@@ -14,6 +16,7 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    hmtest::installPlatformNoteFilter();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

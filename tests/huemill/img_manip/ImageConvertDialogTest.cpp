@@ -259,7 +259,6 @@ TEST_F(ImageConvertDialogTest, DatabaseRowTakesTheBrowsedName)
 {
     auto dialog = open();
     EXPECT_TRUE(apply(*dialog, "palette:3\n"));
-    imgtest::QuietSizeHints quiet;
     hmtest::ModalResponder<PaletteDBDialog> choose([](PaletteDBDialog* browser) {
         browser->subsetCombo->setCurrentText("tessal96");
         browser->table->setCurrentCell(0, 0);

@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace imgtest {
@@ -35,28 +34,6 @@ public:
         return fileAnswer;
     }
     QString preselected;
-};
-
-// Drops the offscreen platform's note on size hints while a browser runs
-// modal (its layout keeps the usual minimum-size rule); other messages pass.
-class QuietSizeHints {
-public:
-    QuietSizeHints() { previous_ = qInstallMessageHandler(&QuietSizeHints::handle); }
-    ~QuietSizeHints() { qInstallMessageHandler(previous_); }
-    QuietSizeHints(const QuietSizeHints&) = delete;
-    QuietSizeHints& operator=(const QuietSizeHints&) = delete;
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
-    {
-        if (text == QLatin1String("This plugin does not support propagateSizeHints()"))
-            return;
-        if (previous_)
-            previous_(type, context, text);
-        else
-            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
-    }
-    static inline QtMessageHandler previous_ = nullptr;
 };
 
 class ImageDialogTest : public ::testing::Test {

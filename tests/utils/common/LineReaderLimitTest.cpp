@@ -1,41 +1,25 @@
 // A line longer than LineReader::MaxLineLength ends the reading like a failed
 // read, so that a file of one endless line is never held whole.
 
+#include "support/Files.h"
+#include "support/TempDir.h"
 #include "utils/common/Exceptions.h"
 #include "utils/common/LineReader.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-class LineReaderLimitTest : public ::testing::Test {
+class LineReaderLimitTest : public hmtest::TempDirTest {
 protected:
-    void SetUp() override
-    {
-        std::string templ = (fs::temp_directory_path() / "hm_linelimit_XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
-    }
-    void TearDown() override
-    {
-        if (!dir_.empty())
-            fs::remove_all(dir_);
-    }
     std::string write(const std::string& content)
     {
-        const fs::path path = dir_ / "file.txt";
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << content;
-        return path.string();
+        const std::string file = path("file.txt");
+        hmtest::writeFile(file, content);
+        return file;
     }
-    fs::path dir_;
 };
 
 const std::size_t MAX = LineReader::MaxLineLength;

@@ -1,6 +1,8 @@
 // An NPZ member whose stated size lies: it is refused before memory is sized
 // from the claim, whether the data ends early or inflates to more.
 
+#include "support/Files.h"
+#include "support/TempDir.h"
 #include "utils/image/NumpyArray.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +10,8 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -65,20 +65,12 @@ long maxResidentKb()
     return usage.ru_maxrss;
 }
 
-class NpzLimitsTest : public ::testing::Test {
+class NpzLimitsTest : public hmtest::TempDirTest {
 protected:
-    void SetUp() override
-    {
-        std::string templ
-            = (std::filesystem::temp_directory_path() / "hm_npzlimits_XXXXXX").string();
-        ASSERT_NE(mkdtemp(&templ[0]), nullptr);
-        dir_ = templ;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string write(const std::string& bytes)
     {
-        const std::string p = dir_ + "/case.npz";
-        std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+        const std::string p = path("case.npz");
+        hmtest::writeFile(p, bytes);
         return p;
     }
     void expectRefused(const std::string& bytes, const char* what)
@@ -91,7 +83,6 @@ protected:
                 << what;
         }
     }
-    std::string dir_;
 };
 
 TEST_F(NpzLimitsTest, LyingSizesAreRefusedWithoutSizingMemoryFromThem)

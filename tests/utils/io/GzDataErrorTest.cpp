@@ -1,49 +1,38 @@
 // Damaged gzip data is an error, not the end of the file: the stream turns bad
 // as soon as zlib reports it, and closing reports it again.
 
+#include "support/Files.h"
+#include "support/TempDir.h"
 #include "utils/io/gzstream.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
 
-class GzDataErrorTest : public ::testing::Test {
+class GzDataErrorTest : public hmtest::TempDirTest {
 protected:
     void SetUp() override
     {
-        std::string tmpl = ::testing::TempDir() + "gzdataXXXXXX";
-        std::vector<char> name(tmpl.begin(), tmpl.end());
-        name.push_back('\0');
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        dir_ = name.data();
         for (int i = 0; text_.size() < 43890; ++i)
             text_ += "line " + std::to_string(i * 7919 % 10007) + " of the project\n";
         ogzstream out(path("good.gz").c_str(), std::ios::out | std::ios::binary);
         out << text_;
         out.close();
         ASSERT_TRUE(out.good());
-        std::ifstream in(path("good.gz"), std::ios::binary);
-        good_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        good_ = hmtest::readFile(path("good.gz"));
         ASSERT_GT(good_.size(), 100u);
     }
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
 
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
     std::string write(const std::string& bytes)
     {
         const std::string p = path("case.gz");
-        std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+        hmtest::writeFile(p, bytes);
         return p;
     }
 
-    std::string dir_;
     std::string text_;
     std::string good_;
 };

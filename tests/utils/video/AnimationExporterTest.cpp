@@ -8,21 +8,15 @@
 #include <memory>
 
 #include "VideoTestUtil.h"
+#include "support/PaletteBuilders.h"
 #include "utils/image/HMImage.h"
 #include "utils/video/AnimationExporter.h"
 #include "utils/video/VideoCodecs.h"
 
+using hmtest::paletteOfRgb24;
 using namespace videotest;
 
 namespace {
-
-Palette<unsigned int> paletteOf(const std::vector<uint32_t>& rgb24)
-{
-    Palette<unsigned int> p;
-    for (uint32_t c : rgb24)
-        p.addColor(((c >> 16) & 0xFF) << 8, ((c >> 8) & 0xFF) << 8, (c & 0xFF) << 8, 65535);
-    return p;
-}
 
 // An 8-bit indexed image; bytes row by row from the top.
 std::unique_ptr<HMImage> indexed8(
@@ -91,7 +85,7 @@ TEST(AnimationExporter, SuffixChoosesTheFormatCaseSensitively)
 TEST(AnimationExporter, FrameRateBelowOneIsRefusedAtOpen)
 {
     TempDir tmp;
-    auto image = indexed8(2, 2, {0, 1, 1, 0}, paletteOf({0x000000, 0xFFFFFF}));
+    auto image = indexed8(2, 2, {0, 1, 1, 0}, paletteOfRgb24({0x000000, 0xFFFFFF}));
     for (const char* name : {"a.gif", "a.avi", "a.wmv"}) {
         for (int fps : {0, -3}) {
             AnimationExporter e;
@@ -110,7 +104,7 @@ TEST(AnimationExporter, GifFramesCarryTheDelayOfTheFrameRate)
         int fps, delay;
     } cases[] = {{25, 4}, {30, 3}, {60, 1}, {1, 100}, {120, 0}};
     TempDir tmp;
-    const Palette<unsigned int> pal = paletteOf({0x000000, 0xFF0000, 0x00FF00, 0x0000FF});
+    const Palette<unsigned int> pal = paletteOfRgb24({0x000000, 0xFF0000, 0x00FF00, 0x0000FF});
     auto f0 = indexed8(3, 2, {0, 1, 2, 3, 0, 1}, pal);
     auto f1 = indexed8(3, 2, {1, 2, 3, 0, 1, 2}, pal);
     for (const Case& c : cases) {
@@ -133,7 +127,7 @@ TEST(AnimationExporter, PillowReadsTheAnimatedGif)
             << "/usr/bin/python3 with Pillow is not available; the GIF reader check is skipped";
     TempDir tmp;
     const std::string path = tmp.path("cycle.gif");
-    const Palette<unsigned int> pal = paletteOf({0x000000, 0xFF0000, 0x00FF00, 0x0000FF});
+    const Palette<unsigned int> pal = paletteOfRgb24({0x000000, 0xFF0000, 0x00FF00, 0x0000FF});
     {
         AnimationExporter e;
         auto first = indexed8(4, 2, {0, 1, 2, 3, 3, 2, 1, 0}, pal);
@@ -167,7 +161,7 @@ TEST(AnimationExporter, GifTargetThatCannotBeCreatedFailsAtOpen)
 {
     TempDir tmp;
     const std::string path = tmp.path("no/such/folder/a.gif");
-    auto image = indexed8(2, 2, {0, 1, 1, 0}, paletteOf({0x000000, 0xFFFFFF}));
+    auto image = indexed8(2, 2, {0, 1, 1, 0}, paletteOfRgb24({0x000000, 0xFFFFFF}));
     AnimationExporter e;
     EXPECT_FALSE(e.open(q(path), 25, 3, *image));
     EXPECT_EQ(QString("Could not open destination file '%1'.").arg(q(path)), e.getError());
@@ -183,7 +177,8 @@ TEST(AnimationExporter, MovieFramesReachTheWriterBottomRowFirst)
         ASSERT_TRUE(e.open(q(path), 25, 2, *image));
         EXPECT_TRUE(e.addFrame(*image));
         // An indexed image gives the same bytes through its palette.
-        EXPECT_TRUE(e.addFrame(*indexed8(2, 2, {1, 1, 0, 0}, paletteOf({0x0000FF, 0xFF0000}))));
+        EXPECT_TRUE(
+            e.addFrame(*indexed8(2, 2, {1, 1, 0, 0}, paletteOfRgb24({0x0000FF, 0xFF0000}))));
         EXPECT_TRUE(e.close());
         EXPECT_TRUE(e.getError().isEmpty());
     }
@@ -302,7 +297,7 @@ TEST(AnimationExporter, DestructionFinishesWhatIsStillOpen)
     EXPECT_EQ(2u, a.index.size());
     {
         AnimationExporter e;
-        auto gifImage = indexed8(2, 2, {0, 1, 1, 0}, paletteOf({0x000000, 0xFFFFFF}));
+        auto gifImage = indexed8(2, 2, {0, 1, 1, 0}, paletteOfRgb24({0x000000, 0xFFFFFF}));
         ASSERT_TRUE(e.open(q(tmp.path("left.gif")), 10, 3, *gifImage));
         EXPECT_TRUE(e.addFrame(*gifImage));
     }
@@ -333,7 +328,7 @@ TEST(AnimationExporter, LongFileNamesAreWritten)
 TEST(AnimationExporter, RenderFrameARGBPaintsPaletteColoursFromTheTop)
 {
     AnimationExporter e;
-    auto image = indexed8(3, 2, {0, 1, 2, 2, 1, 0}, paletteOf({0x102030, 0xFF8000, 0x0000FF}));
+    auto image = indexed8(3, 2, {0, 1, 2, 2, 1, 0}, paletteOfRgb24({0x102030, 0xFF8000, 0x0000FF}));
     e.renderFrameARGB(*image);
     const std::vector<uint32_t> expected
         = {0xFF102030, 0xFFFF8000, 0xFF0000FF, 0xFF0000FF, 0xFFFF8000, 0xFF102030};
