@@ -4,8 +4,10 @@
 #include "huemill/img_gen/GenImageWidget.h"
 #include "huemill/img_gen/RenderDecoder.h"
 #include "huemill/img_gen/apollonian/ApollonianDialog.h"
+#include "huemill/img_gen/gradient/GradientDialog.h"
 #include "huemill/img_gen/julia/JuliaDialog.h"
 #include "huemill/img_gen/moiree/MoireeDialog.h"
+#include "huemill/img_gen/noise/NoiseDialog.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,6 +74,32 @@ void BM_MoireeFullHD(benchmark::State& state)
     generateFullHD<MoireeDialog>(state, "Moiree", "zoom:1\n");
 }
 BENCHMARK(BM_MoireeFullHD)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+// The three gradient shaders (methods 0 to 2).
+void BM_GradientFullHD(benchmark::State& state)
+{
+    generateFullHD<GradientDialog>(
+        state, "Gradient", QString("method:%1\nxoff:0.1\nyoff:0.1\n").arg(state.range(0)));
+}
+BENCHMARK(BM_GradientFullHD)
+    ->ArgName("method")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
+
+// The six noise shaders at 20 by 12 noise units.
+void BM_NoiseFullHD(benchmark::State& state)
+{
+    generateFullHD<NoiseDialog>(state, "noise",
+        QString("method:%1\nxoff:3\nyoff:2\nzoff:0.5\nxadd:20\nyadd:12\n").arg(state.range(0)));
+}
+BENCHMARK(BM_NoiseFullHD)
+    ->ArgName("method")
+    ->DenseRange(0, 5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
 
 // A shader that costs the GPU pass almost nothing, so the time is the
 // framebuffer set-up, the read-back and the decoding.
