@@ -353,7 +353,8 @@ TEST_F(GradientNoiseTest, ImagesShowThePreviewEntryForEntry)
         ASSERT_EQ(QSize(320, 320), dialog->preview->size());
         for (int method = 0; method < (dialog == &gradient ? 3 : 6); ++method) {
             ASSERT_TRUE(dialog->applySettingsText(kindText(dialog->getSettingsName(),
-                QString("method:%1\nxoff:0.3\nyoff:0.1\nzoff:0.5\nxadd:5\nyadd:4\n"
+                // The linear ramps go below 0 at this offset: the palette repeats.
+                QString("method:%1\nxoff:0.8\nyoff:0.1\nzoff:0.5\nxadd:5\nyadd:4\n"
                         "xsize:320\nysize:320\nmode:2\n")
                     .arg(method))));
             const QImage preview = dialog->preview->grabFramebuffer();
