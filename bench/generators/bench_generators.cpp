@@ -3,7 +3,11 @@
 // 10000 x 10000 image.
 #include "huemill/img_gen/GenImageWidget.h"
 #include "huemill/img_gen/RenderDecoder.h"
+#include "huemill/img_gen/apollonian/ApollonianDialog.h"
+#include "huemill/img_gen/gradient/GradientDialog.h"
 #include "huemill/img_gen/julia/JuliaDialog.h"
+#include "huemill/img_gen/moiree/MoireeDialog.h"
+#include "huemill/img_gen/noise/NoiseDialog.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +45,61 @@ void generateJulia(benchmark::State& state, int width, int height, int iteration
 
 void BM_JuliaFullHD(benchmark::State& state) { generateJulia(state, 1920, 1080, 1000); }
 BENCHMARK(BM_JuliaFullHD)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// A full-HD "Continuous" image of another generator at its settings `lines`.
+template <typename Dialog>
+void generateFullHD(benchmark::State& state, const QString& kind, const QString& lines)
+{
+    Dialog dialog(nullptr, hues(256), nullptr);
+    if (!dialog.applySettingsText(
+            kind + " 2.0.0\n" + lines + "xsize:1920\nysize:1080\nmode:4\nstretch:0\n"))
+        state.SkipWithError("settings refused");
+    dialog.layout()->activate();
+    for (auto _ : state) {
+        std::unique_ptr<HMImage> image(dialog.generate());
+        if (!image)
+            state.SkipWithError("render failed");
+        benchmark::DoNotOptimize(image.get());
+    }
+}
+
+void BM_ApollonianFullHD(benchmark::State& state)
+{
+    generateFullHD<ApollonianDialog>(state, "apollonian", "zoom:0.8\n");
+}
+BENCHMARK(BM_ApollonianFullHD)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+void BM_MoireeFullHD(benchmark::State& state)
+{
+    generateFullHD<MoireeDialog>(state, "Moiree", "zoom:1\n");
+}
+BENCHMARK(BM_MoireeFullHD)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+// The three gradient shaders (methods 0 to 2).
+void BM_GradientFullHD(benchmark::State& state)
+{
+    generateFullHD<GradientDialog>(
+        state, "Gradient", QString("method:%1\nxoff:0.1\nyoff:0.1\n").arg(state.range(0)));
+}
+BENCHMARK(BM_GradientFullHD)
+    ->ArgName("method")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
+
+// The six noise shaders at 20 by 12 noise units.
+void BM_NoiseFullHD(benchmark::State& state)
+{
+    generateFullHD<NoiseDialog>(state, "noise",
+        QString("method:%1\nxoff:3\nyoff:2\nzoff:0.5\nxadd:20\nyadd:12\n").arg(state.range(0)));
+}
+BENCHMARK(BM_NoiseFullHD)
+    ->ArgName("method")
+    ->DenseRange(0, 5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
 
 // A shader that costs the GPU pass almost nothing, so the time is the
 // framebuffer set-up, the read-back and the decoding.

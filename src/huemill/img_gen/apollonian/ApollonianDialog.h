@@ -1,13 +1,13 @@
 #pragma once
-// Stand-in for the apollonian generator: its constructor and the generator
-// interface, an empty dialog with OK and Cancel that generates the
-// stand-in ramp. The generator's own issue replaces it.
+// The Apollonian generator: an Apollonian gasket by repeated circle
+// inversion, settings kind "apollonian", eleven built-in entries (none with
+// a preset text). Its controls and navigation are those of the Julia family.
 
-#include "huemill/img_gen/GenImageStandIn.h"
+#include "huemill/img_gen/JuliaFamilyDialog.h"
 
 class QSqlDatabase;
 
-class ApollonianDialog : public GenImageStandIn {
+class ApollonianDialog : public JuliaFamilyDialog {
     Q_OBJECT
 
 public:

@@ -1,13 +1,12 @@
 #pragma once
-// Stand-in for the gradient generator: its constructor and the generator
-// interface, an empty dialog with OK and Cancel that generates the
-// stand-in ramp. The generator's own issue replaces it.
+// The gradient generator: radial ramps about a point, settings kind
+// "Gradient", seven built-in entries (none with a preset text).
 
-#include "huemill/img_gen/GenImageStandIn.h"
+#include "huemill/img_gen/FieldGenDialog.h"
 
 class QSqlDatabase;
 
-class GradientDialog : public GenImageStandIn {
+class GradientDialog : public FieldGenDialog {
     Q_OBJECT
 
 public:

@@ -1,13 +1,13 @@
 #pragma once
-// Stand-in for the moiree generator: its constructor and the generator
-// interface, an empty dialog with OK and Cancel that generates the
-// stand-in ramp. The generator's own issue replaces it.
+// The Moiree generator: an angular ramp about a point, coloured through the
+// palette, settings kind "Moiree", seven built-in entries (none with a preset
+// text). Its controls and navigation are those of the Mandelbrot generator.
 
-#include "huemill/img_gen/GenImageStandIn.h"
+#include "huemill/img_gen/JuliaFamilyDialog.h"
 
 class QSqlDatabase;
 
-class MoireeDialog : public GenImageStandIn {
+class MoireeDialog : public JuliaFamilyDialog {
     Q_OBJECT
 
 public:

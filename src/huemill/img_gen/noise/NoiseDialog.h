@@ -1,13 +1,12 @@
 #pragma once
-// Stand-in for the noise generator: its constructor and the generator
-// interface, an empty dialog with OK and Cancel that generates the
-// stand-in ramp. The generator's own issue replaces it.
+// The noise generator: cellular, classic and simplex noise in two or three
+// dimensions, settings kind "noise", seven built-in presets.
 
-#include "huemill/img_gen/GenImageStandIn.h"
+#include "huemill/img_gen/FieldGenDialog.h"
 
 class QSqlDatabase;
 
-class NoiseDialog : public GenImageStandIn {
+class NoiseDialog : public FieldGenDialog {
     Q_OBJECT
 
 public:
