@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "huemill/HuemillMainWindow.h"
 #include "support/ScriptedPrompts.h"
@@ -27,6 +29,8 @@ class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+            savedEnvironment_.emplace_back(name, qgetenv(name));
         const QString config = home.filePath(QStringLiteral(".config"));
         qputenv("HOME", QFile::encodeName(home.path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
@@ -34,7 +38,18 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
         QSettings().clear();
     }
-    void TearDown() override { window.reset(); }
+    // The process's own private HOME comes back, so a later test in the same
+    // process does not find this test's folder (removed with it).
+    void TearDown() override
+    {
+        window.reset();
+        for (const auto& [name, value] : savedEnvironment_)
+            qputenv(name, value);
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+            config.isEmpty() ? QDir::home().filePath(QStringLiteral(".config"))
+                             : QFile::decodeName(config));
+    }
 
     HuemillMainWindow& open()
     {
@@ -77,4 +92,7 @@ protected:
     QDir home {QFile::decodeName(tmp_.path().c_str())};
     hmtest::ScriptedPrompts prompts;
     std::unique_ptr<HuemillMainWindow> window;
+
+private:
+    std::vector<std::pair<const char*, QByteArray>> savedEnvironment_;
 };

@@ -232,14 +232,6 @@ TEST_F(PaletteRenderDialogTest, ColourChoicePreviewsAndCancelRestores)
 
 TEST_F(PaletteRenderDialogTest, QtColourDialogDrivesThePreview)
 {
-    // Qt's colour dialog fixes its own size, which the offscreen platform
-    // reports on every showing; nothing else may be printed.
-    static QtMessageHandler previous = nullptr;
-    previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-            if (message != "This plugin does not support propagateSizeHints()")
-                previous(type, context, message);
-        });
     PaletteRenderDialog d(nullptr, "t", nullptr, hmtest::distinctEntries(1));
     d.padLeft->setValue(1);
     QRgb whileOpen = 0;
@@ -262,7 +254,6 @@ TEST_F(PaletteRenderDialogTest, QtColourDialogDrivesThePreview)
     EXPECT_TRUE(accept.answered());
     EXPECT_EQ(d.getImage().pixel(0, 0), qRgb(10, 20, 30));
     EXPECT_TRUE(d.getSettings().endsWith("bgcolor:#ff0a141e\n"));
-    qInstallMessageHandler(previous);
 }
 
 TEST_F(PaletteRenderDialogTest, PreviewTakesNoClicks)

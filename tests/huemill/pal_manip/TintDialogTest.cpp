@@ -29,22 +29,6 @@ Palette<unsigned int> paletteOf(std::initializer_list<Colour> colours)
 
 // Qt's colour dialog keeps a fixed-size layout, of which the offscreen
 // platform prints a note when the dialog shows; that note alone is dropped.
-class QuietColourDialog {
-public:
-    QuietColourDialog() { previous_ = qInstallMessageHandler(&QuietColourDialog::handle); }
-    ~QuietColourDialog() { qInstallMessageHandler(previous_); }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
-    {
-        if (text.contains("does not support propagateSizeHints"))
-            return;
-        if (previous_)
-            previous_(type, context, text);
-    }
-    static inline QtMessageHandler previous_ = nullptr;
-};
-
 class TintDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { forgetLastSettings({"tint"}); }
@@ -219,7 +203,6 @@ TEST_F(TintDialogTest, QtColourDialogDrivesThePreview)
     TintDialog dialog(nullptr, nullptr, paletteOf({Colour(0, 0, 0, 65535)}), {});
     apply(dialog, "color:#000080\nopacity:100");
     PaletteRecorder recorder(&dialog);
-    QuietColourDialog quiet;
     bool opened = false;
     hmtest::whenColorDialogOpens([&](QColorDialog* colours) {
         opened = true;
