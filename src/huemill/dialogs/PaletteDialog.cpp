@@ -1,5 +1,7 @@
 #include "huemill/dialogs/PaletteDialog.h"
 
+#include "utils/qt/widgets/SettingsRows.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -49,4 +51,19 @@ QDialogButtonBox* PaletteDialog::addButtonBox(QVBoxLayout* layout)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     return buttons;
+}
+
+void PaletteDialog::applyValueChange()
+{
+    recompute(false);
+    settingsChanged();
+}
+
+bool PaletteDialog::readRowsAndRecompute(
+    const SettingsRows& rows, const std::vector<KeyValue>& settings)
+{
+    if (!rows.read(settings))
+        return false;
+    recompute(true);
+    return true;
 }

@@ -31,6 +31,7 @@
 #include "utils/qt/widgets/DialogSettingsIO.h"
 
 class QCheckBox;
+class SettingsRows;
 class QDialogButtonBox;
 class QSqlDatabase;
 class QVBoxLayout;
@@ -78,6 +79,11 @@ protected:
     std::set<int> changedEntries() const;
     /// The centred OK and Cancel buttons, added to the layout.
     QDialogButtonBox* addButtonBox(QVBoxLayout* layout);
+    /// A value slot's step: recompute(false), then settingsChanged().
+    void applyValueChange();
+    /// setSettings of a dialog whose settings are all rows: refuses the
+    /// whole text when the rows refuse it, else ends with recompute(true).
+    bool readRowsAndRecompute(const SettingsRows& rows, const std::vector<KeyValue>& settings);
 
 private:
     QCheckBox* selectedOnly_ = nullptr;

@@ -126,8 +126,7 @@ void PatternDialog::valueChanged(int value)
     default:
         break;
     }
-    recompute(false);
-    settingsChanged();
+    applyValueChange();
 }
 
 void PatternDialog::setColor()

@@ -77,8 +77,7 @@ int PersianRasterDialog::wrapIndex(int index) const
 void PersianRasterDialog::valueChanged(int value)
 {
     (void)value;
-    recompute(false);
-    settingsChanged();
+    applyValueChange();
 }
 
 void PersianRasterDialog::recompute(bool force)
@@ -96,8 +95,5 @@ void PersianRasterDialog::recompute(bool force)
 
 bool PersianRasterDialog::setSettings(const std::vector<KeyValue>& settings)
 {
-    if (!rows_.read(settings))
-        return false;
-    recompute(true);
-    return true;
+    return readRowsAndRecompute(rows_, settings);
 }

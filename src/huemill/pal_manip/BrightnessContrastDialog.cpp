@@ -46,8 +46,7 @@ BrightnessContrastDialog::BrightnessContrastDialog(QWidget* parent, QSqlDatabase
 void BrightnessContrastDialog::valueChanged(int value)
 {
     (void)value;
-    recompute(false);
-    settingsChanged();
+    applyValueChange();
 }
 
 void BrightnessContrastDialog::recompute(bool force)
@@ -60,8 +59,5 @@ void BrightnessContrastDialog::recompute(bool force)
 
 bool BrightnessContrastDialog::setSettings(const std::vector<KeyValue>& settings)
 {
-    if (!rows_.read(settings))
-        return false;
-    recompute(true);
-    return true;
+    return readRowsAndRecompute(rows_, settings);
 }

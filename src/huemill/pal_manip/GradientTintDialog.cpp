@@ -126,8 +126,7 @@ void GradientTintDialog::valueChanged(int value)
     setLoading(true);
     limitIndexRanges();
     setLoading(false);
-    recompute(false);
-    settingsChanged();
+    applyValueChange();
 }
 
 void GradientTintDialog::setColor1()

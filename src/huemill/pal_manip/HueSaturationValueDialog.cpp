@@ -54,8 +54,7 @@ HueSaturationValueDialog::HueSaturationValueDialog(QWidget* parent, QSqlDatabase
 void HueSaturationValueDialog::valueChanged(int changedValue)
 {
     (void)changedValue;
-    recompute(false);
-    settingsChanged();
+    applyValueChange();
 }
 
 void HueSaturationValueDialog::recompute(bool force)
@@ -70,8 +69,5 @@ void HueSaturationValueDialog::recompute(bool force)
 
 bool HueSaturationValueDialog::setSettings(const std::vector<KeyValue>& settings)
 {
-    if (!rows_.read(settings))
-        return false;
-    recompute(true);
-    return true;
+    return readRowsAndRecompute(rows_, settings);
 }

@@ -34,8 +34,7 @@ ShiftOrderDialog::ShiftOrderDialog(
 void ShiftOrderDialog::valueChanged(int value)
 {
     (void)value;
-    recompute(false);
-    settingsChanged();
+    applyValueChange();
 }
 
 void ShiftOrderDialog::recompute(bool force)
@@ -47,8 +46,5 @@ void ShiftOrderDialog::recompute(bool force)
 
 bool ShiftOrderDialog::setSettings(const std::vector<KeyValue>& settings)
 {
-    if (!rows_.read(settings))
-        return false;
-    recompute(true);
-    return true;
+    return readRowsAndRecompute(rows_, settings);
 }

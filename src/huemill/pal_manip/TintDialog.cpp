@@ -68,8 +68,7 @@ TintDialog::TintDialog(QWidget* parent, QSqlDatabase* settingsDb,
 void TintDialog::valueChanged(int value)
 {
     (void)value;
-    recompute(false);
-    settingsChanged();
+    applyValueChange();
 }
 
 void TintDialog::setColor()
