@@ -1,5 +1,7 @@
 #include "huemill/dialogs/PaletteDialog.h"
 
+#include "huemill/pal_manip/ColorChoice.h"
+#include "utils/qt/colorwidgets/ColorPushButton.h"
 #include "utils/qt/widgets/SettingsRows.h"
 
 #include <QCheckBox>
@@ -66,4 +68,21 @@ bool PaletteDialog::readRowsAndRecompute(
         return false;
     recompute(true);
     return true;
+}
+
+void PaletteDialog::chooseButtonColor(
+    QColor* colour, ColorPushButton* button, const std::function<void(const QColor&)>& live)
+{
+    if (chooseColorLive(this, colour, live))
+        settingsChanged();
+    button->setColor(*colour);
+    recompute(false);
+}
+
+void PaletteDialog::previewButtonColor(
+    QColor* colour, ColorPushButton* button, const QColor& pointed)
+{
+    *colour = pointed;
+    button->setColor(*colour);
+    recompute(false);
 }

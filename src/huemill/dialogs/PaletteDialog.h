@@ -24,13 +24,16 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <set>
 #include <vector>
 
 #include "utils/palette/Palette.h"
 #include "utils/qt/widgets/DialogSettingsIO.h"
 
+class ColorPushButton;
 class QCheckBox;
+class QColor;
 class SettingsRows;
 class QDialogButtonBox;
 class QSqlDatabase;
@@ -84,6 +87,15 @@ protected:
     /// setSettings of a dialog whose settings are all rows: refuses the
     /// whole text when the rows refuse it, else ends with recompute(true).
     bool readRowsAndRecompute(const SettingsRows& rows, const std::vector<KeyValue>& settings);
+    /// A colour button's click: the live colour dialog on *colour, which
+    /// hands every colour pointed at to `live`; a chosen colour marks the
+    /// settings changed, a cancelled one leaves *colour as it was. Then the
+    /// button shows *colour and a preview follows.
+    void chooseButtonColor(
+        QColor* colour, ColorPushButton* button, const std::function<void(const QColor&)>& live);
+    /// A colour pointed at in the colour dialog: kept in *colour, shown on
+    /// the button and previewed.
+    void previewButtonColor(QColor* colour, ColorPushButton* button, const QColor& pointed);
 
 private:
     QCheckBox* selectedOnly_ = nullptr;

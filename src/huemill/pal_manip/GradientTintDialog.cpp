@@ -131,32 +131,22 @@ void GradientTintDialog::valueChanged(int value)
 
 void GradientTintDialog::setColor1()
 {
-    if (chooseColorLive(this, &color1_, [this](const QColor& c) { currentColor1Changed(c); }))
-        settingsChanged();
-    colorButton1->setColor(color1_);
-    recompute(false);
+    chooseButtonColor(&color1_, colorButton1, [this](const QColor& c) { currentColor1Changed(c); });
 }
 
 void GradientTintDialog::setColor2()
 {
-    if (chooseColorLive(this, &color2_, [this](const QColor& c) { currentColor2Changed(c); }))
-        settingsChanged();
-    colorButton2->setColor(color2_);
-    recompute(false);
+    chooseButtonColor(&color2_, colorButton2, [this](const QColor& c) { currentColor2Changed(c); });
 }
 
 void GradientTintDialog::currentColor1Changed(const QColor& col)
 {
-    color1_ = col;
-    colorButton1->setColor(color1_);
-    recompute(false);
+    previewButtonColor(&color1_, colorButton1, col);
 }
 
 void GradientTintDialog::currentColor2Changed(const QColor& col)
 {
-    color2_ = col;
-    colorButton2->setColor(color2_);
-    recompute(false);
+    previewButtonColor(&color2_, colorButton2, col);
 }
 
 void GradientTintDialog::recompute(bool force)

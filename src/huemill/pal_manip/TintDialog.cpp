@@ -73,17 +73,12 @@ void TintDialog::valueChanged(int value)
 
 void TintDialog::setColor()
 {
-    if (chooseColorLive(this, &color_, [this](const QColor& c) { currentColorChanged(c); }))
-        settingsChanged();
-    colorButton->setColor(color_);
-    recompute(false);
+    chooseButtonColor(&color_, colorButton, [this](const QColor& c) { currentColorChanged(c); });
 }
 
 void TintDialog::currentColorChanged(const QColor& col)
 {
-    color_ = col;
-    colorButton->setColor(color_);
-    recompute(false);
+    previewButtonColor(&color_, colorButton, col);
 }
 
 void TintDialog::recompute(bool force)
