@@ -1,5 +1,6 @@
 #include "huemill/dialogs/PaletteDialog.h"
 
+#include "huemill/dialogs/DialogButtons.h"
 #include "huemill/pal_manip/ColorChoice.h"
 #include "utils/qt/colorwidgets/ColorPushButton.h"
 #include "utils/qt/widgets/SettingsRows.h"
@@ -47,12 +48,7 @@ std::set<int> PaletteDialog::changedEntries() const
 
 QDialogButtonBox* PaletteDialog::addButtonBox(QVBoxLayout* layout)
 {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setCenterButtons(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
-    return buttons;
+    return addCentredButtons(this, layout);
 }
 
 void PaletteDialog::applyValueChange()
