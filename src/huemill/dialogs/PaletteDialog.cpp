@@ -18,6 +18,16 @@ PaletteDialog::PaletteDialog(QWidget* parent, const std::set<int>& selection)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 }
 
+void PaletteDialog::initDialogResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(presets_gendialogs);
+        Q_INIT_RESOURCE(gendialogs_images);
+        return true;
+    }();
+    (void)done;
+}
+
 QVBoxLayout* PaletteDialog::beginLayout(
     QSqlDatabase* settingsDb, int presetCount, const std::vector<QString>& presetNames)
 {

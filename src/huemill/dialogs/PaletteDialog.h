@@ -66,8 +66,13 @@ signals:
     void paletteChanged(const Palette<unsigned int>& palette);
 
 protected:
+    /// Registers the built-in presets and the colour-button icon of the
+    /// dialogs (once); they live in this static library, and referencing
+    /// their initialisers keeps the linker from dropping them.
+    static void initDialogResources();
     /// The dialog's vertical layout with the settings bar (given the
     /// database and the built-in presets) and the separator line under it.
+    /// Presets without a name are listed as "Predefined #N".
     QVBoxLayout* beginLayout(
         QSqlDatabase* settingsDb, int presetCount, const std::vector<QString>& presetNames = {});
     /// Creates the unchecked "Selected only" box, enabled only when the

@@ -19,24 +19,11 @@
 
 #include <algorithm>
 
-static void initResources()
-{
-    // The presets and the button icon live in this static library;
-    // referencing the resources' initialisers keeps the linker from dropping
-    // them.
-    static const bool done = [] {
-        Q_INIT_RESOURCE(presets_gendialogs);
-        Q_INIT_RESOURCE(gendialogs_images);
-        return true;
-    }();
-    (void)done;
-}
-
 GradientTintDialog::GradientTintDialog(QWidget* parent, QSqlDatabase* settingsDb,
     const Palette<unsigned int>& source, const std::set<int>& selection)
     : PaletteDialog(parent, selection), source_(source)
 {
-    initResources();
+    initDialogResources();
     setWindowTitle(tr("Gradient tint"));
     QVBoxLayout* layout = beginLayout(settingsDb, 7);
     const int n = paletteSize();

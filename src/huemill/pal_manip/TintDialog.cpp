@@ -11,24 +11,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-static void initResources()
-{
-    // The presets and the button icon live in this static library;
-    // referencing the resources' initialisers keeps the linker from dropping
-    // them.
-    static const bool done = [] {
-        Q_INIT_RESOURCE(presets_gendialogs);
-        Q_INIT_RESOURCE(gendialogs_images);
-        return true;
-    }();
-    (void)done;
-}
-
 TintDialog::TintDialog(QWidget* parent, QSqlDatabase* settingsDb,
     const Palette<unsigned int>& source, const std::set<int>& selection)
     : PaletteDialog(parent, selection), source_(source)
 {
-    initResources();
+    initDialogResources();
     setWindowTitle(tr("Tint"));
     QVBoxLayout* layout = beginLayout(settingsDb, 4);
 
