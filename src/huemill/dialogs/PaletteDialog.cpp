@@ -46,6 +46,14 @@ QCheckBox* PaletteDialog::createSelectedOnlyBox()
     return selectedOnly_;
 }
 
+QCheckBox* PaletteDialog::addSelectedOnlyBox(QVBoxLayout* layout)
+{
+    QCheckBox* box = createSelectedOnlyBox();
+    layout->addWidget(box);
+    layout->addSpacing(10);
+    return box;
+}
+
 bool PaletteDialog::selectedOnlyApplies() const
 {
     return selectedOnly_ != nullptr && selectedOnly_->isChecked() && !selection_.empty();
@@ -91,4 +99,11 @@ void PaletteDialog::previewButtonColor(
     *colour = pointed;
     button->setColor(*colour);
     recompute(false);
+}
+
+void PaletteDialog::fixSizeToLayout(QVBoxLayout* layout, int width)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFixedWidth(width);
+    setFixedHeight(layout->sizeHint().height());
 }

@@ -79,6 +79,9 @@ protected:
     /// selection is not empty, and keeps it; the caller places and connects
     /// it.
     QCheckBox* createSelectedOnlyBox();
+    /// createSelectedOnlyBox(), added to the layout with a 10-pixel space
+    /// under it.
+    QCheckBox* addSelectedOnlyBox(QVBoxLayout* layout);
     /// True when "Selected only" exists, is checked and the selection is not
     /// empty.
     bool selectedOnlyApplies() const;
@@ -87,6 +90,8 @@ protected:
     std::set<int> changedEntries() const;
     /// The centred OK and Cancel buttons, added to the layout.
     QDialogButtonBox* addButtonBox(QVBoxLayout* layout);
+    /// A fixed size: the given width and the height the layout asks for.
+    void fixSizeToLayout(QVBoxLayout* layout, int width);
     /// A value slot's step: recompute(false), then settingsChanged().
     void applyValueChange();
     /// setSettings of a dialog whose settings are all rows: refuses the

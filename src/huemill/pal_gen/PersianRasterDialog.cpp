@@ -37,9 +37,7 @@ PersianRasterDialog::PersianRasterDialog(QWidget* parent, QSqlDatabase* settings
 
     addButtonBox(layout);
 
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFixedWidth(320);
-    setFixedHeight(layout->sizeHint().height());
+    fixSizeToLayout(layout, 320);
 
     rows_.add(QStringLiteral("offset"), offset)
         .add(QStringLiteral("finheight"), finHeight)

@@ -25,16 +25,12 @@ BrightnessContrastDialog::BrightnessContrastDialog(QWidget* parent, QSqlDatabase
     layout->addWidget(contrast);
     layout->addSpacing(10);
 
-    QCheckBox* selectedOnly = createSelectedOnlyBox();
+    QCheckBox* selectedOnly = addSelectedOnlyBox(layout);
     connect(selectedOnly, &QCheckBox::stateChanged, this, &BrightnessContrastDialog::valueChanged);
-    layout->addWidget(selectedOnly);
-    layout->addSpacing(10);
 
     addButtonBox(layout);
 
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFixedWidth(320);
-    setFixedHeight(layout->sizeHint().height());
+    fixSizeToLayout(layout, 320);
 
     rows_.add(QStringLiteral("brightness"), brightness)
         .add(QStringLiteral("contrast"), contrast)

@@ -43,10 +43,8 @@ ComponentManipDialog::ComponentManipDialog(QWidget* parent, QSqlDatabase* settin
         layout->addSpacing(10);
     }
 
-    QCheckBox* selectedOnly = createSelectedOnlyBox();
+    QCheckBox* selectedOnly = addSelectedOnlyBox(layout);
     connect(selectedOnly, &QCheckBox::stateChanged, this, &ComponentManipDialog::valueChanged);
-    layout->addWidget(selectedOnly);
-    layout->addSpacing(10);
 
     addButtonBox(layout);
 

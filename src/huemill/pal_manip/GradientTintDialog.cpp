@@ -62,9 +62,7 @@ GradientTintDialog::GradientTintDialog(QWidget* parent, QSqlDatabase* settingsDb
     modeGrid->setColumnStretch(1, 1);
     layout->addLayout(modeGrid);
 
-    QCheckBox* selectedOnly = createSelectedOnlyBox();
-    layout->addWidget(selectedOnly);
-    layout->addSpacing(10);
+    QCheckBox* selectedOnly = addSelectedOnlyBox(layout);
 
     addButtonBox(layout);
 
@@ -77,9 +75,7 @@ GradientTintDialog::GradientTintDialog(QWidget* parent, QSqlDatabase* settingsDb
     connect(colorButton1, &QPushButton::clicked, this, &GradientTintDialog::setColor1);
     connect(colorButton2, &QPushButton::clicked, this, &GradientTintDialog::setColor2);
 
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFixedWidth(400);
-    setFixedHeight(layout->sizeHint().height());
+    fixSizeToLayout(layout, 400);
 
     rows_.add(QStringLiteral("color1"), &color1_)
         .add(QStringLiteral("opacity1"), opacity1)

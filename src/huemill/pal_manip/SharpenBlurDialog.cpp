@@ -56,16 +56,12 @@ SharpenBlurDialog::SharpenBlurDialog(QWidget* parent, QSqlDatabase* settingsDb,
     }
     sizes[3]->setEnabled(false);
 
-    QCheckBox* selectedOnly = createSelectedOnlyBox();
+    QCheckBox* selectedOnly = addSelectedOnlyBox(layout);
     connect(selectedOnly, &QCheckBox::stateChanged, this, &SharpenBlurDialog::valueChanged);
-    layout->addWidget(selectedOnly);
-    layout->addSpacing(10);
 
     addButtonBox(layout);
 
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFixedWidth(320);
-    setFixedHeight(layout->sizeHint().height());
+    fixSizeToLayout(layout, 320);
 
     rows_
         .add(QStringLiteral("value"), master)

@@ -45,9 +45,7 @@ SortColorsDialog::SortColorsDialog(
 
     addButtonBox(layout);
 
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFixedWidth(320);
-    setFixedHeight(layout->sizeHint().height());
+    fixSizeToLayout(layout, 320);
 
     connect(mode, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
         &SortColorsDialog::setMode);

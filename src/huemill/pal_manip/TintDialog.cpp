@@ -34,16 +34,12 @@ TintDialog::TintDialog(QWidget* parent, QSqlDatabase* settingsDb,
     layout->addWidget(opacity);
     layout->addSpacing(10);
 
-    QCheckBox* selectedOnly = createSelectedOnlyBox();
+    QCheckBox* selectedOnly = addSelectedOnlyBox(layout);
     connect(selectedOnly, &QCheckBox::stateChanged, this, &TintDialog::valueChanged);
-    layout->addWidget(selectedOnly);
-    layout->addSpacing(10);
 
     addButtonBox(layout);
 
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFixedWidth(300);
-    setFixedHeight(layout->sizeHint().height());
+    fixSizeToLayout(layout, 300);
 
     rows_.add(QStringLiteral("color"), &color_)
         .add(QStringLiteral("opacity"), opacity)
