@@ -199,17 +199,7 @@ int main(int argc, char** argv)
         return single(argv[2]);
 
     static std::vector<std::pair<std::string, std::unique_ptr<HMImage>>> images;
-    std::vector<std::string> files;
-    if (const char* env = std::getenv("HM_BENCH_IMAGES")) {
-        const std::string list = env;
-        std::size_t at = 0;
-        while (at <= list.size()) {
-            const std::size_t end = std::min(list.find(':', at), list.size());
-            if (end > at)
-                files.push_back(list.substr(at, end - at));
-            at = end + 1;
-        }
-    }
+    std::vector<std::string> files = benchimages::envImageFiles();
     if (files.empty())
         files.push_back("synthetic");
     for (const std::string& f : files)

@@ -10,11 +10,13 @@
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace benchimages {
 
@@ -42,6 +44,23 @@ inline std::unique_ptr<HMImage> load(const std::string& file)
         std::exit(2);
     }
     return std::make_unique<HMImage>(q);
+}
+
+// The files named in $HM_BENCH_IMAGES (colon-separated; empty names skipped).
+inline std::vector<std::string> envImageFiles()
+{
+    std::vector<std::string> files;
+    if (const char* env = std::getenv("HM_BENCH_IMAGES")) {
+        const std::string list = env;
+        std::size_t at = 0;
+        while (at <= list.size()) {
+            const std::size_t end = std::min(list.find(':', at), list.size());
+            if (end > at)
+                files.push_back(list.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+    return files;
 }
 
 // The image mapped to the palette with one dithering kind into `format`.

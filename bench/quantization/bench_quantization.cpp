@@ -81,16 +81,8 @@ int main(int argc, char** argv)
 
     static std::vector<std::pair<std::string, std::unique_ptr<HMImage>>> images;
     std::vector<std::string> files = {"synthetic"};
-    if (const char* env = std::getenv("HM_BENCH_IMAGES")) {
-        std::string list = env;
-        std::size_t at = 0;
-        while (at <= list.size()) {
-            const std::size_t end = std::min(list.find(':', at), list.size());
-            if (end > at)
-                files.push_back(list.substr(at, end - at));
-            at = end + 1;
-        }
-    }
+    for (const std::string& f : benchimages::envImageFiles())
+        files.push_back(f);
     for (const std::string& f : files)
         images.emplace_back(f, benchimages::load(f));
     for (auto& entry : images)
