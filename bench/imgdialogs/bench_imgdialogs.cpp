@@ -16,6 +16,8 @@
 // and black and white with Bayer8. The dialog runs with a private HOME, so
 // no stored settings of the user's are read.
 
+#include "BenchImages.h"
+
 #include "huemill/PaletteDB.h"
 #include "huemill/img_manip/ImageConvertDialog.h"
 #include "huemill/img_manip/ImageConverter.h"
@@ -23,7 +25,6 @@
 #include "utils/image/HMImage.h"
 #include "utils/qt/widgets/SettingsTable.h"
 #include "utils/quantization/Dithering.h"
-#include "utils/quantization/OctreePaletteLookup.h"
 #include "utils/quantization/Quantization.h"
 
 #include <QApplication>
@@ -49,40 +50,10 @@ namespace {
 
 using Pal = Palette<unsigned int>;
 
-std::unique_ptr<HMImage> synthetic(int w, int h)
-{
-    auto* data = new unsigned int[std::size_t(w) * std::size_t(h)];
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            data[std::size_t(y) * w + x] = 0xFF000000u | (unsigned(x * 255 / (w - 1)) << 16)
-                | (unsigned(y * 255 / (h - 1)) << 8) | 128u;
-    return std::make_unique<HMImage>(w, h, HMImage::MODE_RGB, data, Pal());
-}
-
-std::unique_ptr<HMImage> load(const std::string& file)
-{
-    if (file == "synthetic")
-        return synthetic(4000, 3000);
-    auto* q
-        = new QImage(QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_ARGB32));
-    if (q->isNull()) {
-        std::fprintf(stderr, "cannot read %s\n", file.c_str());
-        std::exit(2);
-    }
-    return std::make_unique<HMImage>(q);
-}
-
 // The library path the quantiser wraps: palette, look-up, dithering.
 std::unique_ptr<HMImage> libraryMap(const HMImage& image, const Pal& palette, int dithering)
 {
-    OctreePaletteLookup lookup;
-    for (std::size_t i = 0; i < palette.colors.size(); ++i) {
-        const auto& c = palette.colors[i];
-        lookup.addPaletteColor(
-            ((c.r >> 8) << 16) | ((c.g >> 8) << 8) | (c.b >> 8), std::uint32_t(i));
-    }
-    std::unique_ptr<Dithering> kind(Dithering::create(dithering, &lookup, palette.colors.size()));
-    return std::unique_ptr<HMImage>(kind->apply(image, palette, HMImage::MODE_INDEXED_8BIT));
+    return benchimages::mapToPalette(image, palette, dithering, HMImage::MODE_INDEXED_8BIT);
 }
 
 Pal blackWhite()
@@ -191,7 +162,7 @@ QSqlDatabase memorySettings()
 int single(const std::string& file)
 {
     const auto t0 = std::chrono::steady_clock::now();
-    const std::unique_ptr<HMImage> image = load(file);
+    const std::unique_ptr<HMImage> image = benchimages::load(file);
     PaletteDB db;
     db.load();
     QSqlDatabase settings = memorySettings();
@@ -228,21 +199,11 @@ int main(int argc, char** argv)
         return single(argv[2]);
 
     static std::vector<std::pair<std::string, std::unique_ptr<HMImage>>> images;
-    std::vector<std::string> files;
-    if (const char* env = std::getenv("HM_BENCH_IMAGES")) {
-        const std::string list = env;
-        std::size_t at = 0;
-        while (at <= list.size()) {
-            const std::size_t end = std::min(list.find(':', at), list.size());
-            if (end > at)
-                files.push_back(list.substr(at, end - at));
-            at = end + 1;
-        }
-    }
+    std::vector<std::string> files = benchimages::envImageFiles();
     if (files.empty())
         files.push_back("synthetic");
     for (const std::string& f : files)
-        images.emplace_back(f.substr(f.find_last_of('/') + 1), load(f));
+        images.emplace_back(f.substr(f.find_last_of('/') + 1), benchimages::load(f));
     for (auto& entry : images)
         registerImage(entry.first, entry.second.get());
     benchmark::Initialize(&argc, argv);

@@ -8,9 +8,10 @@
 //       one run in a fresh process; prints seconds, peak RSS (KiB) and the
 //       PSNR of the result against the source
 
+#include "BenchImages.h"
+
 #include "utils/image/HMImage.h"
 #include "utils/quantization/Dithering.h"
-#include "utils/quantization/OctreePaletteLookup.h"
 #include "utils/quantization/Quantization.h"
 
 #include <QImage>
@@ -30,44 +31,13 @@
 
 namespace {
 
-// r = x * 255 / (w - 1), g = y * 255 / (h - 1), b = 128: at most 65,536 colours.
-std::unique_ptr<HMImage> synthetic(int w, int h)
-{
-    unsigned int* data = new unsigned int[std::size_t(w) * std::size_t(h)];
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            data[std::size_t(y) * w + x] = 0xFF000000u | (unsigned(x * 255 / (w - 1)) << 16)
-                | (unsigned(y * 255 / (h - 1)) << 8) | 128u;
-    return std::make_unique<HMImage>(w, h, HMImage::MODE_RGB, data, Palette<unsigned int>());
-}
-
-std::unique_ptr<HMImage> load(const std::string& file)
-{
-    if (file == "synthetic")
-        return synthetic(4000, 3000);
-    QImage* q
-        = new QImage(QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_ARGB32));
-    if (q->isNull()) {
-        std::fprintf(stderr, "cannot read %s\n", file.c_str());
-        std::exit(2);
-    }
-    return std::make_unique<HMImage>(q);
-}
-
 // Quantise and map, as the quantise dialog does.
 std::unique_ptr<HMImage> quantizeAndMap(
     const HMImage& image, int method, int dithering, int colors = 256)
 {
     const Palette<unsigned int> palette
         = Quantization_AlgorithmFixedSize(colors, method).quantize(image);
-    OctreePaletteLookup lookup;
-    for (std::size_t i = 0; i < palette.colors.size(); ++i) {
-        const RGBAColor<unsigned int>& c = palette.colors[i];
-        lookup.addPaletteColor(
-            ((c.r >> 8) << 16) | ((c.g >> 8) << 8) | (c.b >> 8), std::uint32_t(i));
-    }
-    std::unique_ptr<Dithering> kind(Dithering::create(dithering, &lookup, palette.colors.size()));
-    return std::unique_ptr<HMImage>(kind->apply(image, palette, HMImage::MODE_INDEXED_32BIT));
+    return benchimages::mapToPalette(image, palette, dithering, HMImage::MODE_INDEXED_32BIT);
 }
 
 double psnr(const HMImage& source, const HMImage& result)
@@ -90,7 +60,7 @@ double psnr(const HMImage& source, const HMImage& result)
 
 int single(const std::string& file, int method, int dithering)
 {
-    const std::unique_ptr<HMImage> image = load(file);
+    const std::unique_ptr<HMImage> image = benchimages::load(file);
     std::srand(1);
     const auto t0 = std::chrono::steady_clock::now();
     const std::unique_ptr<HMImage> out = quantizeAndMap(*image, method, dithering);
@@ -111,18 +81,10 @@ int main(int argc, char** argv)
 
     static std::vector<std::pair<std::string, std::unique_ptr<HMImage>>> images;
     std::vector<std::string> files = {"synthetic"};
-    if (const char* env = std::getenv("HM_BENCH_IMAGES")) {
-        std::string list = env;
-        std::size_t at = 0;
-        while (at <= list.size()) {
-            const std::size_t end = std::min(list.find(':', at), list.size());
-            if (end > at)
-                files.push_back(list.substr(at, end - at));
-            at = end + 1;
-        }
-    }
+    for (const std::string& f : benchimages::envImageFiles())
+        files.push_back(f);
     for (const std::string& f : files)
-        images.emplace_back(f, load(f));
+        images.emplace_back(f, benchimages::load(f));
     for (auto& entry : images)
         for (int method = 0; method <= 6; ++method)
             for (int dithering : {DitheringType::NEAREST, DitheringType::FLOYD_STEINBERG}) {

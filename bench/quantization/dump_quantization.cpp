@@ -14,9 +14,10 @@
 // outputs, and an 8-bit indexed copy of it is mapped too, so every input and
 // output path of the mapping is covered.
 
+#include "BenchImages.h"
+
 #include "utils/image/HMImage.h"
 #include "utils/quantization/Dithering.h"
-#include "utils/quantization/OctreePaletteLookup.h"
 #include "utils/quantization/Quantization.h"
 
 #include <QCryptographicHash>
@@ -29,29 +30,6 @@
 #include <vector>
 
 namespace {
-
-std::unique_ptr<HMImage> synthetic(int w, int h)
-{
-    unsigned int* data = new unsigned int[std::size_t(w) * std::size_t(h)];
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            data[std::size_t(y) * w + x] = 0xFF000000u | (unsigned(x * 255 / (w - 1)) << 16)
-                | (unsigned(y * 255 / (h - 1)) << 8) | 128u;
-    return std::make_unique<HMImage>(w, h, HMImage::MODE_RGB, data, Palette<unsigned int>());
-}
-
-std::unique_ptr<HMImage> load(const std::string& file)
-{
-    if (file == "synthetic")
-        return synthetic(4000, 3000);
-    QImage* q
-        = new QImage(QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_ARGB32));
-    if (q->isNull()) {
-        std::fprintf(stderr, "cannot read %s\n", file.c_str());
-        std::exit(2);
-    }
-    return std::make_unique<HMImage>(q);
-}
 
 void addPalette(QCryptographicHash& hash, const Palette<unsigned int>& palette)
 {
@@ -113,15 +91,8 @@ void run(const std::string& name, const HMImage& image, int method, int colors,
         palette.colors.size(), paletteHash(palette).c_str());
     for (int dithering = 0; dithering < DitheringType::COUNT; ++dithering)
         for (int format : formats) {
-            OctreePaletteLookup lookup;
-            for (std::size_t i = 0; i < palette.colors.size(); ++i) {
-                const RGBAColor<unsigned int>& c = palette.colors[i];
-                lookup.addPaletteColor(
-                    ((c.r >> 8) << 16) | ((c.g >> 8) << 8) | (c.b >> 8), std::uint32_t(i));
-            }
-            std::unique_ptr<Dithering> kind(
-                Dithering::create(dithering, &lookup, palette.colors.size()));
-            const std::unique_ptr<HMImage> out(kind->apply(image, palette, format));
+            const std::unique_ptr<HMImage> out
+                = benchimages::mapToPalette(image, palette, dithering, format);
             std::printf("%s method%d colors%d %s %s %s\n", name.c_str(), method, colors,
                 DitheringType::name(dithering), formatName(format), imageHash(out.get()).c_str());
             std::fflush(stdout);
@@ -139,7 +110,7 @@ int main(int argc, char** argv)
     for (int a = 1; a < argc; ++a) {
         const std::string file = argv[a];
         const std::string name = file.substr(file.find_last_of('/') + 1);
-        const std::unique_ptr<HMImage> image = load(file);
+        const std::unique_ptr<HMImage> image = benchimages::load(file);
         for (int method = 0; method <= 6; ++method) {
             if (a == 1) {
                 run(name, *image, method, 256,

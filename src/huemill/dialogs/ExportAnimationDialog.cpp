@@ -1,5 +1,6 @@
 #include "huemill/dialogs/ExportAnimationDialog.h"
 
+#include "huemill/dialogs/DialogButtons.h"
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QSettings>
@@ -34,11 +35,7 @@ ExportAnimationDialog::ExportAnimationDialog(QWidget* parent, int start, int end
     form->addRow(tr("End index:"), end_);
     form->addRow(tr("Frames per second:"), fps_);
     layout->addLayout(form);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setCenterButtons(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    addCentredButtons(this, layout);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     loadSettings();
 }

@@ -1,5 +1,10 @@
 #include "huemill/dialogs/PaletteDialog.h"
 
+#include "huemill/dialogs/DialogButtons.h"
+#include "huemill/pal_manip/ColorChoice.h"
+#include "utils/qt/colorwidgets/ColorPushButton.h"
+#include "utils/qt/widgets/SettingsRows.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -11,6 +16,16 @@ PaletteDialog::PaletteDialog(QWidget* parent, const std::set<int>& selection)
     : QDialog(parent), selection_(selection)
 {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+}
+
+void PaletteDialog::initDialogResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(presets_gendialogs);
+        Q_INIT_RESOURCE(gendialogs_images);
+        return true;
+    }();
+    (void)done;
 }
 
 QVBoxLayout* PaletteDialog::beginLayout(
@@ -31,6 +46,14 @@ QCheckBox* PaletteDialog::createSelectedOnlyBox()
     return selectedOnly_;
 }
 
+QCheckBox* PaletteDialog::addSelectedOnlyBox(QVBoxLayout* layout)
+{
+    QCheckBox* box = createSelectedOnlyBox();
+    layout->addWidget(box);
+    layout->addSpacing(10);
+    return box;
+}
+
 bool PaletteDialog::selectedOnlyApplies() const
 {
     return selectedOnly_ != nullptr && selectedOnly_->isChecked() && !selection_.empty();
@@ -43,10 +66,44 @@ std::set<int> PaletteDialog::changedEntries() const
 
 QDialogButtonBox* PaletteDialog::addButtonBox(QVBoxLayout* layout)
 {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setCenterButtons(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
-    return buttons;
+    return addCentredButtons(this, layout);
+}
+
+void PaletteDialog::applyValueChange()
+{
+    recompute(false);
+    settingsChanged();
+}
+
+bool PaletteDialog::readRowsAndRecompute(
+    const SettingsRows& rows, const std::vector<KeyValue>& settings)
+{
+    if (!rows.read(settings))
+        return false;
+    recompute(true);
+    return true;
+}
+
+void PaletteDialog::chooseButtonColor(
+    QColor* colour, ColorPushButton* button, const std::function<void(const QColor&)>& live)
+{
+    if (chooseColorLive(this, colour, live))
+        settingsChanged();
+    button->setColor(*colour);
+    recompute(false);
+}
+
+void PaletteDialog::previewButtonColor(
+    QColor* colour, ColorPushButton* button, const QColor& pointed)
+{
+    *colour = pointed;
+    button->setColor(*colour);
+    recompute(false);
+}
+
+void PaletteDialog::fixSizeToLayout(QVBoxLayout* layout, int width)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFixedWidth(width);
+    setFixedHeight(layout->sizeHint().height());
 }

@@ -24,13 +24,17 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <set>
 #include <vector>
 
 #include "utils/palette/Palette.h"
 #include "utils/qt/widgets/DialogSettingsIO.h"
 
+class ColorPushButton;
 class QCheckBox;
+class QColor;
+class SettingsRows;
 class QDialogButtonBox;
 class QSqlDatabase;
 class QVBoxLayout;
@@ -62,14 +66,22 @@ signals:
     void paletteChanged(const Palette<unsigned int>& palette);
 
 protected:
+    /// Registers the built-in presets and the colour-button icon of the
+    /// dialogs (once); they live in this static library, and referencing
+    /// their initialisers keeps the linker from dropping them.
+    static void initDialogResources();
     /// The dialog's vertical layout with the settings bar (given the
     /// database and the built-in presets) and the separator line under it.
+    /// Presets without a name are listed as "Predefined #N".
     QVBoxLayout* beginLayout(
         QSqlDatabase* settingsDb, int presetCount, const std::vector<QString>& presetNames = {});
     /// Creates the unchecked "Selected only" box, enabled only when the
     /// selection is not empty, and keeps it; the caller places and connects
     /// it.
     QCheckBox* createSelectedOnlyBox();
+    /// createSelectedOnlyBox(), added to the layout with a 10-pixel space
+    /// under it.
+    QCheckBox* addSelectedOnlyBox(QVBoxLayout* layout);
     /// True when "Selected only" exists, is checked and the selection is not
     /// empty.
     bool selectedOnlyApplies() const;
@@ -78,6 +90,22 @@ protected:
     std::set<int> changedEntries() const;
     /// The centred OK and Cancel buttons, added to the layout.
     QDialogButtonBox* addButtonBox(QVBoxLayout* layout);
+    /// A fixed size: the given width and the height the layout asks for.
+    void fixSizeToLayout(QVBoxLayout* layout, int width);
+    /// A value slot's step: recompute(false), then settingsChanged().
+    void applyValueChange();
+    /// setSettings of a dialog whose settings are all rows: refuses the
+    /// whole text when the rows refuse it, else ends with recompute(true).
+    bool readRowsAndRecompute(const SettingsRows& rows, const std::vector<KeyValue>& settings);
+    /// A colour button's click: the live colour dialog on *colour, which
+    /// hands every colour pointed at to `live`; a chosen colour marks the
+    /// settings changed, a cancelled one leaves *colour as it was. Then the
+    /// button shows *colour and a preview follows.
+    void chooseButtonColor(
+        QColor* colour, ColorPushButton* button, const std::function<void(const QColor&)>& live);
+    /// A colour pointed at in the colour dialog: kept in *colour, shown on
+    /// the button and previewed.
+    void previewButtonColor(QColor* colour, ColorPushButton* button, const QColor& pointed);
 
 private:
     QCheckBox* selectedOnly_ = nullptr;

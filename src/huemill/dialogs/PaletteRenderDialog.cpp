@@ -1,5 +1,6 @@
 #include "huemill/dialogs/PaletteRenderDialog.h"
 
+#include "huemill/dialogs/DialogButtons.h"
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -101,12 +102,7 @@ PaletteRenderDialog::PaletteRenderDialog(QWidget* parent, const QString& title,
     columnsLayout->addLayout(right);
     layout->addLayout(columnsLayout);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setCenterButtons(true);
-    ok_ = buttons->button(QDialogButtonBox::Ok);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    ok_ = addCentredButtons(this, layout)->button(QDialogButtonBox::Ok);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     const auto valueChanged = QOverload<int>::of(&QSpinBox::valueChanged);

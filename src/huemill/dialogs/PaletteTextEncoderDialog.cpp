@@ -1,5 +1,6 @@
 #include "huemill/dialogs/PaletteTextEncoderDialog.h"
 
+#include "huemill/dialogs/DialogButtons.h"
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -81,11 +82,7 @@ PaletteTextEncoderDialog::PaletteTextEncoderDialog(QWidget* parent, const QStrin
     columns->addLayout(right);
     layout->addLayout(columns);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setCenterButtons(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    addCentredButtons(this, layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(encoding, QOverload<int>::of(&QComboBox::currentIndexChanged), this,

@@ -1,5 +1,6 @@
 #include "huemill/dialogs/RGBImageOnLoadActionDialog.h"
 
+#include "huemill/dialogs/DialogButtons.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -28,11 +29,7 @@ RGBImageOnLoadActionDialog::RGBImageOnLoadActionDialog(QWidget* parent) : QDialo
     grid->addWidget(new QLabel(tr("Set as default"), this), 1, 0);
     grid->addWidget(setAsDefault_, 1, 1);
     layout->addLayout(grid);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setCenterButtons(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    addCentredButtons(this, layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -1,5 +1,7 @@
 #include "huemill/dialogs/SelectionPatternDialog.h"
 
+#include "huemill/dialogs/DialogButtons.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -66,14 +68,10 @@ SelectionPatternDialog::SelectionPatternDialog(QWidget* parent, QSqlDatabase* se
     groups->addWidget(pattern);
     layout->addLayout(groups);
 
-    auto* buttons = new QDialogButtonBox(
-        QDialogButtonBox::Reset | QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setCenterButtons(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = addCentredButtons(
+        this, layout, QDialogButtonBox::Reset | QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons->button(QDialogButtonBox::Reset), &QPushButton::clicked, this,
         &SelectionPatternDialog::reset);
-    layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     for (QSpinBox* box : {beginIndex, endIndex, setNumber, skipNumber})

@@ -13,7 +13,7 @@
 
 namespace {
 
-enum Source { GRAY, EXTENDED_GRAY, LAST, FROM_DB, FROM_FILE };
+enum Source { FROM_DB = 3, FROM_FILE };
 
 } // namespace
 
@@ -33,15 +33,7 @@ ImageConvertSettingsWidget::ImageConvertSettingsWidget(
     blankLayout->addWidget(new QLabel(QStringLiteral(" "), blankRow));
     blankRow->hide();
 
-    paletteGroup = new QGroupBox(tr("Destination palette"), this);
-    paletteGroup->setObjectName(QStringLiteral("paletteGroup"));
-    paletteGroup->setFixedHeight(86);
-    auto* paletteLayout = new QVBoxLayout(paletteGroup);
-    for (QWidget* w : {static_cast<QWidget*>(paletteCombo), blankRow, dbRow, fileRow}) {
-        w->setParent(paletteGroup);
-        paletteLayout->addWidget(w);
-    }
-    paletteLayout->addStretch();
+    createPaletteGroup(86, {blankRow, dbRow, fileRow});
 
     modeGroup = new QGroupBox(tr("Destination mode"), this);
     modeGroup->setObjectName(QStringLiteral("modeGroup"));
@@ -97,25 +89,8 @@ ImageConverter* ImageConvertSettingsWidget::createConverter()
 {
     auto* worker = new ImageConverter(db_);
     noteBuiltTexts();
-    switch (paletteCombo->currentIndex()) {
-    case GRAY:
-        worker->setPaletteGrayscale();
-        break;
-    case EXTENDED_GRAY:
-        worker->setPaletteExtendedGrayscale();
-        break;
-    case LAST:
-        worker->setPaletteCurrent(lastPalette_);
-        break;
-    case FROM_DB:
-        worker->setPaletteFromDB(dbEdit->text());
-        break;
-    case FROM_FILE:
-        worker->setPaletteFromFile(fileEdit->text());
-        break;
-    default:
-        break; // no source chosen: the worker keeps its grey palette
-    }
+    // Without a source chosen the worker keeps its grey palette.
+    setSharedSource(*worker, FROM_DB, FROM_FILE);
     worker->setMode(
         modeCombo->currentIndex() == 0 ? HMImage::MODE_INDEXED_8BIT : HMImage::MODE_CONTINUOUS,
         interpolateBox->isChecked());
@@ -128,9 +103,7 @@ QString ImageConvertSettingsWidget::getSettings() const
     QTextStream out(&text);
     out << "mode:" << modeCombo->currentIndex() << "\n";
     out << "interpolate:" << (interpolateBox->isChecked() ? 1 : 0) << "\n";
-    out << "palette:" << paletteCombo->currentIndex() << "\n";
-    out << "db_palette:" << dbEdit->text() << "\n";
-    out << "file_palette:" << fileEdit->text() << "\n";
+    writePaletteChoice(out);
     return text;
 }
 
@@ -138,33 +111,25 @@ bool ImageConvertSettingsWidget::setSettings(const std::vector<KeyValue>& settin
 {
     int mode = modeCombo->currentIndex();
     bool interpolate = interpolateBox->isChecked();
-    int source = paletteCombo->currentIndex();
-    QString dbName = dbEdit->text();
-    QString fileName = fileEdit->text();
+    PaletteChoice choice = currentPaletteChoice();
     bool ok = true;
     for (const KeyValue& pair : settings) {
         const QString& key = pair.first;
         const QString& value = pair.second;
         if (key == QLatin1String("mode"))
             mode = value.toInt(&ok, 10);
-        else if (key == QLatin1String("palette"))
-            source = value.toInt(&ok, 10);
         else if (key == QLatin1String("interpolate"))
             interpolate = value.toInt(&ok, 10) != 0;
-        else if (key == QLatin1String("db_palette"))
-            dbName = value;
-        else if (key == QLatin1String("file_palette"))
-            fileName = value;
         else if (key == QLatin1String("extension"))
             value.toInt(&ok, 10);
+        else
+            readPaletteChoice(key, value, choice, ok);
         if (!ok)
             return false;
     }
     modeCombo->setCurrentIndex(mode);
     interpolateBox->setChecked(interpolate);
-    paletteCombo->setCurrentIndex(source);
-    dbEdit->setText(dbName);
-    fileEdit->setText(fileName);
+    applyPaletteChoice(choice);
     interpolateBox->setEnabled(modeCombo->currentIndex() == 1);
     showRowOf(paletteCombo->currentIndex());
     emit paletteMethodChanged(paletteCombo->currentIndex());

@@ -32,7 +32,6 @@ public:
     /// without a current entry.
     virtual bool setSettings(const std::vector<KeyValue>& settings);
 
-    QGroupBox* paletteGroup = nullptr;
     QWidget* blankRow = nullptr;
     QGroupBox* modeGroup = nullptr;
     QComboBox* modeCombo = nullptr;

@@ -1,5 +1,6 @@
 #include "huemill/img_manip/ImageDialogFrame.h"
 
+#include "huemill/dialogs/DialogButtons.h"
 #include "huemill/ImageLabel.h"
 #include "utils/qt/colorwidgets/PaletteBar.h"
 #include "utils/qt/widgets/Prompts.h"
@@ -146,14 +147,10 @@ void ImageDialogFrame::buildFrame(QWidget* panel, QSqlDatabase* settingsDb, int 
     linkScrollBars(sourceViewArea->horizontalScrollBar(), previewArea->horizontalScrollBar());
     linkScrollBars(sourceViewArea->verticalScrollBar(), previewArea->verticalScrollBar());
 
-    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons = addCentredButtons(this, layout);
     buttons->setObjectName(QStringLiteral("buttons"));
-    buttons->setCenterButtons(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // The window takes a copy of the result on OK: there must be one.
     okButton()->setEnabled(false);
-    layout->addWidget(buttons);
 
     settingsIO->restoreLast();
     constructing_ = false;

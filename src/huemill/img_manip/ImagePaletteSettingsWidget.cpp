@@ -5,11 +5,14 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTextStream>
+#include <QVBoxLayout>
 
 ImagePaletteSettingsWidget::ImagePaletteSettingsWidget(
     QWidget* parent, const PaletteDB* db, const Palette<unsigned int>& lastPalette)
@@ -59,6 +62,52 @@ QWidget* ImagePaletteSettingsWidget::createButtonRow(
     layout->addWidget(edit);
     row->hide();
     return row;
+}
+
+void ImagePaletteSettingsWidget::createPaletteGroup(
+    int height, std::initializer_list<QWidget*> rows)
+{
+    paletteGroup = new QGroupBox(tr("Destination palette"), this);
+    paletteGroup->setObjectName(QStringLiteral("paletteGroup"));
+    paletteGroup->setFixedHeight(height);
+    auto* paletteLayout = new QVBoxLayout(paletteGroup);
+    paletteCombo->setParent(paletteGroup);
+    paletteLayout->addWidget(paletteCombo);
+    for (QWidget* w : rows) {
+        w->setParent(paletteGroup);
+        paletteLayout->addWidget(w);
+    }
+    paletteLayout->addStretch();
+}
+
+ImagePaletteSettingsWidget::PaletteChoice ImagePaletteSettingsWidget::currentPaletteChoice() const
+{
+    return {paletteCombo->currentIndex(), dbEdit->text(), fileEdit->text()};
+}
+
+void ImagePaletteSettingsWidget::writePaletteChoice(QTextStream& out) const
+{
+    out << "palette:" << paletteCombo->currentIndex() << "\n";
+    out << "db_palette:" << dbEdit->text() << "\n";
+    out << "file_palette:" << fileEdit->text() << "\n";
+}
+
+void ImagePaletteSettingsWidget::readPaletteChoice(
+    const QString& key, const QString& value, PaletteChoice& choice, bool& ok)
+{
+    if (key == QLatin1String("palette"))
+        choice.source = value.toInt(&ok, 10);
+    else if (key == QLatin1String("db_palette"))
+        choice.dbName = value;
+    else if (key == QLatin1String("file_palette"))
+        choice.fileName = value;
+}
+
+void ImagePaletteSettingsWidget::applyPaletteChoice(const PaletteChoice& choice)
+{
+    paletteCombo->setCurrentIndex(choice.source);
+    dbEdit->setText(choice.dbName);
+    fileEdit->setText(choice.fileName);
 }
 
 void ImagePaletteSettingsWidget::noteBuiltTexts()

@@ -11,12 +11,16 @@
 #include <QString>
 #include <QWidget>
 
+#include <initializer_list>
+
 #include "utils/palette/Palette.h"
 
 class PaletteDB;
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QTextStream;
 
 class ImagePaletteSettingsWidget : public QWidget {
     Q_OBJECT
@@ -26,6 +30,7 @@ public:
     /// the settings store names another.
     static QStringList paletteFileFilters();
 
+    QGroupBox* paletteGroup = nullptr;
     QComboBox* paletteCombo = nullptr;
     QWidget* dbRow = nullptr;
     QPushButton* dbButton = nullptr;
@@ -52,8 +57,37 @@ protected:
     /// Builds the combo box and the two button rows (hidden), connected to
     /// the slots above.
     void createPaletteWidgets(const QStringList& sources);
+    /// The "Destination palette" group of the given height holding the
+    /// combo box and the rows, in that order.
+    void createPaletteGroup(int height, std::initializer_list<QWidget*> rows);
     /// Remembers the texts a worker is built from.
     void noteBuiltTexts();
+
+    /// The combo positions of the sources both panels offer; the database
+    /// and file positions differ between the panels.
+    enum SharedSource { GRAY, EXTENDED_GRAY, LAST };
+    /// Hands a worker the source at the combo's current position when it is
+    /// one both panels offer (grey, extended grey, the last palette, the
+    /// database or file palette named in the rows); false otherwise.
+    template <class Worker>
+    bool setSharedSource(Worker& worker, int dbSource, int fileSource) const;
+
+    /// The palette source, database name and file name as the settings keep
+    /// them.
+    struct PaletteChoice {
+        int source;
+        QString dbName;
+        QString fileName;
+    };
+    PaletteChoice currentPaletteChoice() const;
+    /// The "palette", "db_palette" and "file_palette" lines.
+    void writePaletteChoice(QTextStream& out) const;
+    /// Reads the value of one of those keys into the choice (ok false when
+    /// the source does not parse); any other key is passed over.
+    static void readPaletteChoice(
+        const QString& key, const QString& value, PaletteChoice& choice, bool& ok);
+    /// Sets the combo box (which announces the source) and both names.
+    void applyPaletteChoice(const PaletteChoice& choice);
 
     const PaletteDB* db_;
     Palette<unsigned int> lastPalette_;
@@ -66,3 +100,23 @@ private:
     QString builtDbText_;
     QString builtFileText_;
 };
+
+template <class Worker>
+bool ImagePaletteSettingsWidget::setSharedSource(Worker& worker, int dbSource, int fileSource) const
+{
+    const PaletteChoice choice = currentPaletteChoice();
+    const int source = choice.source;
+    if (source == GRAY)
+        worker.setPaletteGrayscale();
+    else if (source == EXTENDED_GRAY)
+        worker.setPaletteExtendedGrayscale();
+    else if (source == LAST)
+        worker.setPaletteCurrent(lastPalette_);
+    else if (source == dbSource)
+        worker.setPaletteFromDB(choice.dbName);
+    else if (source == fileSource)
+        worker.setPaletteFromFile(choice.fileName);
+    else
+        return false;
+    return true;
+}

@@ -15,7 +15,7 @@
 
 namespace {
 
-enum Source { GRAY, EXTENDED_GRAY, LAST, QUANTIZED, FROM_DB, FROM_FILE, FROM_IMAGE, BLACK_WHITE };
+enum Source { QUANTIZED = 3, FROM_DB, FROM_FILE, FROM_IMAGE, BLACK_WHITE };
 
 } // namespace
 
@@ -49,15 +49,7 @@ ImageQuantisizeSettingsWidget::ImageQuantisizeSettingsWidget(QWidget* parent, co
     form->addRow(tr("Palette size:"), sizeSpin);
     methodRow->hide();
 
-    paletteGroup = new QGroupBox(tr("Destination palette"), this);
-    paletteGroup->setObjectName(QStringLiteral("paletteGroup"));
-    paletteGroup->setFixedHeight(120);
-    auto* paletteLayout = new QVBoxLayout(paletteGroup);
-    for (QWidget* w : {static_cast<QWidget*>(paletteCombo), bwRow, dbRow, fileRow, methodRow}) {
-        w->setParent(paletteGroup);
-        paletteLayout->addWidget(w);
-    }
-    paletteLayout->addStretch();
+    createPaletteGroup(120, {bwRow, dbRow, fileRow, methodRow});
 
     ditherGroup = new QGroupBox(tr("Dithering"), this);
     ditherGroup->setObjectName(QStringLiteral("ditherGroup"));
@@ -131,33 +123,20 @@ ImageQuantisizer* ImageQuantisizeSettingsWidget::createQuantisizer()
 {
     auto* worker = new ImageQuantisizer(db_);
     noteBuiltTexts();
-    switch (paletteCombo->currentIndex()) {
-    case GRAY:
-        worker->setPaletteGrayscale();
-        break;
-    case EXTENDED_GRAY:
-        worker->setPaletteExtendedGrayscale();
-        break;
-    case LAST:
-        worker->setPaletteCurrent(lastPalette_);
-        break;
-    case QUANTIZED:
-        worker->setPaletteQuantized(methodCombo->currentIndex(), sizeSpin->value());
-        break;
-    case FROM_DB:
-        worker->setPaletteFromDB(dbEdit->text());
-        break;
-    case FROM_FILE:
-        worker->setPaletteFromFile(fileEdit->text());
-        break;
-    case FROM_IMAGE:
-        worker->setPaletteFromImage();
-        break;
-    case BLACK_WHITE:
-        worker->setPaletteBlackWhite();
-        break;
-    default:
-        break; // no source chosen: the worker keeps its grey palette
+    if (!setSharedSource(*worker, FROM_DB, FROM_FILE)) {
+        switch (paletteCombo->currentIndex()) {
+        case QUANTIZED:
+            worker->setPaletteQuantized(methodCombo->currentIndex(), sizeSpin->value());
+            break;
+        case FROM_IMAGE:
+            worker->setPaletteFromImage();
+            break;
+        case BLACK_WHITE:
+            worker->setPaletteBlackWhite();
+            break;
+        default:
+            break; // no source chosen: the worker keeps its grey palette
+        }
     }
     worker->setDitherMethod(ditherCombo->currentIndex());
     worker->setFormat(
@@ -171,9 +150,7 @@ QString ImageQuantisizeSettingsWidget::getSettings() const
     QString text;
     QTextStream out(&text);
     out << "format:" << formatCombo->currentIndex() << "\n";
-    out << "palette:" << paletteCombo->currentIndex() << "\n";
-    out << "db_palette:" << dbEdit->text() << "\n";
-    out << "file_palette:" << fileEdit->text() << "\n";
+    writePaletteChoice(out);
     out << "dither:" << ditherCombo->currentIndex() << "\n";
     return text;
 }
@@ -181,33 +158,25 @@ QString ImageQuantisizeSettingsWidget::getSettings() const
 bool ImageQuantisizeSettingsWidget::setSettings(const std::vector<KeyValue>& settings)
 {
     int format = formatCombo->currentIndex();
-    int source = paletteCombo->currentIndex();
+    PaletteChoice choice = currentPaletteChoice();
     int dither = ditherCombo->currentIndex();
-    QString dbName = dbEdit->text();
-    QString fileName = fileEdit->text();
     bool ok = true;
     for (const KeyValue& pair : settings) {
         const QString& key = pair.first;
         const QString& value = pair.second;
         if (key == QLatin1String("format"))
             format = value.toInt(&ok, 10);
-        else if (key == QLatin1String("palette"))
-            source = value.toInt(&ok, 10);
         else if (key == QLatin1String("dither"))
             dither = value.toInt(&ok, 10);
         else if (key == QLatin1String("bw_threshold"))
             value.toInt(&ok, 10);
-        else if (key == QLatin1String("db_palette"))
-            dbName = value;
-        else if (key == QLatin1String("file_palette"))
-            fileName = value;
+        else
+            readPaletteChoice(key, value, choice, ok);
         if (!ok)
             return false;
     }
     formatCombo->setCurrentIndex(format);
-    paletteCombo->setCurrentIndex(source);
-    dbEdit->setText(dbName);
-    fileEdit->setText(fileName);
+    applyPaletteChoice(choice);
     ditherCombo->setCurrentIndex(dither);
     return true;
 }

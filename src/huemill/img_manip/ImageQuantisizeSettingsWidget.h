@@ -34,7 +34,6 @@ public:
     /// and emits nothing itself (the combo boxes announce their changes).
     virtual bool setSettings(const std::vector<KeyValue>& settings);
 
-    QGroupBox* paletteGroup = nullptr;
     QWidget* bwRow = nullptr;
     QWidget* methodRow = nullptr;
     QComboBox* methodCombo = nullptr;

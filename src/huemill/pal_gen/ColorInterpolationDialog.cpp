@@ -17,29 +17,10 @@
 
 #include <algorithm>
 
-static void initPresetResources()
-{
-    // The presets live in this static library; referencing the resource's
-    // initialiser keeps the linker from dropping it.
-    static const bool done = [] {
-        Q_INIT_RESOURCE(presets_gendialogs);
-        return true;
-    }();
-    (void)done;
-}
-
 namespace {
 
 // Nine presets have a resource; the tenth entry has none and applies nothing.
 constexpr int kPresets = 10;
-
-std::vector<QString> presetNames()
-{
-    std::vector<QString> names;
-    for (int i = 1; i <= kPresets; ++i)
-        names.push_back(ColorInterpolationDialog::tr("Predefined #%1").arg(i));
-    return names;
-}
 
 unsigned int opaqueRgb(const QColor& colour)
 {
@@ -53,9 +34,9 @@ ColorInterpolationDialog::ColorInterpolationDialog(
     QWidget* parent, QSqlDatabase* settingsDb, int maxPaletteSize)
     : PaletteDialog(parent), maxPaletteSize_(maxPaletteSize)
 {
-    initPresetResources();
+    initDialogResources();
     setWindowTitle(tr("Generate palette by interpolation"));
-    QVBoxLayout* layout = beginLayout(settingsDb, kPresets, presetNames());
+    QVBoxLayout* layout = beginLayout(settingsDb, kPresets);
 
     auto* frame = new QFrame(this);
     frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -111,11 +111,7 @@ void CosPaletteDialog::setValue(int value)
     changed();
 }
 
-void CosPaletteDialog::changed()
-{
-    recompute(false);
-    settingsChanged();
-}
+void CosPaletteDialog::changed() { applyValueChange(); }
 
 void CosPaletteDialog::recompute(bool force)
 {

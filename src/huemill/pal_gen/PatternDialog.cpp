@@ -13,30 +13,9 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
-static void initResources()
-{
-    // The presets and the button icon live in this static library;
-    // referencing the resources' initialisers keeps the linker from dropping
-    // them.
-    static const bool done = [] {
-        Q_INIT_RESOURCE(presets_gendialogs);
-        Q_INIT_RESOURCE(gendialogs_images);
-        return true;
-    }();
-    (void)done;
-}
-
 namespace {
 
 constexpr int kPresets = 11;
-
-std::vector<QString> presetNames()
-{
-    std::vector<QString> names;
-    for (int i = 1; i <= kPresets; ++i)
-        names.push_back(PatternDialog::tr("Predefined #%1").arg(i));
-    return names;
-}
 
 } // namespace
 
@@ -46,9 +25,9 @@ PatternDialog::PatternDialog(QWidget* parent, QSqlDatabase* settingsDb,
     : PaletteDialog(parent), source_(source), divider_(fillColor), fixedSize_(fixedSize),
       maxPaletteSize_(maxPaletteSize)
 {
-    initResources();
+    initDialogResources();
     setWindowTitle(tr("Pattern-based palette generation"));
-    QVBoxLayout* layout = beginLayout(settingsDb, kPresets, presetNames());
+    QVBoxLayout* layout = beginLayout(settingsDb, kPresets);
 
     auto* grid = new QGridLayout();
     grid->setColumnStretch(1, 1);
@@ -126,8 +105,7 @@ void PatternDialog::valueChanged(int value)
     default:
         break;
     }
-    recompute(false);
-    settingsChanged();
+    applyValueChange();
 }
 
 void PatternDialog::setColor()

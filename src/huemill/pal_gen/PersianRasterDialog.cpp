@@ -6,28 +6,9 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-static void initPresetResources()
-{
-    // The presets live in this static library; referencing the resource's
-    // initialiser keeps the linker from dropping it.
-    static const bool done = [] {
-        Q_INIT_RESOURCE(presets_gendialogs);
-        return true;
-    }();
-    (void)done;
-}
-
 namespace {
 
 constexpr int kPresets = 9;
-
-std::vector<QString> presetNames()
-{
-    std::vector<QString> names;
-    for (int i = 1; i <= kPresets; ++i)
-        names.push_back(PersianRasterDialog::tr("Predefined #%1").arg(i));
-    return names;
-}
 
 } // namespace
 
@@ -35,9 +16,9 @@ PersianRasterDialog::PersianRasterDialog(QWidget* parent, QSqlDatabase* settings
     const Palette<unsigned int>& source, int maxPaletteSize)
     : PaletteDialog(parent), source_(source)
 {
-    initPresetResources();
+    initDialogResources();
     setWindowTitle(tr("Persian raster"));
-    QVBoxLayout* layout = beginLayout(settingsDb, kPresets, presetNames());
+    QVBoxLayout* layout = beginLayout(settingsDb, kPresets);
 
     auto addControl = [this, layout](
                           const QString& label, int min, int max, int value, int tickInterval) {
@@ -56,9 +37,7 @@ PersianRasterDialog::PersianRasterDialog(QWidget* parent, QSqlDatabase* settings
 
     addButtonBox(layout);
 
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFixedWidth(320);
-    setFixedHeight(layout->sizeHint().height());
+    fixSizeToLayout(layout, 320);
 
     rows_.add(QStringLiteral("offset"), offset)
         .add(QStringLiteral("finheight"), finHeight)
@@ -77,8 +56,7 @@ int PersianRasterDialog::wrapIndex(int index) const
 void PersianRasterDialog::valueChanged(int value)
 {
     (void)value;
-    recompute(false);
-    settingsChanged();
+    applyValueChange();
 }
 
 void PersianRasterDialog::recompute(bool force)
@@ -96,8 +74,5 @@ void PersianRasterDialog::recompute(bool force)
 
 bool PersianRasterDialog::setSettings(const std::vector<KeyValue>& settings)
 {
-    if (!rows_.read(settings))
-        return false;
-    recompute(true);
-    return true;
+    return readRowsAndRecompute(rows_, settings);
 }

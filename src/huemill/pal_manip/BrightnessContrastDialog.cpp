@@ -25,16 +25,12 @@ BrightnessContrastDialog::BrightnessContrastDialog(QWidget* parent, QSqlDatabase
     layout->addWidget(contrast);
     layout->addSpacing(10);
 
-    QCheckBox* selectedOnly = createSelectedOnlyBox();
+    QCheckBox* selectedOnly = addSelectedOnlyBox(layout);
     connect(selectedOnly, &QCheckBox::stateChanged, this, &BrightnessContrastDialog::valueChanged);
-    layout->addWidget(selectedOnly);
-    layout->addSpacing(10);
 
     addButtonBox(layout);
 
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFixedWidth(320);
-    setFixedHeight(layout->sizeHint().height());
+    fixSizeToLayout(layout, 320);
 
     rows_.add(QStringLiteral("brightness"), brightness)
         .add(QStringLiteral("contrast"), contrast)
@@ -46,8 +42,7 @@ BrightnessContrastDialog::BrightnessContrastDialog(QWidget* parent, QSqlDatabase
 void BrightnessContrastDialog::valueChanged(int value)
 {
     (void)value;
-    recompute(false);
-    settingsChanged();
+    applyValueChange();
 }
 
 void BrightnessContrastDialog::recompute(bool force)
@@ -60,8 +55,5 @@ void BrightnessContrastDialog::recompute(bool force)
 
 bool BrightnessContrastDialog::setSettings(const std::vector<KeyValue>& settings)
 {
-    if (!rows_.read(settings))
-        return false;
-    recompute(true);
-    return true;
+    return readRowsAndRecompute(rows_, settings);
 }

@@ -43,10 +43,8 @@ ComponentManipDialog::ComponentManipDialog(QWidget* parent, QSqlDatabase* settin
         layout->addSpacing(10);
     }
 
-    QCheckBox* selectedOnly = createSelectedOnlyBox();
+    QCheckBox* selectedOnly = addSelectedOnlyBox(layout);
     connect(selectedOnly, &QCheckBox::stateChanged, this, &ComponentManipDialog::valueChanged);
-    layout->addWidget(selectedOnly);
-    layout->addSpacing(10);
 
     addButtonBox(layout);
 
@@ -71,8 +69,7 @@ ComponentManipDialog::ComponentManipDialog(QWidget* parent, QSqlDatabase* settin
 void ComponentManipDialog::valueChanged(int value)
 {
     (void)value;
-    recompute(false);
-    settingsChanged();
+    applyValueChange();
 }
 
 void ComponentManipDialog::setMode(int model)
@@ -84,8 +81,7 @@ void ComponentManipDialog::setMode(int model)
     const QString fourth = QString::fromLatin1(info.components[3]);
     offsets[3]->setText(fourth);
     offsets[3]->setEnabled(!fourth.isEmpty());
-    recompute(false);
-    settingsChanged();
+    applyValueChange();
 }
 
 void ComponentManipDialog::recompute(bool force)
@@ -100,8 +96,5 @@ void ComponentManipDialog::recompute(bool force)
 
 bool ComponentManipDialog::setSettings(const std::vector<KeyValue>& settings)
 {
-    if (!rows_.read(settings))
-        return false;
-    recompute(true);
-    return true;
+    return readRowsAndRecompute(rows_, settings);
 }

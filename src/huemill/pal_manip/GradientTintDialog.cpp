@@ -19,24 +19,11 @@
 
 #include <algorithm>
 
-static void initResources()
-{
-    // The presets and the button icon live in this static library;
-    // referencing the resources' initialisers keeps the linker from dropping
-    // them.
-    static const bool done = [] {
-        Q_INIT_RESOURCE(presets_gendialogs);
-        Q_INIT_RESOURCE(gendialogs_images);
-        return true;
-    }();
-    (void)done;
-}
-
 GradientTintDialog::GradientTintDialog(QWidget* parent, QSqlDatabase* settingsDb,
     const Palette<unsigned int>& source, const std::set<int>& selection)
     : PaletteDialog(parent, selection), source_(source)
 {
-    initResources();
+    initDialogResources();
     setWindowTitle(tr("Gradient tint"));
     QVBoxLayout* layout = beginLayout(settingsDb, 7);
     const int n = paletteSize();
@@ -75,9 +62,7 @@ GradientTintDialog::GradientTintDialog(QWidget* parent, QSqlDatabase* settingsDb
     modeGrid->setColumnStretch(1, 1);
     layout->addLayout(modeGrid);
 
-    QCheckBox* selectedOnly = createSelectedOnlyBox();
-    layout->addWidget(selectedOnly);
-    layout->addSpacing(10);
+    QCheckBox* selectedOnly = addSelectedOnlyBox(layout);
 
     addButtonBox(layout);
 
@@ -90,9 +75,7 @@ GradientTintDialog::GradientTintDialog(QWidget* parent, QSqlDatabase* settingsDb
     connect(colorButton1, &QPushButton::clicked, this, &GradientTintDialog::setColor1);
     connect(colorButton2, &QPushButton::clicked, this, &GradientTintDialog::setColor2);
 
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFixedWidth(400);
-    setFixedHeight(layout->sizeHint().height());
+    fixSizeToLayout(layout, 400);
 
     rows_.add(QStringLiteral("color1"), &color1_)
         .add(QStringLiteral("opacity1"), opacity1)
@@ -126,38 +109,27 @@ void GradientTintDialog::valueChanged(int value)
     setLoading(true);
     limitIndexRanges();
     setLoading(false);
-    recompute(false);
-    settingsChanged();
+    applyValueChange();
 }
 
 void GradientTintDialog::setColor1()
 {
-    if (chooseColorLive(this, &color1_, [this](const QColor& c) { currentColor1Changed(c); }))
-        settingsChanged();
-    colorButton1->setColor(color1_);
-    recompute(false);
+    chooseButtonColor(&color1_, colorButton1, [this](const QColor& c) { currentColor1Changed(c); });
 }
 
 void GradientTintDialog::setColor2()
 {
-    if (chooseColorLive(this, &color2_, [this](const QColor& c) { currentColor2Changed(c); }))
-        settingsChanged();
-    colorButton2->setColor(color2_);
-    recompute(false);
+    chooseButtonColor(&color2_, colorButton2, [this](const QColor& c) { currentColor2Changed(c); });
 }
 
 void GradientTintDialog::currentColor1Changed(const QColor& col)
 {
-    color1_ = col;
-    colorButton1->setColor(color1_);
-    recompute(false);
+    previewButtonColor(&color1_, colorButton1, col);
 }
 
 void GradientTintDialog::currentColor2Changed(const QColor& col)
 {
-    color2_ = col;
-    colorButton2->setColor(color2_);
-    recompute(false);
+    previewButtonColor(&color2_, colorButton2, col);
 }
 
 void GradientTintDialog::recompute(bool force)

@@ -31,16 +31,12 @@ HueSaturationValueDialog::HueSaturationValueDialog(QWidget* parent, QSqlDatabase
     layout->addWidget(colorize);
     layout->addSpacing(10);
 
-    QCheckBox* selectedOnly = createSelectedOnlyBox();
+    QCheckBox* selectedOnly = addSelectedOnlyBox(layout);
     connect(selectedOnly, &QCheckBox::stateChanged, this, &HueSaturationValueDialog::valueChanged);
-    layout->addWidget(selectedOnly);
-    layout->addSpacing(10);
 
     addButtonBox(layout);
 
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFixedWidth(320);
-    setFixedHeight(layout->sizeHint().height());
+    fixSizeToLayout(layout, 320);
 
     rows_.add(QStringLiteral("hue"), hue)
         .add(QStringLiteral("saturation"), saturation)
@@ -54,8 +50,7 @@ HueSaturationValueDialog::HueSaturationValueDialog(QWidget* parent, QSqlDatabase
 void HueSaturationValueDialog::valueChanged(int changedValue)
 {
     (void)changedValue;
-    recompute(false);
-    settingsChanged();
+    applyValueChange();
 }
 
 void HueSaturationValueDialog::recompute(bool force)
@@ -70,8 +65,5 @@ void HueSaturationValueDialog::recompute(bool force)
 
 bool HueSaturationValueDialog::setSettings(const std::vector<KeyValue>& settings)
 {
-    if (!rows_.read(settings))
-        return false;
-    recompute(true);
-    return true;
+    return readRowsAndRecompute(rows_, settings);
 }

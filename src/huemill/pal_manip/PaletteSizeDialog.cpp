@@ -78,8 +78,7 @@ std::vector<double> PaletteSizeDialog::samplePositions(int n) const
 void PaletteSizeDialog::setParam(int value)
 {
     (void)value;
-    recompute(false);
-    settingsChanged();
+    applyValueChange();
 }
 
 void PaletteSizeDialog::recompute(bool force)

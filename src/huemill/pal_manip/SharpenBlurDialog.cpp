@@ -56,16 +56,12 @@ SharpenBlurDialog::SharpenBlurDialog(QWidget* parent, QSqlDatabase* settingsDb,
     }
     sizes[3]->setEnabled(false);
 
-    QCheckBox* selectedOnly = createSelectedOnlyBox();
+    QCheckBox* selectedOnly = addSelectedOnlyBox(layout);
     connect(selectedOnly, &QCheckBox::stateChanged, this, &SharpenBlurDialog::valueChanged);
-    layout->addWidget(selectedOnly);
-    layout->addSpacing(10);
 
     addButtonBox(layout);
 
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFixedWidth(320);
-    setFixedHeight(layout->sizeHint().height());
+    fixSizeToLayout(layout, 320);
 
     rows_
         .add(QStringLiteral("value"), master)
@@ -105,8 +101,7 @@ void SharpenBlurDialog::mainValueChanged(int value)
 void SharpenBlurDialog::valueChanged(int value)
 {
     (void)value;
-    recompute(false);
-    settingsChanged();
+    applyValueChange();
 }
 
 void SharpenBlurDialog::setMode(int model)
@@ -118,22 +113,19 @@ void SharpenBlurDialog::setMode(int model)
         sizes[k]->setText(name.isEmpty() ? QString() : tr("%1 size").arg(name));
     }
     sizes[3]->setEnabled(info.components[3][0] != '\0');
-    recompute(false);
-    settingsChanged();
+    applyValueChange();
 }
 
 void SharpenBlurDialog::setMethod(int value)
 {
     (void)value;
-    recompute(false);
-    settingsChanged();
+    applyValueChange();
 }
 
 void SharpenBlurDialog::wrapChanged(int state)
 {
     (void)state;
-    recompute(false);
-    settingsChanged();
+    applyValueChange();
 }
 
 void SharpenBlurDialog::recompute(bool force)
@@ -156,8 +148,5 @@ bool SharpenBlurDialog::setSettings(const std::vector<KeyValue>& settings)
     for (size_t k = 0; k < sizes.size(); ++k)
         all.emplace_back(QStringLiteral("comp%1").arg(k + 1), QString::number(sizes[k]->value()));
     all.insert(all.end(), settings.begin(), settings.end());
-    if (!rows_.read(all))
-        return false;
-    recompute(true);
-    return true;
+    return readRowsAndRecompute(rows_, all);
 }

@@ -22,9 +22,7 @@ ShiftOrderDialog::ShiftOrderDialog(
 
     addButtonBox(layout);
 
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFixedWidth(320);
-    setFixedHeight(layout->sizeHint().height());
+    fixSizeToLayout(layout, 320);
 
     rows_.add(QStringLiteral("offset"), offset);
 
@@ -34,8 +32,7 @@ ShiftOrderDialog::ShiftOrderDialog(
 void ShiftOrderDialog::valueChanged(int value)
 {
     (void)value;
-    recompute(false);
-    settingsChanged();
+    applyValueChange();
 }
 
 void ShiftOrderDialog::recompute(bool force)
@@ -47,8 +44,5 @@ void ShiftOrderDialog::recompute(bool force)
 
 bool ShiftOrderDialog::setSettings(const std::vector<KeyValue>& settings)
 {
-    if (!rows_.read(settings))
-        return false;
-    recompute(true);
-    return true;
+    return readRowsAndRecompute(rows_, settings);
 }

@@ -45,9 +45,7 @@ SortColorsDialog::SortColorsDialog(
 
     addButtonBox(layout);
 
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFixedWidth(320);
-    setFixedHeight(layout->sizeHint().height());
+    fixSizeToLayout(layout, 320);
 
     connect(mode, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
         &SortColorsDialog::setMode);
@@ -65,8 +63,7 @@ SortColorsDialog::SortColorsDialog(
 void SortColorsDialog::valueChanged(int value)
 {
     (void)value;
-    recompute(false);
-    settingsChanged();
+    applyValueChange();
 }
 
 void SortColorsDialog::setMode(int index)
@@ -80,8 +77,7 @@ void SortColorsDialog::setMode(int index)
     const QString fourth = known ? QString::fromLatin1(model.components[3]) : QString();
     weights[3]->setText(fourth);
     weights[3]->setEnabled(!fourth.isEmpty());
-    recompute(false);
-    settingsChanged();
+    applyValueChange();
 }
 
 void SortColorsDialog::recompute(bool force)
@@ -97,8 +93,5 @@ void SortColorsDialog::recompute(bool force)
 
 bool SortColorsDialog::setSettings(const std::vector<KeyValue>& settings)
 {
-    if (!rows_.read(settings))
-        return false;
-    recompute(true);
-    return true;
+    return readRowsAndRecompute(rows_, settings);
 }

@@ -11,24 +11,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-static void initResources()
-{
-    // The presets and the button icon live in this static library;
-    // referencing the resources' initialisers keeps the linker from dropping
-    // them.
-    static const bool done = [] {
-        Q_INIT_RESOURCE(presets_gendialogs);
-        Q_INIT_RESOURCE(gendialogs_images);
-        return true;
-    }();
-    (void)done;
-}
-
 TintDialog::TintDialog(QWidget* parent, QSqlDatabase* settingsDb,
     const Palette<unsigned int>& source, const std::set<int>& selection)
     : PaletteDialog(parent, selection), source_(source)
 {
-    initResources();
+    initDialogResources();
     setWindowTitle(tr("Tint"));
     QVBoxLayout* layout = beginLayout(settingsDb, 4);
 
@@ -47,16 +34,12 @@ TintDialog::TintDialog(QWidget* parent, QSqlDatabase* settingsDb,
     layout->addWidget(opacity);
     layout->addSpacing(10);
 
-    QCheckBox* selectedOnly = createSelectedOnlyBox();
+    QCheckBox* selectedOnly = addSelectedOnlyBox(layout);
     connect(selectedOnly, &QCheckBox::stateChanged, this, &TintDialog::valueChanged);
-    layout->addWidget(selectedOnly);
-    layout->addSpacing(10);
 
     addButtonBox(layout);
 
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFixedWidth(300);
-    setFixedHeight(layout->sizeHint().height());
+    fixSizeToLayout(layout, 300);
 
     rows_.add(QStringLiteral("color"), &color_)
         .add(QStringLiteral("opacity"), opacity)
@@ -68,23 +51,17 @@ TintDialog::TintDialog(QWidget* parent, QSqlDatabase* settingsDb,
 void TintDialog::valueChanged(int value)
 {
     (void)value;
-    recompute(false);
-    settingsChanged();
+    applyValueChange();
 }
 
 void TintDialog::setColor()
 {
-    if (chooseColorLive(this, &color_, [this](const QColor& c) { currentColorChanged(c); }))
-        settingsChanged();
-    colorButton->setColor(color_);
-    recompute(false);
+    chooseButtonColor(&color_, colorButton, [this](const QColor& c) { currentColorChanged(c); });
 }
 
 void TintDialog::currentColorChanged(const QColor& col)
 {
-    color_ = col;
-    colorButton->setColor(color_);
-    recompute(false);
+    previewButtonColor(&color_, colorButton, col);
 }
 
 void TintDialog::recompute(bool force)
