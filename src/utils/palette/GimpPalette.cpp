@@ -84,6 +84,26 @@ bool firstThreeTokens(const std::string& line, std::size_t starts[3], std::size_
     return true;
 }
 
+// A component of one to three digits, as nearly every entry has, read
+// directly; anything else (signs, longer numbers, bad characters) goes through
+// the general parser with its wrapping and its exceptions.
+int componentOf(const char* text, std::size_t length)
+{
+    if (length <= 3) {
+        unsigned int value = 0;
+        std::size_t i = 0;
+        for (; i < length; ++i) {
+            const unsigned int digit = static_cast<unsigned int>(text[i]) - '0';
+            if (digit > 9)
+                break;
+            value = value * 10 + digit;
+        }
+        if (i == length)
+            return static_cast<int>(value);
+    }
+    return StrUtil::parseInt(text, length);
+}
+
 } // namespace
 
 void importGimp(const std::string& path, Palette<unsigned int>& palette)
@@ -129,7 +149,7 @@ void importGimp(const std::string& path, Palette<unsigned int>& palette)
         int c[3];
         try {
             for (int k = 0; k < 3; ++k)
-                c[k] = StrUtil::parseInt(line.data() + starts[k], lengths[k]);
+                c[k] = componentOf(line.data() + starts[k], lengths[k]);
         } catch (const NumberFormatException&) {
             throw failure("Invalid number found in", path);
         } catch (const EmptyData&) {
