@@ -155,7 +155,11 @@ void importGimp(const std::string& path, Palette<unsigned int>& palette)
         } catch (const EmptyData&) {
             throw failure("Invalid number found in", path);
         }
-        TextPaletteUtil::clampComponents(c[0], c[1], c[2]);
+        // Only a component outside 0-255 needs the clamp and its warning.
+        if ((static_cast<unsigned int>(c[0]) | static_cast<unsigned int>(c[1])
+                | static_cast<unsigned int>(c[2]))
+            > 255u)
+            TextPaletteUtil::clampComponents(c[0], c[1], c[2]);
         palette.addColor(static_cast<unsigned int>(c[0]) << 8, static_cast<unsigned int>(c[1]) << 8,
             static_cast<unsigned int>(c[2]) << 8, 0xFFFFu);
     }
