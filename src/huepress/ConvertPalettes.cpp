@@ -55,26 +55,33 @@ class WrittenFiles {
 public:
     // Every input of the run is a user's file: no other input's conversion
     // may overwrite it, whether it was converted already or is still waiting.
-    // The inputs' identities are taken once, here: nothing this run writes
-    // may replace an input, so they hold for the whole run.
-    explicit WrittenFiles(const std::vector<std::string>& inputs)
+    // The inputs' identities are taken once (most of them by the existence
+    // check before): nothing this run writes may replace an input, so they
+    // hold for the whole run.
+    WrittenFiles(const std::vector<std::string>& inputs, const std::vector<KnownIdentity>& known)
     {
-        for (const std::string& path : inputs) {
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            const std::string& path = inputs[i];
             FileIdentity id;
-            if (fileIdentity(path, id)) {
-                inputs_.emplace(id, path);
-                inputIds_.emplace(path, id);
-            }
+            if (i < known.size() && known[i].known)
+                id = known[i].identity;
+            else if (!fileIdentity(path, id))
+                continue;
+            inputs_.emplace(id, path);
+            inputIds_.emplace(path, id);
         }
     }
 
     // Throws when the output is another input of this run or already holds
     // the conversion of another input.
-    void check(const std::string& input, const std::string& output) const
+    void check(const std::string& input, const std::string& output)
     {
         FileIdentity out;
         if (!fileIdentity(output, out))
             return;
+        // An output that exists may be one this run wrote: only now are the
+        // identities of the files written so far needed.
+        settle();
         FileIdentity in;
         const bool inKnown = inputIdentity(input, in);
         const auto asInput = inputs_.find(out);
@@ -94,15 +101,25 @@ public:
                 + "'.");
     }
 
+    // Remembers a written output; its identity is taken when a later check
+    // meets an existing file, so a run into new files never looks again.
     void add(const std::string& input, const std::string& output)
     {
-        FileIdentity out;
-        FileIdentity in;
-        if (fileIdentity(output, out) && inputIdentity(input, in))
-            written_[out] = Source {in, input};
+        pending_.emplace_back(input, output);
     }
 
 private:
+    void settle()
+    {
+        for (const auto& [input, output] : pending_) {
+            FileIdentity out;
+            FileIdentity in;
+            if (fileIdentity(output, out) && inputIdentity(input, in))
+                written_[out] = Source {in, input};
+        }
+        pending_.clear();
+    }
+
     struct Source {
         FileIdentity input;
         std::string path;
@@ -118,6 +135,7 @@ private:
         return fileIdentity(input, id);
     }
 
+    std::vector<std::pair<std::string, std::string>> pending_; // input, output
     std::map<FileIdentity, Source> written_;
     std::map<FileIdentity, std::string> inputs_;
     std::unordered_map<std::string, FileIdentity> inputIds_;
@@ -178,9 +196,10 @@ int convertPalettes()
         std::cout << "Scanning for files..." << std::endl;
     std::vector<std::string> files;
     std::size_t unreadableFolders = 0;
+    std::vector<KnownIdentity> identities;
     if (!collectInputFiles(files, oc.stringValue("input"), oc.boolValue("recurse"),
             oc.boolValue("print-files"), oc.stringValue("print-files.prefix"),
-            oc.stringValue("print-files.divider"), &unreadableFolders))
+            oc.stringValue("print-files.divider"), &unreadableFolders, &identities))
         return CONVERSION_NO_FILES;
     const std::size_t count = files.size();
     if (verbose)
@@ -192,7 +211,7 @@ int convertPalettes()
     const bool limit = oc.hasValue("max-colors");
     const unsigned int maxColors = limit ? static_cast<unsigned int>(oc.intValue("max-colors")) : 0;
 
-    WrittenFiles written(files);
+    WrittenFiles written(files, identities);
     // A folder that could not be searched left files out: the run fails like
     // one with files that could not be converted.
     bool failures = unreadableFolders > 0;

@@ -10,7 +10,7 @@
 
 bool collectInputFiles(std::vector<std::string>& files, const std::string& input, bool recurse,
     bool printFiles, const std::string& prefix, const std::string& divider,
-    std::size_t* unreadableFolders)
+    std::size_t* unreadableFolders, std::vector<KnownIdentity>* identities)
 {
     UnreadableFolders unreadable;
     files = expandInputList(input, recurse, &unreadable);
@@ -20,10 +20,23 @@ bool collectInputFiles(std::vector<std::string>& files, const std::string& input
     if (unreadableFolders)
         *unreadableFolders = unreadable.size();
 
-    // Every missing file is named before the run gives up.
+    // Every missing file is named before the run gives up. A path without a
+    // trailing "/" is looked at once, for its existence and its identity.
     bool complete = true;
-    for (const std::string& file : files) {
-        if (!pathExists(file)) {
+    if (identities)
+        identities->assign(files.size(), KnownIdentity());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string& file = files[i];
+        bool exists = false;
+        if (!file.empty() && file.back() != '/') {
+            FileIdentity id;
+            exists = fileIdentity(file, id);
+            if (exists && identities)
+                (*identities)[i] = KnownIdentity {true, id};
+        } else {
+            exists = pathExists(file);
+        }
+        if (!exists) {
             std::cerr << "Error: File '" << file << "' does not exist." << std::endl;
             complete = false;
         }

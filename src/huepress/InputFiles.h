@@ -6,15 +6,25 @@
 #include <string>
 #include <vector>
 
+#include "huepress/DirScan.h"
+
+// A file's identity when a check has taken it.
+struct KnownIdentity {
+    bool known = false;
+    FileIdentity identity;
+};
+
 // Replaces files with the expanded list, reports every folder that could not
 // be read and every listed file that does not exist, prints the list when
 // asked, and reports an empty list. True when the list is complete and not
 // empty; a folder that could not be read leaves the list incomplete but
 // usable: it is counted in `unreadableFolders` (when given) and the run goes
-// on with the files that were found.
+// on with the files that were found. When `identities` is given, it receives
+// one entry per file, parallel to `files`: the identity found by the
+// existence check, or nothing known for a path that ends in "/".
 bool collectInputFiles(std::vector<std::string>& files, const std::string& input, bool recurse,
     bool printFiles, const std::string& prefix, const std::string& divider,
-    std::size_t* unreadableFolders = nullptr);
+    std::size_t* unreadableFolders = nullptr, std::vector<KnownIdentity>* identities = nullptr);
 
 // The folders that a search met and could not read, in the order met.
 using UnreadableFolders = std::vector<std::string>;

@@ -65,12 +65,11 @@ void LineReader::endOfData()
     scan_ = 0;
 }
 
-void LineReader::failReading(std::string& line)
+void LineReader::failReading()
 {
     failed_ = true;
     stream_.setstate(std::ios::failbit);
     endOfData();
-    line.clear();
 }
 
 std::string LineReader::nextLine()
@@ -80,24 +79,30 @@ std::string LineReader::nextLine()
     return line;
 }
 
-void LineReader::readLine(std::string& line)
+// Reads until the pending text holds a whole line from head_ (feed is its
+// line feed) or the data ends (feed is npos); false when the reading failed.
+bool LineReader::fillLine(std::size_t& feed)
 {
     ok_ = true;
     failed_ = false;
-    std::size_t feed = std::string::npos;
+    feed = std::string::npos;
     for (;;) {
         feed = pending_.find('\n', scan_);
         if (feed != std::string::npos)
             break;
         scan_ = pending_.size();
-        if (scan_ - head_ > MaxLineLength)
-            return failReading(line);
+        if (scan_ - head_ > MaxLineLength) {
+            failReading();
+            return false;
+        }
         if (readPosition_ >= fileSize_)
             break;
         // The file cannot be read further (it shrank, or a read failed): that
         // ends it, and the unfinished line is not handed out.
-        if (!isGood())
-            return failReading(line);
+        if (!isGood()) {
+            failReading();
+            return false;
+        }
         const std::size_t want = std::min(fileSize_ - readPosition_, BufferSize);
         stream_.read(buffer_, static_cast<std::streamsize>(want));
         const std::size_t got = static_cast<std::size_t>(stream_.gcount());
@@ -113,8 +118,20 @@ void LineReader::readLine(std::string& line)
         readPosition_ += BufferSize;
     }
 
-    if (feed != std::string::npos && feed - head_ > MaxLineLength)
-        return failReading(line);
+    if (feed != std::string::npos && feed - head_ > MaxLineLength) {
+        failReading();
+        return false;
+    }
+    return true;
+}
+
+void LineReader::readLine(std::string& line)
+{
+    std::size_t feed = std::string::npos;
+    if (!fillLine(feed)) {
+        line.clear();
+        return;
+    }
     if (feed != std::string::npos) {
         line.assign(pending_, head_, feed - head_);
         consumed_ += feed - head_ + 1;
@@ -127,6 +144,29 @@ void LineReader::readLine(std::string& line)
     }
     while (!line.empty() && static_cast<unsigned char>(line.back()) < 32)
         line.pop_back();
+}
+
+std::string_view LineReader::nextLineViewChecked()
+{
+    if (!ok_)
+        throw NoMoreLinesException();
+    std::size_t feed = std::string::npos;
+    if (!fillLine(feed))
+        throw NoMoreLinesException();
+    std::string_view line;
+    if (feed != std::string::npos) {
+        line = std::string_view(pending_).substr(head_, feed - head_);
+        consumed_ += feed - head_ + 1;
+        head_ = feed + 1;
+        scan_ = head_;
+    } else {
+        last_.assign(pending_, head_, std::string::npos);
+        endOfData();
+        line = last_;
+    }
+    while (!line.empty() && static_cast<unsigned char>(line.back()) < 32)
+        line.remove_suffix(1);
+    return line;
 }
 
 std::string LineReader::nextLineChecked()

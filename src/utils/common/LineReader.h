@@ -3,6 +3,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Callback of LineReader::forEachLine and LineReader::feedLine.
 class LineVisitor {
@@ -56,6 +57,9 @@ public:
     std::string nextLineChecked();
     // The same into `line`, whose storage is reused from line to line.
     void nextLineChecked(std::string& line);
+    // The same without a copy: the view points into the reader's own text
+    // and holds only until the next call on the reader.
+    std::string_view nextLineViewChecked();
 
     // True while bytes of the file have not been handed out as lines.
     bool hasMoreLines() const;
@@ -85,8 +89,9 @@ private:
 
     void openFile();
     void endOfData();
+    bool fillLine(std::size_t& feed);
     void readLine(std::string& line);
-    void failReading(std::string& line);
+    void failReading();
 
     std::string fileName_;
     std::ifstream stream_;
@@ -94,6 +99,8 @@ private:
     // Read ahead and not yet handed out: pending_[head_..]. The line-feed
     // search resumes at scan_, so a long line is searched only once.
     std::string pending_;
+    // The last line of a file without a line end, for a view to point into.
+    std::string last_;
     std::size_t head_ = 0;
     std::size_t scan_ = 0;
     std::size_t readPosition_ = 0;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 
 #include "utils/common/Exceptions.h"
 #include "utils/common/LineReader.h"
@@ -50,7 +51,7 @@ std::string headerOfLine(const std::string& line)
 
 // Whether the line starts with a lower-case ASCII prefix, upper-case letters
 // of the line taken as lower-case ones.
-bool startsWithNoCase(const std::string& line, const char* prefix)
+bool startsWithNoCase(std::string_view line, const char* prefix)
 {
     std::size_t i = 0;
     for (; prefix[i] != '\0'; ++i) {
@@ -67,7 +68,7 @@ bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 // The first three runs of characters above code 32 (as the white-space
 // tokenizer splits them); false when the line has fewer.
-bool firstThreeTokens(const std::string& line, std::size_t starts[3], std::size_t lengths[3])
+bool firstThreeTokens(std::string_view line, std::size_t starts[3], std::size_t lengths[3])
 {
     const std::size_t n = line.size();
     std::size_t i = 0;
@@ -82,6 +83,26 @@ bool firstThreeTokens(const std::string& line, std::size_t starts[3], std::size_
         lengths[k] = i - starts[k];
     }
     return true;
+}
+
+// A component of one to three digits, as nearly every entry has, read
+// directly; anything else (signs, longer numbers, bad characters) goes through
+// the general parser with its wrapping and its exceptions.
+int componentOf(const char* text, std::size_t length)
+{
+    if (length <= 3) {
+        unsigned int value = 0;
+        std::size_t i = 0;
+        for (; i < length; ++i) {
+            const unsigned int digit = static_cast<unsigned int>(text[i]) - '0';
+            if (digit > 9)
+                break;
+            value = value * 10 + digit;
+        }
+        if (i == length)
+            return static_cast<int>(value);
+    }
+    return StrUtil::parseInt(text, length);
 }
 
 } // namespace
@@ -110,14 +131,19 @@ void importGimp(const std::string& path, Palette<unsigned int>& palette)
     if (!firstRead)
         throw DescribedException(CAPTION, "Could not read file\n'" + path + "'.");
 
-    std::string line;
+    // Each line is looked at where the reader holds it, without a copy.
     while (reader.hasMoreLines()) {
-        TextPaletteUtil::nextLine(reader, line, CAPTION, path);
+        std::string_view line;
+        try {
+            line = reader.nextLineViewChecked();
+        } catch (const NoMoreLinesException&) {
+            throw DescribedException(CAPTION, "Could not read file\n'" + path + "'.");
+        }
         if (!line.empty() && line[0] == '#')
             continue;
         if (startsWithNoCase(line, "name:")) {
-            palette.setHint(
-                Palette<unsigned int>::HINT_NAME, StrUtil::trim(line.substr(line.find(':') + 1)));
+            palette.setHint(Palette<unsigned int>::HINT_NAME,
+                StrUtil::trim(std::string(line.substr(line.find(':') + 1))));
             continue;
         }
         if (startsWithNoCase(line, "columns:"))
@@ -129,13 +155,17 @@ void importGimp(const std::string& path, Palette<unsigned int>& palette)
         int c[3];
         try {
             for (int k = 0; k < 3; ++k)
-                c[k] = StrUtil::parseInt(line.data() + starts[k], lengths[k]);
+                c[k] = componentOf(line.data() + starts[k], lengths[k]);
         } catch (const NumberFormatException&) {
             throw failure("Invalid number found in", path);
         } catch (const EmptyData&) {
             throw failure("Invalid number found in", path);
         }
-        TextPaletteUtil::clampComponents(c[0], c[1], c[2]);
+        // Only a component outside 0-255 needs the clamp and its warning.
+        if ((static_cast<unsigned int>(c[0]) | static_cast<unsigned int>(c[1])
+                | static_cast<unsigned int>(c[2]))
+            > 255u)
+            TextPaletteUtil::clampComponents(c[0], c[1], c[2]);
         palette.addColor(static_cast<unsigned int>(c[0]) << 8, static_cast<unsigned int>(c[1]) << 8,
             static_cast<unsigned int>(c[2]) << 8, 0xFFFFu);
     }

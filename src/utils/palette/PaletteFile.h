@@ -4,6 +4,7 @@
 // failure at any point (the file cannot be created, the disk is full) is
 // reported instead of leaving a broken file that looks written.
 
+#include <cstring>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -89,13 +90,30 @@ inline char* putPadded(char* out, unsigned int value, int width)
     return out;
 }
 
+/// Every byte value as "%4u": a table, because converters write thousands
+/// of entries per file.
+struct PaddedBytes {
+    char text[256][4] {};
+    constexpr PaddedBytes()
+    {
+        for (unsigned int v = 0; v < 256; ++v) {
+            text[v][0] = ' ';
+            text[v][1] = v >= 100 ? static_cast<char>('0' + v / 100) : ' ';
+            text[v][2] = v >= 10 ? static_cast<char>('0' + v / 10 % 10) : ' ';
+            text[v][3] = static_cast<char>('0' + v % 10);
+        }
+    }
+};
+inline constexpr PaddedBytes paddedBytes {};
+
 /// The high bytes of three 16-bit channels as "%3u%4u%4u" (eleven
 /// characters, no terminating zero); returns the end.
 template <class Color> char* putTriplet(char* out, const Color& c)
 {
-    out = putPadded(out, highByte(c.r), 3);
-    out = putPadded(out, highByte(c.g), 4);
-    return putPadded(out, highByte(c.b), 4);
+    std::memcpy(out, paddedBytes.text[highByte(c.r)] + 1, 3);
+    std::memcpy(out + 3, paddedBytes.text[highByte(c.g)], 4);
+    std::memcpy(out + 7, paddedBytes.text[highByte(c.b)], 4);
+    return out + 11;
 }
 
 } // namespace PaletteFile

@@ -11,7 +11,7 @@ namespace {
 int clampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 } // namespace
 
-std::string nextLine(LineReader& reader, const std::string& caption, const std::string& path)
+std::string nextLine(LineReader& reader, const char* caption, const std::string& path)
 {
     try {
         return reader.nextLineChecked();
@@ -20,8 +20,7 @@ std::string nextLine(LineReader& reader, const std::string& caption, const std::
     }
 }
 
-void nextLine(
-    LineReader& reader, std::string& line, const std::string& caption, const std::string& path)
+void nextLine(LineReader& reader, std::string& line, const char* caption, const std::string& path)
 {
     try {
         reader.nextLineChecked(line);

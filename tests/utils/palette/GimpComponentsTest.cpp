@@ -1,0 +1,86 @@
+// Entry components of GIMP files are read by a short path for one to three
+// digits and by the general number parser otherwise; the map and GIMP writers
+// take every byte value from a table. Both must give what the general code
+// gives, at every width and at the edges of the digits.
+
+#include <cstdio>
+
+#include "FormatTestUtil.h"
+
+#include "utils/palette/FractintPalette.h"
+#include "utils/palette/GimpPalette.h"
+
+using namespace hmtest;
+using namespace palette_test;
+
+namespace {
+
+const std::string CAPTION = "Error on parsing GIMP palette";
+
+class GimpComponentsTest : public TempDirTest { };
+
+TEST_F(GimpComponentsTest, ComponentsOfEveryWidth)
+{
+    // The token as the first component, and the byte read (-1: invalid).
+    const struct {
+        std::string token;
+        int value;
+    } cases[] = {
+        {"0", 0},
+        {"9", 9},
+        {"10", 10},
+        {"99", 99},
+        {"100", 100},
+        {"255", 255},
+        {"256", 255},
+        {"999", 255},
+        {"007", 7},
+        {"0255", 255},
+        {"0000000012", 12},
+        {"+5", 5},
+        {"-1", 0},
+        {"4294967296", 0},
+        {"4294967551", 255},
+        {"1a", -1},
+        {"a", -1},
+        {"12:", -1},
+        {"/", -1},
+        {":", -1},
+        {"1/2", -1},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string file = path("c" + std::to_string(n++) + ".gpl");
+        writeFile(file, "GIMP Palette\n" + c.token + " 1 2\n3 4 " + c.token + "\n");
+        if (c.value < 0) {
+            EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(file, PF_GIMP); }, CAPTION,
+                "Invalid number found in\n'" + file + "'."))
+                << c.token;
+            continue;
+        }
+        const std::string v = std::to_string(c.value * 256);
+        EXPECT_EQ(describe(PaletteIO::importPalette(file, PF_GIMP)),
+            "(" + v + ",256,512,65535)(768,1024," + v + ",65535)")
+            << c.token;
+    }
+}
+
+TEST_F(GimpComponentsTest, WritersFormatEveryByteAsPrintf)
+{
+    Pal p;
+    std::string map, gimp = "GIMP Palette\nName: \n#\n";
+    for (unsigned int v = 0; v < 256; ++v) {
+        const unsigned int r = v, g = 255 - v, b = (v * 7) % 256;
+        p.addColor(r << 8, g << 8, b << 8, 0xFFFFu);
+        char line[40];
+        std::snprintf(line, sizeof line, "%3u%4u%4u", r, g, b);
+        map += std::string(line) + "\n";
+        gimp += std::string(line) + "\tUntitled\n";
+    }
+    PaletteIO::exportFractint(path("all.map"), p);
+    EXPECT_EQ(readFile(path("all.map")), map);
+    PaletteIO::exportGimp(path("all.gpl"), p);
+    EXPECT_EQ(readFile(path("all.gpl")), gimp);
+}
+
+} // namespace
