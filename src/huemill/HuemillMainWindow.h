@@ -305,12 +305,12 @@ private:
         std::vector<QAction*> HuemillMainWindow::*list;
         const char* title; // of a submenu
     };
-    struct MenuSpec {
+    struct MenuRow {
         QMenu* HuemillMainWindow::*menu;
         const char* title;
         std::vector<MenuEntry> entries;
     };
-    struct ToolBarSpec {
+    struct ToolBarRow {
         QToolBar* HuemillMainWindow::*bar;
         const char* title;
         std::vector<QAction * HuemillMainWindow::*> actions;
@@ -326,8 +326,8 @@ private:
     };
 
     static const std::vector<ActionRow>& actionTable();
-    static const std::vector<MenuSpec>& menuTable();
-    static const std::vector<ToolBarSpec>& toolBarTable();
+    static const std::vector<MenuRow>& menuTable();
+    static const std::vector<ToolBarRow>& toolBarTable();
     static const std::vector<EnableRule>& enableRules();
     void createActions();
     void createListActions();

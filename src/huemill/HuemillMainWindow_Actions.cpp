@@ -256,7 +256,7 @@ const std::vector<W::ActionRow>& W::actionTable()
     return rows;
 }
 
-const std::vector<W::MenuSpec>& W::menuTable()
+const std::vector<W::MenuRow>& W::menuTable()
 {
     using E = MenuEntry;
     auto a = [](QAction* W::*member) { return E {E::Action, member, nullptr, nullptr}; };
@@ -266,7 +266,7 @@ const std::vector<W::MenuSpec>& W::menuTable()
     auto sub = [](const char* title) { return E {E::Begin, nullptr, nullptr, title}; };
     const E sep {E::Separator, nullptr, nullptr, nullptr};
     const E end {E::End, nullptr, nullptr, nullptr};
-    static const std::vector<MenuSpec> menus = {
+    static const std::vector<MenuRow> menus = {
         {&W::fileMenu_, "&File",
             {a(&W::newProjectAct_), a(&W::openProjectAct_), a(&W::saveProjectAct_),
                 a(&W::saveProjectAsAct_), sep, a(&W::openPaletteAct_), a(&W::savePaletteAct_),
@@ -316,9 +316,9 @@ const std::vector<W::MenuSpec>& W::menuTable()
     return menus;
 }
 
-const std::vector<W::ToolBarSpec>& W::toolBarTable()
+const std::vector<W::ToolBarRow>& W::toolBarTable()
 {
-    static const std::vector<ToolBarSpec> bars = {
+    static const std::vector<ToolBarRow> bars = {
         {&W::projectToolBar_, "Project",
             {&W::newProjectAct_, &W::openProjectAct_, &W::saveProjectAct_, &W::saveProjectAsAct_},
             &W::showBarProjectAct_, "showbar_project"},
@@ -435,11 +435,11 @@ void HuemillMainWindow::createListActions()
 
 void HuemillMainWindow::createMenus()
 {
-    for (const MenuSpec& spec : menuTable()) {
-        QMenu* menu = menuBar()->addMenu(tr(spec.title));
-        this->*spec.menu = menu;
+    for (const MenuRow& row : menuTable()) {
+        QMenu* menu = menuBar()->addMenu(tr(row.title));
+        this->*row.menu = menu;
         QMenu* target = menu;
-        for (const MenuEntry& entry : spec.entries) {
+        for (const MenuEntry& entry : row.entries) {
             switch (entry.kind) {
             case MenuEntry::Action:
                 target->addAction(this->*entry.action);
@@ -464,12 +464,12 @@ void HuemillMainWindow::createMenus()
 
 void HuemillMainWindow::createToolBars()
 {
-    for (const ToolBarSpec& spec : toolBarTable()) {
-        QToolBar* bar = addToolBar(tr(spec.title));
-        bar->setObjectName(QString::fromLatin1(spec.settingsKey));
-        for (QAction* W::*action : spec.actions)
+    for (const ToolBarRow& row : toolBarTable()) {
+        QToolBar* bar = addToolBar(tr(row.title));
+        bar->setObjectName(QString::fromLatin1(row.settingsKey));
+        for (QAction* W::*action : row.actions)
             bar->addAction(this->*action);
-        this->*spec.bar = bar;
+        this->*row.bar = bar;
     }
 }
 

@@ -169,13 +169,13 @@ void HuemillMainWindow::readSettings()
         if (size >= 0 && size <= largestStoredPaletteSize)
             paletteView_->setPaletteSize(static_cast<size_t>(size));
     }
-    for (const ToolBarSpec& spec : toolBarTable()) {
-        const QString key = QString::fromLatin1(spec.settingsKey);
+    for (const ToolBarRow& row : toolBarTable()) {
+        const QString key = QString::fromLatin1(row.settingsKey);
         if (!settings.contains(key))
             continue;
         const bool shown = settings.value(key).toBool();
-        (this->*spec.bar)->setHidden(!shown);
-        (this->*spec.showAction)->setChecked(shown);
+        (this->*row.bar)->setHidden(!shown);
+        (this->*row.showAction)->setChecked(shown);
     }
     if (settings.contains(QStringLiteral("showbar_status"))) {
         const bool shown = settings.value(QStringLiteral("showbar_status")).toBool();
@@ -227,9 +227,9 @@ void HuemillMainWindow::writeSettings()
     settings.setValue(QStringLiteral("fixpalettesize"), fixSizeAct_->isChecked());
     settings.setValue(QStringLiteral("interpolateentries"), interpolateEntriesAct_->isChecked());
     settings.setValue(QStringLiteral("palettesize"), int(paletteView_->getPalette().colors.size()));
-    for (const ToolBarSpec& spec : toolBarTable())
+    for (const ToolBarRow& row : toolBarTable())
         settings.setValue(
-            QString::fromLatin1(spec.settingsKey), (this->*spec.showAction)->isChecked());
+            QString::fromLatin1(row.settingsKey), (this->*row.showAction)->isChecked());
     settings.setValue(QStringLiteral("showbar_status"), showStatusBarAct_->isChecked());
     settings.setValue(QStringLiteral("rgb_onload_action"), rgbOnLoadAction_);
     settings.setValue(QStringLiteral("maximum_palette_size"), maximumPaletteSize_);
