@@ -9,46 +9,21 @@
 #include <QVBoxLayout>
 
 #include "huemill/img_gen/FieldGenWidget.h"
+#include "huemill/img_gen/GenDialogControls.h"
 #include "huemill/img_gen/JuliaNavigation.h"
 
 namespace {
 
-constexpr double OFFSET_MIN = -100, OFFSET_MAX = 100;
-constexpr double STEP_MIN = 0.1, STEP_MAX = 100;
+using GenDialogControls::makeGroup;
+using GenDialogControls::parseReal;
 
 QDoubleSpinBox* makeSpin(QWidget* parent, double low, double high, double value)
 {
-    auto* spin = new QDoubleSpinBox(parent);
-    spin->setRange(low, high);
-    spin->setDecimals(5);
-    spin->setSingleStep(0.1);
-    spin->setValue(value);
-    spin->setMaximumWidth(100);
-    return spin;
+    return GenDialogControls::makeDoubleSpin(parent, low, high, 5, 0.1, value);
 }
 
-QGroupBox* makeGroup(const QString& title, const QList<QPair<QString, QWidget*>>& rows)
-{
-    auto* box = new QGroupBox(title);
-    auto* grid = new QGridLayout(box);
-    int row = 0;
-    for (const auto& entry : rows) {
-        grid->addWidget(new QLabel(entry.first, box), row, 0);
-        entry.second->setParent(box);
-        grid->addWidget(entry.second, row, 1);
-        ++row;
-    }
-    return box;
-}
-
-bool parseReal(const QString& text, double& out)
-{
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (ok)
-        out = value;
-    return ok;
-}
+constexpr double OFFSET_MIN = -100, OFFSET_MAX = 100;
+constexpr double STEP_MIN = 0.1, STEP_MAX = 100;
 
 // The 3-D methods read the z offset.
 bool usesZ(int method) { return method == 1 || method == 3 || method == 5; }

@@ -7,22 +7,15 @@
 #include <QSpinBox>
 #include <QTextStream>
 
+#include "huemill/img_gen/GenDialogControls.h"
 #include "huemill/img_gen/JuliaFamilyWidget.h"
 #include "huemill/img_gen/JuliaNavigation.h"
 
 namespace {
 
-QDoubleSpinBox* makeDoubleSpin(
-    QWidget* parent, double low, double high, int decimals, double step, double value)
-{
-    auto* spin = new QDoubleSpinBox(parent);
-    spin->setRange(low, high);
-    spin->setDecimals(decimals);
-    spin->setSingleStep(step);
-    spin->setValue(value);
-    spin->setMaximumWidth(100);
-    return spin;
-}
+using GenDialogControls::makeDoubleSpin;
+using GenDialogControls::makeGroup;
+using GenDialogControls::parseReal;
 
 QSpinBox* makeIntSpin(QWidget* parent)
 {
@@ -34,34 +27,10 @@ QSpinBox* makeIntSpin(QWidget* parent)
     return spin;
 }
 
-// A group box with one labelled spin box per row.
-QGroupBox* makeGroup(const QString& title, const QList<QPair<QString, QWidget*>>& rows)
-{
-    auto* box = new QGroupBox(title);
-    auto* grid = new QGridLayout(box);
-    int row = 0;
-    for (const auto& entry : rows) {
-        grid->addWidget(new QLabel(entry.first, box), row, 0);
-        entry.second->setParent(box);
-        grid->addWidget(entry.second, row, 1);
-        ++row;
-    }
-    return box;
-}
-
 bool parseInt(const QString& text, int& out)
 {
     bool ok = false;
     const int value = text.toInt(&ok, 10);
-    if (ok)
-        out = value;
-    return ok;
-}
-
-bool parseReal(const QString& text, double& out)
-{
-    bool ok = false;
-    const double value = text.toDouble(&ok);
     if (ok)
         out = value;
     return ok;
