@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -155,7 +156,17 @@ TEST(HuepressHostileInput, DeepTreesNeedNoDescriptorPerLevel)
 RunResult runUnprivileged(const std::string& dir, const std::vector<std::string>& args)
 {
     const std::string errFile = dir + "/../unprivileged-stderr";
-    std::vector<std::string> argvText {huepressProgram()};
+    std::string program = huepressProgram();
+    if (::geteuid() == 0) {
+        // "nobody" may not reach the build folder (a checkout in a private
+        // folder): run a copy from the folder the test opened to it.
+        const std::string copy = dir + "/../huepress-unprivileged";
+        std::filesystem::copy_file(
+            program, copy, std::filesystem::copy_options::overwrite_existing);
+        ::chmod(copy.c_str(), 0755);
+        program = copy;
+    }
+    std::vector<std::string> argvText {program};
     argvText.insert(argvText.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : argvText)
