@@ -5,8 +5,9 @@
 //                                            (colon-separated PPM/PNG files)
 //                                            plus the synthetic 12 MP image
 //   bench_quantization --single FILE|synthetic METHOD DITHERING
-//       one run in a fresh process; prints seconds, peak RSS (KiB) and the
-//       PSNR of the result against the source
+//       one run in a fresh process; prints seconds, peak RSS (KiB), the
+//       PSNR of the result against the source, and the seconds of the
+//       quantising and of the mapping apart
 
 #include "BenchImages.h"
 
@@ -62,13 +63,21 @@ int single(const std::string& file, int method, int dithering)
 {
     const std::unique_ptr<HMImage> image = benchimages::load(file);
     std::srand(1);
-    const auto t0 = std::chrono::steady_clock::now();
-    const std::unique_ptr<HMImage> out = quantizeAndMap(*image, method, dithering);
-    const double seconds
-        = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    using Clock = std::chrono::steady_clock;
+    const auto t0 = Clock::now();
+    const Palette<unsigned int> palette
+        = Quantization_AlgorithmFixedSize(256, method).quantize(*image);
+    const auto t1 = Clock::now();
+    const std::unique_ptr<HMImage> out
+        = benchimages::mapToPalette(*image, palette, dithering, HMImage::MODE_INDEXED_32BIT);
+    const auto t2 = Clock::now();
+    const auto seconds = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double>(b - a).count();
+    };
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.3f %ld %.2f\n", seconds, usage.ru_maxrss, psnr(*image, *out));
+    std::printf("%.3f %ld %.2f %.3f %.3f\n", seconds(t0, t2), usage.ru_maxrss, psnr(*image, *out),
+        seconds(t0, t1), seconds(t1, t2));
     return 0;
 }
 
@@ -97,6 +106,23 @@ int main(int argc, char** argv)
                             std::srand(1);
                             benchmark::DoNotOptimize(quantizeAndMap(*image, method, dithering));
                         }
+                    })
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1)
+                    ->Repetitions(1);
+                // The mapping alone, onto the method's palette made once.
+                benchmark::RegisterBenchmark((name + "/map").c_str(),
+                    [image, method, dithering](benchmark::State& state) {
+                        std::srand(1);
+                        const Palette<unsigned int> palette
+                            = Quantization_AlgorithmFixedSize(256, method).quantize(*image);
+                        for (auto _ : state)
+                            benchmark::DoNotOptimize(benchimages::mapToPalette(
+                                *image, palette, dithering, HMImage::MODE_INDEXED_32BIT));
+                        state.counters["s_per_MP"] = benchmark::Counter(
+                            1e-6 * double(image->getWidth()) * double(image->getHeight()),
+                            benchmark::Counter::kIsIterationInvariantRate
+                                | benchmark::Counter::kInvert);
                     })
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(1)

@@ -47,7 +47,7 @@ fi
 
 names=("median cut (0)" "popularity (1)" "Wu (2)" "distinct HSB (3)" "octree (4)" "NeuQuant (5)" "uniform (6)")
 row() { # name, nearest output, fs output
-  read -r t1 m1 p1 <<<"$2"; read -r t2 _ _ <<<"$3"
+  read -r t1 m1 p1 _ <<<"$2"; read -r t2 _ _ _ <<<"$3"
   printf '| %s | %s | %s | %d | %s |\n' "$1" "$t1" "$t2" $((m1 / 1024)) "$p1"
 }
 for img in elephants-12mp garden-1mp synthetic-12mp; do

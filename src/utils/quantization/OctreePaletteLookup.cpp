@@ -49,6 +49,13 @@ void OctreePaletteLookup::addPaletteColor(std::uint32_t color, std::uint32_t ind
 {
     color &= 0xFFFFFFu;
     ensureCache();
+    if (searched_) {
+        // Answers worked out for the smaller palette would otherwise go on
+        // being given for the colours asked before, and only for those.
+        std::fill(cache_, cache_ + CacheBytes / sizeof(std::uint32_t), 0u);
+        blocks_.clear();
+        searched_ = false;
+    }
     // An index of 0xFFFFFFFF cannot be cached (index + 1 wraps to "unknown");
     // it is then searched each time, with the same answer.
     cache_[ColorKey::fromColor(color)] = index + 1;
@@ -91,6 +98,11 @@ void OctreePaletteLookup::prepare()
     cells_.clear();
     cellBounds_.clear();
     candidates_.clear();
+    blocks_.clear();
+    // The palette's own colours are answered directly (a cache emptied by a
+    // palette change loses them).
+    for (std::size_t i = 0; i < leafKeys_.size(); ++i)
+        cache_[leafKeys_[i]] = leafIndexes_[i] + 1;
 }
 
 std::size_t OctreePaletteLookup::nearestLeaf(
@@ -162,19 +174,9 @@ OctreePaletteLookup::CellLevel& OctreePaletteLookup::cellLevel(
     return entry;
 }
 
-std::uint32_t OctreePaletteLookup::search(std::uint32_t color)
+std::size_t OctreePaletteLookup::placeOf(std::uint32_t key)
 {
-    if (!pending_.empty())
-        prepare();
-    if (leafKeys_.empty())
-        return 0;
-    if (cells_.empty()) {
-        cells_.assign(CellCount * Levels, CellLevel {0, 0, 0, 0});
-        cellBounds_.assign(CellCount * 2, 0);
-    }
-    const std::uint32_t key = ColorKey::fromColor(color);
-    const std::size_t size = leafKeys_.size();
-    // The colour's sorted place among the leaves lies between those of its
+    // The key's sorted place among the leaves lies between those of its
     // cell's first and last keys, kept per cell.
     std::uint32_t* bounds = &cellBounds_[std::size_t(key >> CellKeyBits) * 2];
     if (bounds[0] == 0) {
@@ -186,9 +188,97 @@ std::uint32_t OctreePaletteLookup::search(std::uint32_t color)
             std::lower_bound(leafKeys_.begin(), leafKeys_.end(), first + (1u << CellKeyBits))
             - leafKeys_.begin());
     }
-    const std::size_t at = static_cast<std::size_t>(
+    return static_cast<std::size_t>(
         std::lower_bound(leafKeys_.begin() + (bounds[0] - 1), leafKeys_.begin() + bounds[1], key)
         - leafKeys_.begin());
+}
+
+std::uint32_t OctreePaletteLookup::blockAnswer(std::uint32_t key)
+{
+    const std::uint32_t first = key & ~((1u << BlockKeyBits) - 1);
+    const std::size_t size = leafKeys_.size();
+    const std::size_t at = placeOf(first);
+    if (at < size && leafKeys_[at] - first < (1u << BlockKeyBits))
+        return Mixed; // a palette colour lies in the block
+    // No leaf shares the block's six levels, so every colour of the block
+    // leaves the palette's paths at the same depth, which the block's first
+    // key shows, and is searched among the same leaves.
+    int depth = 0;
+    if (at < size)
+        depth = ColorKey::commonLevels(first, leafKeys_[at]);
+    if (at > 0)
+        depth = std::max(depth, ColorKey::commonLevels(first, leafKeys_[at - 1]));
+    const std::uint32_t low = ColorKey::toColor(first);
+    const std::int32_t r0 = std::int32_t((low >> 16) & 0xFFu),
+                       g0 = std::int32_t((low >> 8) & 0xFFu), b0 = std::int32_t(low & 0xFFu);
+    const CellLevel& entry = cellLevel(first, std::max(0, depth - 2), r0, g0, b0);
+    const std::uint32_t* list = nullptr;
+    std::size_t count = entry.end - entry.begin;
+    if (entry.start != Scan) {
+        list = candidates_.data() + (entry.start - 1);
+        count = entry.count;
+    }
+    if (count > MaxCandidates)
+        return Mixed;
+    auto leafAt = [&](std::size_t k) { return list ? std::size_t(list[k]) : entry.begin + k; };
+    // The answer for the block's first colour, chosen as the search chooses.
+    const std::int32_t *lr = leafRed_.data(), *lg = leafGreen_.data(), *lb = leafBlue_.data();
+    std::size_t best = leafAt(0);
+    std::int32_t smallest = std::numeric_limits<std::int32_t>::max();
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = leafAt(k);
+        const std::int32_t dr = r0 - lr[i], dg = g0 - lg[i], db = b0 - lb[i];
+        const std::int32_t d = dg * dg + dr * dr + db * db;
+        if (d < smallest) {
+            smallest = d;
+            best = i;
+        }
+    }
+    // It answers the whole block when no other leaf comes nearer anywhere in
+    // it (nor as near, for a leaf before it in octree order). The difference
+    // of two squared distances is linear in the colour, so its largest value
+    // over the block lies on a corner, chosen per channel.
+    const std::int32_t wr = lr[best], wg = lg[best], wb = lb[best];
+    const std::int32_t wSquare = wr * wr + wg * wg + wb * wb;
+    constexpr std::int32_t Side = (1 << (BlockKeyBits / 3)) - 1;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = leafAt(k);
+        if (i == best)
+            continue;
+        const std::int32_t er = lr[i] - wr, eg = lg[i] - wg, eb = lb[i] - wb;
+        // d(best, x) - d(i, x) = |best|^2 - |i|^2 + 2 x.(i - best)
+        const std::int32_t most = wSquare - (lr[i] * lr[i] + lg[i] * lg[i] + lb[i] * lb[i])
+            + 2
+                * (er * (er > 0 ? r0 + Side : r0) + eg * (eg > 0 ? g0 + Side : g0)
+                    + eb * (eb > 0 ? b0 + Side : b0));
+        if (most > 0 || (most == 0 && i < best))
+            return Mixed;
+    }
+    const std::uint32_t answer = leafIndexes_[best] + 1;
+    return answer == 0 ? Mixed : answer;
+}
+
+std::uint32_t OctreePaletteLookup::search(std::uint32_t color)
+{
+    if (!pending_.empty())
+        prepare();
+    if (leafKeys_.empty())
+        return 0;
+    if (cells_.empty()) {
+        cells_.assign(CellCount * Levels, CellLevel {0, 0, 0, 0});
+        cellBounds_.assign(CellCount * 2, 0);
+    }
+    searched_ = true;
+    const std::uint32_t key = ColorKey::fromColor(color);
+    if (blocks_.empty())
+        blocks_.assign(std::size_t(1) << (24 - BlockKeyBits), 0);
+    std::uint32_t& block = blocks_[key >> BlockKeyBits];
+    if (block == 0)
+        block = blockAnswer(key);
+    if (block != Mixed)
+        return block - 1;
+    const std::size_t size = leafKeys_.size();
+    const std::size_t at = placeOf(key);
 
     // The depth where the colour's path leaves the palette's paths: the
     // longest prefix it shares with a leaf, found next to its sorted place.

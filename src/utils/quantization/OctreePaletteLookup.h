@@ -53,8 +53,14 @@ public:
     std::uint32_t nearestIndex(std::uint32_t color)
     {
         color &= 0xFFFFFFu;
+        const std::uint32_t key = ColorKey::fromColor(color);
+        if (!blocks_.empty()) {
+            const std::uint32_t block = blocks_[key >> BlockKeyBits];
+            if (block - 1 < Mixed - 1)
+                return block - 1;
+        }
         if (cache_) {
-            const std::uint32_t hit = cache_[ColorKey::fromColor(color)];
+            const std::uint32_t hit = cache_[key];
             if (hit)
                 return hit - 1;
         }
@@ -64,12 +70,20 @@ public:
     bool empty() const { return leafKeys_.empty() && pending_.empty(); }
 
 private:
+    // Blocks of 4x4x4 colours: the subtrees of the octree's level 6.
+    static constexpr int BlockKeyBits = 6;
+    static constexpr std::uint32_t Mixed = 0xFFFFFFFFu;
     struct Pending {
         std::uint32_t key, color, index;
     };
     void prepare();
     void ensureCache();
     std::uint32_t search(std::uint32_t color);
+    // The sorted place of a key among the leaves.
+    std::size_t placeOf(std::uint32_t key);
+    // The block's entry of blocks_ for the block of `key`: 1 + the index
+    // every colour of the block is answered with, or Mixed.
+    std::uint32_t blockAnswer(std::uint32_t key);
     // The first nearest leaf of [begin, end) to the colour (r, g, b).
     std::size_t nearestLeaf(
         std::int32_t r, std::int32_t g, std::int32_t b, std::size_t begin, std::size_t end);
@@ -102,4 +116,13 @@ private:
     std::vector<CellLevel> cells_;
     std::vector<std::uint32_t> cellBounds_;
     std::vector<std::uint32_t> candidates_; // leaf positions, ascending per cell
+    // Per block of 4x4x4 colours that holds no leaf: 0 while not worked out,
+    // else 1 + the index all its colours are answered with, or Mixed where
+    // they differ (or the block holds a leaf). A search's answer only
+    // depends on the colour's block there, so most colours of a photograph
+    // and of error diffusion are answered from this 1 MiB table instead of
+    // the 64 MiB cache, whose random reads cost a trip to memory each.
+    // Built on the first search, emptied when the palette changes.
+    std::vector<std::uint32_t> blocks_;
+    bool searched_ = false; // answers were given since the palette last changed
 };

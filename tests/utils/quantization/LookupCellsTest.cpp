@@ -111,6 +111,52 @@ TEST(LookupCells, EntriesAddedAfterSearchesAreFound)
         ASSERT_EQ(fast.nearestIndex(asks[i]), plain.nearestIndex(asks[i])) << std::hex << asks[i];
 }
 
+// Blocks of 4x4x4 colours that hold no palette colour are answered as a
+// whole once one of their colours is searched; sparse palettes make most
+// blocks whole, and the slabs cross every kind of block boundary.
+TEST(LookupCells, WholeBlocksAnswerAsThePlainSearch)
+{
+    const Palette<unsigned int> sparse[] = {cluster(12, 128, 127, 12), cluster(40, 90, 60, 13),
+        cluster(3, 250, 5, 14), hmtest::paletteOfRgb24({0x000000, 0xFFFFFF})};
+    for (const Palette<unsigned int>& p : sparse) {
+        std::vector<std::uint32_t> asks;
+        for (std::uint32_t r = 0; r < 256; ++r)
+            for (std::uint32_t g = 0; g < 256; ++g)
+                for (std::uint32_t b : {0u, 3u, 4u, 101u, 128u, 255u})
+                    asks.push_back(r << 16 | g << 8 | b);
+        expectSameAnswers(p, asks, "sparse palette");
+    }
+}
+
+// Entries added after searches: a colour asked before gets the answer a new
+// lookup of the whole palette gives, not the one worked out for the smaller
+// palette.
+TEST(LookupCells, AnswersFollowEntriesAddedAfterSearches)
+{
+    const Palette<unsigned int> first = cluster(30, 100, 40, 15), second = cluster(30, 110, 8, 16);
+    OctreePaletteLookup grown, fresh;
+    std::uint32_t index = 0;
+    for (const Entry& e : first.colors)
+        grown.addPaletteColor(packed(e), index++);
+    const std::vector<std::uint32_t> asks = cellsAround(104, 12);
+    for (std::uint32_t c : asks)
+        grown.nearestIndex(c);
+    for (const Entry& e : second.colors)
+        grown.addPaletteColor(packed(e), index++);
+    index = 0;
+    for (const Palette<unsigned int>* p : {&first, &second})
+        for (const Entry& e : p->colors)
+            fresh.addPaletteColor(packed(e), index++);
+    int differ = 0;
+    for (std::uint32_t c : asks)
+        differ += grown.nearestIndex(c) != fresh.nearestIndex(c);
+    EXPECT_EQ(differ, 0);
+    // The palette's own colours still answer with their own entries.
+    for (const Palette<unsigned int>* p : {&first, &second})
+        for (const Entry& e : p->colors)
+            EXPECT_EQ(grown.nearestIndex(packed(e)), fresh.nearestIndex(packed(e)));
+}
+
 // Error diffusion on a larger image than the other tests' (rows wider than
 // the kernels many times over, errors of every size) under a crowded palette.
 TEST(LookupCells, ErrorDiffusionOnCrowdedPalettesMatchesTheLiteralVersion)
