@@ -54,6 +54,7 @@ void OctreePaletteLookup::addPaletteColor(std::uint32_t color, std::uint32_t ind
         // being given for the colours asked before, and only for those.
         std::fill(cache_, cache_ + CacheBytes / sizeof(std::uint32_t), 0u);
         blocks_.clear();
+        subBlocks_.clear();
         searched_ = false;
     }
     // An index of 0xFFFFFFFF cannot be cached (index + 1 wraps to "unknown");
@@ -99,6 +100,7 @@ void OctreePaletteLookup::prepare()
     cellBounds_.clear();
     candidates_.clear();
     blocks_.clear();
+    subBlocks_.clear();
     // The palette's own colours are answered directly (a cache emptied by a
     // palette change loses them).
     for (std::size_t i = 0; i < leafKeys_.size(); ++i)
@@ -193,14 +195,14 @@ std::size_t OctreePaletteLookup::placeOf(std::uint32_t key)
         - leafKeys_.begin());
 }
 
-std::uint32_t OctreePaletteLookup::blockAnswer(std::uint32_t key)
+std::uint32_t OctreePaletteLookup::blockAnswer(std::uint32_t key, int keyBits)
 {
-    const std::uint32_t first = key & ~((1u << BlockKeyBits) - 1);
+    const std::uint32_t first = key & ~((1u << keyBits) - 1);
     const std::size_t size = leafKeys_.size();
     const std::size_t at = placeOf(first);
-    if (at < size && leafKeys_[at] - first < (1u << BlockKeyBits))
+    if (at < size && leafKeys_[at] - first < (1u << keyBits))
         return Mixed; // a palette colour lies in the block
-    // No leaf shares the block's six levels, so every colour of the block
+    // No leaf shares the block's leading levels, so every colour of the block
     // leaves the palette's paths at the same depth, which the block's first
     // key shows, and is searched among the same leaves.
     int depth = 0;
@@ -240,7 +242,7 @@ std::uint32_t OctreePaletteLookup::blockAnswer(std::uint32_t key)
     // over the block lies on a corner, chosen per channel.
     const std::int32_t wr = lr[best], wg = lg[best], wb = lb[best];
     const std::int32_t wSquare = wr * wr + wg * wg + wb * wb;
-    constexpr std::int32_t Side = (1 << (BlockKeyBits / 3)) - 1;
+    const std::int32_t side = (1 << (keyBits / 3)) - 1;
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t i = leafAt(k);
         if (i == best)
@@ -249,8 +251,8 @@ std::uint32_t OctreePaletteLookup::blockAnswer(std::uint32_t key)
         // d(best, x) - d(i, x) = |best|^2 - |i|^2 + 2 x.(i - best)
         const std::int32_t most = wSquare - (lr[i] * lr[i] + lg[i] * lg[i] + lb[i] * lb[i])
             + 2
-                * (er * (er > 0 ? r0 + Side : r0) + eg * (eg > 0 ? g0 + Side : g0)
-                    + eb * (eb > 0 ? b0 + Side : b0));
+                * (er * (er > 0 ? r0 + side : r0) + eg * (eg > 0 ? g0 + side : g0)
+                    + eb * (eb > 0 ? b0 + side : b0));
         if (most > 0 || (most == 0 && i < best))
             return Mixed;
     }
@@ -272,11 +274,23 @@ std::uint32_t OctreePaletteLookup::search(std::uint32_t color)
     const std::uint32_t key = ColorKey::fromColor(color);
     if (blocks_.empty())
         blocks_.assign(std::size_t(1) << (24 - BlockKeyBits), 0);
-    std::uint32_t& block = blocks_[key >> BlockKeyBits];
-    if (block == 0)
-        block = blockAnswer(key);
-    if (block != Mixed)
+    std::uint32_t block = blocks_[key >> BlockKeyBits];
+    if (block == 0) {
+        block = blockAnswer(key, BlockKeyBits);
+        if (block >= Split) {
+            block = Split + 1 + static_cast<std::uint32_t>(subBlocks_.size() / SubBlocks);
+            subBlocks_.resize(subBlocks_.size() + SubBlocks, 0);
+        }
+        blocks_[key >> BlockKeyBits] = block;
+    }
+    if (block < Split)
         return block - 1;
+    std::uint32_t& sub = subBlocks_[std::size_t(block - (Split + 1)) * SubBlocks
+        + ((key >> SubBlockKeyBits) & (SubBlocks - 1))];
+    if (sub == 0)
+        sub = blockAnswer(key, SubBlockKeyBits);
+    if (sub != Mixed)
+        return sub - 1;
     const std::size_t size = leafKeys_.size();
     const std::size_t at = placeOf(key);
 

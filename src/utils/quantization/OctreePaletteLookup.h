@@ -56,8 +56,14 @@ public:
         const std::uint32_t key = ColorKey::fromColor(color);
         if (!blocks_.empty()) {
             const std::uint32_t block = blocks_[key >> BlockKeyBits];
-            if (block - 1 < Mixed - 1)
+            if (block - 1 < Split - 1)
                 return block - 1;
+            if (block - (Split + 1) < Mixed - (Split + 1)) {
+                const std::uint32_t sub = subBlocks_[std::size_t(block - (Split + 1)) * SubBlocks
+                    + ((key >> SubBlockKeyBits) & (SubBlocks - 1))];
+                if (sub - 1 < Mixed - 1)
+                    return sub - 1;
+            }
         }
         if (cache_) {
             const std::uint32_t hit = cache_[key];
@@ -70,9 +76,14 @@ public:
     bool empty() const { return leafKeys_.empty() && pending_.empty(); }
 
 private:
-    // Blocks of 4x4x4 colours: the subtrees of the octree's level 6.
-    static constexpr int BlockKeyBits = 6;
-    static constexpr std::uint32_t Mixed = 0xFFFFFFFFu;
+    // Blocks of 4x4x4 colours, the subtrees of the octree's level 6, and
+    // their eight sub-blocks of 2x2x2 colours (level 7).
+    static constexpr int BlockKeyBits = 6, SubBlockKeyBits = 3;
+    static constexpr std::uint32_t SubBlocks = 8;
+    // Entries of blocks_: 0 = not worked out, 1 + an answer below Split,
+    // Split + 1 + n = mixed, with sub-blocks at subBlocks_[8n..8n+7], and
+    // Mixed. Entries of subBlocks_: 0, 1 + an answer, or Mixed.
+    static constexpr std::uint32_t Split = 0x80000000u, Mixed = 0xFFFFFFFFu;
     struct Pending {
         std::uint32_t key, color, index;
     };
@@ -81,9 +92,9 @@ private:
     std::uint32_t search(std::uint32_t color);
     // The sorted place of a key among the leaves.
     std::size_t placeOf(std::uint32_t key);
-    // The block's entry of blocks_ for the block of `key`: 1 + the index
-    // every colour of the block is answered with, or Mixed.
-    std::uint32_t blockAnswer(std::uint32_t key);
+    // For the block of 2^keyBits keys holding `key`: 1 + the index every
+    // colour of the block is answered with, or Mixed.
+    std::uint32_t blockAnswer(std::uint32_t key, int keyBits);
     // The first nearest leaf of [begin, end) to the colour (r, g, b).
     std::size_t nearestLeaf(
         std::int32_t r, std::int32_t g, std::int32_t b, std::size_t begin, std::size_t end);
@@ -116,13 +127,14 @@ private:
     std::vector<CellLevel> cells_;
     std::vector<std::uint32_t> cellBounds_;
     std::vector<std::uint32_t> candidates_; // leaf positions, ascending per cell
-    // Per block of 4x4x4 colours that holds no leaf: 0 while not worked out,
-    // else 1 + the index all its colours are answered with, or Mixed where
-    // they differ (or the block holds a leaf). A search's answer only
-    // depends on the colour's block there, so most colours of a photograph
-    // and of error diffusion are answered from this 1 MiB table instead of
-    // the 64 MiB cache, whose random reads cost a trip to memory each.
-    // Built on the first search, emptied when the palette changes.
-    std::vector<std::uint32_t> blocks_;
+    // Where a block (or sub-block) holds no leaf, a search's answer only
+    // depends on the colour's block, and often every colour of the block
+    // gets the same one. Such answers are kept per block, in a 1 MiB table
+    // and the sub-blocks of the blocks where answers differ, so that most
+    // colours of a photograph and of error diffusion are answered without
+    // reading the 64 MiB cache, whose random reads cost a trip to memory
+    // each. Worked out on the first search in a block, emptied when the
+    // palette changes.
+    std::vector<std::uint32_t> blocks_, subBlocks_;
     bool searched_ = false; // answers were given since the palette last changed
 };
