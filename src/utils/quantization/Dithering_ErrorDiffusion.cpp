@@ -100,36 +100,54 @@ inline void spreadError(Cell* const* rows, std::size_t at, int er, int eg, int e
     }
 }
 
-// One row of pixels: each pixel's colour plus what it received is looked
-// up, and the difference to the chosen entry's colour spread.
+// Rows are mapped in bands of BandRows, each row of a band this many pixels
+// behind the row above it. A pixel then has received everything from the row
+// above (whose taps reach two columns either way) before it is mapped, and
+// every cell receives its shares in the same order as row by row, so the
+// running clamps give the same sums. The pixels of one step of a band do not
+// wait on each other, so the lookups' trips to memory overlap instead of
+// following one another.
+constexpr std::size_t Lag = 4;
+constexpr int BandRows = 4;
+
+// One pixel: its colour plus what it received is looked up, and the
+// difference to the chosen entry's colour spread. rows[0] is the pixel's row.
 template <int Type>
-void mapRow(OctreePaletteLookup& lookup, Cell* const* ringRows, const std::uint32_t* pixels,
-    std::uint32_t* indexes, std::size_t width)
+inline void mapPixel(OctreePaletteLookup& lookup, Cell* const* rows, std::uint32_t c,
+    std::uint32_t* index, std::size_t x)
 {
-    constexpr int height = kernels[Type].height;
-    Cell* rows[height];
-    for (int j = 0; j < height; ++j)
-        rows[j] = ringRows[j];
-    const Cell* here = rows[0] + Margin * CellSize;
-    for (std::size_t x = 0; x < width; ++x) {
-        const std::uint32_t c = pixels[x];
-        const int vr = int((c >> 16) & 0xFFu) + here[x * CellSize];
-        const int vg = int((c >> 8) & 0xFFu) + here[x * CellSize + 1];
-        const int vb = int(c & 0xFFu) + here[x * CellSize + 2];
-        const std::uint32_t look = std::uint32_t(std::min(vr, 255)) << 16
-            | std::uint32_t(std::min(vg, 255)) << 8 | std::uint32_t(std::min(vb, 255));
-        const std::uint32_t index = lookup.nearestIndex(look);
-        indexes[x] = index;
-        const std::uint32_t q = lookup.colorOfIndex(index);
-        spreadError<Type>(rows, (x + Margin) * CellSize, vr - int((q >> 16) & 0xFFu),
-            vg - int((q >> 8) & 0xFFu), vb - int(q & 0xFFu));
-    }
+    const Cell* here = rows[0] + (x + Margin) * CellSize;
+    const int vr = int((c >> 16) & 0xFFu) + here[0];
+    const int vg = int((c >> 8) & 0xFFu) + here[1];
+    const int vb = int(c & 0xFFu) + here[2];
+    const std::uint32_t look = std::uint32_t(std::min(vr, 255)) << 16
+        | std::uint32_t(std::min(vg, 255)) << 8 | std::uint32_t(std::min(vb, 255));
+    const std::uint32_t found = lookup.nearestIndex(look);
+    *index = found;
+    const std::uint32_t q = lookup.colorOfIndex(found);
+    spreadError<Type>(rows, (x + Margin) * CellSize, vr - int((q >> 16) & 0xFFu),
+        vg - int((q >> 8) & 0xFFu), vb - int(q & 0xFFu));
 }
 
-using RowMapper = void (*)(
-    OctreePaletteLookup&, Cell* const*, const std::uint32_t*, std::uint32_t*, std::size_t);
-constexpr RowMapper rowMappers[9] = {mapRow<0>, mapRow<1>, mapRow<2>, mapRow<3>, mapRow<4>,
-    mapRow<5>, mapRow<6>, mapRow<7>, mapRow<8>};
+// A band of `count` rows (at most BandRows): rows[j] is the accumulator row of
+// the band's row j, followed by those below it.
+template <int Type>
+void mapBand(OctreePaletteLookup& lookup, Cell* const* rows, const std::uint32_t* const* pixels,
+    std::uint32_t* const* indexes, std::size_t width, int count)
+{
+    const std::size_t steps = width + std::size_t(count - 1) * Lag;
+    for (std::size_t t = 0; t < steps; ++t)
+        for (int j = 0; j < count && t >= std::size_t(j) * Lag; ++j) {
+            const std::size_t x = t - std::size_t(j) * Lag;
+            if (x < width)
+                mapPixel<Type>(lookup, rows + j, pixels[j][x], indexes[j] + x, x);
+        }
+}
+
+using BandMapper = void (*)(OctreePaletteLookup&, Cell* const*, const std::uint32_t* const*,
+    std::uint32_t* const*, std::size_t, int);
+constexpr BandMapper bandMappers[9] = {mapBand<0>, mapBand<1>, mapBand<2>, mapBand<3>, mapBand<4>,
+    mapBand<5>, mapBand<6>, mapBand<7>, mapBand<8>};
 } // namespace
 
 Dithering_ErrorDiffusion::Dithering_ErrorDiffusion(OctreePaletteLookup* lookup, int type)
@@ -147,27 +165,44 @@ Dithering_ErrorDiffusion::Dithering_ErrorDiffusion(OctreePaletteLookup* lookup, 
 HMImage* Dithering_ErrorDiffusion::apply(
     const HMImage& image, const Palette<unsigned int>& palette, int format)
 {
-    const RowMapper mapper = rowMappers[type_ >= 1 && type_ <= 8 ? type_ : 0];
-    // Only the kernel's rows are ever live: one accumulator row per kernel row, rotated as the rows
-    // go by. Rows below the image are written into the rotation's free rows and never read, as are
-    // the margins.
-    const std::size_t count = static_cast<std::size_t>(height_);
-    std::vector<Cell> acc;
-    std::vector<Cell*> rows(count);
-    std::size_t cells = 0;
-    return run(image, palette, format,
-        [&](std::size_t y, const std::uint32_t* pixels, std::uint32_t* indexes, std::size_t w) {
-            if (acc.empty()) {
-                cells = (w + 2 * Margin) * CellSize;
-                acc.assign(count * cells, 0);
-                for (std::size_t j = 0; j < count; ++j)
-                    rows[j] = acc.data() + j * cells;
-            }
-            if (y > 0) {
-                // The row that held row y - 1 now takes row y + count - 1.
-                std::rotate(rows.begin(), rows.begin() + 1, rows.end());
-                std::fill(rows[count - 1], rows[count - 1] + cells, Cell(0));
-            }
-            mapper(*lookup, rows.data(), pixels, indexes, w);
-        });
+    if (palette.colors.empty())
+        return nullptr;
+    ImagePixels source(image);
+    const std::size_t width = source.width(), height = source.height();
+    if (width == 0 || height == 0)
+        return nullptr;
+    DitheringOutput out(width, height, palette, format);
+    const BandMapper mapper = bandMappers[type_ >= 1 && type_ <= 8 ? type_ : 0];
+
+    // Accumulator rows for a band and the kernel's rows below it, used in
+    // turn: row y's is ring[y % ringRows]. Rows below the image are written
+    // and never read, as are the margins.
+    const std::size_t ringRows = std::size_t(BandRows) + std::size_t(height_) - 1;
+    const std::size_t cells = (width + 2 * Margin) * CellSize;
+    std::vector<Cell> acc(ringRows * cells, Cell(0));
+    std::vector<std::uint32_t> bandPixels(std::size_t(BandRows) * width),
+        bandIndexes(std::size_t(BandRows) * width);
+    std::vector<Cell*> rows(ringRows);
+    const std::uint32_t* pixelRows[BandRows];
+    std::uint32_t* indexRows[BandRows];
+    for (int j = 0; j < BandRows; ++j) {
+        pixelRows[j] = bandPixels.data() + std::size_t(j) * width;
+        indexRows[j] = bandIndexes.data() + std::size_t(j) * width;
+    }
+    for (std::size_t y = 0; y < height; y += BandRows) {
+        const int count = int(std::min<std::size_t>(BandRows, height - y));
+        for (int j = 0; j < count; ++j) {
+            const std::uint32_t* row = source.row(y + std::size_t(j));
+            std::copy(row, row + width, bandPixels.data() + std::size_t(j) * width);
+        }
+        for (std::size_t i = 0; i < ringRows; ++i)
+            rows[i] = acc.data() + ((y + i) % ringRows) * cells;
+        mapper(*lookup, rows.data(), pixelRows, indexRows, width, count);
+        for (int j = 0; j < count; ++j) {
+            out.putRow(y + std::size_t(j), indexRows[j]);
+            // The row is done: its cells start again as those of row y + j + ringRows.
+            std::fill(rows[std::size_t(j)], rows[std::size_t(j)] + cells, Cell(0));
+        }
+    }
+    return out.finish();
 }

@@ -279,6 +279,25 @@ TEST(Dithering, EightBitSourceIsReadThroughItsColours)
     EXPECT_EQ(indexesOf(*dither(indexed, bw, 0)), (std::vector<std::uint32_t> {0, 1, 0}));
 }
 
+// Rows are diffused a few at a time, each a few pixels behind the one above;
+// every height around a band's size, widths below and above that lag, and
+// errors large enough to hit the clamps keep the literal row-by-row result.
+TEST(Dithering, ErrorDiffusionOfEveryShapeMatchesTheLiteralVersion)
+{
+    const Palette<unsigned int> palettes[] = {hmtest::paletteOfRgb24({0x000000, 0xFFFFFF}),
+        hmtest::paletteOfRgb24({0x102030, 0xF0E0D0, 0x808080, 0xFF0000})};
+    for (int h = 1; h <= 10; ++h)
+        for (int w : {1, 2, 3, 5, 6, 9, 31}) {
+            const auto image = noisyImage(w, h, unsigned(100 * h + w), 120);
+            for (const Palette<unsigned int>& p : palettes)
+                for (int type = DitheringType::FLOYD_STEINBERG; type <= DitheringType::ATKINSON;
+                     ++type)
+                    EXPECT_EQ(indexesOf(*dither(*image, p, type, HMImage::MODE_INDEXED_32BIT)),
+                        literal::ditherIndexes(*image, p, type))
+                        << w << "x" << h << " " << DitheringType::name(type);
+        }
+}
+
 TEST(Dithering, EveryKindMatchesTheLiteralVersion)
 {
     const auto image = noisyImage(27, 13, 8);
