@@ -2,8 +2,8 @@
 # Runs our quantisers and the peers on the same images, one fresh process per
 # run (so peak RSS is that run's), single-threaded, and prints a Markdown
 # table: seconds (quantise + map to 256 colours, decoding excluded) with
-# Nearest and with Floyd-Steinberg, peak RSS of the Nearest run, PSNR of the
-# undithered result. Needs a Release build: BUILD=build/release by default.
+# Nearest and with Floyd-Steinberg (for ours also the mapping's part of it),
+# peak RSS of the Nearest run, PSNR of the undithered result. Needs a Release build: BUILD=build/release by default.
 #   bench/quantization/run_bench.sh [--gbench]
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -27,6 +27,7 @@ mkdir -p "$WORK"
 BG=/usr/share/backgrounds/mate
 [ -f "$WORK/elephants-12mp.ppm" ] || convert "$BG/abstract/Elephants_5640x3172.jpg" -gravity center \
   -crop 4000x3000+0+0 +repage "$WORK/elephants-12mp.ppm"
+[ -f "$WORK/elephants-18mp.ppm" ] || convert "$BG/abstract/Elephants_5640x3172.jpg" "$WORK/elephants-18mp.ppm"
 [ -f "$WORK/garden-1mp.ppm" ] || convert "$BG/nature/Garden.jpg" -resize 1200x1200 "$WORK/garden-1mp.ppm"
 [ -f "$WORK/synthetic-12mp.ppm" ] || /usr/bin/python3 - "$WORK/synthetic-12mp.ppm" <<'PY'
 import sys, numpy as np
@@ -46,15 +47,15 @@ if [ "${1:-}" = "--gbench" ]; then
 fi
 
 names=("median cut (0)" "popularity (1)" "Wu (2)" "distinct HSB (3)" "octree (4)" "NeuQuant (5)" "uniform (6)")
-row() { # name, nearest output, fs output
-  read -r t1 m1 p1 _ <<<"$2"; read -r t2 _ _ _ <<<"$3"
-  printf '| %s | %s | %s | %d | %s |\n' "$1" "$t1" "$t2" $((m1 / 1024)) "$p1"
+row() { # name, nearest output, fs output (ours add the mapping's own seconds)
+  read -r t1 m1 p1 _ <<<"$2"; read -r t2 _ _ _ map2 <<<"$3"
+  printf '| %s | %s | %s | %s | %d | %s |\n' "$1" "$t1" "$t2" "${map2:--}" $((m1 / 1024)) "$p1"
 }
-for img in elephants-12mp garden-1mp synthetic-12mp; do
+for img in elephants-12mp elephants-18mp garden-1mp synthetic-12mp; do
   f="$WORK/$img.ppm"
   echo; echo "### $img"; echo
-  echo "| program | s, Nearest | s, Floyd-Steinberg | peak MiB | PSNR dB |"
-  echo "|---|---|---|---|---|"
+  echo "| program | s, Nearest | s, Floyd-Steinberg | of which mapping | peak MiB | PSNR dB |"
+  echo "|---|---|---|---|---|---|"
   for m in 0 1 2 3 4 5 6; do
     row "huemill ${names[$m]}" "$("$BENCH" --single "$f" $m 0)" "$("$BENCH" --single "$f" $m 1)"
   done
@@ -76,5 +77,5 @@ for img in elephants-12mp garden-1mp synthetic-12mp; do
     else im2=$s; fi
   done
   read -r it1 im1m <<<"$im1"; read -r it2 _ <<<"$im2"
-  printf '| ImageMagick convert -colors 256 (incl. decode) | %s | %s | %d | %s |\n' "$it1" "$it2" $((im1m / 1024)) "$p"
+  printf '| ImageMagick convert -colors 256 (incl. decode) | %s | %s | - | %d | %s |\n' "$it1" "$it2" $((im1m / 1024)) "$p"
 done
