@@ -1,7 +1,6 @@
 #include "OctreePaletteLookup.h"
 
 #include "utils/image/ColorKey.h"
-#include "LargeMemory.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,7 +8,6 @@
 #include <new>
 
 namespace {
-constexpr std::size_t CacheBytes = std::size_t(1) << 26; // 2^24 entries of 32 bits
 // Cells of 8x8x8 colours: the subtrees of the octree's level 5. A search's
 // range is a subtree of level 0 to 5, so it holds the whole cell.
 constexpr int CellKeyBits = 9; // a cell: the keys sharing all but their last 9 bits
@@ -36,35 +34,36 @@ inline std::int32_t farSquare(std::int32_t v, std::int32_t low)
 
 OctreePaletteLookup::OctreePaletteLookup() = default;
 
-OctreePaletteLookup::~OctreePaletteLookup() { LargeMemory::release(cache_, CacheBytes); }
+OctreePaletteLookup::~OctreePaletteLookup() = default;
 
-void OctreePaletteLookup::ensureCache()
+void OctreePaletteLookup::forgetAnswers()
 {
-    if (cache_)
-        return;
-    cache_ = static_cast<std::uint32_t*>(LargeMemory::allocateZeroed(CacheBytes));
+    blocks_.clear();
+    subBlocks_.clear();
+    colorAnswers_.clear();
 }
 
 void OctreePaletteLookup::addPaletteColor(std::uint32_t color, std::uint32_t index)
 {
     color &= 0xFFFFFFu;
-    ensureCache();
+    // Answers worked out for the smaller palette would otherwise go on being
+    // given for the colours asked before, and only for those.
     if (searched_) {
-        // Answers worked out for the smaller palette would otherwise go on
-        // being given for the colours asked before, and only for those.
-        std::fill(cache_, cache_ + CacheBytes / sizeof(std::uint32_t), 0u);
-        blocks_.clear();
-        subBlocks_.clear();
+        forgetAnswers();
         searched_ = false;
     }
-    // An index of 0xFFFFFFFF cannot be cached (index + 1 wraps to "unknown");
-    // it is then searched each time, with the same answer.
-    cache_[ColorKey::fromColor(color)] = index + 1;
     const std::uint32_t slot = index & 0xFFFFFFu;
     if (slot >= colorTable_.size())
         colorTable_.resize(static_cast<std::size_t>(slot) + 1, 0xFFFFFFFFu);
     colorTable_[slot] = color;
     pending_.push_back(Pending {ColorKey::fromColor(color), color, index});
+}
+
+std::uint32_t OctreePaletteLookup::splitInto(std::vector<std::uint32_t>& table)
+{
+    const std::uint32_t entry = Split + 1 + static_cast<std::uint32_t>(table.size() / Parts);
+    table.resize(table.size() + Parts, 0);
+    return entry;
 }
 
 void OctreePaletteLookup::prepare()
@@ -99,12 +98,7 @@ void OctreePaletteLookup::prepare()
     cells_.clear();
     cellBounds_.clear();
     candidates_.clear();
-    blocks_.clear();
-    subBlocks_.clear();
-    // The palette's own colours are answered directly (a cache emptied by a
-    // palette change loses them).
-    for (std::size_t i = 0; i < leafKeys_.size(); ++i)
-        cache_[leafKeys_[i]] = leafIndexes_[i] + 1;
+    forgetAnswers();
 }
 
 std::size_t OctreePaletteLookup::nearestLeaf(
@@ -270,27 +264,40 @@ std::uint32_t OctreePaletteLookup::search(std::uint32_t color)
         cells_.assign(CellCount * Levels, CellLevel {0, 0, 0, 0});
         cellBounds_.assign(CellCount * 2, 0);
     }
+    if (blocks_.empty()) {
+        blocks_.assign(std::size_t(1) << (24 - BlockKeyBits), 0);
+        // Room for every sub-block and colour part, taken from the system
+        // only as it is used: the tables never move while they grow.
+        subBlocks_.reserve(std::size_t(1) << (24 - SubBlockKeyBits));
+        colorAnswers_.reserve(std::size_t(1) << 24);
+    }
     searched_ = true;
     const std::uint32_t key = ColorKey::fromColor(color);
-    if (blocks_.empty())
-        blocks_.assign(std::size_t(1) << (24 - BlockKeyBits), 0);
-    std::uint32_t block = blocks_[key >> BlockKeyBits];
+    std::uint32_t& block = blocks_[key >> BlockKeyBits];
     if (block == 0) {
         block = blockAnswer(key, BlockKeyBits);
-        if (block >= Split) {
-            block = Split + 1 + static_cast<std::uint32_t>(subBlocks_.size() / SubBlocks);
-            subBlocks_.resize(subBlocks_.size() + SubBlocks, 0);
-        }
-        blocks_[key >> BlockKeyBits] = block;
+        if (block >= Split)
+            block = splitInto(subBlocks_);
     }
     if (block < Split)
         return block - 1;
-    std::uint32_t& sub = subBlocks_[std::size_t(block - (Split + 1)) * SubBlocks
-        + ((key >> SubBlockKeyBits) & (SubBlocks - 1))];
-    if (sub == 0)
+    std::uint32_t& sub = subBlocks_[std::size_t(block - (Split + 1)) * Parts + partOf(key, 1)];
+    if (sub == 0) {
         sub = blockAnswer(key, SubBlockKeyBits);
-    if (sub != Mixed)
+        if (sub >= Split)
+            sub = splitInto(colorAnswers_);
+    }
+    if (sub < Split)
         return sub - 1;
+    const std::uint32_t found = searchLeaves(key, color);
+    // An index of 0xFFFFFFFF cannot be kept (index + 1 wraps to "unknown");
+    // it is then searched each time, with the same answer.
+    colorAnswers_[std::size_t(sub - (Split + 1)) * Parts + partOf(key, 0)] = found + 1;
+    return found;
+}
+
+std::uint32_t OctreePaletteLookup::searchLeaves(std::uint32_t key, std::uint32_t color)
+{
     const std::size_t size = leafKeys_.size();
     const std::size_t at = placeOf(key);
 
@@ -330,7 +337,5 @@ std::uint32_t OctreePaletteLookup::search(std::uint32_t color)
         }
         found = leafIndexes_[best];
     }
-    ensureCache();
-    cache_[key] = found + 1;
     return found;
 }

@@ -5,8 +5,7 @@
 #include <vector>
 
 // Finds the palette index for a colour: exact palette colours directly, any
-// other colour through an approximate octree search, remembered in an answer
-// cache.
+// other colour through an approximate octree search, whose answers are kept.
 //
 // The search follows the colour's path through the octree of the palette
 // colours. Where that path leaves the palette's paths, at a node of depth d,
@@ -16,11 +15,18 @@
 // approximate: a colour can map to an entry that is not the nearest.
 //
 // The octree's leaves are kept as one list in octree-key order (ColorKey), in
-// which every subtree is a contiguous range. The cache is a flat table over
-// all 2^24 colours (64 MiB at most, LargeMemory), so it stays bounded
-// whatever the image; it is indexed by the colour's octree key too, so that
-// near colours (a photograph's neighbouring pixels, the colours error
-// diffusion produces) share cache lines and pages.
+// which every subtree is a contiguous range.
+//
+// Answers are kept per block of 4x4x4 colours (the octree's level 6), where
+// a block holding no palette colour often gets one answer for all its
+// colours: the colour's path leaves the palette's paths at the same depth for
+// all of them, so they are searched among the same leaves, and one leaf can
+// be the nearest to every one. A block whose colours differ keeps its eight
+// sub-blocks of 2x2x2 colours the same way, and a sub-block whose colours
+// differ keeps the answer of each of its colours. The blocks' table is 1 MiB;
+// the rest is taken only for the blocks a picture reaches, in the order it
+// reaches them, so that error diffusion, which makes a new colour for nearly
+// every pixel, mostly reads memory the processor holds close.
 //
 // A search's range of leaves only depends on the colour's octree cell of 8x8x8
 // colours and the depth it reaches, so for each such cell and range the leaves
@@ -31,7 +37,7 @@
 // range; beyond that the range is measured whole.
 //
 // Colours are 0x??RRGGBB; the top byte is ignored. Not for use from two
-// threads at once: nearestIndex writes the cache.
+// threads at once: nearestIndex keeps its answers.
 class OctreePaletteLookup {
 public:
     OctreePaletteLookup();
@@ -53,22 +59,23 @@ public:
     std::uint32_t nearestIndex(std::uint32_t color)
     {
         color &= 0xFFFFFFu;
-        const std::uint32_t key = ColorKey::fromColor(color);
         if (!blocks_.empty()) {
+            const std::uint32_t key = ColorKey::fromColor(color);
             const std::uint32_t block = blocks_[key >> BlockKeyBits];
             if (block - 1 < Split - 1)
                 return block - 1;
-            if (block - (Split + 1) < Mixed - (Split + 1)) {
-                const std::uint32_t sub = subBlocks_[std::size_t(block - (Split + 1)) * SubBlocks
-                    + ((key >> SubBlockKeyBits) & (SubBlocks - 1))];
-                if (sub - 1 < Mixed - 1)
+            if (block > Split) {
+                const std::uint32_t sub
+                    = subBlocks_[std::size_t(block - (Split + 1)) * Parts + partOf(key, 1)];
+                if (sub - 1 < Split - 1)
                     return sub - 1;
+                if (sub > Split) {
+                    const std::uint32_t known
+                        = colorAnswers_[std::size_t(sub - (Split + 1)) * Parts + partOf(key, 0)];
+                    if (known)
+                        return known - 1;
+                }
             }
-        }
-        if (cache_) {
-            const std::uint32_t hit = cache_[key];
-            if (hit)
-                return hit - 1;
         }
         return search(color);
     }
@@ -76,20 +83,32 @@ public:
     bool empty() const { return leafKeys_.empty() && pending_.empty(); }
 
 private:
-    // Blocks of 4x4x4 colours, the subtrees of the octree's level 6, and
-    // their eight sub-blocks of 2x2x2 colours (level 7).
+    // Blocks of 4x4x4 colours (2^6 keys), each of eight sub-blocks of 2x2x2
+    // colours (2^3 keys).
     static constexpr int BlockKeyBits = 6, SubBlockKeyBits = 3;
-    static constexpr std::uint32_t SubBlocks = 8;
-    // Entries of blocks_: 0 = not worked out, 1 + an answer below Split,
-    // Split + 1 + n = mixed, with sub-blocks at subBlocks_[8n..8n+7], and
-    // Mixed. Entries of subBlocks_: 0, 1 + an answer, or Mixed.
+    static constexpr std::uint32_t Parts = 8;
+    // Entries of blocks_ and subBlocks_: 0 = not worked out, 1 + the answer
+    // of every colour (below Split), or Split + 1 + n for one whose colours
+    // differ, with its eight parts at [8n, 8n + 8) of the next table
+    // (subBlocks_, colorAnswers_). Entries of colorAnswers_: 0 or 1 + the
+    // answer.
     static constexpr std::uint32_t Split = 0x80000000u, Mixed = 0xFFFFFFFFu;
+    // Which of its block's (level 1) or sub-block's (level 0) eight parts a
+    // key lies in.
+    static std::uint32_t partOf(std::uint32_t key, int level)
+    {
+        return (key >> (3 * level)) & (Parts - 1);
+    }
     struct Pending {
         std::uint32_t key, color, index;
     };
     void prepare();
-    void ensureCache();
+    void forgetAnswers();
     std::uint32_t search(std::uint32_t color);
+    // The nearest leaf's index by the search described above.
+    std::uint32_t searchLeaves(std::uint32_t key, std::uint32_t color);
+    // Takes eight new parts in `table`; the entry that points to them.
+    static std::uint32_t splitInto(std::vector<std::uint32_t>& table);
     // The sorted place of a key among the leaves.
     std::size_t placeOf(std::uint32_t key);
     // For the block of 2^keyBits keys holding `key`: 1 + the index every
@@ -104,7 +123,6 @@ private:
     CellLevel& cellLevel(
         std::uint32_t key, int level, std::int32_t r, std::int32_t g, std::int32_t b);
 
-    std::uint32_t* cache_ = nullptr; // colour's key -> index + 1, 0 = not yet known
     std::vector<std::uint32_t> colorTable_; // index -> colour, 0xFFFFFFFF where absent
     std::vector<Pending> pending_; // entries added since the leaves were sorted
     // The octree's leaves in key order: key, colour and index (the later entry
@@ -127,14 +145,8 @@ private:
     std::vector<CellLevel> cells_;
     std::vector<std::uint32_t> cellBounds_;
     std::vector<std::uint32_t> candidates_; // leaf positions, ascending per cell
-    // Where a block (or sub-block) holds no leaf, a search's answer only
-    // depends on the colour's block, and often every colour of the block
-    // gets the same one. Such answers are kept per block, in a 1 MiB table
-    // and the sub-blocks of the blocks where answers differ, so that most
-    // colours of a photograph and of error diffusion are answered without
-    // reading the 64 MiB cache, whose random reads cost a trip to memory
-    // each. Worked out on the first search in a block, emptied when the
-    // palette changes.
-    std::vector<std::uint32_t> blocks_, subBlocks_;
+    // The answers kept (see above); worked out on the first search in a
+    // block, emptied when the palette changes.
+    std::vector<std::uint32_t> blocks_, subBlocks_, colorAnswers_;
     bool searched_ = false; // answers were given since the palette last changed
 };
