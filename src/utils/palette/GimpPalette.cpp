@@ -67,43 +67,40 @@ bool startsWithNoCase(std::string_view line, const char* prefix)
 bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 // The first three runs of characters above code 32 (as the white-space
-// tokenizer splits them); false when the line has fewer.
-bool firstThreeTokens(std::string_view line, std::size_t starts[3], std::size_t lengths[3])
+// tokenizer splits them), with the value of each run of one to three digits
+// taken on the way (simple[k]); false when the line has fewer runs.
+bool firstThreeTokens(std::string_view line, std::size_t starts[3], std::size_t lengths[3],
+    unsigned int values[3], bool simple[3])
 {
-    const std::size_t n = line.size();
-    std::size_t i = 0;
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    const char* at = begin;
     for (int k = 0; k < 3; ++k) {
-        while (i < n && isBlank(line[i]))
-            ++i;
-        if (i == n)
+        while (at != end && isBlank(*at))
+            ++at;
+        if (at == end)
             return false;
-        starts[k] = i;
-        while (i < n && !isBlank(line[i]))
-            ++i;
-        lengths[k] = i - starts[k];
+        const char* const start = at;
+        unsigned int value = 0;
+        bool digits = true;
+        while (at != end && !isBlank(*at)) {
+            const unsigned int digit = static_cast<unsigned int>(*at) - '0';
+            digits = digits && digit <= 9;
+            value = value * 10 + digit;
+            ++at;
+        }
+        starts[k] = static_cast<std::size_t>(start - begin);
+        lengths[k] = static_cast<std::size_t>(at - start);
+        values[k] = value;
+        simple[k] = digits && lengths[k] <= 3;
     }
     return true;
 }
 
-// A component of one to three digits, as nearly every entry has, read
-// directly; anything else (signs, longer numbers, bad characters) goes through
-// the general parser with its wrapping and its exceptions.
-int componentOf(const char* text, std::size_t length)
-{
-    if (length <= 3) {
-        unsigned int value = 0;
-        std::size_t i = 0;
-        for (; i < length; ++i) {
-            const unsigned int digit = static_cast<unsigned int>(text[i]) - '0';
-            if (digit > 9)
-                break;
-            value = value * 10 + digit;
-        }
-        if (i == length)
-            return static_cast<int>(value);
-    }
-    return StrUtil::parseInt(text, length);
-}
+// A component that is not one to three digits (signs, longer numbers, bad
+// characters) goes through the general parser with its wrapping and its
+// exceptions.
+int componentOf(const char* text, std::size_t length) { return StrUtil::parseInt(text, length); }
 
 } // namespace
 
@@ -131,7 +128,9 @@ void importGimp(const std::string& path, Palette<unsigned int>& palette)
     if (!firstRead)
         throw DescribedException(CAPTION, "Could not read file\n'" + path + "'.");
 
-    // Each line is looked at where the reader holds it, without a copy.
+    // Each line is looked at where the reader holds it, without a copy. Most
+    // palettes have up to 256 entries: one allocation for them.
+    palette.colors.reserve(256);
     while (reader.hasMoreLines()) {
         std::string_view line;
         try {
@@ -139,35 +138,55 @@ void importGimp(const std::string& path, Palette<unsigned int>& palette)
         } catch (const NoMoreLinesException&) {
             throw DescribedException(CAPTION, "Could not read file\n'" + path + "'.");
         }
-        if (!line.empty() && line[0] == '#')
-            continue;
-        if (startsWithNoCase(line, "name:")) {
-            palette.setHint(Palette<unsigned int>::HINT_NAME,
-                StrUtil::trim(std::string(line.substr(line.find(':') + 1))));
-            continue;
+        if (!line.empty()) {
+            // Only lines starting with '#', 'n' or 'c' can be other than entries.
+            switch (line[0]) {
+            case '#':
+                continue;
+            case 'n':
+            case 'N':
+                if (startsWithNoCase(line, "name:")) {
+                    palette.setHint(Palette<unsigned int>::HINT_NAME,
+                        StrUtil::trim(std::string(line.substr(line.find(':') + 1))));
+                    continue;
+                }
+                break;
+            case 'c':
+            case 'C':
+                if (startsWithNoCase(line, "columns:"))
+                    continue;
+                break;
+            default:
+                break;
+            }
         }
-        if (startsWithNoCase(line, "columns:"))
-            continue;
 
         std::size_t starts[3], lengths[3];
-        if (!firstThreeTokens(line, starts, lengths))
+        unsigned int values[3];
+        bool simple[3];
+        if (!firstThreeTokens(line, starts, lengths, values, simple))
             throw failure("Broken entry (missing components) found in", path);
         int c[3];
-        try {
-            for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < 3; ++k) {
+            if (simple[k]) {
+                c[k] = static_cast<int>(values[k]);
+                continue;
+            }
+            try {
                 c[k] = componentOf(line.data() + starts[k], lengths[k]);
-        } catch (const NumberFormatException&) {
-            throw failure("Invalid number found in", path);
-        } catch (const EmptyData&) {
-            throw failure("Invalid number found in", path);
+            } catch (const NumberFormatException&) {
+                throw failure("Invalid number found in", path);
+            } catch (const EmptyData&) {
+                throw failure("Invalid number found in", path);
+            }
         }
         // Only a component outside 0-255 needs the clamp and its warning.
         if ((static_cast<unsigned int>(c[0]) | static_cast<unsigned int>(c[1])
                 | static_cast<unsigned int>(c[2]))
             > 255u)
             TextPaletteUtil::clampComponents(c[0], c[1], c[2]);
-        palette.addColor(static_cast<unsigned int>(c[0]) << 8, static_cast<unsigned int>(c[1]) << 8,
-            static_cast<unsigned int>(c[2]) << 8, 0xFFFFu);
+        palette.colors.emplace_back(static_cast<unsigned int>(c[0]) << 8,
+            static_cast<unsigned int>(c[1]) << 8, static_cast<unsigned int>(c[2]) << 8, 0xFFFFu);
     }
 }
 
