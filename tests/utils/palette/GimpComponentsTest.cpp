@@ -65,6 +65,37 @@ TEST_F(GimpComponentsTest, ComponentsOfEveryWidth)
     }
 }
 
+TEST_F(GimpComponentsTest, ComponentsAtEveryPositionOfALongLine)
+{
+    // The line's first characters are looked at in blocks: a component must
+    // read the same wherever it lies, across a block's edge and past the part
+    // looked at first, whatever characters below 33 separate it.
+    const struct {
+        std::string token;
+        int value; // -1: invalid
+    } cases[] = {{"7", 7}, {"42", 42}, {"255", 255}, {"1000", 255}, {"0012", 12}, {"4x", -1}};
+    int n = 0;
+    for (const char* gap : {" ", "\t", "\x01 \x1f"}) {
+        for (std::size_t pad = 0; pad < 72; ++pad) {
+            for (const auto& c : cases) {
+                const std::string file = path("p" + std::to_string(n++) + ".gpl");
+                writeFile(file,
+                    "GIMP Palette\n" + std::string(pad, ' ') + "1" + gap + c.token + gap + "3"
+                        + (pad % 2 ? "\tname\n" : "\n"));
+                if (c.value < 0) {
+                    EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(file, PF_GIMP); },
+                        CAPTION, "Invalid number found in\n'" + file + "'."))
+                        << pad << " " << c.token;
+                    continue;
+                }
+                EXPECT_EQ(describe(PaletteIO::importPalette(file, PF_GIMP)),
+                    "(256," + std::to_string(c.value * 256) + ",768,65535)")
+                    << pad << " " << c.token;
+            }
+        }
+    }
+}
+
 TEST_F(GimpComponentsTest, WritersFormatEveryByteAsPrintf)
 {
     Pal p;
