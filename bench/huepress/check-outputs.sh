@@ -83,10 +83,10 @@ for target in map gimp hex; do
 done
 
 # Real files of other programs, one at a time and as a folder.
-for target in map gimp hex; do
+for target in map gimp hex gif; do
     rm -rf r
     mkdir r
-    for kind in gpl map; do
+    for kind in gpl map gif; do
         if [ -d "$realdata/$kind" ]; then
             cp -r "$realdata/$kind" r/
         fi
@@ -130,6 +130,12 @@ ln -s nowhere.map t/a/dangling.map
 run "output is a dangling link" -i t/a/one.gpl -o t/a/dangling.map -t map
 hashes t
 run "pattern" -i 't/a/*.gpl' -t hex -v
+run "to GIF, cells" -i t/a/zz.gpl -o t/a/zz.gif -w 3 -h 2 --columns 4
+run "to GIF, no colours" -i hostile/nocolors.gpl -o t/a/none.gif
+mkfifo t/a/fifo.gif
+run "to GIF, FIFO" -i t/a/zz.gpl -o t/a/fifo.gif
+rm -f t/a/fifo.gif
+hashes t
 run "no files" -i 't/*.none' -t map
 run "folder without recursion" -i t -t map
 mkdir -p u/ok u/secret
