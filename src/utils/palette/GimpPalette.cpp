@@ -156,13 +156,16 @@ bool simpleComponents(std::string_view line, int c[3])
         const std::uint64_t bits = (std::uint64_t(1) << length) - 1;
         if (((digit >> start) & bits) != bits)
             return false;
+        // The digits' weights by the token's length, so that the value takes
+        // no branch on it (the lengths of a column's numbers follow no
+        // pattern a processor could guess); a missing digit reads the first
+        // one again, with weight 0.
+        static constexpr int Weights[4][3] = {{0, 0, 0}, {1, 0, 0}, {10, 1, 0}, {100, 10, 1}};
         const unsigned char* const at = text + start;
-        int value = at[0] - '0';
-        if (length > 1)
-            value = value * 10 + (at[1] - '0');
-        if (length > 2)
-            value = value * 10 + (at[2] - '0');
-        c[k] = value;
+        const unsigned int second = length > 1 ? 1u : 0u;
+        const unsigned int third = length > 2 ? 2u : second;
+        c[k] = (at[0] - '0') * Weights[length][0] + (at[second] - '0') * Weights[length][1]
+            + (at[third] - '0') * Weights[length][2];
         word &= ~std::uint64_t(0) << (start + length);
     }
     return true;
