@@ -102,6 +102,36 @@ bool firstThreeTokens(std::string_view line, std::size_t starts[3], std::size_t 
     return true;
 }
 
+// The entry as GIMP itself writes it, "%3d %3d %3d" and then a blank or the
+// line's end: three right-aligned fields of three characters, read in place.
+// False (nothing decided) for any other shape.
+bool alignedComponents(std::string_view line, int c[3])
+{
+    const std::size_t n = line.size();
+    if (n < 11)
+        return false;
+    const auto* const text = reinterpret_cast<const unsigned char*>(line.data());
+    // Bitwise operations on the tests, so that nothing branches on the
+    // digits (which a processor could not guess).
+    unsigned int fits = static_cast<unsigned int>(n == 11 || text[11] <= 32)
+        & static_cast<unsigned int>(text[3] <= 32) & static_cast<unsigned int>(text[7] <= 32);
+    for (int k = 0; k < 3; ++k) {
+        const unsigned char* const field = text + 4 * k;
+        const unsigned int d0 = static_cast<unsigned int>(field[0]) - '0';
+        const unsigned int d1 = static_cast<unsigned int>(field[1]) - '0';
+        const unsigned int d2 = static_cast<unsigned int>(field[2]) - '0';
+        const unsigned int first = d0 <= 9u;
+        const unsigned int second = d1 <= 9u;
+        const unsigned int blank0 = field[0] <= 32;
+        const unsigned int blank1 = field[1] <= 32;
+        // Blanks, then digits up to the field's last character: one token.
+        fits &= static_cast<unsigned int>(d2 <= 9u)
+            & ((second & (first | blank0)) | (~second & 1u & blank1 & blank0));
+        c[k] = static_cast<int>(d0 * first * 100u + d1 * second * 10u + (d2 & 15u));
+    }
+    return fits != 0;
+}
+
 // The common entry, three components of one to three digits each at the start
 // of the line, read from the line's first 63 characters at once: a bit per
 // character tells whether it is above code 32 (part of a token) and whether it
@@ -260,7 +290,7 @@ void importGimp(const std::string& path, Palette<unsigned int>& palette)
         }
 
         int c[3];
-        if (!simpleComponents(line, c)) {
+        if (!alignedComponents(line, c) && !simpleComponents(line, c)) {
             readComponents(line, c, path);
         }
         // Only a component outside 0-255 needs the clamp and its warning.
