@@ -3,20 +3,29 @@
 #include "utils/common/Exceptions.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 LineReader::LineReader() = default;
 
 LineReader::LineReader(const std::string& fileName) : fileName_(fileName) { openFile(); }
 
-LineReader::~LineReader() = default;
+LineReader::~LineReader() { closeFile(); }
+
+void LineReader::closeFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
 
 bool LineReader::open(const std::string& fileName)
 {
-    if (stream_.is_open())
-        stream_.close();
-    stream_.clear();
+    closeFile();
     fileName_ = fileName;
     openFile();
     return ok_;
@@ -33,26 +42,24 @@ void LineReader::openFile()
     consumed_ = 0;
     fileSize_ = 0;
     failed_ = false;
-    // Only regular files: a folder would open as a stream and then fail on
-    // every read. The one status call gives the kind and the size, so the
-    // stream is not sought to its end and back.
+    readFailed_ = false;
+    // Only regular files: a folder would open and then fail on every read,
+    // and opening a device or a FIFO may block or act on it. The one status
+    // call gives the kind and the size, so the file is not sought to its end
+    // and back.
     struct stat info;
-    if (::stat(fileName_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        stream_.setstate(std::ios::failbit);
+    if (::stat(fileName_.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
         ok_ = false;
         return;
     }
-    stream_.open(fileName_, std::ios::in | std::ios::binary);
-    if (stream_) {
-        if (info.st_size >= 0)
-            fileSize_ = static_cast<std::size_t>(info.st_size);
-        else
-            stream_.setstate(std::ios::failbit);
-    }
+    const std::size_t size = static_cast<std::size_t>(info.st_size);
+    fd_ = ::open(fileName_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ >= 0)
+        fileSize_ = size;
     ok_ = isGood();
 }
 
-bool LineReader::isGood() const { return stream_.is_open() && stream_.good(); }
+bool LineReader::isGood() const { return fd_ >= 0 && !readFailed_; }
 
 bool LineReader::hasMoreLines() const { return consumed_ < fileSize_; }
 
@@ -68,7 +75,7 @@ void LineReader::endOfData()
 void LineReader::failReading()
 {
     failed_ = true;
-    stream_.setstate(std::ios::failbit);
+    readFailed_ = true;
     endOfData();
 }
 
@@ -77,6 +84,22 @@ std::string LineReader::nextLine()
     std::string line;
     readLine(line);
     return line;
+}
+
+// Reads up to `want` bytes, as many as the file gives; fewer only at its end
+// or on a failed read.
+std::size_t LineReader::readFully(char* to, std::size_t want)
+{
+    std::size_t got = 0;
+    while (got < want) {
+        const ssize_t n = ::read(fd_, to + got, want - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
 }
 
 // Reads until the pending text holds a whole line from head_ (feed is its
@@ -95,7 +118,8 @@ bool LineReader::fillLine(std::size_t& feed)
             failReading();
             return false;
         }
-        if (readPosition_ >= fileSize_)
+        // A short read ends the file before its size: it failed, not ended.
+        if (readPosition_ >= fileSize_ && !readFailed_)
             break;
         // The file cannot be read further (it shrank, or a read failed): that
         // ends it, and the unfinished line is not handed out.
@@ -104,18 +128,20 @@ bool LineReader::fillLine(std::size_t& feed)
             return false;
         }
         const std::size_t want = std::min(fileSize_ - readPosition_, BufferSize);
-        stream_.read(buffer_, static_cast<std::streamsize>(want));
-        const std::size_t got = static_cast<std::size_t>(stream_.gcount());
-        if (got < want)
-            stream_.setstate(std::ios::failbit); // the file shrank under us
-        // Drop what was handed out before growing the pending text.
+        // Drop what was handed out before growing the pending text, then
+        // read straight into its end.
         if (head_ > 0) {
             pending_.erase(0, head_);
             scan_ -= head_;
             head_ = 0;
         }
-        pending_.append(buffer_, got);
-        readPosition_ += BufferSize;
+        const std::size_t had = pending_.size();
+        pending_.resize(had + want);
+        const std::size_t got = readFully(&pending_[had], want);
+        pending_.resize(had + got);
+        if (got < want)
+            readFailed_ = true; // the file shrank under us, or a read failed
+        readPosition_ += want;
     }
 
     if (feed != std::string::npos && feed - head_ > MaxLineLength) {
@@ -151,11 +177,22 @@ std::string_view LineReader::nextLineViewChecked()
     if (!ok_)
         throw NoMoreLinesException();
     std::size_t feed = std::string::npos;
-    if (!fillLine(feed))
+    // Usually the line is whole in the text read ahead already.
+    const char* const text = pending_.data();
+    const void* const found = scan_ < pending_.size()
+        ? std::memchr(text + scan_, '\n', pending_.size() - scan_)
+        : nullptr;
+    if (found != nullptr
+        && static_cast<std::size_t>(static_cast<const char*>(found) - text) - head_
+            <= MaxLineLength) {
+        feed = static_cast<std::size_t>(static_cast<const char*>(found) - text);
+        failed_ = false;
+    } else if (!fillLine(feed)) {
         throw NoMoreLinesException();
+    }
     std::string_view line;
     if (feed != std::string::npos) {
-        line = std::string_view(pending_).substr(head_, feed - head_);
+        line = std::string_view(pending_.data() + head_, feed - head_);
         consumed_ += feed - head_ + 1;
         head_ = feed + 1;
         scan_ = head_;
@@ -220,8 +257,7 @@ bool LineReader::feedLine(const LineFunction& visitor)
 
 void LineReader::seek(std::size_t offset)
 {
-    stream_.clear();
-    stream_.seekg(static_cast<std::streamoff>(offset), std::ios::beg);
+    readFailed_ = fd_ >= 0 && ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0;
     readPosition_ = offset;
     consumed_ = offset;
     failed_ = false;

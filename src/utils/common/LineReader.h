@@ -1,6 +1,5 @@
 #pragma once
 #include <cstddef>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,7 +12,7 @@ public:
     virtual bool visitLine(const std::string& line) = 0;
 };
 
-// Reads a file line by line through a 1024-byte buffer. Lines end at a line
+// Reads a file line by line, in blocks of up to 64 KiB. Lines end at a line
 // feed; trailing control characters (codes 0 to 31, so a carriage return of
 // CR LF files) are cut off, everything else is kept.
 //
@@ -28,7 +27,7 @@ public:
 // turns false.
 //
 // A line longer than MaxLineLength bytes (its line feed not counted) fails the
-// reading in the same way, after at most MaxLineLength + 1024 bytes were read:
+// reading in the same way, after at most MaxLineLength + 64 KiB were read:
 // no palette line comes near it, and a file of one endless line must not be
 // held whole in memory.
 class LineReader {
@@ -85,17 +84,21 @@ public:
     std::size_t bytesRead() const { return consumed_; }
 
 private:
-    static constexpr std::size_t BufferSize = 1024;
+    // A palette file of a few kilobytes arrives in one read.
+    static constexpr std::size_t BufferSize = 65536;
 
     void openFile();
+    void closeFile();
+    std::size_t readFully(char* to, std::size_t want);
     void endOfData();
     bool fillLine(std::size_t& feed);
     void readLine(std::string& line);
     void failReading();
 
     std::string fileName_;
-    std::ifstream stream_;
-    char buffer_[BufferSize];
+    int fd_ = -1;
+    // A read failed or came short (the file shrank): nothing more is read.
+    bool readFailed_ = false;
     // Read ahead and not yet handed out: pending_[head_..]. The line-feed
     // search resumes at scan_, so a long line is searched only once.
     std::string pending_;

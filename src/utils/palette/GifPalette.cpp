@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include <dlfcn.h>
 #include <gd.h>
 #include <unistd.h>
 
@@ -19,32 +20,83 @@ const char* const WRITE_CAPTION = "Error on writing GIF image";
 const char* const READ_CAPTION = "Error on parsing GIF image";
 const long MAX_SIDE = 65535; // a GIF stores its width and height in 16 bits
 
+// The libgd functions used here. The library is loaded when a GIF is first
+// read or written, not at start: it brings a few dozen image libraries with
+// it, whose loading and set-up cost every run of the converter about 10 ms,
+// most of which never meet a GIF.
+struct GdApi {
+    decltype(&gdSetErrorMethod) setErrorMethod = nullptr;
+    decltype(&gdClearErrorMethod) clearErrorMethod = nullptr;
+    decltype(&gdImageCreate) imageCreate = nullptr;
+    decltype(&gdImageColorAllocate) colorAllocate = nullptr;
+    decltype(&gdImageSetPixel) setPixel = nullptr;
+    decltype(&gdImageGif) writeGif = nullptr;
+    decltype(&gdImageCreateFromGif) readGif = nullptr;
+    decltype(&gdImageDestroy) destroy = nullptr;
+};
+
+template <class Function> bool resolve(void* library, Function& function, const char* name)
+{
+    function = reinterpret_cast<Function>(::dlsym(library, name));
+    return function != nullptr;
+}
+
+// The loaded library's functions; throws, with the caller's caption, when it
+// cannot be loaded (it is installed with the program, so only a broken
+// installation gets there).
+const GdApi& gd(const char* caption)
+{
+    static const GdApi* const api = []() -> const GdApi* {
+        void* library = ::dlopen(HM_GD_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+            return nullptr;
+        static GdApi loaded;
+        const bool all = resolve(library, loaded.setErrorMethod, "gdSetErrorMethod")
+            && resolve(library, loaded.clearErrorMethod, "gdClearErrorMethod")
+            && resolve(library, loaded.imageCreate, "gdImageCreate")
+            && resolve(library, loaded.colorAllocate, "gdImageColorAllocate")
+            && resolve(library, loaded.setPixel, "gdImageSetPixel")
+            && resolve(library, loaded.writeGif, "gdImageGif")
+            && resolve(library, loaded.readGif, "gdImageCreateFromGif")
+            && resolve(library, loaded.destroy, "gdImageDestroy");
+        return all ? &loaded : nullptr;
+    }();
+    if (api == nullptr)
+        throw DescribedException(
+            caption, "The GIF library '" HM_GD_LIBRARY "' could not be loaded.");
+    return *api;
+}
+
 void ignoreGdMessage(int, const char*, va_list) { }
 
 // libgd reports its own warnings on standard error, where they would mix with
 // the converter's report; our callers get a DescribedException instead.
 class QuietGd {
 public:
-    QuietGd() { gdSetErrorMethod(ignoreGdMessage); }
-    ~QuietGd() { gdClearErrorMethod(); }
+    explicit QuietGd(const GdApi& api) : api_(api) { api_.setErrorMethod(ignoreGdMessage); }
+    ~QuietGd() { api_.clearErrorMethod(); }
     QuietGd(const QuietGd&) = delete;
     QuietGd& operator=(const QuietGd&) = delete;
+
+private:
+    const GdApi& api_;
 };
 
 // Owns a libgd image, so that it is freed on every path.
 class GdImage {
 public:
-    explicit GdImage(gdImagePtr image) : image_(image) { }
+    GdImage(const GdApi& api, gdImagePtr image) : api_(api), image_(image) { }
     ~GdImage()
     {
         if (image_)
-            gdImageDestroy(image_);
+            api_.destroy(image_);
     }
     GdImage(const GdImage&) = delete;
     GdImage& operator=(const GdImage&) = delete;
     gdImagePtr get() const { return image_; }
 
 private:
+    const GdApi& api_;
     gdImagePtr image_;
 };
 
@@ -230,8 +282,9 @@ void exportGif(
     const int width = static_cast<int>(columns * cellWidth);
     const int height = static_cast<int>(rows * cellHeight);
 
-    QuietGd quiet;
-    GdImage image(gdImageCreate(width, height));
+    const GdApi& api = gd(WRITE_CAPTION);
+    QuietGd quiet(api);
+    GdImage image(api, api.imageCreate(width, height));
     if (!image.get())
         throw writeFailure("An image of " + std::to_string(width) + " x " + std::to_string(height)
             + " pixels could not be created.");
@@ -239,7 +292,7 @@ void exportGif(
     for (std::size_t k = 0; k < n; ++k) {
         const auto& c = palette.colors[k];
         const int slot
-            = gdImageColorAllocate(image.get(), static_cast<int>(PaletteFile::highByte(c.r)),
+            = api.colorAllocate(image.get(), static_cast<int>(PaletteFile::highByte(c.r)),
                 static_cast<int>(PaletteFile::highByte(c.g)),
                 static_cast<int>(PaletteFile::highByte(c.b)));
         if (slot == -1)
@@ -248,7 +301,7 @@ void exportGif(
         const int y0 = static_cast<int>((static_cast<long>(k) / columns) * cellHeight);
         for (int y = y0; y < y0 + cellHeight; ++y)
             for (int x = x0; x < x0 + cellWidth; ++x)
-                gdImageSetPixel(image.get(), x, y, slot);
+                api.setPixel(image.get(), x, y, slot);
     }
 
     bool notAFile = false;
@@ -257,7 +310,7 @@ void exportGif(
         throw writeFailure("The destination file\n'" + path + "'\ncould not be built.");
     if (!file.get())
         throw writeFailure("Could not open file\n'" + path + "'.");
-    gdImageGif(image.get(), file.get());
+    api.writeGif(image.get(), file.get());
     if (!file.close())
         throw writeFailure("The destination file\n'" + path + "'\ncould not be built.");
 }
@@ -272,8 +325,9 @@ void importGif(const std::string& path, Palette<unsigned int>& palette)
 
     if (checkDeclaredSize(file.get()) == GifCheck::Refused)
         throw DescribedException(READ_CAPTION, "Could not read file\n'" + path + "'.");
-    QuietGd quiet;
-    GdImage image(gdImageCreateFromGif(file.get()));
+    const GdApi& api = gd(READ_CAPTION);
+    QuietGd quiet(api);
+    GdImage image(api, api.readGif(file.get()));
     if (!image.get())
         throw DescribedException(READ_CAPTION, "Could not read file\n'" + path + "'.");
     const int total = gdImageColorsTotal(image.get());

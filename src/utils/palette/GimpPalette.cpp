@@ -1,9 +1,14 @@
 #include "utils/palette/GimpPalette.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "utils/common/Exceptions.h"
 #include "utils/common/LineReader.h"
@@ -67,42 +72,162 @@ bool startsWithNoCase(std::string_view line, const char* prefix)
 bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 // The first three runs of characters above code 32 (as the white-space
-// tokenizer splits them); false when the line has fewer.
-bool firstThreeTokens(std::string_view line, std::size_t starts[3], std::size_t lengths[3])
+// tokenizer splits them), with the value of each run of one to three digits
+// taken on the way (simple[k]); false when the line has fewer runs.
+bool firstThreeTokens(std::string_view line, std::size_t starts[3], std::size_t lengths[3],
+    unsigned int values[3], bool simple[3])
 {
-    const std::size_t n = line.size();
-    std::size_t i = 0;
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    const char* at = begin;
     for (int k = 0; k < 3; ++k) {
-        while (i < n && isBlank(line[i]))
-            ++i;
-        if (i == n)
+        while (at != end && isBlank(*at))
+            ++at;
+        if (at == end)
             return false;
-        starts[k] = i;
-        while (i < n && !isBlank(line[i]))
-            ++i;
-        lengths[k] = i - starts[k];
+        const char* const start = at;
+        unsigned int value = 0;
+        bool digits = true;
+        while (at != end && !isBlank(*at)) {
+            const unsigned int digit = static_cast<unsigned int>(*at) - '0';
+            digits = digits && digit <= 9;
+            value = value * 10 + digit;
+            ++at;
+        }
+        starts[k] = static_cast<std::size_t>(start - begin);
+        lengths[k] = static_cast<std::size_t>(at - start);
+        values[k] = value;
+        simple[k] = digits && lengths[k] <= 3;
     }
     return true;
 }
 
-// A component of one to three digits, as nearly every entry has, read
-// directly; anything else (signs, longer numbers, bad characters) goes through
-// the general parser with its wrapping and its exceptions.
-int componentOf(const char* text, std::size_t length)
+// The entry as GIMP itself writes it, "%3d %3d %3d" and then a blank or the
+// line's end: three right-aligned fields of three characters, read in place.
+// False (nothing decided) for any other shape.
+bool alignedComponents(std::string_view line, int c[3])
 {
-    if (length <= 3) {
-        unsigned int value = 0;
-        std::size_t i = 0;
-        for (; i < length; ++i) {
-            const unsigned int digit = static_cast<unsigned int>(text[i]) - '0';
-            if (digit > 9)
-                break;
-            value = value * 10 + digit;
-        }
-        if (i == length)
-            return static_cast<int>(value);
+    const std::size_t n = line.size();
+    if (n < 11)
+        return false;
+    const auto* const text = reinterpret_cast<const unsigned char*>(line.data());
+    // Bitwise operations on the tests, so that nothing branches on the
+    // digits (which a processor could not guess).
+    unsigned int fits = static_cast<unsigned int>(n == 11 || text[11] <= 32)
+        & static_cast<unsigned int>(text[3] <= 32) & static_cast<unsigned int>(text[7] <= 32);
+    for (int k = 0; k < 3; ++k) {
+        const unsigned char* const field = text + 4 * k;
+        const unsigned int d0 = static_cast<unsigned int>(field[0]) - '0';
+        const unsigned int d1 = static_cast<unsigned int>(field[1]) - '0';
+        const unsigned int d2 = static_cast<unsigned int>(field[2]) - '0';
+        const unsigned int first = d0 <= 9u;
+        const unsigned int second = d1 <= 9u;
+        const unsigned int blank0 = field[0] <= 32;
+        const unsigned int blank1 = field[1] <= 32;
+        // Blanks, then digits up to the field's last character: one token.
+        fits &= static_cast<unsigned int>(d2 <= 9u)
+            & ((second & (first | blank0)) | (~second & 1u & blank1 & blank0));
+        c[k] = static_cast<int>(d0 * first * 100u + d1 * second * 10u + (d2 & 15u));
     }
-    return StrUtil::parseInt(text, length);
+    return fits != 0;
+}
+
+// The common entry, three components of one to three digits each at the start
+// of the line, read from the line's first 63 characters at once: a bit per
+// character tells whether it is above code 32 (part of a token) and whether it
+// is a digit, and the tokens are the runs of set bits. False (nothing decided)
+// for anything else: those lines take the general way below.
+bool simpleComponents(std::string_view line, int c[3])
+{
+    constexpr std::size_t Span = 63;
+    const std::size_t n = line.size() < Span ? line.size() : Span;
+    const auto* const text = reinterpret_cast<const unsigned char*>(line.data());
+    std::uint64_t word = 0;
+    std::uint64_t digit = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen characters at a time, straight from the line; a last part
+    // shorter than sixteen is taken from the last sixteen characters.
+    const auto masks = [&word, &digit](const unsigned char* at, std::size_t shift) {
+        // Unsigned comparisons as signed ones on bytes with the top bit flipped.
+        const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+        const __m128i bytes
+            = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), flip);
+        const __m128i above = _mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(32 ^ 0x80)));
+        const __m128i outside
+            = _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>('0' ^ 0x80))),
+                _mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>('9' ^ 0x80))));
+        word |= static_cast<std::uint64_t>(static_cast<unsigned int>(_mm_movemask_epi8(above)))
+            << shift;
+        digit |= static_cast<std::uint64_t>(
+                     static_cast<unsigned int>(~_mm_movemask_epi8(outside) & 0xFFFF))
+            << shift;
+    };
+    if (n >= 16) {
+        for (; i + 16 <= n; i += 16)
+            masks(text + i, i);
+        if (i < n)
+            masks(text + n - 16, n - 16);
+        i = n;
+    }
+#endif
+    for (; i < n; ++i) {
+        word |= static_cast<std::uint64_t>(text[i] > 32) << i;
+        digit |= static_cast<std::uint64_t>(text[i] >= '0' && text[i] <= '9') << i;
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (word == 0)
+            return false;
+        const unsigned int start = static_cast<unsigned int>(__builtin_ctzll(word));
+        const unsigned int length = static_cast<unsigned int>(__builtin_ctzll(~(word >> start)));
+        // A token reaching the end of a longer line may go on beyond it.
+        if (length > 3 || (start + length >= n && n < line.size()))
+            return false;
+        const std::uint64_t bits = (std::uint64_t(1) << length) - 1;
+        if (((digit >> start) & bits) != bits)
+            return false;
+        // The digits' weights by the token's length, so that the value takes
+        // no branch on it (the lengths of a column's numbers follow no
+        // pattern a processor could guess); a missing digit reads the first
+        // one again, with weight 0.
+        static constexpr int Weights[4][3] = {{0, 0, 0}, {1, 0, 0}, {10, 1, 0}, {100, 10, 1}};
+        const unsigned char* const at = text + start;
+        const unsigned int second = length > 1 ? 1u : 0u;
+        const unsigned int third = length > 2 ? 2u : second;
+        c[k] = (at[0] - '0') * Weights[length][0] + (at[second] - '0') * Weights[length][1]
+            + (at[third] - '0') * Weights[length][2];
+        word &= ~std::uint64_t(0) << (start + length);
+    }
+    return true;
+}
+
+// A component that is not one to three digits (signs, longer numbers, bad
+// characters) goes through the general parser with its wrapping and its
+// exceptions.
+int componentOf(const char* text, std::size_t length) { return StrUtil::parseInt(text, length); }
+
+// The components of an entry line, each token through the general parser
+// unless it is one to three digits; throws the reader's errors.
+void readComponents(std::string_view line, int c[3], const std::string& path)
+{
+    std::size_t starts[3], lengths[3];
+    unsigned int values[3];
+    bool simple[3];
+    if (!firstThreeTokens(line, starts, lengths, values, simple))
+        throw failure("Broken entry (missing components) found in", path);
+    for (int k = 0; k < 3; ++k) {
+        if (simple[k]) {
+            c[k] = static_cast<int>(values[k]);
+            continue;
+        }
+        try {
+            c[k] = componentOf(line.data() + starts[k], lengths[k]);
+        } catch (const NumberFormatException&) {
+            throw failure("Invalid number found in", path);
+        } catch (const EmptyData&) {
+            throw failure("Invalid number found in", path);
+        }
+    }
 }
 
 } // namespace
@@ -131,7 +256,9 @@ void importGimp(const std::string& path, Palette<unsigned int>& palette)
     if (!firstRead)
         throw DescribedException(CAPTION, "Could not read file\n'" + path + "'.");
 
-    // Each line is looked at where the reader holds it, without a copy.
+    // Each line is looked at where the reader holds it, without a copy. Most
+    // palettes have up to 256 entries: one allocation for them.
+    palette.colors.reserve(256);
     while (reader.hasMoreLines()) {
         std::string_view line;
         try {
@@ -139,35 +266,40 @@ void importGimp(const std::string& path, Palette<unsigned int>& palette)
         } catch (const NoMoreLinesException&) {
             throw DescribedException(CAPTION, "Could not read file\n'" + path + "'.");
         }
-        if (!line.empty() && line[0] == '#')
-            continue;
-        if (startsWithNoCase(line, "name:")) {
-            palette.setHint(Palette<unsigned int>::HINT_NAME,
-                StrUtil::trim(std::string(line.substr(line.find(':') + 1))));
-            continue;
+        if (!line.empty()) {
+            // Only lines starting with '#', 'n' or 'c' can be other than entries.
+            switch (line[0]) {
+            case '#':
+                continue;
+            case 'n':
+            case 'N':
+                if (startsWithNoCase(line, "name:")) {
+                    palette.setHint(Palette<unsigned int>::HINT_NAME,
+                        StrUtil::trim(std::string(line.substr(line.find(':') + 1))));
+                    continue;
+                }
+                break;
+            case 'c':
+            case 'C':
+                if (startsWithNoCase(line, "columns:"))
+                    continue;
+                break;
+            default:
+                break;
+            }
         }
-        if (startsWithNoCase(line, "columns:"))
-            continue;
 
-        std::size_t starts[3], lengths[3];
-        if (!firstThreeTokens(line, starts, lengths))
-            throw failure("Broken entry (missing components) found in", path);
         int c[3];
-        try {
-            for (int k = 0; k < 3; ++k)
-                c[k] = componentOf(line.data() + starts[k], lengths[k]);
-        } catch (const NumberFormatException&) {
-            throw failure("Invalid number found in", path);
-        } catch (const EmptyData&) {
-            throw failure("Invalid number found in", path);
+        if (!alignedComponents(line, c) && !simpleComponents(line, c)) {
+            readComponents(line, c, path);
         }
         // Only a component outside 0-255 needs the clamp and its warning.
         if ((static_cast<unsigned int>(c[0]) | static_cast<unsigned int>(c[1])
                 | static_cast<unsigned int>(c[2]))
             > 255u)
             TextPaletteUtil::clampComponents(c[0], c[1], c[2]);
-        palette.addColor(static_cast<unsigned int>(c[0]) << 8, static_cast<unsigned int>(c[1]) << 8,
-            static_cast<unsigned int>(c[2]) << 8, 0xFFFFu);
+        palette.colors.emplace_back(static_cast<unsigned int>(c[0]) << 8,
+            static_cast<unsigned int>(c[1]) << 8, static_cast<unsigned int>(c[2]) << 8, 0xFFFFu);
     }
 }
 

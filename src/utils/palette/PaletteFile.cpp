@@ -23,6 +23,13 @@ DescribedException destinationError(const std::string& path)
 int openDestination(const std::string& path, bool& notAFile)
 {
     notAFile = false;
+    // Most destinations are new files: created exclusively, the file is known
+    // to be a new, empty regular one without looking at it again. Anything
+    // else (an existing file, a link, a missing folder) takes the way below.
+    const int created = ::open(
+        path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (created >= 0)
+        return created;
     // Not emptied on opening: only once it is known to be a regular file.
     const int fd
         = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);

@@ -65,6 +65,85 @@ TEST_F(GimpComponentsTest, ComponentsOfEveryWidth)
     }
 }
 
+TEST_F(GimpComponentsTest, ComponentsAtEveryPositionOfALongLine)
+{
+    // The line's first characters are looked at in blocks: a component must
+    // read the same wherever it lies, across a block's edge and past the part
+    // looked at first, whatever characters below 33 separate it.
+    const struct {
+        std::string token;
+        int value; // -1: invalid
+    } cases[] = {{"7", 7}, {"42", 42}, {"255", 255}, {"1000", 255}, {"0012", 12}, {"4x", -1}};
+    int n = 0;
+    for (const char* gap : {" ", "\t", "\x01 \x1f"}) {
+        for (std::size_t pad = 0; pad < 72; ++pad) {
+            for (const auto& c : cases) {
+                const std::string file = path("p" + std::to_string(n++) + ".gpl");
+                writeFile(file,
+                    "GIMP Palette\n" + std::string(pad, ' ') + "1" + gap + c.token + gap + "3"
+                        + (pad % 2 ? "\tname\n" : "\n"));
+                if (c.value < 0) {
+                    EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(file, PF_GIMP); },
+                        CAPTION, "Invalid number found in\n'" + file + "'."))
+                        << pad << " " << c.token;
+                    continue;
+                }
+                EXPECT_EQ(describe(PaletteIO::importPalette(file, PF_GIMP)),
+                    "(256," + std::to_string(c.value * 256) + ",768,65535)")
+                    << pad << " " << c.token;
+            }
+        }
+    }
+}
+
+TEST_F(GimpComponentsTest, EntriesInAndOutOfTheAlignedShape)
+{
+    // GIMP writes "%3d %3d %3d"; lines near that shape but not in it must
+    // still be split at every character below 33 (-1: the entry is broken,
+    // -2: a number is invalid).
+    const struct {
+        std::string line;
+        int r, g, b;
+    } cases[] = {
+        {"  1   2   3", 1, 2, 3},
+        {"255 255 255\tWhite", 255, 255, 255},
+        {" 10  20 100 x", 10, 20, 100},
+        {"007 070 700", 7, 70, 255},
+        {"1 2 3 4 5 6", 1, 2, 3},
+        {"  1 2 3", 1, 2, 3},
+        {"12  3   45 6", 12, 3, 45},
+        {"1 2   3 4  ", 1, 2, 3},
+        {"  1   2   34", 1, 2, 34},
+        {"  1   2   3456", 1, 2, 255},
+        {"  1\t  2\x01  3", 1, 2, 3},
+        {"  1   2 3 4", 1, 2, 3},
+        {" -1   2   3", 0, 2, 3},
+        {"  1  +2   3", 1, 2, 3},
+        {"100200300", -1, 0, 0},
+        {"  1   2    ", -1, 0, 0},
+        {"  1   x   3", -2, 0, 0},
+        {"  1   2   3x", -2, 0, 0},
+        {"1 1 1   2   3", 1, 1, 1},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string file = path("a" + std::to_string(n++) + ".gpl");
+        writeFile(file, "GIMP Palette\n" + c.line + "\n");
+        if (c.r < 0) {
+            const std::string message = c.r == -1 ? "Broken entry (missing components) found in"
+                                                  : "Invalid number found in";
+            EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(file, PF_GIMP); }, CAPTION,
+                message + "\n'" + file + "'."))
+                << c.line;
+            continue;
+        }
+        EXPECT_EQ(describe(PaletteIO::importPalette(file, PF_GIMP)),
+            "(" + std::to_string(c.r * 256) + "," + std::to_string(c.g * 256) + ","
+                + std::to_string(c.b * 256) + ",65535)")
+            << c.line;
+    }
+}
+
 TEST_F(GimpComponentsTest, WritersFormatEveryByteAsPrintf)
 {
     Pal p;
