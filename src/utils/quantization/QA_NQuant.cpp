@@ -4,6 +4,10 @@
 #include <climits>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 QA_NQuant::QA_NQuant(int networkSize) : QA_NQuant(networkSize, 10) { }
 
 QA_NQuant::QA_NQuant(int networkSize, int samplingFactor) : size_(std::max(networkSize, 0))
@@ -15,7 +19,6 @@ QA_NQuant::QA_NQuant(int networkSize, int samplingFactor) : size_(std::max(netwo
     red_.resize(n);
     bias_.assign(n, 0);
     freq_.assign(n, n ? 65536 / n : 0);
-    dist_.resize(n);
     for (int i = 0; i < n; ++i)
         blue_[i] = green_[i] = red_[i]
             = static_cast<std::int32_t>((static_cast<std::int64_t>(i) << 12) / n);
@@ -63,29 +66,85 @@ void QA_NQuant::learn(std::uint32_t color)
     const std::int32_t g = static_cast<std::int32_t>(((color >> 8) & 0xFFu) << 4);
     const std::int32_t r = static_cast<std::int32_t>(((color >> 16) & 0xFFu) << 4);
 
-    // The contest: distances first (one pass the compiler can vectorise)...
-    std::int32_t* const dist = dist_.data();
-    const std::int32_t *const nb = blue_.data(), *const ng = green_.data(), *const nr = red_.data();
-    for (int i = 0; i < n; ++i)
-        dist[i] = std::abs(nb[i] - b) + std::abs(ng[i] - g) + std::abs(nr[i] - r);
-    // ...then the two winners, the first on ties...
-    std::int32_t bestD = INT_MAX, bestBiasD = INT_MAX;
-    int bestPos = -1, bestBiasPos = -1;
+    // The contest, in one pass over the neurons: each one's distance, the
+    // two winners (the first on ties), and then its frequency and bias
+    // (after the biased distance has read the bias).
     std::int32_t* const bias = bias_.data();
     std::int32_t* const freq = freq_.data();
-    for (int i = 0; i < n; ++i) {
-        if (dist[i] < bestD) {
-            bestD = dist[i];
+    const std::int32_t *const nb = blue_.data(), *const ng = green_.data(), *const nr = red_.data();
+    std::int32_t bestD = INT_MAX, bestBiasD = INT_MAX;
+    int bestPos = -1, bestBiasPos = -1;
+    int i = 0;
+#if defined(__SSE2__)
+    if (n >= 4) {
+        // Four lanes, each keeping the first smallest of the neurons it sees;
+        // the first smallest overall is then the smallest index among the
+        // lanes holding the smallest value.
+        const __m128i vb = _mm_set1_epi32(b), vg = _mm_set1_epi32(g), vr = _mm_set1_epi32(r);
+        const auto absolute = [](__m128i x) {
+            const __m128i sign = _mm_srai_epi32(x, 31);
+            return _mm_sub_epi32(_mm_xor_si128(x, sign), sign);
+        };
+        const auto keep = [](__m128i mask, __m128i now, __m128i before) {
+            return _mm_or_si128(_mm_and_si128(mask, now), _mm_andnot_si128(mask, before));
+        };
+        __m128i minD = _mm_set1_epi32(INT_MAX), minBiasD = minD;
+        __m128i posD = _mm_set1_epi32(-1), posBiasD = posD;
+        __m128i index = _mm_setr_epi32(0, 1, 2, 3);
+        const __m128i four = _mm_set1_epi32(4);
+        for (; i + 4 <= n; i += 4) {
+            const __m128i d = _mm_add_epi32(
+                _mm_add_epi32(absolute(_mm_sub_epi32(
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(nb + i)), vb)),
+                    absolute(_mm_sub_epi32(
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(ng + i)), vg))),
+                absolute(
+                    _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(nr + i)), vr)));
+            __m128i* const pb = reinterpret_cast<__m128i*>(bias + i);
+            __m128i* const pf = reinterpret_cast<__m128i*>(freq + i);
+            const __m128i vbias = _mm_loadu_si128(pb);
+            const __m128i biasD = _mm_sub_epi32(d, _mm_srai_epi32(vbias, 12));
+            const __m128i less = _mm_cmplt_epi32(d, minD);
+            minD = keep(less, d, minD);
+            posD = keep(less, index, posD);
+            const __m128i lessBias = _mm_cmplt_epi32(biasD, minBiasD);
+            minBiasD = keep(lessBias, biasD, minBiasD);
+            posBiasD = keep(lessBias, index, posBiasD);
+            const __m128i vfreq = _mm_loadu_si128(pf);
+            const __m128i betaFreq = _mm_srai_epi32(vfreq, 10);
+            _mm_storeu_si128(pf, _mm_sub_epi32(vfreq, betaFreq));
+            _mm_storeu_si128(pb, _mm_add_epi32(vbias, _mm_slli_epi32(betaFreq, 10)));
+            index = _mm_add_epi32(index, four);
+        }
+        alignas(16) std::int32_t lanes[4][4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[0]), minD);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[1]), posD);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[2]), minBiasD);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[3]), posBiasD);
+        for (int lane = 0; lane < 4; ++lane) {
+            if (lanes[0][lane] < bestD || (lanes[0][lane] == bestD && lanes[1][lane] < bestPos)) {
+                bestD = lanes[0][lane];
+                bestPos = lanes[1][lane];
+            }
+            if (lanes[2][lane] < bestBiasD
+                || (lanes[2][lane] == bestBiasD && lanes[3][lane] < bestBiasPos)) {
+                bestBiasD = lanes[2][lane];
+                bestBiasPos = lanes[3][lane];
+            }
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        const std::int32_t d = std::abs(nb[i] - b) + std::abs(ng[i] - g) + std::abs(nr[i] - r);
+        if (d < bestD) {
+            bestD = d;
             bestPos = i;
         }
-        const std::int32_t biasDist = dist[i] - (bias[i] >> 12);
+        const std::int32_t biasDist = d - (bias[i] >> 12);
         if (biasDist < bestBiasD) {
             bestBiasD = biasDist;
             bestBiasPos = i;
         }
-    }
-    // ...then every neuron's frequency and bias.
-    for (int i = 0; i < n; ++i) {
         const std::int32_t betaFreq = freq[i] >> 10;
         freq[i] -= betaFreq;
         bias[i] += betaFreq << 10;

@@ -32,7 +32,6 @@ private:
     std::vector<std::int32_t> blue_, green_, red_;
     std::vector<std::int32_t> bias_, freq_;
     std::vector<std::int32_t> radPower_;
-    std::vector<std::int32_t> dist_;
     std::uint8_t samplingFactor_ = 10;
     int alpha_ = 1024, radius_ = 0, rad_ = 0, alphaDec_ = 39;
     int size_ = 0;

@@ -453,15 +453,20 @@ TEST(NeuQuant, NetworkSizeBelowOneGivesNothing)
 
 TEST(NeuQuant, MatchesTheLiteralVersion)
 {
-    const Colors colors = randomColors(20000, 17);
-    for (int n : {1, 2, 7, 16, 256, 1024}) {
-        QA_NQuant fast(n);
-        literal::NQuant plain(n);
-        std::srand(99);
-        const Palette<unsigned int> expected = run(plain, colors, n);
-        std::srand(99);
-        EXPECT_EQ(run(fast, colors, n).colors, expected.colors) << n;
-    }
+    // Random colours, and greys, which sit at equal distances from pairs of
+    // the starting network's neurons (the first one must win).
+    Colors greys;
+    for (int i = 0; i < 20000; ++i)
+        greys.push_back(std::uint32_t(i * 7 % 256) * 0x010101u);
+    for (const Colors& colors : {randomColors(20000, 17), greys})
+        for (int n : {1, 2, 7, 16, 255, 256, 1024}) {
+            QA_NQuant fast(n);
+            literal::NQuant plain(n);
+            std::srand(99);
+            const Palette<unsigned int> expected = run(plain, colors, n);
+            std::srand(99);
+            EXPECT_EQ(run(fast, colors, n).colors, expected.colors) << n;
+        }
 }
 
 } // namespace
