@@ -172,6 +172,17 @@ HMImage* Dithering_ErrorDiffusion::apply(
     if (width == 0 || height == 0)
         return nullptr;
     DitheringOutput out(width, height, palette, format);
+    // Each pixel's question waits on the answer before it: the lookup's
+    // block answers keep most of them out of memory (see there).
+    struct ByBlocks {
+        OctreePaletteLookup& lookup;
+        const bool before;
+        explicit ByBlocks(OctreePaletteLookup& l) : lookup(l), before(l.answersByBlocks())
+        {
+            lookup.setAnswersByBlocks(true);
+        }
+        ~ByBlocks() { lookup.setAnswersByBlocks(before); }
+    } byBlocks(*lookup);
     const BandMapper mapper = bandMappers[type_ >= 1 && type_ <= 8 ? type_ : 0];
 
     // Accumulator rows for a band and the kernel's rows below it, used in

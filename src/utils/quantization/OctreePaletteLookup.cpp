@@ -2,7 +2,10 @@
 
 #include "utils/image/ColorKey.h"
 
+#include "LargeMemory.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -17,6 +20,14 @@ constexpr int Levels = 6;
 constexpr std::size_t SmallRange = 16;
 constexpr std::uint32_t MaxCandidates = 64;
 constexpr std::uint32_t Scan = 0xFFFFFFFFu;
+// The answer tables' sizes in entries: every block, every sub-block and every
+// colour at most, and the mapping holding them, with room to start the
+// tables on a 2 MiB boundary.
+constexpr std::size_t BlockEntries = std::size_t(1) << 18, SubBlockEntries = std::size_t(1) << 21,
+                      ColorEntries = std::size_t(1) << 24;
+constexpr std::size_t HugePage = std::size_t(2) << 20;
+constexpr std::size_t TableBytes
+    = HugePage + (BlockEntries + SubBlockEntries + ColorEntries) * sizeof(std::uint32_t);
 
 // Squared distances from a channel value to the nearest and the farthest
 // value of [low, low + 7].
@@ -34,13 +45,13 @@ inline std::int32_t farSquare(std::int32_t v, std::int32_t low)
 
 OctreePaletteLookup::OctreePaletteLookup() = default;
 
-OctreePaletteLookup::~OctreePaletteLookup() = default;
+OctreePaletteLookup::~OctreePaletteLookup() { forgetAnswers(); }
 
 void OctreePaletteLookup::forgetAnswers()
 {
-    blocks_.clear();
-    subBlocks_.clear();
-    colorAnswers_.clear();
+    LargeMemory::release(tables_, TableBytes);
+    tables_ = nullptr;
+    blocks_ = subBlocks_ = colorAnswers_ = nullptr;
 }
 
 void OctreePaletteLookup::addPaletteColor(std::uint32_t color, std::uint32_t index)
@@ -57,13 +68,6 @@ void OctreePaletteLookup::addPaletteColor(std::uint32_t color, std::uint32_t ind
         colorTable_.resize(static_cast<std::size_t>(slot) + 1, 0xFFFFFFFFu);
     colorTable_[slot] = color;
     pending_.push_back(Pending {ColorKey::fromColor(color), color, index});
-}
-
-std::uint32_t OctreePaletteLookup::splitInto(std::vector<std::uint32_t>& table)
-{
-    const std::uint32_t entry = Split + 1 + static_cast<std::uint32_t>(table.size() / Parts);
-    table.resize(table.size() + Parts, 0);
-    return entry;
 }
 
 void OctreePaletteLookup::prepare()
@@ -264,35 +268,32 @@ std::uint32_t OctreePaletteLookup::search(std::uint32_t color)
         cells_.assign(CellCount * Levels, CellLevel {0, 0, 0, 0});
         cellBounds_.assign(CellCount * 2, 0);
     }
-    if (blocks_.empty()) {
-        blocks_.assign(std::size_t(1) << (24 - BlockKeyBits), 0);
-        // Room for every sub-block and colour part, taken from the system
-        // only as it is used: the tables never move while they grow.
-        subBlocks_.reserve(std::size_t(1) << (24 - SubBlockKeyBits));
-        colorAnswers_.reserve(std::size_t(1) << 24);
+    if (!blocks_) {
+        tables_ = LargeMemory::allocateZeroed(TableBytes);
+        const std::uintptr_t start
+            = (reinterpret_cast<std::uintptr_t>(tables_) + HugePage - 1) & ~(HugePage - 1);
+        blocks_ = reinterpret_cast<std::uint32_t*>(start);
+        subBlocks_ = blocks_ + BlockEntries;
+        colorAnswers_ = subBlocks_ + SubBlockEntries;
     }
     searched_ = true;
     const std::uint32_t key = ColorKey::fromColor(color);
-    std::uint32_t& block = blocks_[key >> BlockKeyBits];
-    if (block == 0) {
-        block = blockAnswer(key, BlockKeyBits);
-        if (block >= Split)
-            block = splitInto(subBlocks_);
+    if (byBlocks_) {
+        std::uint32_t& block = blocks_[key >> BlockKeyBits];
+        if (block == 0)
+            block = blockAnswer(key, BlockKeyBits);
+        if (block != Mixed)
+            return block - 1;
+        std::uint32_t& sub = subBlocks_[key >> SubBlockKeyBits];
+        if (sub == 0)
+            sub = blockAnswer(key, SubBlockKeyBits);
+        if (sub != Mixed)
+            return sub - 1;
     }
-    if (block < Split)
-        return block - 1;
-    std::uint32_t& sub = subBlocks_[std::size_t(block - (Split + 1)) * Parts + partOf(key, 1)];
-    if (sub == 0) {
-        sub = blockAnswer(key, SubBlockKeyBits);
-        if (sub >= Split)
-            sub = splitInto(colorAnswers_);
-    }
-    if (sub < Split)
-        return sub - 1;
     const std::uint32_t found = searchLeaves(key, color);
     // An index of 0xFFFFFFFF cannot be kept (index + 1 wraps to "unknown");
     // it is then searched each time, with the same answer.
-    colorAnswers_[std::size_t(sub - (Split + 1)) * Parts + partOf(key, 0)] = found + 1;
+    colorAnswers_[key] = found + 1;
     return found;
 }
 

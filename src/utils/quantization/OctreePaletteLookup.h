@@ -17,16 +17,19 @@
 // The octree's leaves are kept as one list in octree-key order (ColorKey), in
 // which every subtree is a contiguous range.
 //
-// Answers are kept per block of 4x4x4 colours (the octree's level 6), where
-// a block holding no palette colour often gets one answer for all its
-// colours: the colour's path leaves the palette's paths at the same depth for
-// all of them, so they are searched among the same leaves, and one leaf can
-// be the nearest to every one. A block whose colours differ keeps its eight
-// sub-blocks of 2x2x2 colours the same way, and a sub-block whose colours
-// differ keeps the answer of each of its colours. The blocks' table is 1 MiB;
-// the rest is taken only for the blocks a picture reaches, in the order it
-// reaches them, so that error diffusion, which makes a new colour for nearly
-// every pixel, mostly reads memory the processor holds close.
+// Every answer is kept in a table of all 2^24 colours (64 MiB at most),
+// indexed by the colour's octree key, so that near colours share cache lines
+// and pages. Answers can also be kept per block of 4x4x4 colours (the
+// octree's level 6; setAnswersByBlocks): a block holding no palette colour
+// often gets one answer for all its colours, since their paths leave the
+// palette's paths at the same depth, so they are searched among the same
+// leaves, and one leaf can be the nearest to every one. A block whose colours
+// differ keeps its eight sub-blocks of 2x2x2 colours the same way, and only
+// the colours of a sub-block whose colours differ go to the big table. The
+// blocks' table is 1 MiB and that of the sub-blocks 8 MiB, so error
+// diffusion, which makes a new colour for nearly every pixel, mostly reads
+// memory the processor holds close instead of making a trip to memory for
+// most pixels.
 //
 // A search's range of leaves only depends on the colour's octree cell of 8x8x8
 // colours and the depth it reaches, so for each such cell and range the leaves
@@ -59,46 +62,45 @@ public:
     std::uint32_t nearestIndex(std::uint32_t color)
     {
         color &= 0xFFFFFFu;
-        if (!blocks_.empty()) {
+        if (blocks_) {
+            // The three tables are indexed by the key alone, so the processor
+            // can fetch the next level while it tests the one before.
             const std::uint32_t key = ColorKey::fromColor(color);
-            const std::uint32_t block = blocks_[key >> BlockKeyBits];
-            if (block - 1 < Split - 1)
-                return block - 1;
-            if (block > Split) {
-                const std::uint32_t sub
-                    = subBlocks_[std::size_t(block - (Split + 1)) * Parts + partOf(key, 1)];
-                if (sub - 1 < Split - 1)
-                    return sub - 1;
-                if (sub > Split) {
-                    const std::uint32_t known
-                        = colorAnswers_[std::size_t(sub - (Split + 1)) * Parts + partOf(key, 0)];
-                    if (known)
-                        return known - 1;
+            if (byBlocks_) {
+                const std::uint32_t block = blocks_[key >> BlockKeyBits];
+                if (block - 1 < Mixed - 1)
+                    return block - 1;
+                if (block == Mixed) {
+                    const std::uint32_t sub = subBlocks_[key >> SubBlockKeyBits];
+                    if (sub - 1 < Mixed - 1)
+                        return sub - 1;
                 }
             }
+            const std::uint32_t known = colorAnswers_[key];
+            if (known)
+                return known - 1;
         }
         return search(color);
     }
 
     bool empty() const { return leafKeys_.empty() && pending_.empty(); }
 
+    // Whether answers are looked for per block first (see above; off at
+    // first). The answers are the same either way. Blocks suit a caller whose
+    // every question waits on the answer before (error diffusion): most are
+    // answered from the small tables. Independent questions (a picture's own
+    // colours) are answered faster colour by colour, where the processor
+    // overlaps the trips to memory of many questions.
+    void setAnswersByBlocks(bool byBlocks) { byBlocks_ = byBlocks; }
+    bool answersByBlocks() const { return byBlocks_; }
+
 private:
-    // Blocks of 4x4x4 colours (2^6 keys), each of eight sub-blocks of 2x2x2
-    // colours (2^3 keys).
+    // Blocks of 4x4x4 colours (2^6 keys) and sub-blocks of 2x2x2 colours
+    // (2^3 keys). Entries of blocks_ and subBlocks_: 0 = not worked out, 1 +
+    // the answer of every colour of the block, or Mixed where they differ.
+    // Entries of colorAnswers_: 0 or 1 + the answer.
     static constexpr int BlockKeyBits = 6, SubBlockKeyBits = 3;
-    static constexpr std::uint32_t Parts = 8;
-    // Entries of blocks_ and subBlocks_: 0 = not worked out, 1 + the answer
-    // of every colour (below Split), or Split + 1 + n for one whose colours
-    // differ, with its eight parts at [8n, 8n + 8) of the next table
-    // (subBlocks_, colorAnswers_). Entries of colorAnswers_: 0 or 1 + the
-    // answer.
-    static constexpr std::uint32_t Split = 0x80000000u, Mixed = 0xFFFFFFFFu;
-    // Which of its block's (level 1) or sub-block's (level 0) eight parts a
-    // key lies in.
-    static std::uint32_t partOf(std::uint32_t key, int level)
-    {
-        return (key >> (3 * level)) & (Parts - 1);
-    }
+    static constexpr std::uint32_t Mixed = 0xFFFFFFFFu;
     struct Pending {
         std::uint32_t key, color, index;
     };
@@ -107,8 +109,6 @@ private:
     std::uint32_t search(std::uint32_t color);
     // The nearest leaf's index by the search described above.
     std::uint32_t searchLeaves(std::uint32_t key, std::uint32_t color);
-    // Takes eight new parts in `table`; the entry that points to them.
-    static std::uint32_t splitInto(std::vector<std::uint32_t>& table);
     // The sorted place of a key among the leaves.
     std::size_t placeOf(std::uint32_t key);
     // For the block of 2^keyBits keys holding `key`: 1 + the index every
@@ -147,6 +147,14 @@ private:
     std::vector<std::uint32_t> candidates_; // leaf positions, ascending per cell
     // The answers kept (see above); worked out on the first search in a
     // block, emptied when the palette changes.
-    std::vector<std::uint32_t> blocks_, subBlocks_, colorAnswers_;
+    // The three tables, indexed by the colour's key, lie in one mapping of
+    // huge pages (LargeMemory), taken from the system only where they are
+    // reached: a photograph reaches tens of megabytes of them, and their
+    // first touches in 4 KiB pages would cost more than the searches.
+    std::uint32_t* blocks_ = nullptr;
+    std::uint32_t* subBlocks_ = nullptr;
+    std::uint32_t* colorAnswers_ = nullptr;
+    void* tables_ = nullptr;
     bool searched_ = false; // answers were given since the palette last changed
+    bool byBlocks_ = false;
 };

@@ -42,20 +42,37 @@ Palette<unsigned int> cluster(int size, int centre, int spread, unsigned seed)
     return p;
 }
 
+// Asks every colour of `asks` colour by colour, then by blocks, then once
+// more colour by colour after the blocks (their answers shared).
 void expectSameAnswers(
     const Palette<unsigned int>& palette, const std::vector<std::uint32_t>& asks, const char* what)
 {
-    OctreePaletteLookup fast;
     literal::Lookup plain;
-    for (std::size_t i = 0; i < palette.colors.size(); ++i) {
-        fast.addPaletteColor(packed(palette.colors[i]), std::uint32_t(i));
+    for (std::size_t i = 0; i < palette.colors.size(); ++i)
         plain.addPaletteColor(packed(palette.colors[i]), std::uint32_t(i));
-    }
-    int wrong = 0;
+    std::vector<std::uint32_t> expected;
     for (std::uint32_t c : asks)
-        if (fast.nearestIndex(c) != plain.nearestIndex(c) && ++wrong <= 5)
-            ADD_FAILURE() << what << ": colour " << std::hex << c;
-    EXPECT_EQ(wrong, 0) << what;
+        expected.push_back(plain.nearestIndex(c));
+    OctreePaletteLookup byColour, byBlocks;
+    for (std::size_t i = 0; i < palette.colors.size(); ++i) {
+        byColour.addPaletteColor(packed(palette.colors[i]), std::uint32_t(i));
+        byBlocks.addPaletteColor(packed(palette.colors[i]), std::uint32_t(i));
+    }
+    byBlocks.setAnswersByBlocks(true);
+    struct Pass {
+        OctreePaletteLookup& lookup;
+        bool blocks;
+        const char* how;
+    };
+    for (const Pass& pass : {Pass {byColour, false, "colour by colour"},
+             Pass {byBlocks, true, "by blocks"}, Pass {byBlocks, false, "after the blocks"}}) {
+        pass.lookup.setAnswersByBlocks(pass.blocks);
+        int wrong = 0;
+        for (std::size_t i = 0; i < asks.size(); ++i)
+            if (pass.lookup.nearestIndex(asks[i]) != expected[i] && ++wrong <= 5)
+                ADD_FAILURE() << what << ", " << pass.how << ": colour " << std::hex << asks[i];
+        EXPECT_EQ(wrong, 0) << what << ", " << pass.how;
+    }
 }
 
 // Every colour of the cells around a point, in raster order.
@@ -135,6 +152,7 @@ TEST(LookupCells, AnswersFollowEntriesAddedAfterSearches)
 {
     const Palette<unsigned int> first = cluster(30, 100, 40, 15), second = cluster(30, 110, 8, 16);
     OctreePaletteLookup grown, fresh;
+    grown.setAnswersByBlocks(true);
     std::uint32_t index = 0;
     for (const Entry& e : first.colors)
         grown.addPaletteColor(packed(e), index++);
