@@ -6,13 +6,13 @@
 #   cmp before.txt after.txt
 # tree: a folder of palettes to convert as a whole with "-r -t map" (the
 # benchmark's tree); real files come from HM_REALDATA_DIR (default
-# /work/shared/realdata), hostile ones are made here. Run as root, the
+# ../shared/realdata beside the checkout), hostile ones are made here. Run as root, the
 # unreadable folder is read as the user "nobody".
 set -eu
 bin=$(realpath "$1")
 report=$(realpath -m "$2")
 tree=${3:-}
-realdata=${HM_REALDATA_DIR:-/work/shared/realdata}
+realdata=${HM_REALDATA_DIR:-$(cd "$(dirname "$0")/../../.." && pwd)/shared/realdata}
 : >"$report"
 work=$(mktemp -d)
 trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
