@@ -203,15 +203,10 @@ std::uint32_t OctreePaletteLookup::blockAnswer(std::uint32_t key, int keyBits)
     // No leaf shares the block's leading levels, so every colour of the block
     // leaves the palette's paths at the same depth, which the block's first
     // key shows, and is searched among the same leaves.
-    int depth = 0;
-    if (at < size)
-        depth = ColorKey::commonLevels(first, leafKeys_[at]);
-    if (at > 0)
-        depth = std::max(depth, ColorKey::commonLevels(first, leafKeys_[at - 1]));
     const std::uint32_t low = ColorKey::toColor(first);
     const std::int32_t r0 = std::int32_t((low >> 16) & 0xFFu),
                        g0 = std::int32_t((low >> 8) & 0xFFu), b0 = std::int32_t(low & 0xFFu);
-    const CellLevel& entry = cellLevel(first, std::max(0, depth - 2), r0, g0, b0);
+    const CellLevel& entry = cellLevel(first, std::max(0, depthOf(first, at) - 2), r0, g0, b0);
     const std::uint32_t* list = nullptr;
     std::size_t count = entry.end - entry.begin;
     if (entry.start != Scan) {
@@ -222,18 +217,8 @@ std::uint32_t OctreePaletteLookup::blockAnswer(std::uint32_t key, int keyBits)
         return Mixed;
     auto leafAt = [&](std::size_t k) { return list ? std::size_t(list[k]) : entry.begin + k; };
     // The answer for the block's first colour, chosen as the search chooses.
+    const std::size_t best = nearestCandidate(entry, r0, g0, b0);
     const std::int32_t *lr = leafRed_.data(), *lg = leafGreen_.data(), *lb = leafBlue_.data();
-    std::size_t best = leafAt(0);
-    std::int32_t smallest = std::numeric_limits<std::int32_t>::max();
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t i = leafAt(k);
-        const std::int32_t dr = r0 - lr[i], dg = g0 - lg[i], db = b0 - lb[i];
-        const std::int32_t d = dg * dg + dr * dr + db * db;
-        if (d < smallest) {
-            smallest = d;
-            best = i;
-        }
-    }
     // It answers the whole block when no other leaf comes nearer anywhere in
     // it (nor as near, for a leaf before it in octree order). The difference
     // of two squared distances is linear in the colour, so its largest value
@@ -297,46 +282,47 @@ std::uint32_t OctreePaletteLookup::search(std::uint32_t color)
     return found;
 }
 
-std::uint32_t OctreePaletteLookup::searchLeaves(std::uint32_t key, std::uint32_t color)
+int OctreePaletteLookup::depthOf(std::uint32_t key, std::size_t at) const
 {
-    const std::size_t size = leafKeys_.size();
-    const std::size_t at = placeOf(key);
-
-    // The depth where the colour's path leaves the palette's paths: the
-    // longest prefix it shares with a leaf, found next to its sorted place.
+    // The longest prefix the key shares with a leaf, found next to its sorted
+    // place.
     int depth = 0;
-    if (at < size)
+    if (at < leafKeys_.size())
         depth = ColorKey::commonLevels(key, leafKeys_[at]);
     if (at > 0)
         depth = std::max(depth, ColorKey::commonLevels(key, leafKeys_[at - 1]));
+    return depth;
+}
 
-    std::uint32_t found;
-    if (depth == 8) {
-        found = leafIndexes_[at];
-    } else {
-        const std::int32_t r = std::int32_t((color >> 16) & 0xFFu),
-                           g = std::int32_t((color >> 8) & 0xFFu), b = std::int32_t(color & 0xFFu);
-        const CellLevel& entry = cellLevel(key, std::max(0, depth - 2), r, g, b);
-        std::size_t best;
-        if (entry.start == Scan) {
-            best = nearestLeaf(r, g, b, entry.begin, entry.end);
-        } else {
-            const std::uint32_t* list = candidates_.data() + (entry.start - 1);
-            const std::int32_t *lr = leafRed_.data(), *lg = leafGreen_.data(),
-                               *lb = leafBlue_.data();
-            std::int32_t smallest = std::numeric_limits<std::int32_t>::max();
-            best = list[0];
-            for (std::uint32_t k = 0; k < entry.count; ++k) {
-                const std::uint32_t i = list[k];
-                const std::int32_t dr = r - lr[i], dg = g - lg[i], db = b - lb[i];
-                const std::int32_t d = dg * dg + dr * dr + db * db;
-                if (d < smallest) {
-                    smallest = d;
-                    best = i;
-                }
-            }
+std::size_t OctreePaletteLookup::nearestCandidate(
+    const CellLevel& entry, std::int32_t r, std::int32_t g, std::int32_t b)
+{
+    if (entry.start == Scan)
+        return nearestLeaf(r, g, b, entry.begin, entry.end);
+    const std::uint32_t* list = candidates_.data() + (entry.start - 1);
+    const std::int32_t *lr = leafRed_.data(), *lg = leafGreen_.data(), *lb = leafBlue_.data();
+    std::int32_t smallest = std::numeric_limits<std::int32_t>::max();
+    std::size_t best = list[0];
+    for (std::uint32_t k = 0; k < entry.count; ++k) {
+        const std::uint32_t i = list[k];
+        const std::int32_t dr = r - lr[i], dg = g - lg[i], db = b - lb[i];
+        const std::int32_t d = dg * dg + dr * dr + db * db;
+        if (d < smallest) {
+            smallest = d;
+            best = i;
         }
-        found = leafIndexes_[best];
     }
-    return found;
+    return best;
+}
+
+std::uint32_t OctreePaletteLookup::searchLeaves(std::uint32_t key, std::uint32_t color)
+{
+    // The depth where the colour's path leaves the palette's paths.
+    const std::size_t at = placeOf(key);
+    const int depth = depthOf(key, at);
+    if (depth == 8)
+        return leafIndexes_[at];
+    const std::int32_t r = std::int32_t((color >> 16) & 0xFFu),
+                       g = std::int32_t((color >> 8) & 0xFFu), b = std::int32_t(color & 0xFFu);
+    return leafIndexes_[nearestCandidate(cellLevel(key, std::max(0, depth - 2), r, g, b), r, g, b)];
 }

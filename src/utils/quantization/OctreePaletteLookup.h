@@ -109,8 +109,10 @@ private:
     std::uint32_t search(std::uint32_t color);
     // The nearest leaf's index by the search described above.
     std::uint32_t searchLeaves(std::uint32_t key, std::uint32_t color);
-    // The sorted place of a key among the leaves.
+    // The sorted place of a key among the leaves, and the depth where the
+    // key's path leaves the palette's paths (8: a palette colour).
     std::size_t placeOf(std::uint32_t key);
+    int depthOf(std::uint32_t key, std::size_t at) const;
     // For the block of 2^keyBits keys holding `key`: 1 + the index every
     // colour of the block is answered with, or Mixed.
     std::uint32_t blockAnswer(std::uint32_t key, int keyBits);
@@ -122,6 +124,9 @@ private:
     // out on first use; (r, g, b) is the colour of the key.
     CellLevel& cellLevel(
         std::uint32_t key, int level, std::int32_t r, std::int32_t g, std::int32_t b);
+    // The first nearest to (r, g, b) of a cell level's candidates (or range).
+    std::size_t nearestCandidate(
+        const CellLevel& entry, std::int32_t r, std::int32_t g, std::int32_t b);
 
     std::vector<std::uint32_t> colorTable_; // index -> colour, 0xFFFFFFFF where absent
     std::vector<Pending> pending_; // entries added since the leaves were sorted
