@@ -1,14 +1,9 @@
 #include "utils/palette/GimpPalette.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <string_view>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "utils/common/Exceptions.h"
 #include "utils/common/LineReader.h"
@@ -132,75 +127,6 @@ bool alignedComponents(std::string_view line, int c[3])
     return fits != 0;
 }
 
-// The common entry, three components of one to three digits each at the start
-// of the line, read from the line's first 63 characters at once: a bit per
-// character tells whether it is above code 32 (part of a token) and whether it
-// is a digit, and the tokens are the runs of set bits. False (nothing decided)
-// for anything else: those lines take the general way below.
-bool simpleComponents(std::string_view line, int c[3])
-{
-    constexpr std::size_t Span = 63;
-    const std::size_t n = line.size() < Span ? line.size() : Span;
-    const auto* const text = reinterpret_cast<const unsigned char*>(line.data());
-    std::uint64_t word = 0;
-    std::uint64_t digit = 0;
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    // Sixteen characters at a time, straight from the line; a last part
-    // shorter than sixteen is taken from the last sixteen characters.
-    const auto masks = [&word, &digit](const unsigned char* at, std::size_t shift) {
-        // Unsigned comparisons as signed ones on bytes with the top bit flipped.
-        const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
-        const __m128i bytes
-            = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), flip);
-        const __m128i above = _mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(32 ^ 0x80)));
-        const __m128i outside
-            = _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>('0' ^ 0x80))),
-                _mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>('9' ^ 0x80))));
-        word |= static_cast<std::uint64_t>(static_cast<unsigned int>(_mm_movemask_epi8(above)))
-            << shift;
-        digit |= static_cast<std::uint64_t>(
-                     static_cast<unsigned int>(~_mm_movemask_epi8(outside) & 0xFFFF))
-            << shift;
-    };
-    if (n >= 16) {
-        for (; i + 16 <= n; i += 16)
-            masks(text + i, i);
-        if (i < n)
-            masks(text + n - 16, n - 16);
-        i = n;
-    }
-#endif
-    for (; i < n; ++i) {
-        word |= static_cast<std::uint64_t>(text[i] > 32) << i;
-        digit |= static_cast<std::uint64_t>(text[i] >= '0' && text[i] <= '9') << i;
-    }
-    for (int k = 0; k < 3; ++k) {
-        if (word == 0)
-            return false;
-        const unsigned int start = static_cast<unsigned int>(__builtin_ctzll(word));
-        const unsigned int length = static_cast<unsigned int>(__builtin_ctzll(~(word >> start)));
-        // A token reaching the end of a longer line may go on beyond it.
-        if (length > 3 || (start + length >= n && n < line.size()))
-            return false;
-        const std::uint64_t bits = (std::uint64_t(1) << length) - 1;
-        if (((digit >> start) & bits) != bits)
-            return false;
-        // The digits' weights by the token's length, so that the value takes
-        // no branch on it (the lengths of a column's numbers follow no
-        // pattern a processor could guess); a missing digit reads the first
-        // one again, with weight 0.
-        static constexpr int Weights[4][3] = {{0, 0, 0}, {1, 0, 0}, {10, 1, 0}, {100, 10, 1}};
-        const unsigned char* const at = text + start;
-        const unsigned int second = length > 1 ? 1u : 0u;
-        const unsigned int third = length > 2 ? 2u : second;
-        c[k] = (at[0] - '0') * Weights[length][0] + (at[second] - '0') * Weights[length][1]
-            + (at[third] - '0') * Weights[length][2];
-        word &= ~std::uint64_t(0) << (start + length);
-    }
-    return true;
-}
-
 // A component that is not one to three digits (signs, longer numbers, bad
 // characters) goes through the general parser with its wrapping and its
 // exceptions.
@@ -290,7 +216,7 @@ void importGimp(const std::string& path, Palette<unsigned int>& palette)
         }
 
         int c[3];
-        if (!alignedComponents(line, c) && !simpleComponents(line, c)) {
+        if (!alignedComponents(line, c)) {
             readComponents(line, c, path);
         }
         // Only a component outside 0-255 needs the clamp and its warning.
