@@ -42,9 +42,19 @@ function(hm_add_test name)
   endif()
   # gtest_discover_tests reads the launcher when it is called: set it first.
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR "${launcher}")
+  # Every case has a bound, so a test that waits for ever fails under its
+  # own name instead of holding up the whole run. The sanitizer build runs
+  # several times slower, the Xvfb binary starts a server for each case.
+  set(timeout 120)
+  if(T_XVFB)
+    set(timeout 300)
+  endif()
+  if(HM_SANITIZE)
+    math(EXPR timeout "${timeout} * 3")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES RUN_SERIAL ${serial}
+    PROPERTIES RUN_SERIAL ${serial} TIMEOUT ${timeout}
     TEST_PREFIX "${name}."
     DISCOVERY_TIMEOUT 60)
 endfunction()
