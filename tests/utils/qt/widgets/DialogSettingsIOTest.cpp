@@ -806,7 +806,10 @@ TEST_F(DialogSettingsIOTest, NamesWithQuotesAndSqlTextRoundTrip)
         EXPECT_NE(d->bar()->loadFromDB(renamed), "");
     }
     EXPECT_EQ(rows().size(), names.size());
-    while (combo(d->bar())->count() > 1) {
+    // Each removal must shrink the list; a removal that does nothing fails
+    // here instead of looping for ever.
+    for (int left = combo(d->bar())->count(); left > 1; --left) {
+        ASSERT_EQ(combo(d->bar())->count(), left) << "the last removal left the list as it was";
         const QString current = combo(d->bar())->currentText();
         button(d->bar(), "Remove from DB")->click();
         ASSERT_TRUE(boxes().empty()) << current.toStdString();
