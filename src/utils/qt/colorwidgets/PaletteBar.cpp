@@ -43,7 +43,8 @@ void PaletteBar::setPalette(const Palette<unsigned int>& palette)
     myPalette = palette;
     count = int(myPalette.colors.size());
     newImage();
-    setPixmap(QPixmap::fromImage(image));
+    // render sets the pixmap: the new image's undefined pixels are not
+    // converted first.
     setFixedSize(image.size());
     render(myPalette);
     repaint();
