@@ -2,12 +2,15 @@
 // window: an RGB picture read from a PNG file, converted and quantised by
 // the window's commands, and a database palette previewed and cancelled.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 
 #include <memory>
 #include <set>
@@ -16,6 +19,7 @@
 #include "huemill/PaletteDB.h"
 #include "huemill/dialogs/PaletteDBDialog.h"
 #include "huemill/img_manip/ImageConvertDialog.h"
+#include "huemill/img_manip/ImageConvertSettingsWidget.h"
 #include "huemill/img_manip/ImageQuantisizeDialog.h"
 #include "huemill/img_manip/ImageQuantisizeSettingsWidget.h"
 #include "huemill/macros/HuemillMacroAction.h"
@@ -140,6 +144,38 @@ TEST_F(WindowImageDialogsTest, ConvertByPresetThreeGivesEightBitOnTheGameBoyPale
     EXPECT_EQ(w.getImage()->getMode(), HMImage::MODE_RGB);
     EXPECT_EQ(shownPicture(), original);
     EXPECT_FALSE(w.getUndoSystem().canUndo());
+}
+
+TEST_F(WindowImageDialogsTest, ReturnAfterADatabaseNameThatFailsReportsOnceAndConvertsNothing)
+{
+    HuemillMainWindow& w = *window;
+    openPicture();
+    prompts.answer(hmtest::ScriptedPrompts::button(hmtest::PromptKind::Critical, QMessageBox::Ok));
+    bool stillOpen = false;
+    hmtest::ModalResponder<ImageConvertDialog> convert([&](ImageConvertDialog* d) {
+        QApplication::setActiveWindow(d);
+        ImageConvertSettingsWidget* panel = d->panel;
+        panel->paletteCombo->setCurrentIndex(panel->paletteCombo->findText("From DB"));
+        panel->dbEdit->setFocus();
+        QTest::keyClicks(panel->dbEdit, "nope/none");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        stillOpen = d->isVisible() && d->result() == 0;
+        d->reject();
+    });
+    action("Convert...")->trigger();
+    ASSERT_TRUE(convert.answered());
+    EXPECT_TRUE(stillOpen);
+    std::vector<QString> reports;
+    for (const hmtest::ScriptedPrompts::Shown& shown : prompts.prompts) {
+        if (shown.kind == hmtest::PromptKind::Critical)
+            reports.push_back(shown.text);
+    }
+    EXPECT_EQ(reports,
+        std::vector<QString> {
+            "The following errors occured:\nCould not find palette 'nope/none' in the database."});
+    EXPECT_EQ(w.getImage()->getMode(), HMImage::MODE_RGB);
+    EXPECT_EQ(shownPicture(), original);
+    EXPECT_EQ(w.getUndoSystem().count(), 0);
 }
 
 TEST_F(WindowImageDialogsTest, QuantisingToSixteenColoursWithFloydSteinbergKeepsAtMostSixteen)

@@ -60,15 +60,14 @@ ImageConvertSettingsWidget::ImageConvertSettingsWidget(
 
 void ImageConvertSettingsWidget::showRowOf(int source)
 {
-    blankRow->hide();
-    dbRow->hide();
-    fileRow->hide();
+    QWidget* shown = nullptr;
     if (source == GRAY || source == EXTENDED_GRAY || source == LAST)
-        blankRow->show();
+        shown = blankRow;
     else if (source == FROM_DB)
-        dbRow->show();
+        shown = dbRow;
     else if (source == FROM_FILE)
-        fileRow->show();
+        shown = fileRow;
+    showOnly({blankRow, dbRow, fileRow}, shown);
 }
 
 void ImageConvertSettingsWidget::setPaletteMethod(int value)

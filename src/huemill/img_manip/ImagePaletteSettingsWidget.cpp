@@ -8,8 +8,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -44,6 +46,34 @@ void ImagePaletteSettingsWidget::createPaletteWidgets(const QStringList& sources
     connect(dbEdit, &QLineEdit::editingFinished, this, &ImagePaletteSettingsWidget::setTextChanged);
     connect(
         fileEdit, &QLineEdit::editingFinished, this, &ImagePaletteSettingsWidget::setTextChanged);
+    keepReturnIn(dbEdit);
+    keepReturnIn(fileEdit);
+}
+
+void ImagePaletteSettingsWidget::keepReturnIn(QWidget* field) { field->installEventFilter(this); }
+
+bool ImagePaletteSettingsWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // The field handles the key as usual (it ends the edit), but
+            // the key is then taken, so the dialog never sees it.
+            watched->event(event);
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ImagePaletteSettingsWidget::showOnly(
+    std::initializer_list<QWidget*> rows, const QWidget* shown)
+{
+    for (QWidget* row : rows) {
+        if (row->isHidden() == (row == shown))
+            row->setVisible(row == shown);
+    }
 }
 
 QWidget* ImagePaletteSettingsWidget::createButtonRow(
@@ -146,7 +176,12 @@ void ImagePaletteSettingsWidget::chooseFile()
 
 void ImagePaletteSettingsWidget::setTextChanged()
 {
+    // A field may be left while its text is being built (a box about the
+    // build takes the focus): that text is already on its way.
+    if (applyingText_)
+        return;
     if (built_ && dbEdit->text() == builtDbText_ && fileEdit->text() == builtFileText_)
         return;
+    const QScopedValueRollback<bool> applying(applyingText_, true);
     setPaletteMethod(paletteCombo->currentIndex());
 }

@@ -7,6 +7,10 @@
 // Each slot that changes what the palette is built from ends in the panel's
 // setPaletteMethod with the current source, which the dialog turns into a
 // new preview.
+//
+// Return in a field of the panel ends the edit there (one preview) and goes
+// no further: the dialog's default button would otherwise accept a result
+// the user has not seen.
 
 #include <QString>
 #include <QWidget>
@@ -51,6 +55,15 @@ public slots:
     void setTextChanged();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    /// Return and Enter in the field end its edit and stop there.
+    void keepReturnIn(QWidget* field);
+    /// Shows the one row of the source (none when null) and hides the
+    /// others. A row that stays as it was is not touched: hiding the row that
+    /// holds the focus would move the focus, and the field left would end its
+    /// edit a second time.
+    static void showOnly(std::initializer_list<QWidget*> rows, const QWidget* shown);
+
     ImagePaletteSettingsWidget(
         QWidget* parent, const PaletteDB* db, const Palette<unsigned int>& lastPalette);
 
@@ -97,6 +110,7 @@ private:
         const QString& icon, const QString& name, QPushButton*& button, QLineEdit*& edit);
 
     bool built_ = false;
+    bool applyingText_ = false;
     QString builtDbText_;
     QString builtFileText_;
 };

@@ -45,6 +45,11 @@ ImageQuantisizeSettingsWidget::ImageQuantisizeSettingsWidget(QWidget* parent, co
     sizeSpin->setValue(256);
     sizeSpin->setSingleStep(maxPaletteSize * 16 / 256);
     sizeSpin->setMaximumWidth(100);
+    // A quantisation per typed digit would build palettes of 1, 12 and 128
+    // entries for "128": the size counts once it is committed (Return, the
+    // focus leaving, the arrows, the wheel).
+    sizeSpin->setKeyboardTracking(false);
+    keepReturnIn(sizeSpin);
     form->addRow(tr("Method:"), methodCombo);
     form->addRow(tr("Palette size:"), sizeSpin);
     methodRow->hide();
@@ -88,18 +93,16 @@ ImageQuantisizeSettingsWidget::ImageQuantisizeSettingsWidget(QWidget* parent, co
 
 void ImageQuantisizeSettingsWidget::setPaletteMethod(int value)
 {
-    bwRow->hide();
-    dbRow->hide();
-    fileRow->hide();
-    methodRow->hide();
+    QWidget* shown = nullptr;
     if (value == QUANTIZED)
-        methodRow->show();
+        shown = methodRow;
     else if (value == FROM_DB)
-        dbRow->show();
+        shown = dbRow;
     else if (value == FROM_FILE)
-        fileRow->show();
+        shown = fileRow;
     else if (value == BLACK_WHITE)
-        bwRow->show();
+        shown = bwRow;
+    showOnly({bwRow, dbRow, fileRow, methodRow}, shown);
     emit paletteMethodChanged(value);
 }
 

@@ -11,6 +11,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -38,7 +42,12 @@ ColorInterpolationDialog::ColorInterpolationDialog(
     setWindowTitle(tr("Generate palette by interpolation"));
     QVBoxLayout* layout = beginLayout(settingsDb, kPresets);
 
-    auto* frame = new QFrame(this);
+    barArea = new QScrollArea(this);
+    barArea->setObjectName(QStringLiteral("barArea"));
+    barArea->setFrameStyle(QFrame::NoFrame);
+    barArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    barArea->setWidgetResizable(true);
+    auto* frame = new QFrame(barArea);
     frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->setSpacing(0);
@@ -52,7 +61,8 @@ ColorInterpolationDialog::ColorInterpolationDialog(
     frameLayout->addWidget(ticksBar);
     connect(ticksBar, &ColorTicksBar::ticksChanged, this, &ColorInterpolationDialog::ticksChanged);
     connect(ticksBar, &ColorTicksBar::tickSelected, this, &ColorInterpolationDialog::tickSelected);
-    layout->addWidget(frame);
+    barArea->setWidget(frame);
+    layout->addWidget(barArea);
 
     auto* editors = new QHBoxLayout();
     editors->setContentsMargins(0, 0, 0, 0);
@@ -98,6 +108,7 @@ ColorInterpolationDialog::ColorInterpolationDialog(
     layout->addWidget(sizeControl);
 
     addButtonBox(layout);
+    fitToBars();
 
     resize(320, 184);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -112,6 +123,31 @@ void ColorInterpolationDialog::setEditorsEnabled(bool enabled)
     colorButton->setEnabled(enabled);
     functionCombo->setEnabled(enabled);
     colorSpaceCombo->setEnabled(enabled);
+}
+
+void ColorInterpolationDialog::fitToBars()
+{
+    // The index editor shows the position of any tick on the bar: a value
+    // it clamped would move the tick.
+    {
+        const QSignalBlocker blocker(indexBox);
+        indexBox->setMaximum(ticksBar->shownPositions());
+    }
+
+    QWidget* bars = barArea->widget();
+    const QSize wanted = bars->sizeHint();
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    const QMargins margins = layout()->contentsMargins();
+    // What the dialog's margins and the window frame take from the width.
+    const int around = margins.left() + margins.right() + 48;
+    const int widest = std::max(screen->availableGeometry().width() - around, 256);
+    const int width = std::min(wanted.width(), widest);
+    // The scroll bar is there exactly when the bars are wider than the area,
+    // below them, not over them.
+    const bool scrolls = width < wanted.width();
+    barArea->setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const int scrollBar = scrolls ? barArea->horizontalScrollBar()->sizeHint().height() : 0;
+    barArea->setFixedSize(width, wanted.height() + scrollBar);
 }
 
 void ColorInterpolationDialog::rebuild(const std::vector<ColorTicksBar::Tick>& ticks)
@@ -129,6 +165,7 @@ void ColorInterpolationDialog::rebuild(const std::vector<ColorTicksBar::Tick>& t
 void ColorInterpolationDialog::ticksChanged(const std::vector<ColorTicksBar::Tick>& t)
 {
     rebuild(t);
+    fitToBars();
 }
 
 void ColorInterpolationDialog::valueChanged(int value)

@@ -7,6 +7,10 @@
 // Settings kind "interpolation", nine built-in presets (a tenth entry applies
 // nothing).
 //
+// The bars sit in a scroll area as wide as they are, up to the width of the
+// screen: the ticks of a long palette's selection lie far beyond the bar's
+// 256 steps, and the dialog still fits the screen.
+//
 // Unlike the other palette dialogs, the tick and size slots always rebuild
 // and emit the palette, also while the bar applies a settings text;
 // recompute only emits the palette last built.
@@ -20,6 +24,7 @@
 class PaletteBar;
 class QComboBox;
 class QCombinedSliderSpin;
+class QScrollArea;
 class QSpinBox;
 class QSqlDatabase;
 class SelectColorButton;
@@ -47,6 +52,7 @@ public:
     /// since settings replaced the ticks.
     int editedTick() const { return editedTick_; }
 
+    QScrollArea* barArea = nullptr;
     PaletteBar* grayBar = nullptr;
     PaletteBar* previewBar = nullptr;
     ColorTicksBar* ticksBar = nullptr;
@@ -71,6 +77,9 @@ private:
     /// settings changed and emits the palette.
     void rebuild(const std::vector<ColorTicksBar::Tick>& ticks);
     void setEditorsEnabled(bool enabled);
+    /// Sizes the bars' scroll area to the bars, within the screen's width,
+    /// and lets the index editor reach the highest tick.
+    void fitToBars();
     /// The edited tick's index in the bar's list, or -1 when there is none
     /// or it no longer names a tick.
     int editedIndex() const;

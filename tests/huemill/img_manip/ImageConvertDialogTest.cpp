@@ -283,23 +283,70 @@ TEST_F(ImageConvertDialogTest, DatabaseRowTakesTheBrowsedName)
 
 TEST_F(ImageConvertDialogTest, KeysInTheNameField)
 {
-    auto dialog = open();
-    dialog->layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    dialog->show();
-    QApplication::setActiveWindow(dialog.get());
-    EXPECT_TRUE(apply(*dialog, "palette:3\n"));
-    dialog->panel->dbEdit->setFocus();
-    QTest::keyClicks(dialog->panel->dbEdit, "belmor/rainbow");
-    QTest::keyClick(dialog->panel->dbEdit, Qt::Key_Tab);
-    EXPECT_EQ(dialog->resultPalette().getHint(Pal::HINT_NAME), "belmor/rainbow");
-    // Return ends the edit (one conversion) and presses the default OK.
-    dialog->panel->dbEdit->setFocus();
-    dialog->panel->dbEdit->clear();
-    QTest::keyClicks(dialog->panel->dbEdit, "tessal96/game-boy");
-    QTest::keyClick(dialog->panel->dbEdit, Qt::Key_Return);
-    EXPECT_EQ(dialog->resultPalette().getHint(Pal::HINT_NAME), "tessal96/game-boy");
-    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    imgtest::Counting<ImageConvertDialog> dialog(
+        nullptr, &builtIn(), &settingsDb.db, image.get(), Pal::createGray256());
+    imgtest::showActive(dialog);
+    EXPECT_TRUE(apply(dialog, "palette:3\n"));
+    QLineEdit* field = dialog.panel->dbEdit;
+    imgtest::typeInto(field, "belmor/rainbow");
+    dialog.builds = 0;
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_EQ(dialog.builds, 1);
+    EXPECT_EQ(dialog.resultPalette().getHint(Pal::HINT_NAME), "belmor/rainbow");
+
+    // Return ends the edit with one conversion and goes no further: the
+    // dialog stays open on the new preview, the focus in the field.
+    imgtest::typeInto(field, "tessal96/game-boy");
+    dialog.builds = 0;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(dialog.builds, 1);
+    EXPECT_EQ(dialog.resultPalette().getHint(Pal::HINT_NAME), "tessal96/game-boy");
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    // The text was built: neither another Return nor leaving the field
+    // builds it again.
+    QTest::keyClick(field, Qt::Key_Enter);
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_EQ(dialog.builds, 1);
+    EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(prompts.prompts.empty());
+}
+
+TEST_F(ImageConvertDialogTest, ReturnAfterANameThatFailsReportsOnceAndKeepsTheDialog)
+{
+    const struct {
+        int source;
+        const char* field;
+        const char* text;
+        const char* report;
+    } rows[] = {
+        {3, "dbEdit", "nope/none", "Could not find palette 'nope/none' in the database."},
+        {4, "fileEdit", "/nonexistent/none.gpl",
+            "Could not load palette from '/nonexistent/none.gpl'."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        prompts.prompts.clear();
+        imgtest::Counting<ImageConvertDialog> dialog(
+            nullptr, &builtIn(), &settingsDb.db, image.get(), Pal::createGray256());
+        imgtest::showActive(dialog);
+        EXPECT_TRUE(apply(dialog, QString("palette:%1\n").arg(row.source)));
+        HMImage* before = dialog.resultImage();
+        ASSERT_TRUE(before);
+        auto* field = dialog.panel->findChild<QLineEdit*>(row.field);
+        imgtest::typeInto(field, row.text);
+        dialog.builds = 0;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(dialog.builds, 1);
+        EXPECT_EQ(boxes(), (std::vector<Prompt> {report(row.report)}));
+        EXPECT_EQ(dialog.result(), 0);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.resultImage(), before);
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_EQ(dialog.builds, 1);
+        EXPECT_EQ(boxes().size(), 1u);
+    }
 }
 
 // A worker whose memory runs out after it announced its palette.

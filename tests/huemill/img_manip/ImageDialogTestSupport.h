@@ -10,11 +10,14 @@
 #include "huemill/img_manip/ImageDialogFrame.h"
 #include "support/RecordingPrompts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLayout>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,39 @@ public:
     }
     QString preselected;
 };
+
+// A dialog that counts the previews it builds.
+template <class Dialog> class Counting : public Dialog {
+public:
+    using Dialog::Dialog;
+    int builds = 0;
+
+protected:
+    HMImage* runWorker(std::vector<ConversionError>& errors) override
+    {
+        ++builds;
+        return Dialog::runWorker(errors);
+    }
+};
+
+// Shows the dialog as the active window, so that the focus moves in it as
+// it does for a user.
+inline void showActive(QDialog& dialog)
+{
+    dialog.layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+}
+
+// Types the text over the field's text as a user does, the field having the
+// focus.
+inline void typeInto(QWidget* field, const QString& text)
+{
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
 
 class ImageDialogTest : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QWheelEvent>
 
 using hmtest::Prompt;
 using imgtest::indexes8;
@@ -205,6 +206,93 @@ TEST_F(ImageQuantisizeDialogTest, QuantisedSizeAndMethodRebuild)
     EXPECT_EQ(dialog->resultImage()->getMode(), HMImage::MODE_INDEXED_8BIT);
     dialog->panel->methodCombo->setCurrentIndex(2);
     EXPECT_LE(dialog->resultPalette().colors.size(), 16u);
+    EXPECT_TRUE(prompts.prompts.empty());
+}
+
+TEST_F(ImageQuantisizeDialogTest, ReturnInANameFieldBuildsOnceAndKeepsTheDialog)
+{
+    const struct {
+        int source;
+        const char* field;
+        const char* text;
+        const char* report; // none: the name is good
+    } rows[] = {
+        {4, "dbEdit", "tessal96/game-boy", nullptr},
+        {4, "dbEdit", "nope/none", "Could not find palette 'nope/none' in the database."},
+        {5, "fileEdit", "/nonexistent/none.gpl",
+            "Could not load palette from '/nonexistent/none.gpl'."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        prompts.prompts.clear();
+        imgtest::Counting<ImageQuantisizeDialog> dialog(
+            nullptr, &builtIn(), &settingsDb.db, image.get(), Pal(), 1024);
+        imgtest::showActive(dialog);
+        EXPECT_TRUE(apply(dialog, QString("palette:%1\n").arg(row.source)));
+        auto* field = dialog.panel->findChild<QLineEdit*>(row.field);
+        imgtest::typeInto(field, row.text);
+        dialog.builds = 0;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(dialog.builds, 1);
+        if (row.report)
+            EXPECT_EQ(boxes(), (std::vector<Prompt> {report(row.report)}));
+        else
+            EXPECT_EQ(dialog.resultPalette().getHint(Pal::HINT_NAME), row.text);
+        EXPECT_EQ(dialog.result(), 0);
+        EXPECT_TRUE(dialog.isVisible());
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_EQ(dialog.builds, 1);
+        EXPECT_EQ(boxes().size(), row.report ? 1u : 0u);
+    }
+}
+
+TEST_F(ImageQuantisizeDialogTest, PaletteSizeRebuildsWhenCommittedNotPerDigit)
+{
+    image = imgtest::noiseImage(32, 32);
+    imgtest::Counting<ImageQuantisizeDialog> dialog(
+        nullptr, &builtIn(), &settingsDb.db, image.get(), Pal(), 1024);
+    imgtest::showActive(dialog);
+    EXPECT_TRUE(apply(dialog, "palette:3\ndither:11\n"));
+    ASSERT_EQ(dialog.resultPalette().colors.size(), 256u);
+    QSpinBox* spin = dialog.panel->sizeSpin;
+    const auto key = [](Qt::Key k) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "the dialog lost the focus";
+        QTest::keyClick(focus, k);
+    };
+
+    // Typed digits build nothing; Return builds once and stays in the dialog.
+    dialog.builds = 0;
+    imgtest::typeInto(spin, "128");
+    EXPECT_EQ(dialog.builds, 0);
+    EXPECT_EQ(dialog.resultPalette().colors.size(), 256u);
+    key(Qt::Key_Return);
+    EXPECT_EQ(dialog.builds, 1);
+    EXPECT_EQ(dialog.resultPalette().colors.size(), 128u);
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_TRUE(dialog.isVisible());
+
+    // Each arrow step builds once (the step is 64).
+    key(Qt::Key_Down);
+    EXPECT_EQ(dialog.builds, 2);
+    EXPECT_EQ(dialog.resultPalette().colors.size(), 64u);
+    key(Qt::Key_Up);
+    EXPECT_EQ(dialog.builds, 3);
+    EXPECT_EQ(spin->value(), 128);
+
+    // A wheel step builds once.
+    QWheelEvent wheel(QPointF(5, 5), spin->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, -120),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(spin, &wheel);
+    EXPECT_EQ(dialog.builds, 4);
+    EXPECT_EQ(dialog.resultPalette().colors.size(), 64u);
+
+    // Digits typed and the box left: one build.
+    imgtest::typeInto(spin, "16");
+    EXPECT_EQ(dialog.builds, 4);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(dialog.builds, 5);
+    EXPECT_EQ(dialog.resultPalette().colors.size(), 16u);
     EXPECT_TRUE(prompts.prompts.empty());
 }
 

@@ -13,8 +13,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -406,6 +410,69 @@ TEST_F(ColorInterpolationDialogTest, LastSettingsAreRestored)
         (std::vector<Tick> {{0, 0x000000u, 0, 0}, {40, 0x00FF00u, 0, 0}}));
     EXPECT_EQ(dialog.sizeControl->value(), 512);
     EXPECT_EQ(palette(dialog).colors.size(), 81u);
+}
+
+// The ticks the window hands over for entries 3, n / 2 and n - 5 of an
+// n-entry palette selected: the two ends are added.
+std::vector<std::pair<int, int>> selectionTicks(int n)
+{
+    return {{0, 0x102030}, {3, 0xFF0000}, {n / 2, 0x00FF00}, {n - 5, 0x0000FF}, {n - 1, 0xFFFFFF}};
+}
+
+TEST_F(ColorInterpolationDialogTest, FitsTheScreenForAnyPaletteSize)
+{
+    for (const int n : {16, 256, 1024, 65536}) {
+        SCOPED_TRACE(n);
+        ColorInterpolationDialog dialog(nullptr, nullptr, 65536);
+        dialog.setTicks(selectionTicks(n));
+        dialog.show();
+        const QRect screen = dialog.screen()->availableGeometry();
+        EXPECT_LE(dialog.frameGeometry().width(), screen.width());
+        EXPECT_LE(dialog.sizeHint().width(), screen.width());
+        // Every entry has its place on the bars, which scroll once they are
+        // wider than the screen allows.
+        EXPECT_EQ(dialog.previewBar->getPalette().colors.size(), size_t(n));
+        EXPECT_EQ(dialog.ticksBar->width(), 2 * std::max(n, 256));
+        EXPECT_EQ(dialog.barArea->horizontalScrollBar()->isVisible(), n > 256);
+        EXPECT_EQ(dialog.barArea->viewport()->height(), dialog.barArea->widget()->height());
+        if (n <= 256) {
+            EXPECT_EQ(dialog.barArea->width(), dialog.grayBar->width() + 2);
+        }
+        // The editors of the stretch to the right are inside the dialog.
+        const QWidget* lastEditor = dialog.colorSpaceCombo;
+        EXPECT_LE(lastEditor->mapTo(&dialog, QPoint(lastEditor->width(), 0)).x(), dialog.width());
+    }
+}
+
+TEST_F(ColorInterpolationDialogTest, EveryTickCanBeSelectedWithTheMouse)
+{
+    ColorInterpolationDialog dialog(nullptr, nullptr, 1024);
+    // Entries 300, 700 and 1022 of a 1024-entry palette selected; the last
+    // tick has a tick beside it.
+    dialog.setTicks(
+        {{0, 0x000000}, {300, 0xFF0000}, {700, 0x00FF00}, {1022, 0x0000FF}, {1023, 0xFFFFFF}});
+    dialog.show();
+    const std::vector<Tick> ticks = dialog.ticksBar->getTicks();
+    QWidget* bars = dialog.barArea->widget();
+    for (size_t i = ticks.size(); i-- > 0;) {
+        const int position = ticks[i].position;
+        SCOPED_TRACE(position);
+        const QPoint onBar(2 * position, dialog.ticksBar->height() / 2);
+        const QPoint inBars = dialog.ticksBar->mapTo(bars, onBar);
+        dialog.barArea->ensureVisible(inBars.x(), inBars.y(), 20, 0);
+        // The click lands on the bar where the user sees the tick.
+        ASSERT_EQ(dialog.childAt(dialog.ticksBar->mapTo(&dialog, onBar)), dialog.ticksBar);
+        QTest::mouseClick(dialog.ticksBar, Qt::LeftButton, Qt::NoModifier, onBar);
+        EXPECT_EQ(dialog.editedTick(), int(i));
+        EXPECT_EQ(dialog.ticksBar->getSelected(), int(i));
+        EXPECT_TRUE(dialog.indexBox->isEnabled());
+        EXPECT_EQ(dialog.indexBox->value(), position);
+        // Nothing moved, nothing was inserted.
+        std::vector<int> positions;
+        for (const Tick& tick : dialog.ticksBar->getTicks())
+            positions.push_back(tick.position);
+        EXPECT_EQ(positions, (std::vector<int> {0, 300, 700, 1022, 1023}));
+    }
 }
 
 } // namespace

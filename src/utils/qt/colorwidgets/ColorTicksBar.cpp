@@ -147,13 +147,31 @@ void ColorTicksBar::setSelectionModes(bool range, bool toggle)
     toggleSelect = toggle;
 }
 
+int ColorTicksBar::shownPositions() const
+{
+    int last = 0;
+    for (const Tick& tick : ticks)
+        last = std::max(last, std::min(tick.position, maxPosition));
+    // A tick beyond the positions gets a whole step of its own, as each
+    // entry of a palette strip does: a click on it picks it even when its
+    // neighbour is a tick too.
+    return last > positions ? last + 1 : positions;
+}
+
 void ColorTicksBar::render()
 {
+    const int width = marginLeft + shownPositions() * scale + marginRight;
+    if (image.width() != width)
+        image = QImage(width, barHeight, QImage::Format_RGBA8888);
     image.fill(QColor::fromRgba(background));
-    for (int y = 0; y < image.height(); ++y)
+    // Written line by line: a long palette's bar has millions of pixels.
+    // Opaque white is 0xFFFFFFFF in any byte order.
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x)
             if ((x / 4 + y / 4) % 2 == 1)
-                image.setPixel(x, y, 0xFFFFFFFFu);
+                line[x] = 0xFFFFFFFFu;
+    }
     for (size_t i = 0; i < ticks.size(); ++i)
         drawMarker(ticks[i], int(i) == selected);
     setPixmap(QPixmap::fromImage(image));
@@ -177,7 +195,9 @@ void ColorTicksBar::drawMarker(const Tick& tick, bool isSelected)
         const int64_t y2 = 2 * r - y1;
         for (int64_t x = x0 - j; x <= x0 + j; ++x) {
             const bool edge = x == x0 - j || x == x0 + j;
-            const QRgb pixel = isSelected && edge ? 0xFF000000u : tick.color;
+            // The alpha byte is not used: the ticks a palette's selection
+            // gives carry none, and would be drawn invisible.
+            const QRgb pixel = isSelected && edge ? 0xFF000000u : 0xFF000000u | tick.color;
             put(x, y1, pixel);
             put(x, y2, pixel);
         }

@@ -5,6 +5,10 @@
 // dragging moves it between its neighbours, a right click removes it and a
 // double click edits its colour; the first and the last tick stay where they
 // are. The bar turns its ticks into a palette of any size.
+//
+// The bar is as wide as its positions, or wider when a tick lies beyond them
+// (the ticks of a long palette's selection): every tick has its place on
+// the bar and can be picked. A window shows a long bar in a scroll area.
 
 #include <QImage>
 #include <QLabel>
@@ -63,6 +67,10 @@ public:
     /// a miss inserts a tick with a random opaque colour there.
     int pickTick(int x, int y, bool insert);
     void setBackground(unsigned int argb);
+    /// The positions the bar shows: those it was made with, or up to and
+    /// including its highest tick when that lies beyond them (positions
+    /// held to maxPosition).
+    int shownPositions() const;
     /// The ticks are drawn either way.
     void setTicksVisible(bool visible);
     void setSelectionModes(bool range, bool toggle);

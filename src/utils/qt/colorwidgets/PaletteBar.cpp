@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <cstring>
 
 #include "utils/image/QColorConvert.h"
 
@@ -42,7 +43,8 @@ void PaletteBar::setPalette(const Palette<unsigned int>& palette)
     myPalette = palette;
     count = int(myPalette.colors.size());
     newImage();
-    setPixmap(QPixmap::fromImage(image));
+    // render sets the pixmap: the new image's undefined pixels are not
+    // converted first.
     setFixedSize(image.size());
     render(myPalette);
     repaint();
@@ -71,14 +73,25 @@ void PaletteBar::setSelectionModes(bool range, bool toggle)
 void PaletteBar::render(const Palette<unsigned int>& palette)
 {
     image.fill(backgroundColor());
-    const int n = std::min(int(palette.colors.size()), count);
-    for (int i = 0; i < n; ++i) {
-        const RGBAColor<unsigned int>& c = palette.colors[size_t(i)];
-        const QRgb pixel = QColorConvert::toOpaqueQRgb(c);
-        const int x1 = std::min((i + 1) * stripeWidth, image.width());
-        for (int x = i * stripeWidth; x < x1; ++x)
-            for (int y = 0; y < image.height(); ++y)
-                image.setPixel(x, y, pixel);
+    if (image.height() > 0) {
+        // Every row is the same: the first is drawn pixel by pixel in the
+        // image's own byte order and copied to the others, as a long
+        // palette's strip has millions of pixels.
+        auto* first = reinterpret_cast<quint32*>(image.scanLine(0));
+        const int n = std::min(int(palette.colors.size()), count);
+        for (int i = 0; i < n; ++i) {
+            const QRgb pixel = QColorConvert::toOpaqueQRgb(palette.colors[size_t(i)]);
+            const uchar bytes[4]
+                = {uchar(qRed(pixel)), uchar(qGreen(pixel)), uchar(qBlue(pixel)), 0xFF};
+            quint32 stored;
+            std::memcpy(&stored, bytes, sizeof stored);
+            const int x1 = std::min((i + 1) * stripeWidth, image.width());
+            for (int x = i * stripeWidth; x < x1; ++x)
+                first[x] = stored;
+        }
+        const size_t rowBytes = size_t(image.width()) * sizeof(quint32);
+        for (int y = 1; y < image.height(); ++y)
+            std::memcpy(image.scanLine(y), first, rowBytes);
     }
     setPixmap(QPixmap::fromImage(image));
 }

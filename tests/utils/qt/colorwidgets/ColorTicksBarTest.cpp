@@ -556,6 +556,36 @@ TEST(ColorTicksBarTest, MarkerIsADiamondOverRows1To13)
     EXPECT_EQ(img.pixel(x0, 7), c) << "ticks are drawn either way";
 }
 
+TEST(ColorTicksBarTest, BarGrowsToHoldATickBeyondItsPositions)
+{
+    // The selection of a 1024-entry palette: entry 1023 gets columns 2046
+    // and 2047, so it is picked there even beside the tick of entry 1022.
+    auto bar = dialogBar(
+        {tick(0, BLACK), tick(300, 0xFFFF0000u), tick(1022, WHITE), tick(1023, 0xFF0000FFu)});
+    EXPECT_EQ(bar->shownPositions(), 1024);
+    EXPECT_EQ(bar->getImage().width(), 2048);
+    EXPECT_EQ(bar->sizeHint(), QSize(2048, 17));
+    EXPECT_EQ(bar->getImage().pixel(600, 7), 0xFFFF0000u);
+    EXPECT_EQ(bar->pickTick(600, 8, false), 1);
+    EXPECT_EQ(bar->pickTick(2047, 8, false), 3);
+    EXPECT_EQ(bar->pickTick(2045, 8, false), 2);
+    // Ticks within the positions give the bar its own size back; a tick
+    // at the last position is drawn at the edge, as before.
+    bar->setTicks({tick(0, BLACK), tick(256, WHITE)});
+    EXPECT_EQ(bar->shownPositions(), 256);
+    EXPECT_EQ(bar->getImage().width(), 512);
+    EXPECT_EQ(bar->sizeHint(), QSize(512, 17));
+}
+
+TEST(ColorTicksBarTest, MarkersAreOpaqueWhateverTheAlphaByte)
+{
+    // The ticks of a palette's selection are 0xRRGGBB, without alpha.
+    auto bar = dialogBar({tick(20, 0x00123456u), tick(60, 0x80FFFFFFu)});
+    EXPECT_EQ(bar->getImage().pixel(40, 7), 0xFF123456u);
+    EXPECT_EQ(bar->getImage().pixel(120, 7), WHITE);
+    EXPECT_EQ(bar->getTicks()[0].color, 0x00123456u) << "the tick keeps its value";
+}
+
 TEST(ColorTicksBarTest, CheckerboardOfBackgroundAndWhite)
 {
     auto bar = dialogBar({});
