@@ -57,7 +57,7 @@ template <int Type> inline int share(int error, int weight)
 
 #if defined(__SSE2__)
 // The shares of (er, eg, eb) under weight w, as the low four 16-bit lanes.
-// Errors lie in -510..510, so error * weight fits 16 bits.
+// Errors lie in -255..255, so error * weight fits 16 bits.
 template <int Type> inline __m128i shares(__m128i errors, int er, int eg, int eb, int w)
 {
     constexpr Kernel k = kernels[Type];
@@ -115,8 +115,12 @@ inline void spreadError(Cell* const* rows, std::size_t at, int er, int eg, int e
 constexpr std::size_t Lag = 4;
 constexpr int BandRows = 4;
 
-// One pixel: its colour plus what it received is looked up, and the
-// difference to the chosen entry's colour spread. rows[0] is the pixel's row.
+// One pixel: its colour plus what it received, held to 0..255, is looked up,
+// and the difference to the chosen entry's colour spread. The error is taken
+// from the colour held to 0..255, what a pixel can show at most: an error
+// beyond black or white that no entry can ever give back would otherwise be
+// passed on and on, smearing dark and bright areas into their neighbours.
+// rows[0] is the pixel's row.
 template <int Type>
 inline void mapPixel(OctreePaletteLookup& lookup, Cell* const* rows, std::uint32_t c,
     std::uint32_t* index, std::size_t x)
@@ -125,13 +129,13 @@ inline void mapPixel(OctreePaletteLookup& lookup, Cell* const* rows, std::uint32
     const int vr = int((c >> 16) & 0xFFu) + here[0];
     const int vg = int((c >> 8) & 0xFFu) + here[1];
     const int vb = int(c & 0xFFu) + here[2];
-    const auto byte = [](int v) { return std::uint32_t(std::clamp(v, 0, 255)); };
-    const std::uint32_t look = byte(vr) << 16 | byte(vg) << 8 | byte(vb);
-    const std::uint32_t found = lookup.nearestIndex(look);
+    const int r = std::clamp(vr, 0, 255), g = std::clamp(vg, 0, 255), b = std::clamp(vb, 0, 255);
+    const std::uint32_t found
+        = lookup.nearestIndex(std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b));
     *index = found;
     const std::uint32_t q = lookup.colorOfIndex(found);
-    spreadError<Type>(rows, (x + Margin) * CellSize, vr - int((q >> 16) & 0xFFu),
-        vg - int((q >> 8) & 0xFFu), vb - int(q & 0xFFu));
+    spreadError<Type>(rows, (x + Margin) * CellSize, r - int((q >> 16) & 0xFFu),
+        g - int((q >> 8) & 0xFFu), b - int(q & 0xFFu));
 }
 
 // A band of `count` rows (at most BandRows): rows[j] is the accumulator row of

@@ -198,9 +198,10 @@ std::vector<std::uint32_t> ditherIndexes(
                 const std::uint32_t idx
                     = lookup.nearestIndex((clamp(v[0]) << 16) | (clamp(v[1]) << 8) | clamp(v[2]));
                 out[std::size_t(y) * w + x] = idx;
+                // The error of the colour looked up, held to 0..255.
                 const std::uint32_t q = lookup.colorOfIndex(idx);
-                const int e[3] = {v[0] - int((q >> 16) & 0xFFu), v[1] - int((q >> 8) & 0xFFu),
-                    v[2] - int(q & 0xFFu)};
+                const int e[3] = {int(clamp(v[0])) - int((q >> 16) & 0xFFu),
+                    int(clamp(v[1])) - int((q >> 8) & 0xFFu), int(clamp(v[2])) - int(q & 0xFFu)};
                 for (int j = 0; j < k.h; ++j)
                     for (int col = 0; col < k.w; ++col) {
                         const int W = k.k[j * k.w + col];
