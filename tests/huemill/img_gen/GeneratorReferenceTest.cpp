@@ -231,8 +231,8 @@ float classic3D(float px, float py, float pz)
     const float f1[3] = {f0[0] - 1.0f, f0[1] - 1.0f, f0[2] - 1.0f};
     // The ramp of lattice corner (a, b, c), each 0 or 1.
     const auto ramp = [&](int a, int b, int c) {
-        const float h = permute(permute(permute(a ? i1[0] : i0[0]) + (b ? i1[1] : i0[1]))
-            + (c ? i1[2] : i0[2]));
+        const float h = permute(
+            permute(permute(a ? i1[0] : i0[0]) + (b ? i1[1] : i0[1])) + (c ? i1[2] : i0[2]));
         float gx, gy, gz;
         classicGradient3D(h, gx, gy, gz);
         return gx * (a ? f1[0] : f0[0]) + gy * (b ? f1[1] : f0[1]) + gz * (c ? f1[2] : f0[2]);
@@ -281,8 +281,7 @@ float simplex3D(float vx, float vy, float vz)
     const float t = i[0] * g3 + i[1] * g3 + i[2] * g3;
     const float x0[3] = {vx - i[0] + t, vy - i[1] + t, vz - i[2] + t};
     // The corners' order along the tetrahedron: by the order of x0's parts.
-    const float g[3]
-        = {step(x0[1], x0[0]), step(x0[2], x0[1]), step(x0[0], x0[2])};
+    const float g[3] = {step(x0[1], x0[0]), step(x0[2], x0[1]), step(x0[0], x0[2])};
     const float l[3] = {1.0f - g[0], 1.0f - g[1], 1.0f - g[2]};
     const float i1[3] = {std::min(g[0], l[2]), std::min(g[1], l[0]), std::min(g[2], l[1])};
     const float i2[3] = {std::max(g[0], l[2]), std::max(g[1], l[0]), std::max(g[2], l[1])};
@@ -291,8 +290,8 @@ float simplex3D(float vx, float vy, float vz)
         c = mod289(c);
     float sum = 0;
     for (int k = 0; k < 4; ++k) {
-        const float d[3] = {x0[0] - off[k][0] + k * g3, x0[1] - off[k][1] + k * g3,
-            x0[2] - off[k][2] + k * g3};
+        const float d[3]
+            = {x0[0] - off[k][0] + k * g3, x0[1] - off[k][1] + k * g3, x0[2] - off[k][2] + k * g3};
         const float h
             = permute(permute(permute(i[2] + off[k][2]) + i[1] + off[k][1]) + i[0] + off[k][0]);
         // The gradient: a point of a 7 x 7 grid folded onto an octahedron.
@@ -456,8 +455,8 @@ TEST_F(GeneratorReferenceTest, NoiseImagesFollowTheirFormulas)
                     .arg(W)
                     .arg(H))));
             const int matching = matchingPixels(
-                dialog, W, H,
-                [method, &f](float tx, float ty) { return noise(method, tx, ty, f); }, 40, false);
+                dialog, W, H, [method, &f](float tx, float ty) { return noise(method, tx, ty, f); },
+                40, false);
             EXPECT_GE(matching, W * H * 99 / 100)
                 << dialog.methodCombo->itemText(method).toStdString() << " at " << f.xoff;
         }
