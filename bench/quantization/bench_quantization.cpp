@@ -8,6 +8,10 @@
 //       one run in a fresh process; prints seconds, peak RSS (KiB), the
 //       PSNR of the result against the source, and the seconds of the
 //       quantising and of the mapping apart
+//   bench_quantization --map FILE METHOD COLORS DITHERING OUT PALETTE
+//       quantises to COLORS colours, maps with DITHERING and writes the
+//       result and the palette (COLORS x 1 pixels) as image files, for the
+//       tone comparison of dither_tone.py
 
 #include "BenchImages.h"
 
@@ -81,12 +85,37 @@ int single(const std::string& file, int method, int dithering)
     return 0;
 }
 
+int mapToFiles(const std::string& file, int method, int colors, int dithering, const char* outFile,
+    const char* paletteFile)
+{
+    const std::unique_ptr<HMImage> image = benchimages::load(file);
+    std::srand(1);
+    const Palette<unsigned int> palette
+        = Quantization_AlgorithmFixedSize(colors, method).quantize(*image);
+    const std::unique_ptr<HMImage> out
+        = benchimages::mapToPalette(*image, palette, dithering, HMImage::MODE_INDEXED_32BIT);
+    QImage entries(int(palette.colors.size()), 1, QImage::Format_RGB888);
+    for (std::size_t i = 0; i < palette.colors.size(); ++i) {
+        const RGBAColor<unsigned int>& c = palette.colors[i];
+        entries.setPixel(int(i), 0, qRgb(int(c.r >> 8), int(c.g >> 8), int(c.b >> 8)));
+    }
+    if (!out || !out->getQImage()->convertToFormat(QImage::Format_RGB888).save(outFile)
+        || !entries.save(paletteFile)) {
+        std::fprintf(stderr, "cannot write %s or %s\n", outFile, paletteFile);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 5 && std::strcmp(argv[1], "--single") == 0)
         return single(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    if (argc == 8 && std::strcmp(argv[1], "--map") == 0)
+        return mapToFiles(
+            argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), argv[6], argv[7]);
 
     static std::vector<std::pair<std::string, std::unique_ptr<HMImage>>> images;
     std::vector<std::string> files = {"synthetic"};

@@ -63,5 +63,7 @@ void main()
 {
     vec2 tc = gl_TexCoord[0].xy;
     vec2 P = tc * scale.xy + off.xy;
-    gl_FragColor = encodeValue(min(0.5 + 0.5 * simplexNoise(P), 1.0));
+    // Held to 0..1 at both ends: a trough below 0 would wrap to the top of
+    // the palette in the preview and in the image.
+    gl_FragColor = encodeValue(clamp(0.5 + 0.5 * simplexNoise(P), 0.0, 1.0));
 }

@@ -1,5 +1,6 @@
 #include "huemill/pal_manip/SharpenBlur.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "huemill/pal_manip/SelectionSupport.h"
@@ -27,6 +28,9 @@ Palette<unsigned int> filterPalette(const Palette<unsigned int>& source, int mod
             return Palette<unsigned int>();
     }
     const std::vector<ComponentVector> components = paletteToColorModel(source, model);
+    std::array<ComponentBounds, 4> bounds;
+    for (int k = 0; k < 4; ++k)
+        bounds[k] = componentBounds(model, k);
     Palette<unsigned int> result;
     result.colors.reserve(source.colors.size());
     for (size_t i = 0; i < components.size(); ++i) {
@@ -39,13 +43,28 @@ Palette<unsigned int> filterPalette(const Palette<unsigned int>& source, int mod
         }
         ComponentVector v;
         for (int k = 0; k < 4; ++k)
-            v[k] = filterComponent(components, index, k, sizes[k], wrap, kernels[k]);
+            v[k] = filterComponent(components, index, k, sizes[k], wrap, kernels[k], bounds[k]);
         result.colors.push_back(RGBAColor<unsigned int>::fromColorModel(v, model));
     }
     return result;
 }
 
 } // namespace
+
+ComponentBounds componentBounds(int model, int k)
+{
+    double lowest = 0, highest = 0;
+    for (unsigned int corner = 0; corner < 8; ++corner) {
+        const RGBAColor<unsigned int> colour(
+            corner & 1 ? 65535 : 0, corner & 2 ? 65535 : 0, corner & 4 ? 65535 : 0, 65535);
+        const double c = RGBAColor<unsigned int>::toColorModel(colour, model)[k];
+        lowest = std::min(lowest, c);
+        highest = std::max(highest, c);
+    }
+    if (lowest < 0)
+        return {lowest, highest};
+    return {};
+}
 
 std::vector<double> sharpenKernel(int method, int n)
 {
@@ -83,7 +102,7 @@ std::vector<double> blurKernel(int method, int n)
 }
 
 double filterComponent(const std::vector<ComponentVector>& components, int i, int k, int n,
-    bool wrap, const std::vector<double>& kernel)
+    bool wrap, const std::vector<double>& kernel, const ComponentBounds& bounds)
 {
     if (n <= 0 || kernel.size() != static_cast<size_t>(2 * n + 1))
         return components[i][k];
@@ -100,7 +119,11 @@ double filterComponent(const std::vector<ComponentVector>& components, int i, in
     }
     if (sum != 0)
         acc /= sum;
-    return acc > 0 ? acc : 0;
+    // Written so that a result that is not a number becomes the floor, as it
+    // did when the floor was always 0.
+    if (!(acc > bounds.lowest))
+        return bounds.lowest;
+    return acc < bounds.highest ? acc : bounds.highest;
 }
 
 Palette<unsigned int> sharpenPalette(const Palette<unsigned int>& source, int model, int method,

@@ -6,6 +6,7 @@
 // A kernel of half-width n holds 2n + 1 weights for the offsets -n..n.
 
 #include <array>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -22,17 +23,32 @@ std::vector<double> sharpenKernel(int method, int n);
 /// n = 0 gives {1}; a method other than 0 and 1 gives an empty kernel.
 std::vector<double> blurKernel(int method, int n);
 
+/// What a filtered component is held to.
+struct ComponentBounds {
+    double lowest = 0;
+    double highest = std::numeric_limits<double>::infinity();
+};
+
+/// The bounds of component k (0..3) of a model. A component that is negative
+/// for some colours (the a and b of Lab and HunterLab, the u and v of Luv) is
+/// held to the range the model gives the RGB cube, whose extremes lie on the
+/// cube's corners, so it keeps its sign. A component that is never negative
+/// keeps the floor 0 and no ceiling (the conversion back holds the channels).
+ComponentBounds componentBounds(int model, int k);
+
 /// The filtered value of component k (0..3) of entry i: the kernel's weighted
 /// sum over the entries i - n .. i + n, divided by the sum of the weights
-/// used. wrap: positions outside the palette wrap around it (a window larger
-/// than the palette visits entries more than once); otherwise they are
-/// skipped. A result below 0 becomes 0; there is no upper bound. n = 0 (or a
-/// kernel not of 2n + 1 weights) returns the component unchanged.
+/// used, then held to the bounds (by default: a result below 0 becomes 0,
+/// there is no upper bound). wrap: positions outside the palette wrap around
+/// it (a window larger than the palette visits entries more than once);
+/// otherwise they are skipped. n = 0 (or a kernel not of 2n + 1 weights)
+/// returns the component unchanged.
 double filterComponent(const std::vector<ComponentVector>& components, int i, int k, int n,
-    bool wrap, const std::vector<double>& kernel);
+    bool wrap, const std::vector<double>& kernel, const ComponentBounds& bounds = {});
 
 /// The source filtered in the model (0..11; any other number works as RGB)
-/// with one half-width per component (the dialog's range 0..255). Changed
+/// with one half-width per component (the dialog's range 0..255), each
+/// component held to its componentBounds. Changed
 /// entries come back opaque and without hints. selection: the indices to
 /// change (their windows still reach the unselected neighbours); an empty set
 /// changes every entry, and the others are copied unchanged, alpha included.

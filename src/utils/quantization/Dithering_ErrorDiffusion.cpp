@@ -42,10 +42,11 @@ constexpr int originOf(const Kernel& k)
 // being tested for one by one.
 constexpr std::size_t Margin = 2;
 static_assert(Margin >= 2, "every kernel reaches at most two columns either way");
-// A cell holds red, green, blue (each 0..255) and an unused fourth value, so
-// that a cell is one 64-bit load and store.
+// A cell holds red, green, blue (each -255..255) and an unused fourth value,
+// so that a cell is one 64-bit load and store.
 using Cell = std::int16_t;
 constexpr std::size_t CellSize = 4;
+constexpr int AccumulatorLimit = 255;
 
 // What one pixel's error gives a neighbour under one weight.
 template <int Type> inline int share(int error, int weight)
@@ -56,7 +57,7 @@ template <int Type> inline int share(int error, int weight)
 
 #if defined(__SSE2__)
 // The shares of (er, eg, eb) under weight w, as the low four 16-bit lanes.
-// Errors lie in -255..510, so error * weight fits 16 bits.
+// Errors lie in -255..255, so error * weight fits 16 bits.
 template <int Type> inline __m128i shares(__m128i errors, int er, int eg, int eb, int w)
 {
     constexpr Kernel k = kernels[Type];
@@ -69,7 +70,10 @@ template <int Type> inline __m128i shares(__m128i errors, int er, int eg, int eb
 
 // Spreads (er, eg, eb) over the accumulator rows rows[0..height-1], whose
 // cells for the pixel's own column start at `at`. The running sum of a cell
-// is clamped to 0..255 after every addition.
+// is clamped to -255..255 after every addition: a negative error is carried
+// as a positive one is (a floor of 0 would throw the darkening away and
+// brighten every dithered area), and the bound keeps a long run of errors
+// of one sign from piling up.
 template <int Type>
 inline void spreadError(Cell* const* rows, std::size_t at, int er, int eg, int eb)
 {
@@ -77,7 +81,8 @@ inline void spreadError(Cell* const* rows, std::size_t at, int er, int eg, int e
     constexpr int origin = originOf(k);
 #if defined(__SSE2__)
     const __m128i errors = _mm_setr_epi16(short(er), short(eg), short(eb), 0, 0, 0, 0, 0);
-    const __m128i zero = _mm_setzero_si128(), top = _mm_set1_epi16(255);
+    const __m128i bottom = _mm_set1_epi16(-AccumulatorLimit),
+                  top = _mm_set1_epi16(AccumulatorLimit);
 #endif
     for (int j = 0; j < k.height; ++j) {
         Cell* row = rows[j] + at;
@@ -89,12 +94,12 @@ inline void spreadError(Cell* const* rows, std::size_t at, int er, int eg, int e
 #if defined(__SSE2__)
             __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
             v = _mm_add_epi16(v, shares<Type>(errors, er, eg, eb, w));
-            v = _mm_min_epi16(_mm_max_epi16(v, zero), top);
+            v = _mm_min_epi16(_mm_max_epi16(v, bottom), top);
             _mm_storel_epi64(reinterpret_cast<__m128i*>(a), v);
 #else
-            a[0] = Cell(std::min(255, std::max(0, a[0] + share<Type>(er, w))));
-            a[1] = Cell(std::min(255, std::max(0, a[1] + share<Type>(eg, w))));
-            a[2] = Cell(std::min(255, std::max(0, a[2] + share<Type>(eb, w))));
+            a[0] = Cell(std::clamp(a[0] + share<Type>(er, w), -AccumulatorLimit, AccumulatorLimit));
+            a[1] = Cell(std::clamp(a[1] + share<Type>(eg, w), -AccumulatorLimit, AccumulatorLimit));
+            a[2] = Cell(std::clamp(a[2] + share<Type>(eb, w), -AccumulatorLimit, AccumulatorLimit));
 #endif
         }
     }
@@ -110,8 +115,12 @@ inline void spreadError(Cell* const* rows, std::size_t at, int er, int eg, int e
 constexpr std::size_t Lag = 4;
 constexpr int BandRows = 4;
 
-// One pixel: its colour plus what it received is looked up, and the
-// difference to the chosen entry's colour spread. rows[0] is the pixel's row.
+// One pixel: its colour plus what it received, held to 0..255, is looked up,
+// and the difference to the chosen entry's colour spread. The error is taken
+// from the colour held to 0..255, what a pixel can show at most: an error
+// beyond black or white that no entry can ever give back would otherwise be
+// passed on and on, smearing dark and bright areas into their neighbours.
+// rows[0] is the pixel's row.
 template <int Type>
 inline void mapPixel(OctreePaletteLookup& lookup, Cell* const* rows, std::uint32_t c,
     std::uint32_t* index, std::size_t x)
@@ -120,13 +129,13 @@ inline void mapPixel(OctreePaletteLookup& lookup, Cell* const* rows, std::uint32
     const int vr = int((c >> 16) & 0xFFu) + here[0];
     const int vg = int((c >> 8) & 0xFFu) + here[1];
     const int vb = int(c & 0xFFu) + here[2];
-    const std::uint32_t look = std::uint32_t(std::min(vr, 255)) << 16
-        | std::uint32_t(std::min(vg, 255)) << 8 | std::uint32_t(std::min(vb, 255));
-    const std::uint32_t found = lookup.nearestIndex(look);
+    const int r = std::clamp(vr, 0, 255), g = std::clamp(vg, 0, 255), b = std::clamp(vb, 0, 255);
+    const std::uint32_t found
+        = lookup.nearestIndex(std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b));
     *index = found;
     const std::uint32_t q = lookup.colorOfIndex(found);
-    spreadError<Type>(rows, (x + Margin) * CellSize, vr - int((q >> 16) & 0xFFu),
-        vg - int((q >> 8) & 0xFFu), vb - int(q & 0xFFu));
+    spreadError<Type>(rows, (x + Margin) * CellSize, r - int((q >> 16) & 0xFFu),
+        g - int((q >> 8) & 0xFFu), b - int(q & 0xFFu));
 }
 
 // A band of `count` rows (at most BandRows): rows[j] is the accumulator row of

@@ -3,9 +3,10 @@
 
 #include <vector>
 
-// The error of each pixel (its colour plus what it received, minus the chosen
-// entry's colour) is spread over its neighbours to the right and below by one
-// of eight kernels. A type outside 1 to 8 spreads nothing.
+// The error of each pixel (its colour plus what it received, held to 0..255,
+// minus the chosen entry's colour) is spread over its neighbours to the right
+// and below by one of eight kernels; what a pixel receives is held to
+// -255..255. A type outside 1 to 8 spreads nothing.
 class Dithering_ErrorDiffusion : public Dithering {
 public:
     Dithering_ErrorDiffusion(OctreePaletteLookup* lookup, int type);

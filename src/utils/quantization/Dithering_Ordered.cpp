@@ -38,13 +38,17 @@ Dithering_Ordered::Dithering_Ordered(OctreePaletteLookup* lookup, int type, std:
     default:
         break;
     }
+    // Each matrix holds 0 to cells - 1 once, so their mean is (cells - 1) / 2.
+    // The thresholds are centred on it: as many cells lower a channel as raise
+    // it, by the same amounts, so a flat area keeps its mean tone instead of
+    // coming out brighter.
     const std::int64_t cells = width_ * height_;
+    const double mean = static_cast<double>(cells - 1) / 2.0;
     const float s = static_cast<float>(std::max(2.0, std::sqrt(static_cast<double>(paletteSize))));
     thresholds_.resize(static_cast<std::size_t>(cells));
     for (std::int64_t i = 0; i < cells; ++i)
-        thresholds_[i] = static_cast<float>(
-            static_cast<double>(static_cast<float>(matrix[i]) / static_cast<float>(cells)) * 255.0
-            / static_cast<double>(s));
+        thresholds_[i] = static_cast<float>((static_cast<double>(matrix[i]) - mean)
+            / static_cast<double>(cells) * 255.0 / static_cast<double>(s));
 }
 
 HMImage* Dithering_Ordered::apply(

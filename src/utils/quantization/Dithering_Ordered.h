@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-// A Bayer threshold, from a 2x2, 3x3, 4x4 or 8x8 matrix scaled by the palette
-// size, is added to each channel before the lookup. A type outside 9 to 12
-// adds nothing.
+// A Bayer threshold, from a 2x2, 3x3, 4x4 or 8x8 matrix centred on zero and
+// scaled by the palette size (255 / max(2, sqrt(size)) across the matrix),
+// is added to each channel before the lookup. A type outside 9 to 12 adds
+// nothing.
 class Dithering_Ordered : public Dithering {
 public:
     Dithering_Ordered(OctreePaletteLookup* lookup, int type, std::size_t paletteSize);

@@ -1,5 +1,7 @@
 #include "huemill/pal_manip/SharpenBlur.h"
 
+#include "utils/color/ColorModel.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,11 +101,95 @@ TEST(SharpenBlurTest, SizeZeroKeepsEveryComponentAndMakesOpaque)
 
 TEST(SharpenBlurTest, NegativeResultsBecomeZeroOnlyWhenFiltered)
 {
-    // Lab's a of green is negative: kept at size 0, held to 0 when filtered.
+    // Without bounds a component is taken as one that is never negative:
+    // kept at size 0, held to 0 when filtered.
     std::vector<ComponentVector> lab = {ComponentVector(50, -40, 10, 0)};
     EXPECT_EQ(filterComponent(lab, 0, 1, 0, false, sharpenKernel(0, 0)), -40);
     EXPECT_EQ(filterComponent(lab, 0, 1, 1, false, sharpenKernel(0, 1)), 0);
     EXPECT_EQ(filterComponent(lab, 0, 0, 1, true, blurKernel(0, 1)), 50);
+    // With a signed range it keeps its sign and is held at both ends.
+    const ComponentBounds signedRange {-30, 20};
+    EXPECT_EQ(filterComponent(lab, 0, 1, 1, false, sharpenKernel(0, 1), signedRange), -30);
+    std::vector<ComponentVector> row = {
+        ComponentVector(0, -10, 0, 0), ComponentVector(0, -4, 0, 0), ComponentVector(0, 10, 0, 0)};
+    EXPECT_EQ(filterComponent(row, 1, 1, 1, false, blurKernel(0, 1), signedRange), -4.0 / 3);
+    EXPECT_EQ(filterComponent(row, 2, 1, 1, true, sharpenKernel(0, 1), signedRange), 20);
+}
+
+// The signed components are those of Lab, Luv and HunterLab (a, b; u, v),
+// held to what the RGB cube reaches; every other component keeps its floor
+// of 0 and has no ceiling.
+TEST(SharpenBlurTest, ComponentBoundsFollowTheModel)
+{
+    for (int model = -1; model <= 12; ++model)
+        for (int k = 0; k < 4; ++k) {
+            const ComponentBounds b = componentBounds(model, k);
+            const bool isSigned = (model == CM_LAB || model == CM_LUV || model == CM_HUNTERLAB)
+                && (k == 1 || k == 2);
+            EXPECT_EQ(isSigned, b.lowest < 0) << model << " " << k;
+            EXPECT_EQ(isSigned, b.highest < 1e300) << model << " " << k;
+            if (!isSigned) {
+                EXPECT_EQ(b.lowest, 0) << model << " " << k;
+            }
+        }
+    // Every colour of a grid over the cube lies within its model's bounds.
+    for (int model : {CM_LAB, CM_LUV, CM_HUNTERLAB})
+        for (unsigned r = 0; r <= 65535; r += 4369)
+            for (unsigned g = 0; g <= 65535; g += 4369)
+                for (unsigned b = 0; b <= 65535; b += 4369) {
+                    const ComponentVector v = Colour::toColorModel(Colour(r, g, b, 65535), model);
+                    for (int k : {1, 2}) {
+                        const ComponentBounds bounds = componentBounds(model, k);
+                        ASSERT_GE(v[k], bounds.lowest) << model << " " << r << " " << g << " " << b;
+                        ASSERT_LE(v[k], bounds.highest)
+                            << model << " " << r << " " << g << " " << b;
+                    }
+                }
+}
+
+// A palette of equal entries is its own blur and sharpening: in Lab, Luv and
+// HunterLab the colour comes back as RGB gives it, up to what the trip
+// through the model and back costs anyway. Blue and green have negative b
+// and a (u and v), which a floor of 0 wiped out.
+TEST(SharpenBlurTest, SignedModelsKeepTheColoursOfEqualEntries)
+{
+    const Colour colours[]
+        = {Colour(0, 0, 65535, 65535), Colour(0, 65535, 0, 65535), Colour(0, 65535, 65535, 65535),
+            Colour(65535, 0, 65535, 65535), Colour(30000, 2000, 4000, 65535)};
+    typedef Palette<unsigned int> (*Filter)(const Palette<unsigned int>&, int, int,
+        const std::array<int, 4>&, bool, const std::set<int>&);
+    const Filter filters[] = {&blurPalette, &sharpenPalette};
+    for (const Colour& c : colours) {
+        Palette<unsigned int> equal;
+        equal.colors.assign(16, c);
+        for (Filter filter : filters)
+            for (int method : {0, 1}) {
+                const Palette<unsigned int> rgb
+                    = filter(equal, CM_RGB, method, {1, 1, 1, 0}, false, {});
+                ASSERT_EQ(rgb.colors.size(), 16u);
+                for (int model : {CM_LAB, CM_LUV, CM_HUNTERLAB}) {
+                    const Colour back
+                        = Colour::fromColorModel(Colour::toColorModel(c, model), model);
+                    const Palette<unsigned int> out
+                        = filter(equal, model, method, {1, 1, 1, 0}, false, {});
+                    ASSERT_EQ(out.colors.size(), 16u);
+                    for (int i = 0; i < 16; ++i) {
+                        const Colour& got = out.colors[i];
+                        const Colour& want = rgb.colors[i];
+                        const auto error
+                            = [](unsigned a, unsigned b) { return a > b ? a - b : b - a; };
+                        // The model's own round-trip error, and a step for
+                        // the filter's rounding.
+                        EXPECT_LE(error(got.r, want.r), error(back.r, c.r) + 1)
+                            << colorModels[model].name << " " << c.r << "," << c.g << "," << c.b;
+                        EXPECT_LE(error(got.g, want.g), error(back.g, c.g) + 1)
+                            << colorModels[model].name << " " << c.r << "," << c.g << "," << c.b;
+                        EXPECT_LE(error(got.b, want.b), error(back.b, c.b) + 1)
+                            << colorModels[model].name << " " << c.r << "," << c.g << "," << c.b;
+                    }
+                }
+            }
+    }
 }
 
 TEST(SharpenBlurTest, SelectionCopiesOtherEntriesAndFiltersWithThem)

@@ -1,6 +1,7 @@
 #include "huemill/pal_manip/SortColors.h"
 
 #include <random>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,48 @@ TEST(SortColorsTest, EveryModelGivesAPermutation)
         const SortedPalette sorted = sortColors(source, model, w, model % 2 == 0);
         expectConsistent(source, sorted);
     }
+}
+
+// The order each component of each model gives eight colours (alpha differs
+// too, as RGB's fourth component): the entries' source numbers, first to
+// last. A sort that ignored the model or read another component would give
+// another row.
+TEST(SortColorsTest, EveryModelAndComponentPinsItsOrder)
+{
+    Palette<unsigned int> source;
+    source.colors = {Colour(65535, 0, 0, 40000), Colour(0, 40000, 0, 65535),
+        Colour(0, 0, 65535, 10000), Colour(60000, 60000, 10000, 30000),
+        Colour(20000, 20000, 20000, 65535), Colour(30000, 50000, 60000, 0),
+        Colour(50000, 10000, 40000, 50000), Colour(5000, 30000, 25000, 20000)};
+    struct Row {
+        int model;
+        const char* byComponent[4];
+    };
+    const Row rows[] = {
+        {CM_RGB, {"12745630", "02647153", "01347652", "52730614"}},
+        {CM_XYZ, {"21740653", "20467153", "01347625", "01234567"}},
+        {CM_HSL, {"04317526", "45637012", "71460235", "01234567"}},
+        {CM_LAB, {"20467153", "17354260", "26574013", "01234567"}},
+        {CM_LCH, {"20467153", "45760132", "03147526", "01234567"}},
+        {CM_LUV, {"20467153", "17524360", "26547013", "01234567"}},
+        {CM_YXY, {"20467153", "27514630", "26540731", "01234567"}},
+        {CM_CMY, {"03654712", "35174602", "25674301", "01234567"}},
+        {CM_CMYK, {"03465712", "13475602", "24576301", "02356174"}},
+        {CM_HSV, {"04317526", "45637012", "47163502", "01234567"}},
+        {CM_HSB, {"04317526", "45637012", "47163502", "01234567"}},
+        {CM_HUNTERLAB, {"20467153", "17354620", "26574013", "01234567"}},
+    };
+    for (const Row& row : rows)
+        for (int k = 0; k < 4; ++k) {
+            std::array<int, 4> weights = {0, 0, 0, 0};
+            weights[k] = 100;
+            const SortedPalette sorted = sortColors(source, row.model, weights, false);
+            std::string order(source.colors.size(), '?');
+            for (size_t i = 0; i < sorted.indexMap.size(); ++i)
+                order.at(static_cast<size_t>(sorted.indexMap[i])) = static_cast<char>('0' + i);
+            EXPECT_EQ(order, row.byComponent[k])
+                << colorModels[row.model].name << " " << colorModels[row.model].components[k];
+        }
 }
 
 TEST(SortColorsTest, EmptyPalette)

@@ -117,7 +117,9 @@ TEST(Dithering, GreyOnBlackAndWhite)
     };
     const Case cases[] = {
         {DitheringType::NEAREST, {0, 0, 0, 0}},
-        {DitheringType::FLOYD_STEINBERG, {0, 1, 0, 1}},
+        // 100 -> 0 (error 100, 43 on); 143 -> 1 (-112, -49 on); 51 -> 0 (51,
+        // 22 on); 122 -> 0.
+        {DitheringType::FLOYD_STEINBERG, {0, 1, 0, 0}},
         {DitheringType::JARVIS_JUDICE_NINKE, {0, 0, 0, 1}},
         {DitheringType::ATKINSON, {0, 0, 0, 1}},
     };
@@ -128,8 +130,9 @@ TEST(Dithering, GreyOnBlackAndWhite)
         EXPECT_EQ(indexesOf(*out), c.indexes) << DitheringType::name(c.type);
     }
     const auto square = uniformImage(2, 2, rgb(100, 100, 100));
+    // Thresholds -47.8125, 15.9375 / 47.8125, -15.9375: only 147.8 is white.
     EXPECT_EQ(indexesOf(*dither(*square, bw, DitheringType::BAYER2)),
-        (std::vector<std::uint32_t> {0, 1, 1, 1}));
+        (std::vector<std::uint32_t> {0, 0, 1, 0}));
 }
 
 TEST(Dithering, Names)
@@ -141,19 +144,56 @@ TEST(Dithering, Names)
     EXPECT_STREQ(DitheringType::name(13), "");
 }
 
+// The thresholds are centred on zero: (m - (N - 1) / 2) / N * 255 / s.
 TEST(Dithering, OrderedThresholds)
 {
     Dithering_Ordered bayer2(nullptr, DitheringType::BAYER2, 4);
     ASSERT_EQ(bayer2.matrixWidth() * bayer2.matrixHeight(), 4);
-    EXPECT_EQ(bayer2.thresholds()[0], 0.0f);
-    EXPECT_EQ(bayer2.thresholds()[1], 63.75f);
-    EXPECT_EQ(bayer2.thresholds()[2], 95.625f);
-    EXPECT_EQ(bayer2.thresholds()[3], 31.875f);
+    EXPECT_EQ(bayer2.thresholds()[0], -47.8125f);
+    EXPECT_EQ(bayer2.thresholds()[1], 15.9375f);
+    EXPECT_EQ(bayer2.thresholds()[2], 47.8125f);
+    EXPECT_EQ(bayer2.thresholds()[3], -15.9375f);
+    for (int type = DitheringType::BAYER2; type <= DitheringType::BAYER8; ++type) {
+        Dithering_Ordered ordered(nullptr, type, 16);
+        const std::int64_t n = ordered.matrixWidth() * ordered.matrixHeight();
+        double sum = 0;
+        for (std::int64_t i = 0; i < n; ++i)
+            sum += ordered.thresholds()[i];
+        EXPECT_NEAR(sum, 0.0, 1e-4) << type;
+    }
     Dithering_Ordered bayer4(nullptr, DitheringType::BAYER4, 256);
-    float largest = 0;
-    for (int i = 0; i < 16; ++i)
+    float largest = 0, smallest = 0;
+    for (int i = 0; i < 16; ++i) {
         largest = std::max(largest, bayer4.thresholds()[i]);
-    EXPECT_EQ(largest, 14.94140625f);
+        smallest = std::min(smallest, bayer4.thresholds()[i]);
+    }
+    EXPECT_EQ(largest, 7.470703125f);
+    EXPECT_EQ(smallest, -7.470703125f);
+}
+
+// Flat greys dithered onto black and white keep their tone: the error
+// kernels that spread all of the error come within 8 levels of the grey
+// (the truncated shares alone cost up to 6), and each ordered kind treats
+// a grey and its mirror image alike.
+TEST(Dithering, FlatGreysKeepTheirTone)
+{
+    const Palette<unsigned int> bw = paletteOf({rgb8(0, 0, 0), rgb8(255, 255, 255)});
+    const auto meanLevel = [&bw](int grey, int type) {
+        const auto image = uniformImage(128, 128, rgb(grey, grey, grey));
+        const std::vector<std::uint32_t> indexes = indexesOf(*dither(*image, bw, type));
+        double white = 0;
+        for (std::uint32_t i : indexes)
+            white += i;
+        return 255.0 * white / double(indexes.size());
+    };
+    for (int grey : {31, 63, 95, 127, 128, 160, 192, 224}) {
+        for (int type = DitheringType::FLOYD_STEINBERG; type < DitheringType::ATKINSON; ++type)
+            EXPECT_NEAR(meanLevel(grey, type), grey, 8.0)
+                << "grey " << grey << ", " << DitheringType::name(type);
+        for (int type = DitheringType::BAYER2; type <= DitheringType::BAYER8; ++type)
+            EXPECT_NEAR(meanLevel(grey, type), 255.0 - meanLevel(255 - grey, type), 8.0)
+                << "grey " << grey << ", " << DitheringType::name(type);
+    }
 }
 
 TEST(Dithering, KernelsAndOrigins)
@@ -175,18 +215,23 @@ TEST(Dithering, KernelsAndOrigins)
     }
 }
 
-TEST(Dithering, WhiteStaysWhiteUnderOrderedDithering)
+// The thresholds lower a channel as often as they raise it, by less than
+// half the way between black and white.
+TEST(Dithering, BlackAndWhiteStaySolidUnderOrderedDithering)
 {
-    const Palette<unsigned int> p
-        = paletteOf({rgb8(0, 0, 0), rgb8(254, 254, 254), rgb8(255, 255, 255)});
+    const Palette<unsigned int> p = paletteOf({rgb8(0, 0, 0), rgb8(255, 255, 255)});
     const auto white = uniformImage(8, 8, rgb(255, 255, 255));
-    for (int type = DitheringType::BAYER2; type <= DitheringType::BAYER8; ++type)
-        EXPECT_EQ(indexesOf(*dither(*white, p, type)), std::vector<std::uint32_t>(64, 2)) << type;
+    const auto black = uniformImage(8, 8, rgb(0, 0, 0));
+    for (int type = DitheringType::BAYER2; type <= DitheringType::BAYER8; ++type) {
+        EXPECT_EQ(indexesOf(*dither(*white, p, type)), std::vector<std::uint32_t>(64, 1)) << type;
+        EXPECT_EQ(indexesOf(*dither(*black, p, type)), std::vector<std::uint32_t>(64, 0)) << type;
+    }
 }
 
 TEST(Dithering, ErrorDiffusionWithBrighterChoicesEqualsNearest)
 {
-    // Every entry is brighter than every pixel: all errors are negative.
+    // Every entry is brighter than every pixel: all errors are negative, and
+    // the darker colours they make still have the same nearest entry.
     const Palette<unsigned int> above = paletteOf({rgb8(255, 255, 255), rgb8(254, 255, 255)});
     const auto dark = uniformImage(5, 3, rgb(10, 20, 30));
     for (int type = 1; type <= 8; ++type)

@@ -143,8 +143,9 @@ std::vector<std::uint32_t> ditherIndexes(
         const int N = mw * mw;
         const float s = float(std::max(2.0, std::sqrt(double(palette.colors.size()))));
         std::vector<float> t(static_cast<std::size_t>(N));
+        // Centred on zero: the matrix values 0..N-1 less their mean.
         for (int i = 0; i < N; ++i)
-            t[i] = float(double(float(m[i]) / float(N)) * 255.0 / double(s));
+            t[i] = float((double(m[i]) - double(N - 1) / 2.0) / double(N) * 255.0 / double(s));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const float th = t[(y % mw) * mw + (x % mw)];
@@ -197,9 +198,10 @@ std::vector<std::uint32_t> ditherIndexes(
                 const std::uint32_t idx
                     = lookup.nearestIndex((clamp(v[0]) << 16) | (clamp(v[1]) << 8) | clamp(v[2]));
                 out[std::size_t(y) * w + x] = idx;
+                // The error of the colour looked up, held to 0..255.
                 const std::uint32_t q = lookup.colorOfIndex(idx);
-                const int e[3] = {v[0] - int((q >> 16) & 0xFFu), v[1] - int((q >> 8) & 0xFFu),
-                    v[2] - int(q & 0xFFu)};
+                const int e[3] = {int(clamp(v[0])) - int((q >> 16) & 0xFFu),
+                    int(clamp(v[1])) - int((q >> 8) & 0xFFu), int(clamp(v[2])) - int(q & 0xFFu)};
                 for (int j = 0; j < k.h; ++j)
                     for (int col = 0; col < k.w; ++col) {
                         const int W = k.k[j * k.w + col];
@@ -209,7 +211,7 @@ std::vector<std::uint32_t> ditherIndexes(
                         int* t = &acc[(std::size_t(yy) * w + xx) * 3];
                         for (int ch = 0; ch < 3; ++ch) {
                             const int d = k.shift ? (e[ch] * W) >> k.div : (e[ch] * W) / k.div;
-                            t[ch] = std::min(255, std::max(0, t[ch] + d));
+                            t[ch] = std::min(255, std::max(-255, t[ch] + d));
                         }
                     }
             }
