@@ -4,7 +4,8 @@
 // Each iteration copies the tree with "cp -r" (timed), then converts every
 // palette of the copy from GIMP to Fractint map in one huepress run (timed).
 // Reported: the conversion time, files per second, and the ratio of the
-// conversion time to the copy time.
+// conversion time to the copy time. One tree per layout of the entries
+// (GIMP's own aligned one, tab-separated, single blanks; see make-tree.sh).
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const int FILES = 10000;
+
+// The entry layouts make-tree.sh writes, by the benchmark's argument.
+const char* const LAYOUTS[] = {"aligned", "tabs", "unaligned"};
 
 // Runs a program with its standard output and error discarded; throws when
 // it does not end with 0.
@@ -59,11 +63,14 @@ double secondsOf(const std::vector<std::string>& args)
 
 void BM_ConvertTree(benchmark::State& state)
 {
+    const std::string layout = LAYOUTS[state.range(0)];
+    state.SetLabel(layout);
     const std::string base = HM_BENCH_DIR;
-    const std::string tree = base + "/tree";
+    const std::string tree = base + "/tree-" + layout;
     const std::string work = base + "/work";
     if (!fs::exists(tree + "/g09/f09/p09999.gpl"))
-        runProgram({HM_SOURCE_DIR "/bench/huepress/make-tree.sh", tree, std::to_string(FILES)});
+        runProgram(
+            {HM_SOURCE_DIR "/bench/huepress/make-tree.sh", tree, std::to_string(FILES), layout});
 
     double copySeconds = 0;
     double convertSeconds = 0;
@@ -82,7 +89,11 @@ void BM_ConvertTree(benchmark::State& state)
     state.counters["ratio_to_cp_r"] = convertSeconds / copySeconds;
 }
 
-BENCHMARK(BM_ConvertTree)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertTree)
+    ->DenseRange(0, 2)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,7 +11,7 @@
 set -eu
 bin=$(realpath "$1")
 report=$(realpath -m "$2")
-tree=${3:-}
+tree=${3:+$(realpath "$3")}
 realdata=${HM_REALDATA_DIR:-$(cd "$(dirname "$0")/../../.." && pwd)/shared/realdata}
 : >"$report"
 work=$(mktemp -d)

@@ -53,8 +53,9 @@ std::string outputPath(const OptionsCont& oc, const std::string& input,
 // spelling.
 class WrittenFiles {
 public:
-    // Every input of the run is a user's file: no other input's conversion
-    // may overwrite it, whether it was converted already or is still waiting.
+    // Every input of the run is a user's file: no conversion may overwrite
+    // it, its own included, whether it was converted already or is still
+    // waiting.
     // The inputs' identities are taken once (most of them by the existence
     // check before): nothing this run writes may replace an input, so they
     // hold for the whole run.
@@ -72,27 +73,28 @@ public:
         }
     }
 
-    // Throws when the output is another input of this run or already holds
-    // the conversion of another input.
+    // Throws when the output is an input of this run or already holds the
+    // conversion of another input.
     void check(const std::string& input, const std::string& output)
     {
         FileIdentity out;
         if (!fileIdentity(output, out))
             return;
-        // An output that exists may be one this run wrote: only now are the
-        // identities of the files written so far needed.
-        settle();
-        FileIdentity in;
-        const bool inKnown = inputIdentity(input, in);
-        const auto asInput = inputs_.find(out);
-        if (asInput != inputs_.end() && !(inKnown && in == out))
+        // However the output's path reaches an input (its own spelling, a
+        // link, a linked folder, "..", a hard link), the user's file stays.
+        if (inputs_.find(out) != inputs_.end())
             throw DescribedException("Error on palette export",
                 "The file\n'" + output
                     + "'\nis an input of this run;\nit is not overwritten with the conversion of\n'"
                     + input + "'.");
+        // An output that exists may be one this run wrote: only now are the
+        // identities of the files written so far needed.
+        settle();
         const auto found = written_.find(out);
         if (found == written_.end())
             return;
+        FileIdentity in;
+        const bool inKnown = inputIdentity(input, in);
         if (inKnown && in == found->second.input)
             return; // the same file listed again is converted again
         throw DescribedException("Error on palette export",
@@ -215,16 +217,25 @@ int convertPalettes()
     // A folder that could not be searched left files out: the run fails like
     // one with files that could not be converted.
     bool failures = unreadableFolders > 0;
-    for (const std::string& file : files) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& file = files[i];
+        // A FIFO, socket or device (met in a tree, say) is no palette file,
+        // whatever its name: it fails as a file that cannot be opened, and
+        // the run goes on with the next.
+        const bool special = i < identities.size() && identities[i].special;
         PaletteFormat source = fixedSource;
         if (source == PF_UNKNOWN)
             source = PaletteIO::getFormatFromName(PathUtil::extension(file, true));
-        if (source == PF_UNKNOWN) {
+        if (source == PF_UNKNOWN && !special) {
             error("Error: Import format (option 'fromformat') is not given or unknown");
             error(" at file '" + file + "'.");
             return CONVERSION_MISSING;
         }
         try {
+            // A known format's reader refuses it with its own caption.
+            if (source == PF_UNKNOWN)
+                throw DescribedException(
+                    "Error on palette import", "Could not open file\n'" + file + "'.");
             Palette<unsigned int> palette = PaletteIO::importPalette(file, source);
             const std::string output = outputPath(oc, file, palette, count, extension);
             if (rename)

@@ -95,12 +95,15 @@ bool isDirectory(const std::string& path)
     return ::stat(stripped.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool fileIdentity(const std::string& path, FileIdentity& identity)
+bool fileIdentity(const std::string& path, FileIdentity& identity, bool* special)
 {
     struct stat info;
     if (::stat(path.c_str(), &info) != 0)
         return false;
     identity.device = static_cast<unsigned long long>(info.st_dev);
     identity.inode = static_cast<unsigned long long>(info.st_ino);
+    if (special)
+        *special = S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || S_ISCHR(info.st_mode)
+            || S_ISBLK(info.st_mode);
     return true;
 }

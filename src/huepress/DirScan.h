@@ -72,5 +72,7 @@ struct FileIdentity {
     }
 };
 
-// False when the path does not lead to an existing file.
-bool fileIdentity(const std::string& path, FileIdentity& identity);
+// False when the path does not lead to an existing file. `special` (when
+// given) tells whether that file is a FIFO, a socket or a device: no palette
+// file, and opening one to read may block or act on it.
+bool fileIdentity(const std::string& path, FileIdentity& identity, bool* special = nullptr);

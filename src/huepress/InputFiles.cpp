@@ -30,9 +30,10 @@ bool collectInputFiles(std::vector<std::string>& files, const std::string& input
         bool exists = false;
         if (!file.empty() && file.back() != '/') {
             FileIdentity id;
-            exists = fileIdentity(file, id);
+            bool special = false;
+            exists = fileIdentity(file, id, &special);
             if (exists && identities)
-                (*identities)[i] = KnownIdentity {true, id};
+                (*identities)[i] = KnownIdentity {true, id, special};
         } else {
             exists = pathExists(file);
         }

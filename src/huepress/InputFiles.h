@@ -12,6 +12,7 @@
 struct KnownIdentity {
     bool known = false;
     FileIdentity identity;
+    bool special = false; // a FIFO, a socket or a device
 };
 
 // Replaces files with the expanded list, reports every folder that could not
@@ -21,7 +22,8 @@ struct KnownIdentity {
 // usable: it is counted in `unreadableFolders` (when given) and the run goes
 // on with the files that were found. When `identities` is given, it receives
 // one entry per file, parallel to `files`: the identity found by the
-// existence check, or nothing known for a path that ends in "/".
+// existence check with the file's kind, or nothing known for a path that
+// ends in "/".
 bool collectInputFiles(std::vector<std::string>& files, const std::string& input, bool recurse,
     bool printFiles, const std::string& prefix, const std::string& divider,
     std::size_t* unreadableFolders = nullptr, std::vector<KnownIdentity>* identities = nullptr);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -167,10 +169,11 @@ TEST(HuepressConversion, NameOption)
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(readName(box, "one.gpl"), "Own Name");
 
-    r = box.run({"-i", "a.gpl,m.map", "-n", "Given Name", "-t", "gpl"});
+    box.write("p/a.gpl", gimpPalette("Own Name", FOUR));
+    r = box.run({"-i", "p/a.gpl,m.map", "-n", "Given Name", "-o", "renamed", "-t", "gpl"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(readName(box, "a.gpl"), "Given Name");
-    EXPECT_EQ(readName(box, "m.gpl"), "Given Name");
+    EXPECT_EQ(readName(box, "p/renamed.gpl"), "Given Name");
+    EXPECT_EQ(readName(box, "renamed.gpl"), "Given Name");
 }
 
 TEST(HuepressConversion, SummaryLines)
@@ -317,16 +320,17 @@ INSTANTIATE_TEST_SUITE_P(Outputs, HuepressSharedOutput,
 namespace {
 
 // An output that is another input of the run is never overwritten: the
-// user's file survives whether it waits in the list or was converted before.
+// user's file survives whether it waits in the list or came first (and was
+// itself refused as its own output).
 TEST(HuepressInputProtection, OutputNamingAnotherInputIsRefused)
 {
     struct Case {
         std::vector<std::string> args;
-        std::string refused; // the input whose conversion is refused
+        std::vector<std::string> refused; // the inputs whose conversion is refused
     };
     const Case cases[] = {
-        {{"-i", "d/x.map,d/x.gpl", "-t", "gpl"}, "d/x.map"}, // x.gpl still waits
-        {{"-i", "d/x.gpl,d/x.map", "-t", "gpl"}, "d/x.map"}, // x.gpl converted already
+        {{"-i", "d/x.map,d/x.gpl", "-t", "gpl"}, {"d/x.map", "d/x.gpl"}}, // x.gpl still waits
+        {{"-i", "d/x.gpl,d/x.map", "-t", "gpl"}, {"d/x.gpl", "d/x.map"}}, // x.gpl came first
     };
     for (const Case& c : cases) {
         Sandbox box;
@@ -334,12 +338,50 @@ TEST(HuepressInputProtection, OutputNamingAnotherInputIsRefused)
         box.write("d/x.gpl", original);
         box.write("d/x.map", "9 9 9\n");
         const RunResult r = box.run(c.args);
-        EXPECT_EQ(r.err,
-            "Error on palette export:\nThe file\n'd/x.gpl'\nis an input of this run;\n"
-            "it is not overwritten with the conversion of\n'"
-                + c.refused + "'.\n" + QUIT);
+        std::string err;
+        for (const std::string& input : c.refused)
+            err += "Error on palette export:\nThe file\n'd/x.gpl'\nis an input of this run;\n"
+                   "it is not overwritten with the conversion of\n'"
+                + input + "'.\n";
+        EXPECT_EQ(r.err, err + QUIT);
         EXPECT_EQ(r.code, 4);
-        EXPECT_EQ(readColors(box, "d/x.gpl", PF_GIMP), FOUR);
+        EXPECT_EQ(box.read("d/x.gpl"), original);
+    }
+}
+
+// An output that is the run's own input is refused however its path reaches
+// that file, and the input stays byte for byte.
+TEST(HuepressInputProtection, OutputLeadingToItsOwnInputIsRefused)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string shown; // the output as the message names it
+    };
+    const Case cases[] = {
+        {{"-i", "d/x.gpl", "-o", "d/link.map"}, "d/link.map"}, // a link to the input
+        {{"-i", "d/x.gpl", "-o", "e/x.gpl"}, "e/x.gpl"}, // through a linked folder
+        {{"-i", "d/x.gpl", "-o", "e/../d/x.gpl"}, "e/../d/x.gpl"}, // ".." beyond the link
+        {{"-i", "d/x.gpl", "-o", "d/../d/x.gpl"}, "d/../d/x.gpl"},
+        {{"-i", "d/x.gpl", "-o", "d/hard.map"}, "d/hard.map"}, // a hard link
+        {{"-i", "d/x.gpl", "-t", "gpl"}, "d/x.gpl"}, // its own path
+    };
+    for (const Case& c : cases) {
+        Sandbox box;
+        // Not GIMP's own text: any conversion onto it would change it.
+        const std::string original = "GIMP Palette\n#  kept\n1 2 3\n";
+        box.write("d/x.gpl", original);
+        ASSERT_EQ(::symlink("x.gpl", box.path("d/link.map").c_str()), 0);
+        ASSERT_EQ(::symlink("d", box.path("e").c_str()), 0);
+        ASSERT_EQ(::link(box.path("d/x.gpl").c_str(), box.path("d/hard.map").c_str()), 0);
+        const RunResult r = box.run(c.args);
+        EXPECT_EQ(r.err,
+            "Error on palette export:\nThe file\n'" + c.shown
+                + "'\nis an input of this run;\nit is not overwritten with the conversion of\n"
+                  "'d/x.gpl'.\n"
+                + QUIT)
+            << c.shown;
+        EXPECT_EQ(r.code, 4) << c.shown;
+        EXPECT_EQ(box.read("d/x.gpl"), original) << c.shown;
     }
 }
 

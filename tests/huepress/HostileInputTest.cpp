@@ -1,6 +1,6 @@
 // Folders that cannot be searched are reported, counted as failures and
 // skipped; deep trees do not run out of file descriptors; a FIFO at an output
-// does not block the run.
+// does not block the run, nor one among the inputs.
 
 #include "Sandbox.h"
 
@@ -10,7 +10,9 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <grp.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -231,6 +233,54 @@ TEST(HuepressHostileInput, FifoAtTheOutputIsRefusedWithoutBlocking)
         EXPECT_EQ(r.code, 4);
         EXPECT_TRUE(box.exists("b." + format));
     }
+}
+
+// A FIFO, socket or device in a tree is no palette file, whatever its name: it fails
+// as a file that cannot be opened (with the caption of the reader its name
+// picks, or the import's own), and the rest of the tree is converted. The
+// test never opens the FIFOs; a run that blocked on one would be ended by the
+// sandbox's alarm and fail here.
+// A bound Unix socket at the path; the descriptor stays open until closed.
+int bindSocket(const std::string& path)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return -1;
+    path.copy(address.sun_path, path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+TEST(HuepressHostileInput, FifosAndSocketsInATreeFailAndTheRestIsConverted)
+{
+    Sandbox box;
+    box.write("pal/a.gpl", GPL);
+    box.write("pal/sub/m.gpl", GPL);
+    box.write("pal/z.gpl", GPL);
+    ASSERT_EQ(::mkfifo(box.path("pal/fifo").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(box.path("pal/sub/q.gpl").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("/dev/null", box.path("pal/null.pal").c_str()), 0); // a device
+    const int socket = bindSocket(box.path("pal/sub/s.map"));
+    ASSERT_GE(socket, 0) << box.path("pal/sub/s.map");
+    const RunResult r = box.run({"-r", "-i", "pal", "-t", "hex", "--print-summary"});
+    ::close(socket);
+    EXPECT_EQ(r.err,
+        "Error on palette import:\nCould not open file\n'pal/fifo'.\n"
+        "Error on parsing Microsoft palette:\nCould not open file\n'pal/null.pal'.\n"
+        "Error on parsing GIMP palette:\nCould not open file\n'pal/sub/q.gpl'.\n"
+        "Error on parsing Fractint palette:\nCould not open file\n'pal/sub/s.map'.\n"
+            + QUIT);
+    EXPECT_EQ(r.out, "\nSummary:\n Processed 7 file(s).\n");
+    EXPECT_EQ(r.code, 4);
+    for (const char* converted : {"pal/a.hex", "pal/sub/m.hex", "pal/z.hex"})
+        EXPECT_EQ(box.read(converted), "010203\n") << converted;
+    for (const char* refused : {"pal/fifo.hex", "pal/null.hex", "pal/sub/q.hex", "pal/sub/s.hex"})
+        EXPECT_FALSE(box.exists(refused)) << refused;
 }
 
 } // namespace

@@ -99,6 +99,7 @@ private:
 struct Expected {
     std::string err; // per-file messages in list order
     std::map<std::string, Colors> written; // output path -> colours
+    std::size_t ownFormat = 0; // read, but not written onto themselves
 };
 
 // What a conversion of every data file to the target should give, worked
@@ -122,6 +123,16 @@ Expected expectedConversion(const std::vector<std::string>& files, PaletteFormat
             = file.substr(0, file.rfind('/') + 1) + stemOf(file) + "." + extension;
         try {
             Palette<unsigned int> palette = PaletteIO::importPalette(file, source);
+            // A file of the target's own format would be converted onto
+            // itself: the run refuses to overwrite its input.
+            if (output == file) {
+                messages << "Error on palette export:\nThe file\n'" << output
+                         << "'\nis an input of this run;\nit is not overwritten with the "
+                            "conversion of\n'"
+                         << file << "'.\n";
+                ++expected.ownFormat;
+                continue;
+            }
             palette.completeFileInfo(output);
             PaletteIO::exportPalette(palette, output, target, oc);
             expected.written[output] = colors8(palette);
@@ -151,8 +162,9 @@ TEST_P(HuepressRealData, EveryFileToTheFormatAndBack)
     EXPECT_EQ(there.out, "\nSummary:\n Processed " + std::to_string(files.size()) + " file(s).\n");
     EXPECT_EQ(there.err, expected.err + (expected.err.empty() ? "" : QUIT));
     EXPECT_EQ(there.code, expected.err.empty() ? 0 : 4);
-    // Most files convert; the failures are the exceptions.
-    EXPECT_GT(expected.written.size(), files.size() / 2);
+    // Most files are read and converted (or are of the target's format); the
+    // failures are the exceptions.
+    EXPECT_GT(expected.written.size() + expected.ownFormat, files.size() / 2);
 
     const bool readable = target != PF_HTML && target != PF_CSS && target != PF_JAVASCRIPT;
     if (!readable) {
@@ -161,7 +173,9 @@ TEST_P(HuepressRealData, EveryFileToTheFormatAndBack)
         return;
     }
 
-    // Back to GIMP palettes, in a tree that holds only the converted files.
+    // Back to GIMP palettes, in a tree that holds only the converted files
+    // (GIMP outputs are read as they are: they would be converted onto
+    // themselves).
     Sandbox back;
     std::string list;
     for (const auto& [output, colors] : expected.written) {
@@ -169,9 +183,11 @@ TEST_P(HuepressRealData, EveryFileToTheFormatAndBack)
         fs::copy_file(box.path(output), back.path(output));
         list += (list.empty() ? "" : ",") + output;
     }
-    const RunResult home = back.run({"-i", list, "-t", "gpl"});
-    EXPECT_EQ(home.err, "");
-    EXPECT_EQ(home.code, 0);
+    if (target != PF_GIMP) {
+        const RunResult home = back.run({"-i", list, "-t", "gpl"});
+        EXPECT_EQ(home.err, "");
+        EXPECT_EQ(home.code, 0);
+    }
     for (const auto& [output, colors] : expected.written) {
         const std::string gpl = output.substr(0, output.rfind('.')) + ".gpl";
         SCOPED_TRACE(output);

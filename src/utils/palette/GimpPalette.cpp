@@ -1,6 +1,7 @@
 #include "utils/palette/GimpPalette.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <string_view>
@@ -127,6 +128,61 @@ bool alignedComponents(std::string_view line, int c[3])
     return fits != 0;
 }
 
+// Every other common entry (tab-separated, single blanks, any widths): three
+// components of one to three digits, each after blanks and before a blank
+// or the line's end. A component's first four characters are looked at as
+// one 32-bit word (the first character in its lowest byte): the length of
+// the run of digits and the value come from bit operations, without a branch
+// on the length, which follows no pattern a processor could guess. False
+// (nothing decided) for anything else: such lines take the general way.
+bool shortComponents(std::string_view line, int c[3])
+{
+    const auto* const text = reinterpret_cast<const unsigned char*>(line.data());
+    const std::size_t n = line.size();
+    std::size_t at = 0;
+    // Unrolled: the loop's own end would be one more branch to guess.
+#pragma GCC unroll 3
+    for (int k = 0; k < 3; ++k) {
+        // Further blanks (the one after the last component is passed).
+        while (at < n && text[at] <= 32)
+            ++at;
+        if (at >= n)
+            return false;
+        // Past the line's end the word holds zeros: a blank, no digit.
+        std::uint32_t word = 0;
+        if (n - at >= 4) {
+            std::memcpy(&word, text + at, 4);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+            word = __builtin_bswap32(word);
+#endif
+        } else {
+            for (std::size_t i = at; i < n; ++i)
+                word |= static_cast<std::uint32_t>(text[i]) << (8 * (i - at));
+        }
+        // A byte is a digit when its high half is 3 and its low half at most
+        // 9; the low halves are masked before the addition, so no carry
+        // crosses into the next byte.
+        const std::uint32_t notDigit = ((word & 0xF0F0F0F0u) ^ 0x30303030u)
+            | (((word & 0x0F0F0F0Fu) + 0x06060606u) & 0xF0F0F0F0u);
+        // Four digits (a longer number) are the general way's to judge.
+        if (notDigit == 0)
+            return false;
+        const unsigned int length = static_cast<unsigned int>(__builtin_ctz(notDigit)) / 8;
+        // So are a token that does not start with a digit (a sign, a letter)
+        // and one that goes on after its digits.
+        if (length == 0 || ((word >> (8 * length)) & 0xFFu) > 32)
+            return false;
+        // The digits moved to the word's top bytes, so that the last one is
+        // always in byte 3: value = 100 * byte 1 + 10 * byte 2 + byte 3.
+        const std::uint32_t digits = word << (8 * (4 - length));
+        c[k] = static_cast<int>(
+            ((digits >> 8) & 15u) * 100u + ((digits >> 16) & 15u) * 10u + ((digits >> 24) & 15u));
+        // The digits and the blank after them.
+        at += length + 1;
+    }
+    return true;
+}
+
 // A component that is not one to three digits (signs, longer numbers, bad
 // characters) goes through the general parser with its wrapping and its
 // exceptions.
@@ -185,6 +241,7 @@ void importGimp(const std::string& path, Palette<unsigned int>& palette)
     // Each line is looked at where the reader holds it, without a copy. Most
     // palettes have up to 256 entries: one allocation for them.
     palette.colors.reserve(256);
+    bool gimpLayout = true;
     while (reader.hasMoreLines()) {
         std::string_view line;
         try {
@@ -215,9 +272,14 @@ void importGimp(const std::string& path, Palette<unsigned int>& palette)
             }
         }
 
+        // A file keeps to one layout: once an entry is not in GIMP's own,
+        // the rest of the file skips that test. The short reading takes every
+        // aligned entry too, just not as fast.
         int c[3];
-        if (!alignedComponents(line, c)) {
-            readComponents(line, c, path);
+        if (!(gimpLayout && alignedComponents(line, c))) {
+            gimpLayout = false;
+            if (!shortComponents(line, c))
+                readComponents(line, c, path);
         }
         // Only a component outside 0-255 needs the clamp and its warning.
         if ((static_cast<unsigned int>(c[0]) | static_cast<unsigned int>(c[1])

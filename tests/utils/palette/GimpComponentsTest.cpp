@@ -144,6 +144,79 @@ TEST_F(GimpComponentsTest, EntriesInAndOutOfTheAlignedShape)
     }
 }
 
+TEST_F(GimpComponentsTest, EntriesOfOtherLayouts)
+{
+    // Tab-separated, single blanks, other widths: read without the general
+    // splitting when every component is one to three digits ended by a
+    // character below 33 or the line's end; everything else still as the
+    // general way reads it (-1: broken entry, -2: invalid number).
+    const struct {
+        std::string line;
+        int r, g, b;
+    } cases[] = {
+        {"7\t13\t29\tIndex 1", 7, 13, 29},
+        {"255\t0\t99", 255, 0, 99},
+        {"1 22 255 name", 1, 22, 255},
+        {"12 3 45", 12, 3, 45},
+        {"\t1\t2\t3\t", 1, 2, 3},
+        {"1\x01"
+         "2\x1f"
+         "3",
+            1, 2, 3},
+        {std::string("1\0"
+                     "2\0"
+                     "3",
+             5),
+            1, 2, 3},
+        {"9 8 7\x7f", -2, 0, 0},
+        {"9 8 7\xff", -2, 0, 0},
+        {"9 8\xc3\xa9 7", -2, 0, 0},
+        {"0 00 000", 0, 0, 0},
+        {"01 002 99 x", 1, 2, 99},
+        {"1 2 3456", 1, 2, 255},
+        {"1 2 0004", 1, 2, 4},
+        {"1000 2 3", 255, 2, 3},
+        {"1 2 345", 1, 2, 255},
+        {"12 34 56", 12, 34, 56},
+        {"1 2 3x", -2, 0, 0},
+        {"1 2x 3", -2, 0, 0},
+        {"1 +2 3", 1, 2, 3},
+        {"1 -2 3", 1, 0, 3},
+        {"1 2", -1, 0, 0},
+        {"1 2 ", -1, 0, 0},
+        {"1\t\t\t2 \t 3", 1, 2, 3},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string file = path("o" + std::to_string(n++) + ".gpl");
+        writeFile(file, "GIMP Palette\n" + c.line + "\n");
+        if (c.r < 0) {
+            const std::string message = c.r == -1 ? "Broken entry (missing components) found in"
+                                                  : "Invalid number found in";
+            EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(file, PF_GIMP); }, CAPTION,
+                message + "\n'" + file + "'."))
+                << c.line;
+            continue;
+        }
+        EXPECT_EQ(describe(PaletteIO::importPalette(file, PF_GIMP)),
+            "(" + std::to_string(c.r * 256) + "," + std::to_string(c.g * 256) + ","
+                + std::to_string(c.b * 256) + ",65535)")
+            << c.line;
+    }
+}
+
+TEST_F(GimpComponentsTest, LayoutsChangingWithinAFile)
+{
+    // The reader follows the layout of the entries before; a file that
+    // changes it midway reads every entry alike.
+    writeFile(path("mixed.gpl"),
+        "GIMP Palette\n  1   2   3\tUntitled\n4\t5\t6\n# note\n  7   8   9\n10 11 12 x\n"
+        "255 255 255\n 13  14 150\n");
+    EXPECT_EQ(describe(PaletteIO::importPalette(path("mixed.gpl"), PF_GIMP)),
+        "(256,512,768,65535)(1024,1280,1536,65535)(1792,2048,2304,65535)"
+        "(2560,2816,3072,65535)(65280,65280,65280,65535)(3328,3584,38400,65535)");
+}
+
 TEST_F(GimpComponentsTest, WritersFormatEveryByteAsPrintf)
 {
     Pal p;
