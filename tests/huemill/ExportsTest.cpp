@@ -10,17 +10,16 @@
 #include <QTextStream>
 #include <QUrl>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include "MainWindowFixture.h"
 #include "huemill/dialogs/ExportAnimationDialog.h"
 #include "huemill/dialogs/PaletteRenderDialog.h"
 #include "huemill/dialogs/PaletteTextEncoderDialog.h"
+#include "support/FileSizeLimit.h"
 #include "support/Files.h"
 #include "support/ModalResponder.h"
 #include "support/ScriptedPrompts.h"
@@ -29,6 +28,7 @@
 
 namespace {
 
+using hmtest::FileSizeLimit;
 using hmtest::ModalResponder;
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
@@ -289,28 +289,6 @@ TEST_F(ExportsTest, ThePaletteTextExportWritesTheTemplatesAndStoresItsChoices)
     ModalResponder<PaletteTextEncoderDialog> ok([](PaletteTextEncoderDialog* d) { d->accept(); });
     EXPECT_FALSE(w.exportPaletteToText());
 }
-
-// Writes beyond the limit fail with EFBIG instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_ {};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 TEST_F(ExportsTest, ATextExportThatCannotBeWrittenSaysSoAndKeepsThePreviousFile)
 {
