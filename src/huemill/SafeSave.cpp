@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 
 #include <cerrno>
 #include <cstdio>
@@ -117,6 +118,18 @@ void writeFile(const QString& target, const std::function<void(const QString& te
         ::unlink(encodedTemp.constData());
         throw Error(Error::Commit, caption, shownName);
     }
+}
+
+bool writeImage(const QImage& image, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QImageWriter writer(&file, QFileInfo(path).suffix().toLatin1());
+    bool ok = writer.write(image) && file.flush() && file.error() == QFileDevice::NoError
+        && ::fsync(file.handle()) == 0;
+    file.close();
+    return ok && file.error() == QFileDevice::NoError;
 }
 
 } // namespace SafeSave

@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QPushButton>
@@ -13,12 +14,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #include <sys/wait.h>
 #include <zlib.h>
 
 #include "MainWindowFixture.h"
 #include "huemill/dialogs/RGBImageOnLoadActionDialog.h"
+#include "support/FileSizeLimit.h"
 #include "support/Files.h"
 #include "support/ModalResponder.h"
 #include "support/ScriptedPrompts.h"
@@ -28,6 +32,7 @@
 
 namespace {
 
+using hmtest::FileSizeLimit;
 using hmtest::ModalResponder;
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
@@ -335,6 +340,59 @@ TEST_F(ImageFilesTest, SavesThatCannotBeDoneAreRefusedWithoutTouchingTheFile)
     EXPECT_EQ(prompts.prompts[0].text, "Unable to save " + file("x.nosuchformat") + ".");
     EXPECT_EQ(hmtest::readFile(path("x.nosuchformat")), kept);
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+// A disk that fills up while the image is written, half-way through its
+// bytes: for an image smaller than the file's buffer the write that fails is
+// the last one, at the close; for a larger one, one in the middle.
+TEST_F(ImageFilesTest, AnImageThatDoesNotFitOnTheDiskLeavesThePreviousFileAndTheModifiedMark)
+{
+    HuemillMainWindow& w = open();
+    auto* px = new unsigned char[400 * 400];
+    for (int i = 0; i < 400 * 400; ++i)
+        px[i] = static_cast<unsigned char>((i * 7919u >> 3) % 4);
+    const HMImage large(400, 400, HMImage::MODE_INDEXED_8BIT, px, fourEntries());
+    const std::string previous = "the previous image, byte for byte";
+    const struct {
+        const char* name;
+        std::function<HMImage*()> image;
+    } cases[] = {
+        {"small.png", indexedImage},
+        {"small.bmp", indexedImage},
+        {"small.jpg", indexedImage},
+        {"small.gif", indexedImage},
+        {"rgb.png", rgbImage},
+        {"large.png", [&] { return new HMImage(large); }},
+        {"large.bmp", [&] { return new HMImage(large); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = file(c.name);
+        // With room on the disk the save goes through.
+        w.setImage(c.image(), QString(), true, false);
+        const QSize size(int(w.getImage()->getWidth()), int(w.getImage()->getHeight()));
+        ASSERT_TRUE(w.saveImageFile(name));
+        EXPECT_EQ(QImage(name).size(), size);
+        const rlim_t room = rlim_t(QFileInfo(name).size() / 2);
+
+        w.setImage(c.image(), file("opened.png"), true, false);
+        hmtest::writeFile(path(c.name), previous);
+        ScriptedPrompts prompts;
+        prompts.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
+        {
+            FileSizeLimit limit(room);
+            EXPECT_FALSE(w.saveImageFile(name));
+        }
+        ASSERT_EQ(prompts.prompts.size(), 1u);
+        EXPECT_EQ(prompts.prompts[0].title, "Could not save");
+        EXPECT_EQ(prompts.prompts[0].text, "Unable to save " + name + ".");
+        EXPECT_EQ(hmtest::readFile(path(c.name)), previous);
+        EXPECT_TRUE(w.isImageModified());
+        EXPECT_EQ(w.getImageFileName(), file("opened.png"));
+        EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList {QString::fromLatin1(c.name)});
+        QFile::remove(name);
+    }
 }
 
 TEST_F(ImageFilesTest, SavedGifAndNpyReadInPillowAndNumpy)
