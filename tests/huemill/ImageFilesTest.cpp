@@ -201,6 +201,14 @@ TEST_F(ImageFilesTest, BadFilesGiveTheirTextsAndLargeHeadersAreRefusedBeforeDeco
     hmtest::writeFile(path("huge.png"), pngHeader(20000, 20000));
     EXPECT_EQ(failedLoad(w, file("huge.png")).toStdString(),
         ("Cannot load " + file("huge.png") + ".\nThe image is too large.").toStdString());
+    // Exactly 2^27 pixels are decoded (and fail for want of pixel bytes); the
+    // next larger area (no rectangle has 2^27 + 1 pixels) is refused.
+    hmtest::writeFile(path("edge.pgm"), "P5\n16384 8192\n255\n" + std::string(1000, '\0'));
+    EXPECT_EQ(
+        failedLoad(w, file("edge.pgm")), "Cannot load " + file("edge.pgm") + ".\nUnknown error.");
+    hmtest::writeFile(path("over.png"), pngHeader(3226, 41605));
+    EXPECT_EQ(failedLoad(w, file("over.png")).toStdString(),
+        ("Cannot load " + file("over.png") + ".\nThe image is too large.").toStdString());
     hmtest::writeFile(path("noise.bmp"), std::string(100, 'x'));
     EXPECT_EQ(
         failedLoad(w, file("noise.bmp")), "Cannot load " + file("noise.bmp") + ".\nUnknown error.");
