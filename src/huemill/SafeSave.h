@@ -44,10 +44,11 @@ void writeFile(const QString& target, const std::function<void(const QString& te
     const std::string& caption);
 
 /// A writer for writeFile: writes `image` to `path` in the Qt image format
-/// that the file's suffix names. Every step is checked, the writes into the
-/// file's buffer, the flush, the sync to the disk and the close: a disk that
-/// fills up shows at the flush or the close, which QImage::save does not
-/// look at. False on any failure.
+/// that the file's suffix names. Every step is checked, the writes, the
+/// flush, the sync to the disk and the close: a disk that fills up often
+/// shows only at the flush or the close, which QImage::save does not look
+/// at. False on any failure; the image handler itself is never told of a
+/// failed write, so it prints nothing.
 bool writeImage(const QImage& image, const QString& path);
 
 } // namespace SafeSave

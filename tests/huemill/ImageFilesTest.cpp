@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 
 #include <sys/wait.h>
 #include <zlib.h>
@@ -357,8 +358,9 @@ TEST_F(ImageFilesTest, AnImageThatDoesNotFitOnTheDiskLeavesThePreviousFileAndThe
 {
     HuemillMainWindow& w = open();
     auto* px = new unsigned char[400 * 400];
+    std::mt19937 noise(7);
     for (int i = 0; i < 400 * 400; ++i)
-        px[i] = static_cast<unsigned char>((i * 7919u >> 3) % 4);
+        px[i] = static_cast<unsigned char>(noise() % 4);
     const HMImage large(400, 400, HMImage::MODE_INDEXED_8BIT, px, fourEntries());
     const std::string previous = "the previous image, byte for byte";
     const struct {
@@ -368,6 +370,7 @@ TEST_F(ImageFilesTest, AnImageThatDoesNotFitOnTheDiskLeavesThePreviousFileAndThe
         {"small.png", indexedImage},
         {"small.bmp", indexedImage},
         {"small.jpg", indexedImage},
+        {"small.tiff", indexedImage},
         {"small.gif", indexedImage},
         {"rgb.png", rgbImage},
         {"large.png", [&] { return new HMImage(large); }},
@@ -401,6 +404,21 @@ TEST_F(ImageFilesTest, AnImageThatDoesNotFitOnTheDiskLeavesThePreviousFileAndThe
             QStringList {QString::fromLatin1(c.name)});
         QFile::remove(name);
     }
+
+    // A write that fails while the PNG handler is still writing: the box says
+    // so, and libpng is not given the chance to complain on standard error.
+    w.setImage(new HMImage(large), QString(), true, false);
+    ScriptedPrompts prompts;
+    prompts.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
+    testing::internal::CaptureStderr();
+    {
+        // Room for the captured text, not for the image.
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(w.saveImageFile(file("large.png")));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(prompts.prompts.size(), 1u);
+    EXPECT_FALSE(hmtest::fileExists(path("large.png")));
 }
 
 TEST_F(ImageFilesTest, SavedGifAndNpyReadInPillowAndNumpy)
