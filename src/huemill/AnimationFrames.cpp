@@ -4,14 +4,12 @@ namespace AnimationFrames {
 
 int cycledIndex(int index, int s, int e, int frame)
 {
-    if (index < s || index > e)
+    if (s >= e || index < s || index > e || frame < 0)
         return index;
-    int v = (index + frame) % 256;
-    if (v > e)
-        v = (v + s - e) % 256;
-    else if (v < s)
-        v = index + frame + s - e;
-    return v;
+    // Counted without a modulo of 256, which would wrap a value beyond 255
+    // round to the start of the range instead of into the cycle.
+    const int v = index + frame;
+    return v <= e ? v : s + 1 + (v - s - 1) % (e - s);
 }
 
 void writeIndexFrame(const QImage& source, int s, int e, int frame, QImage& target)

@@ -14,11 +14,11 @@
 
 namespace AnimationFrames {
 
-/// The index that `index` shows in frame `frame` of an index-cycling GIF.
-/// Indexes outside s..e stay. Inside: v = (index + frame) mod 256, and where
-/// v lies beyond e, (v + s - e) mod 256; where the modulo wrapped v round to
-/// below s (s = 250, e = 255, index 255, frame 1 gives 0), the unwrapped
-/// index + frame + s - e instead, which stays inside s..e.
+/// The index that `index` shows in frame `frame` (0 and up) of an
+/// index-cycling GIF. Indexes outside s..e stay, and so does every index
+/// when s >= e. Inside: v = index + frame, less e - s as long as v lies
+/// beyond e, so each index moves on by one per frame and comes back after
+/// e - s frames; frame 0 shows the image as it is.
 int cycledIndex(int index, int s, int e, int frame);
 
 /// Writes into `target` (Format_Indexed8, the size of `source`) the indexes

@@ -158,7 +158,7 @@ bool HuemillMainWindow::exportPaletteToImage()
         SafeSave::writeFile(
             fileName,
             [&](const QString& temp) {
-                if (!rendered.save(temp))
+                if (!SafeSave::writeImage(rendered, temp))
                     throw WriteError();
             },
             "Could not save");
@@ -273,6 +273,9 @@ void HuemillMainWindow::imageExportAnimation()
             "Animation export error");
     } catch (const WriteError&) {
         error = frameError.isEmpty() ? exporter.getError() : frameError;
+        // A failure without a reason is a failure all the same.
+        if (error.isEmpty())
+            error = tr("Could not write to destination file '%1'.").arg(fileName);
     } catch (const DescribedException& ex) {
         error = QString::fromLocal8Bit(ex.getMessage().c_str());
     } catch (const std::exception& ex) {

@@ -252,7 +252,7 @@ bool HuemillMainWindow::saveImageFile(const QString& fileName)
                 else if (gif)
                     written = writeGIF(*image_->getQImage(), palette, temp);
                 else
-                    written = image_->getQImage()->save(temp);
+                    written = SafeSave::writeImage(*image_->getQImage(), temp);
                 if (!written)
                     throw ImageWriteError();
             },

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 
 #include <cerrno>
 #include <cstdio>
@@ -67,6 +68,39 @@ bool flushToDisk(const QString& path)
     return ::close(fd) == 0 && ok;
 }
 
+// The image handlers' device: it hands every write and seek on to the file,
+// and keeps a failure to itself instead of answering it. A handler told of a
+// failed write complains on standard error (libpng and libtiff do) before it
+// gives up; the caller reports the failure in its own words instead.
+class FileWrites : public QIODevice {
+public:
+    explicit FileWrites(QFile& file) : file_(file) { open(QIODevice::WriteOnly); }
+    bool failed() const { return failed_; }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return file_.size(); }
+    bool seek(qint64 pos) override
+    {
+        if (!QIODevice::seek(pos))
+            return false;
+        if (!failed_ && !file_.seek(pos))
+            failed_ = true;
+        return true;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        if (!failed_ && file_.write(data, length) != length)
+            failed_ = true;
+        return length;
+    }
+
+private:
+    QFile& file_;
+    bool failed_ = false;
+};
+
 std::string replaceAll(std::string text, const std::string& from, const std::string& to)
 {
     if (from.empty())
@@ -117,6 +151,19 @@ void writeFile(const QString& target, const std::function<void(const QString& te
         ::unlink(encodedTemp.constData());
         throw Error(Error::Commit, caption, shownName);
     }
+}
+
+bool writeImage(const QImage& image, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    FileWrites device(file);
+    QImageWriter writer(&device, QFileInfo(path).suffix().toLatin1());
+    bool ok = writer.write(image) && !device.failed() && file.flush()
+        && file.error() == QFileDevice::NoError && ::fsync(file.handle()) == 0;
+    file.close();
+    return ok && file.error() == QFileDevice::NoError;
 }
 
 } // namespace SafeSave

@@ -14,6 +14,7 @@
 // a DescribedException of the writer that names the temporary path is thrown
 // again with the target's name in its place.
 
+#include <QImage>
 #include <QString>
 
 #include <functional>
@@ -41,5 +42,13 @@ private:
 /// and throws on failure. Throws Error, or what the writer threw.
 void writeFile(const QString& target, const std::function<void(const QString& tempPath)>& write,
     const std::string& caption);
+
+/// A writer for writeFile: writes `image` to `path` in the Qt image format
+/// that the file's suffix names. Every step is checked, the writes, the
+/// flush, the sync to the disk and the close: a disk that fills up often
+/// shows only at the flush or the close, which QImage::save does not look
+/// at. False on any failure; the image handler itself is never told of a
+/// failed write, so it prints nothing.
+bool writeImage(const QImage& image, const QString& path);
 
 } // namespace SafeSave

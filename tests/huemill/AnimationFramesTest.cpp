@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using AnimationFrames::cycledIndex;
@@ -33,9 +35,63 @@ TEST(AnimationFramesTest, TheWrapPastTheLastIndexStaysInsideTheRange)
             }
         }
     }
-    // The default 0..255 export is a plain rotation.
+    // The default 0..255 export wraps with the period of every other range,
+    // 255: index 0 shows only in frame 0, as index s does in any range.
     for (int w = 0; w < 256; ++w)
-        EXPECT_EQ(cycledIndex(w, 0, 255, 7), (w + 7) % 256);
+        EXPECT_EQ(cycledIndex(w, 0, 255, 7), w + 7 <= 255 ? w + 7 : w + 7 - 255) << w;
+}
+
+// The cycle as the export promises it, written out step by step.
+int cycleReference(int w, int s, int e, int i)
+{
+    if (w < s || w > e)
+        return w;
+    int v = w + i;
+    while (v > e)
+        v -= e - s;
+    return v;
+}
+
+TEST(AnimationFramesTest, EveryRangeCyclesEachIndexByOnePerFrameWithPeriodEndMinusStart)
+{
+    // From frame 66 on, index 200 of 10..200 came back as 10 while the cycle
+    // gives 76: an end above 128 put w + i beyond 255.
+    EXPECT_EQ(cycledIndex(200, 10, 200, 66), 76);
+    EXPECT_EQ(cycledIndex(129, 0, 129, 200), 71);
+
+    const int edges[]
+        = {0, 1, 2, 5, 10, 64, 100, 126, 127, 128, 129, 130, 190, 200, 250, 253, 254, 255};
+    for (int s : edges) {
+        for (int e : edges) {
+            if (e <= s)
+                continue;
+            SCOPED_TRACE("s " + std::to_string(s) + ", e " + std::to_string(e));
+            // Two whole periods: more frames than an export of s..e writes.
+            for (int i = 0; i <= 2 * (e - s); ++i) {
+                for (int w = 0; w < 256; ++w) {
+                    const int v = cycledIndex(w, s, e, i);
+                    ASSERT_EQ(v, cycleReference(w, s, e, i)) << "w " << w << ", frame " << i;
+                    if (i == 0 || w < s || w > e)
+                        ASSERT_EQ(v, w) << "frame " << i;
+                    else
+                        ASSERT_EQ(v,
+                            cycledIndex(w, s, e, i - 1) == e ? s + 1
+                                                             : cycledIndex(w, s, e, i - 1) + 1);
+                }
+            }
+        }
+    }
+    // A frame that holds every index once.
+    QImage source(256, 1, QImage::Format_Indexed8);
+    source.setColorCount(256);
+    for (int x = 0; x < 256; ++x)
+        source.setPixel(x, 0, uint(x));
+    QImage target = source.copy();
+    for (int i : {0, 1, 128, 254}) {
+        AnimationFrames::writeIndexFrame(source, 10, 200, i, target);
+        for (int x = 0; x < 256; ++x)
+            ASSERT_EQ(target.pixelIndex(x, 0), cycleReference(x, 10, 200, i)) << x << " " << i;
+    }
 }
 
 TEST(AnimationFramesTest, AFrameRewritesOnlyTheRowBytesOfTheImage)

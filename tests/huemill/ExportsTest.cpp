@@ -4,23 +4,23 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTextStream>
 #include <QUrl>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include "MainWindowFixture.h"
 #include "huemill/dialogs/ExportAnimationDialog.h"
 #include "huemill/dialogs/PaletteRenderDialog.h"
 #include "huemill/dialogs/PaletteTextEncoderDialog.h"
+#include "support/FileSizeLimit.h"
 #include "support/Files.h"
 #include "support/ModalResponder.h"
 #include "support/ScriptedPrompts.h"
@@ -29,6 +29,7 @@
 
 namespace {
 
+using hmtest::FileSizeLimit;
 using hmtest::ModalResponder;
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
@@ -290,28 +291,6 @@ TEST_F(ExportsTest, ThePaletteTextExportWritesTheTemplatesAndStoresItsChoices)
     EXPECT_FALSE(w.exportPaletteToText());
 }
 
-// Writes beyond the limit fail with EFBIG instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_ {};
-    void (*previousHandler_)(int) = nullptr;
-};
-
 TEST_F(ExportsTest, ATextExportThatCannotBeWrittenSaysSoAndKeepsThePreviousFile)
 {
     HuemillMainWindow& w = open();
@@ -359,6 +338,48 @@ TEST_F(ExportsTest, AFrameThatCannotBeWrittenLeavesThePreviousMovie)
     EXPECT_FALSE(QSettings().contains("animation_start"));
 }
 
+// A GIF frame that cannot be written, or a GIF that cannot be finished,
+// fails the export as a movie frame does.
+TEST_F(ExportsTest, AGifThatCannotBeWrittenIsAFailedExportThatLeavesThePreviousFile)
+{
+    HuemillMainWindow& w = open();
+    const struct {
+        const char* what;
+        int size;
+        rlim_t limit;
+    } cases[] = {
+        {"a frame fails", 400, 5000},
+        {"the close fails", 8, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* px = new unsigned char[size_t(c.size) * size_t(c.size)];
+        for (int i = 0; i < c.size * c.size; ++i)
+            px[i] = static_cast<unsigned char>(i * 7 % 8);
+        w.setImage(new HMImage(c.size, c.size, HMImage::MODE_INDEXED_8BIT, px, eightEntries()),
+            QString(), false, false);
+        hmtest::writeFile(path("kept.gif"), "the previous animation");
+        {
+            FileSizeLimit limit(c.limit);
+            ScriptedPrompts prompts;
+            prompts.answer(ScriptedPrompts::saveFile(file("kept.gif"), "GIF files (*.gif)"));
+            prompts.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
+            auto answer = exportDialog(0, 7, 10);
+            w.imageExportAnimation();
+            ASSERT_EQ(prompts.prompts.size(), 2u);
+            EXPECT_EQ(prompts.prompts[1].title, "Animation export error");
+            EXPECT_EQ(prompts.prompts[1].text,
+                "Could not write to destination file '" + file("kept.gif") + "'.");
+        }
+        EXPECT_EQ(hmtest::readFile(path("kept.gif")), "the previous animation");
+        EXPECT_EQ(
+            QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"kept.gif"});
+        EXPECT_FALSE(QSettings().contains("animation_start"));
+        EXPECT_FALSE(QSettings().contains("default_image_dir"));
+        EXPECT_FALSE(QSettings().contains("default_animation_export_type"));
+    }
+}
+
 TEST_F(ExportsTest, ThePaletteImageExportSavesTheRenderedImage)
 {
     HuemillMainWindow& w = open();
@@ -389,6 +410,44 @@ TEST_F(ExportsTest, ThePaletteImageExportSavesTheRenderedImage)
     EXPECT_EQ(prompts.prompts[1].title, "Could not save");
     EXPECT_EQ(prompts.prompts[1].text, "Unable to save " + file("pal.nosuchformat") + ".");
     EXPECT_FALSE(hmtest::fileExists(path("pal.nosuchformat")));
+}
+
+TEST_F(ExportsTest, APaletteImageThatDoesNotFitOnTheDiskLeavesThePreviousFile)
+{
+    HuemillMainWindow& w = open();
+    for (const char* name : {"pal.png", "pal.bmp"}) {
+        SCOPED_TRACE(name);
+        const QString target = file(name);
+        {
+            ModalResponder<PaletteRenderDialog> ok([](PaletteRenderDialog* d) { d->accept(); });
+            ScriptedPrompts prompts;
+            prompts.answer(ScriptedPrompts::saveFile(target));
+            ASSERT_TRUE(w.exportPaletteToImage());
+        }
+        // Half the bytes fit.
+        const rlim_t room = rlim_t(QFileInfo(target).size() / 2);
+        const std::string previous = "the previous image, byte for byte";
+        hmtest::writeFile(path(name), previous);
+        QSettings().remove("default_palette_imgexport_dir");
+        {
+            ModalResponder<PaletteRenderDialog> ok([](PaletteRenderDialog* d) { d->accept(); });
+            ScriptedPrompts prompts;
+            prompts.answer(ScriptedPrompts::saveFile(target));
+            prompts.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
+            {
+                FileSizeLimit limit(room);
+                EXPECT_FALSE(w.exportPaletteToImage());
+            }
+            ASSERT_EQ(prompts.prompts.size(), 2u);
+            EXPECT_EQ(prompts.prompts[1].title, "Could not save");
+            EXPECT_EQ(prompts.prompts[1].text, "Unable to save " + target + ".");
+        }
+        EXPECT_EQ(hmtest::readFile(path(name)), previous);
+        EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList {QString::fromLatin1(name)});
+        EXPECT_FALSE(QSettings().contains("default_palette_imgexport_dir"));
+        QFile::remove(target);
+    }
 }
 
 // The print dialog answered OK, with the printer set to a PDF file on

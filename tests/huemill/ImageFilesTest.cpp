@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QPushButton>
@@ -13,12 +14,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
 
 #include <sys/wait.h>
 #include <zlib.h>
 
 #include "MainWindowFixture.h"
 #include "huemill/dialogs/RGBImageOnLoadActionDialog.h"
+#include "support/FileSizeLimit.h"
 #include "support/Files.h"
 #include "support/ModalResponder.h"
 #include "support/ScriptedPrompts.h"
@@ -28,6 +33,7 @@
 
 namespace {
 
+using hmtest::FileSizeLimit;
 using hmtest::ModalResponder;
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
@@ -196,6 +202,14 @@ TEST_F(ImageFilesTest, BadFilesGiveTheirTextsAndLargeHeadersAreRefusedBeforeDeco
     hmtest::writeFile(path("huge.png"), pngHeader(20000, 20000));
     EXPECT_EQ(failedLoad(w, file("huge.png")).toStdString(),
         ("Cannot load " + file("huge.png") + ".\nThe image is too large.").toStdString());
+    // Exactly 2^27 pixels are decoded (and fail for want of pixel bytes); the
+    // next larger area (no rectangle has 2^27 + 1 pixels) is refused.
+    hmtest::writeFile(path("edge.pgm"), "P5\n16384 8192\n255\n" + std::string(1000, '\0'));
+    EXPECT_EQ(
+        failedLoad(w, file("edge.pgm")), "Cannot load " + file("edge.pgm") + ".\nUnknown error.");
+    hmtest::writeFile(path("over.png"), pngHeader(3226, 41605));
+    EXPECT_EQ(failedLoad(w, file("over.png")).toStdString(),
+        ("Cannot load " + file("over.png") + ".\nThe image is too large.").toStdString());
     hmtest::writeFile(path("noise.bmp"), std::string(100, 'x'));
     EXPECT_EQ(
         failedLoad(w, file("noise.bmp")), "Cannot load " + file("noise.bmp") + ".\nUnknown error.");
@@ -335,6 +349,76 @@ TEST_F(ImageFilesTest, SavesThatCannotBeDoneAreRefusedWithoutTouchingTheFile)
     EXPECT_EQ(prompts.prompts[0].text, "Unable to save " + file("x.nosuchformat") + ".");
     EXPECT_EQ(hmtest::readFile(path("x.nosuchformat")), kept);
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+// A disk that fills up while the image is written, half-way through its
+// bytes: for an image smaller than the file's buffer the write that fails is
+// the last one, at the close; for a larger one, one in the middle.
+TEST_F(ImageFilesTest, AnImageThatDoesNotFitOnTheDiskLeavesThePreviousFileAndTheModifiedMark)
+{
+    HuemillMainWindow& w = open();
+    auto* px = new unsigned char[400 * 400];
+    std::mt19937 noise(7);
+    for (int i = 0; i < 400 * 400; ++i)
+        px[i] = static_cast<unsigned char>(noise() % 4);
+    const HMImage large(400, 400, HMImage::MODE_INDEXED_8BIT, px, fourEntries());
+    const std::string previous = "the previous image, byte for byte";
+    const struct {
+        const char* name;
+        std::function<HMImage*()> image;
+    } cases[] = {
+        {"small.png", indexedImage},
+        {"small.bmp", indexedImage},
+        {"small.jpg", indexedImage},
+        {"small.tiff", indexedImage},
+        {"small.gif", indexedImage},
+        {"rgb.png", rgbImage},
+        {"large.png", [&] { return new HMImage(large); }},
+        {"large.bmp", [&] { return new HMImage(large); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = file(c.name);
+        // With room on the disk the save goes through.
+        w.setImage(c.image(), QString(), true, false);
+        const QSize size(int(w.getImage()->getWidth()), int(w.getImage()->getHeight()));
+        ASSERT_TRUE(w.saveImageFile(name));
+        EXPECT_EQ(QImage(name).size(), size);
+        const rlim_t room = rlim_t(QFileInfo(name).size() / 2);
+
+        w.setImage(c.image(), file("opened.png"), true, false);
+        hmtest::writeFile(path(c.name), previous);
+        ScriptedPrompts prompts;
+        prompts.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
+        {
+            FileSizeLimit limit(room);
+            EXPECT_FALSE(w.saveImageFile(name));
+        }
+        ASSERT_EQ(prompts.prompts.size(), 1u);
+        EXPECT_EQ(prompts.prompts[0].title, "Could not save");
+        EXPECT_EQ(prompts.prompts[0].text, "Unable to save " + name + ".");
+        EXPECT_EQ(hmtest::readFile(path(c.name)), previous);
+        EXPECT_TRUE(w.isImageModified());
+        EXPECT_EQ(w.getImageFileName(), file("opened.png"));
+        EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList {QString::fromLatin1(c.name)});
+        QFile::remove(name);
+    }
+
+    // A write that fails while the PNG handler is still writing: the box says
+    // so, and libpng is not given the chance to complain on standard error.
+    w.setImage(new HMImage(large), QString(), true, false);
+    ScriptedPrompts prompts;
+    prompts.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
+    testing::internal::CaptureStderr();
+    {
+        // Room for the captured text, not for the image.
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(w.saveImageFile(file("large.png")));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(prompts.prompts.size(), 1u);
+    EXPECT_FALSE(hmtest::fileExists(path("large.png")));
 }
 
 TEST_F(ImageFilesTest, SavedGifAndNpyReadInPillowAndNumpy)

@@ -7,12 +7,10 @@
 #include <QSettings>
 #include <QStatusBar>
 
-#include <csignal>
 #include <cstring>
 
-#include <sys/resource.h>
-
 #include "MainWindowFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/Files.h"
 #include "support/PaletteBuilders.h"
 #include "support/ScriptedPrompts.h"
@@ -21,6 +19,7 @@
 
 namespace {
 
+using hmtest::FileSizeLimit;
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
 using Pal = Palette<unsigned int>;
@@ -317,29 +316,6 @@ TEST_F(PaletteFilesTest, SaveSelectionWritesAscendingLinesAndAFailureKeepsThePre
     EXPECT_EQ(script.prompts.back().text, "Could not open file '" + file("dir.txt") + "'.");
     EXPECT_EQ(folderEntries(), QStringList {"sel.txt"});
 }
-
-// A disk that fills up while a file is written: writes beyond `bytes` fail
-// (EFBIG) until the scope ends.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_ {};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 TEST_F(PaletteFilesTest, WritesThatFailHalfwayLeaveThePreviousFilesAsTheyWere)
 {

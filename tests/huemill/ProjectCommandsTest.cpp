@@ -9,7 +9,6 @@
 #include <QJsonObject>
 #include <QSettings>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -22,6 +21,7 @@
 #include "MainWindowFixture.h"
 #include "huemill/PaletteDB.h"
 #include "huemill/ProjectFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/Files.h"
 #include "support/ScriptedPrompts.h"
 #include "utils/image/HMImage.h"
@@ -29,6 +29,7 @@
 
 namespace {
 
+using hmtest::FileSizeLimit;
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
 using Pal = Palette<unsigned int>;
@@ -585,28 +586,6 @@ TEST_F(ProjectCommandsTest, AnUncompressedStreamLoadsAndADatabaseIndexOutsideBec
     w.loadProject(name);
     EXPECT_EQ(w.getPaletteDBIndex(), 19);
 }
-
-// Writes beyond the limit fail with EFBIG instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_ {};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 TEST_F(ProjectCommandsTest, AFailedSaveKeepsThePreviousFileTheNameAndTheFolder)
 {

@@ -244,6 +244,32 @@ TEST(ProjectFileHostile, ImpossibleValuesFailBeforeAnyLargeAllocation)
     }
 }
 
+TEST(ProjectFileHostile, ImagesUpToTwoToThe27PixelsAreAcceptedAndOneMoreIsNot)
+{
+    // Each image has too few pixel bytes: an accepted size fails later, when
+    // the pixels end.
+    const struct {
+        int32_t width;
+        int32_t height;
+        const char* what;
+    } cases[] = {
+        {1 << 14, 1 << 13, "the pixels end early"},
+        {1 << 27, 1, "the pixels end early"},
+        {(1 << 27) + 1, 1, "an impossible image size"},
+        {1 << 14, (1 << 13) + 1, "an impossible image size"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        try {
+            readBack(headUpToImage() + "\x02" + intBytes(c.width) + intBytes(c.height)
+                + std::string(1, 0) + std::string(1000, 'p'));
+            ADD_FAILURE() << "read";
+        } catch (const ProjectFile::DamagedError& e) {
+            EXPECT_STREQ(e.what(), c.what);
+        }
+    }
+}
+
 TEST(ProjectFileHostile, EveryWrongSectionTokenNamesTheExpectedOne)
 {
     const std::string good = streamOf(smallDocument());

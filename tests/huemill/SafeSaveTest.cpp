@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -90,22 +91,90 @@ TEST_F(SafeSaveTest, AWriterFailingHalfwayLeavesThePreviousFileByteIdenticalAndN
     EXPECT_EQ(entries(), QStringList {"p.gpl"});
 }
 
+// The process's file-creation mask for as long as it lives.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : previous_(::umask(mask)) { }
+    ~Umask() { ::umask(previous_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t previous_;
+};
+
 TEST_F(SafeSaveTest, ASymbolicLinkIsWrittenThroughAndTheReplacedFileKeepsItsPermissions)
 {
     ASSERT_TRUE(hmtest::writeFile(path("real.txt"), "old"));
-    ASSERT_EQ(::chmod(path("real.txt").c_str(), 0640), 0);
+    // Permissions that the mask would narrow on a new file.
+    ASSERT_EQ(::chmod(path("real.txt").c_str(), 0606), 0);
     ASSERT_EQ(::symlink("real.txt", path("link.txt").c_str()), 0);
 
-    SafeSave::writeFile(
-        target("link.txt"), [](const QString& temp) { writeText(temp, "new"); }, "c");
+    {
+        Umask mask(077);
+        SafeSave::writeFile(
+            target("link.txt"), [](const QString& temp) { writeText(temp, "new"); }, "c");
+    }
 
     struct stat info;
     ASSERT_EQ(::lstat(path("link.txt").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
     EXPECT_EQ(hmtest::readFile(path("real.txt")), "new");
     ASSERT_EQ(::stat(path("real.txt").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(info.st_mode & 07777, 0606u);
     EXPECT_EQ(entries(), (QStringList {"link.txt", "real.txt"}));
+
+    // A new file gets what the mask leaves of 0666, as any new file does.
+    {
+        Umask mask(027);
+        SafeSave::writeFile(
+            target("new.txt"), [](const QString& temp) { writeText(temp, "new"); }, "c");
+    }
+    ASSERT_EQ(::stat(path("new.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// Written data that cannot be made to reach the disk must not replace the
+// previous file. The writer leaves a link to /dev/null in place of its
+// temporary file: its writes succeed, but it cannot be synced (EINVAL).
+TEST_F(SafeSaveTest, DataThatCannotBeSyncedToTheDiskLeavesThePreviousFile)
+{
+    const std::string previous = "the previous file, byte for byte";
+    ASSERT_TRUE(hmtest::writeFile(path("p.gpl"), previous));
+    try {
+        SafeSave::writeFile(
+            target("p.gpl"),
+            [](const QString& temp) {
+                const QByteArray name = QFile::encodeName(temp);
+                if (::unlink(name.constData()) != 0
+                    || ::symlink("/dev/null", name.constData()) != 0)
+                    throw std::runtime_error("cannot put the link in place");
+                writeText(temp, "GIMP Palette\n");
+            },
+            "Error on palette export");
+        FAIL() << "no exception";
+    } catch (const SafeSave::Error& e) {
+        EXPECT_EQ(e.stage(), SafeSave::Error::Commit);
+        EXPECT_EQ(
+            e.getMessage(), "The destination file\n'" + path("p.gpl") + "'\ncould not be built.");
+    }
+    EXPECT_EQ(hmtest::readFile(path("p.gpl")), previous);
+    EXPECT_EQ(entries(), QStringList {"p.gpl"});
+}
+
+TEST_F(SafeSaveTest, TheImageWriterChecksEveryStepUpToTheDisk)
+{
+    QImage image(5, 3, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    for (const char* name : {"i.png", "i.BMP", "i.jpg"}) {
+        ASSERT_TRUE(SafeSave::writeImage(image, target(name))) << name;
+        EXPECT_EQ(QImage(target(name)).size(), image.size()) << name;
+    }
+    // A suffix that names no format.
+    EXPECT_FALSE(SafeSave::writeImage(image, target("i.nosuchformat")));
+    // Written, but it cannot be synced to the disk.
+    ASSERT_EQ(::symlink("/dev/null", path("null.png").c_str()), 0);
+    EXPECT_FALSE(SafeSave::writeImage(image, target("null.png")));
 }
 
 TEST_F(SafeSaveTest, ATargetThatIsNotARegularFileIsRefusedBeforeTheWriterRuns)

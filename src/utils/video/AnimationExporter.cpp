@@ -22,6 +22,7 @@ bool AnimationExporter::open(const QString& fileName, int fps, int frameCount, c
     if (gif || movie)
         close();
     error.clear();
+    target = fileName;
     framesPerSecond = fps;
     suffix = QFileInfo(fileName).suffix();
     width = int(image.getWidth());
@@ -58,7 +59,10 @@ bool AnimationExporter::addFrame(const HMImage& image)
 {
     if (suffix == "gif") {
         const QImage* frame = image.getQImage();
-        return gif && frame && gifAddFrame(gif, *frame, 100 / framesPerSecond);
+        if (gif && frame && gifAddFrame(gif, *frame, 100 / framesPerSecond))
+            return true;
+        error = gifWriteError();
+        return false;
     }
     if (!movie)
         return false;
@@ -77,6 +81,9 @@ bool AnimationExporter::close()
     if (suffix == "gif") {
         ok = gif && gifClose(gif);
         gif = nullptr;
+        // A frame that failed already told why.
+        if (!ok && error.isEmpty())
+            error = gifWriteError();
     } else if (movie) {
         // An export without frames still becomes a valid, empty movie.
         ok = movie->finish(width, height, 32) == HM_S_OK;
@@ -87,6 +94,11 @@ bool AnimationExporter::close()
     frameBuffer.clear();
     frameBuffer.shrink_to_fit();
     return ok;
+}
+
+QString AnimationExporter::gifWriteError() const
+{
+    return QString("Could not write to destination file '%1'.").arg(target);
 }
 
 // The movie frame: the image's colours as bytes blue, green, red, 0, bottom

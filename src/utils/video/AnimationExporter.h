@@ -5,7 +5,8 @@
 //
 //   open     once, with the first image (its size and, for GIF, its palette)
 //   addFrame once per frame, until one fails (getError() tells why)
-//   close    once; finishes the file
+//   close    once; finishes the file (false, with getError() telling why,
+//            when it could not be finished)
 //
 // GIF frames are 8-bit indexed images written with the GIF layer. AVI and
 // WMV frames are any image with a display image (normally RGB); they go to
@@ -43,9 +44,11 @@ public:
 
 private:
     bool fillMovieFrame(const HMImage& image);
+    QString gifWriteError() const;
 
     QString error;
     QString suffix;
+    QString target; // the file given to open
     GifFileType* gif = nullptr;
     std::unique_ptr<MovieWriter> movie; // AVI or WMV
     int framesPerSecond = 0;

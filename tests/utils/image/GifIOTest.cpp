@@ -487,6 +487,50 @@ TEST_F(GifTest, RealFilesLoadLikePillowSeesThemOrAreRefused)
     }
 }
 
+// A GIF of a screen and one image at (0, 0), every pixel index 0.
+bool writeZeroGif(const QString& file, int screenW, int screenH, int imageW, int imageH)
+{
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(file.toLocal8Bit().constData(), false, &error);
+    if (!gif)
+        return false;
+    GifColorType colors[2] = {{0, 0, 0}, {255, 255, 255}};
+    ColorMapObject* map = GifMakeMapObject(2, colors);
+    bool ok = map && EGifPutScreenDesc(gif, screenW, screenH, 1, 0, map) == GIF_OK
+        && EGifPutImageDesc(gif, 0, 0, imageW, imageH, false, nullptr) == GIF_OK;
+    std::vector<GifPixelType> line(size_t(imageW), 0);
+    for (int y = 0; ok && y < imageH; ++y)
+        ok = EGifPutLine(gif, line.data(), imageW) == GIF_OK;
+    GifFreeMapObject(map);
+    return EGifCloseFile(gif, &error) == GIF_OK && ok;
+}
+
+// No rectangle of at most 65535 x 65535 has 2^27 + 1 pixels; the next area
+// above the limit is 2^27 + 2.
+TEST_F(GifTest, AScreenOrImageOfTwoToThe27PixelsLoadsAndTheNextLargerDoesNot)
+{
+    const struct {
+        const char* what;
+        int screenW, screenH, imageW, imageH;
+        bool loads;
+    } cases[] = {
+        {"screen of 2^27 pixels", 16384, 8192, 1, 1, true},
+        {"screen of 2^27 + 2 pixels", 3226, 41605, 1, 1, false},
+        {"image of 2^27 pixels", 1, 1, 16384, 8192, true},
+        {"image of 2^27 + 2 pixels", 1, 1, 3226, 41605, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeZeroGif(path("edge.gif"), c.screenW, c.screenH, c.imageW, c.imageH));
+        std::unique_ptr<QImage> result(readGIF(path("edge.gif")));
+        EXPECT_EQ(bool(result), c.loads);
+        if (result) {
+            EXPECT_EQ(result->size(), QSize(c.screenW, c.screenH));
+            EXPECT_EQ(result->pixelIndex(0, 0), 0);
+        }
+    }
+}
+
 TEST_F(GifTest, HostileFilesGiveNullWithoutCrashing)
 {
     // A valid base file: screen 6x4, 4-entry map, one image.

@@ -110,6 +110,8 @@ TEST_F(HostileLimitsTest, GifsDeclaringMoreThanTheImageLimitAreRefusedBeforeDeco
         {"32 KB declaring 18000 x 19000", gif(18000, 19000, 32 * 1024)},
         {"200 KB declaring 65535 x 65535", gif(65535, 65535, 200 * 1024)},
         {"just above 2^27 pixels", gif(16385, 8192, 48 * 1024)},
+        // No rectangle has 2^27 + 1 pixels.
+        {"2^27 + 2 pixels", gif(3226, 41605, 48 * 1024)},
         {"10 MB of zero bytes", std::string(10 << 20, '\0')},
         {"a GIF header, then zero bytes", gif(2, 2, 2).substr(0, 19) + std::string(10 << 20, '\0')},
         {"many stray bytes in front of the image", gif(4, 4, 8, 5000)},
@@ -120,6 +122,12 @@ TEST_F(HostileLimitsTest, GifsDeclaringMoreThanTheImageLimitAreRefusedBeforeDeco
             caption, fileMessage("Could not read file", path("hostile.gif"))))
             << c.what;
     }
+
+    // Exactly at the limit and backed by its bytes: libgd is asked, and
+    // gives the colour table.
+    writeFile(path("edge.gif"), gif(16384, 8192, 48 * 1024));
+    EXPECT_EQ(describe(PaletteIO::importPalette(path("edge.gif"), PF_GIF)).substr(0, 48),
+        "(4096,8192,12288,65535)(16384,20480,24576,65535)");
 
     // Written GIFs, also behind stray bytes up to the bound, still give
     // their colour table.
