@@ -189,6 +189,7 @@ TEST_F(MainWindowTest, ZoomInStopsAtTheLastStepWithinTheBudget)
         EXPECT_DOUBLE_EQ(w.getScale(), c.last);
         action(QStringLiteral("Zoom out (25 %)"))->trigger();
         EXPECT_TRUE(in->isEnabled());
+        window.reset(); // one window, and one settings connection, at a time
     }
 }
 
