@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -207,13 +208,13 @@ void HuemillMainWindow::changeEvent(QEvent* event)
 
 void HuemillMainWindow::zoomIn()
 {
-    scaleImage(1.25);
+    scaleImage(zoomInFactor);
     recordMacroAction(QStringLiteral("zoom_in"), QString(), QString());
 }
 
 void HuemillMainWindow::zoomOut()
 {
-    scaleImage(0.75);
+    scaleImage(zoomOutFactor);
     recordMacroAction(QStringLiteral("zoom_out"), QString(), QString());
 }
 
@@ -244,14 +245,12 @@ void HuemillMainWindow::scaleImage(double factor)
     const QPixmap pixmap = myImageLabel_->pixmap(Qt::ReturnByValue);
     if (pixmap.isNull())
         return;
-    double newScale = factor * scale_;
-    if (!withinPixelBudget(pixmap.width(), pixmap.height(), newScale))
-        return;
-    if (newScale > 10.0)
-        newScale = 10.0;
-    else if (newScale < 0.1)
-        newScale = 0.1;
+    const double newScale = std::clamp(factor * scale_, minimumScale, maximumScale);
     if (newScale == scale_)
+        return;
+    // The budget bounds growth only: a huge image shown beyond it can always
+    // be made smaller.
+    if (newScale > scale_ && !withinPixelBudget(pixmap.width(), pixmap.height(), newScale))
         return;
     try {
         myImageLabel_->resize(static_cast<int>(std::lround(pixmap.width() * newScale)),

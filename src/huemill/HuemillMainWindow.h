@@ -154,7 +154,13 @@ public:
     const std::vector<QAction*>& getRgbOnLoadActions() const { return rgbOnLoadActions_; }
     const std::vector<QAction*>& getMaximumSizeActions() const { return maximumSizeActions_; }
 
-    /// The largest scaled image the zoom allows: pixel count times scale.
+    /// The steps of "Zoom in" and "Zoom out", and the range of the scale.
+    static constexpr double zoomInFactor = 1.25;
+    static constexpr double zoomOutFactor = 0.75;
+    static constexpr double minimumScale = 0.1;
+    static constexpr double maximumScale = 10.0;
+    /// The largest scaled image a zoom in allows: pixel count times scale.
+    /// It bounds growth only; zooming out is always possible.
     static constexpr long long pixelBudget = 50000000;
     /// Whether an image of that size may be shown at that scale; the pixel
     /// count is taken in 64 bits, so huge sizes cannot wrap around.

@@ -95,20 +95,34 @@ bool HuemillMainWindow::execPaletteDialog(PaletteDialog* dialog)
         : connect(
             dialog, &PaletteDialog::paletteChanged, this, &HuemillMainWindow::adaptPaletteOnly);
     const Palette<unsigned int> kept = paletteView_->getPalette();
+    // The previews go through the view's live route, which marks the palette
+    // modified; the marks are put back before anything is recorded, so that
+    // Cancel leaves them as they were and undo restores them.
+    const bool keptPaletteModified = paletteModified_;
+    const bool keptImageModified = imageModified_;
     dialog->recompute(false);
     dialog->setWindowModality(Qt::WindowModal);
     const bool accepted = dialog->exec() == QDialog::Accepted;
     disconnect(preview);
+    const bool previewModified = paletteModified_;
+    paletteModified_ = keptPaletteModified;
+    imageModified_ = keptImageModified;
     if (accepted) {
         if (toImage) {
             changePalette(kept, paletteView_->getPalette(), paletteFormat_, paletteFileName_,
-                paletteModified_, imageModified_, false);
+                previewModified, imageModified_, false);
         }
         dialog->storeSettings();
         recordMacroAction(dialog->getSettingsName(), dialog->getSettings(), QString());
     } else {
-        adaptPalette(kept);
+        paletteView_->setPalette(kept);
+        if (image_ && image_->getMode() != HMImage::MODE_RGB) {
+            image_->setPalette(kept);
+            updateImageLabel();
+        }
+        updateProperties(imageFileName_);
     }
+    updateWindowTitle();
     updateActions();
     return accepted;
 }

@@ -24,7 +24,7 @@ void HuemillMainWindow::setImage(
     if (!fromUndo) {
         undoSystem_.addUndoAction(new HuemillUndoAction_ImageChange(this,
             image_ ? new HMImage(*image_) : nullptr, imageFileName_, imageModified_,
-            image ? new HMImage(*image) : nullptr, fileName, modified));
+            paletteView_->getPalette(), image ? new HMImage(*image) : nullptr, fileName, modified));
     }
     delete image_;
     image_ = nullptr;
@@ -106,7 +106,13 @@ void HuemillMainWindow::setSettings(
     if (maximumSize != maximumPaletteSize_) {
         maximumPaletteSize_ = maximumSize;
         paletteView_->setMaxPaletteSize(maximumSize);
+        // The view may have cut its palette: the panel shows the new size.
+        updateProperties(imageFileName_);
     }
+    // The menu's mark follows the maximum in undo and redo too; a maximum
+    // that no entry offers marks none.
+    for (QAction* action : maximumSizeActions_)
+        action->setChecked(action->data().toInt() == maximumSize);
     if (recordCut) {
         // Only the record: the image and both modified flags stay as they are.
         undoSystem_.addUndoAction(new HuemillUndoAction_PaletteChange(this, before, paletteFormat_,

@@ -26,8 +26,21 @@ void HuemillMainWindow::runEditCommand(
     const std::function<bool()>& viewSlot, const QString& macroName)
 {
     const Palette<unsigned int> before = paletteView_->getPalette();
+    // The view reports its change through the live route, which marks the
+    // palette modified; the marks are put back first, so that the record
+    // keeps the real ones and an edit that changed nothing (a cancelled
+    // colour dialog) leaves them, the title and the history as they were.
+    const bool keptPaletteModified = paletteModified_;
+    const bool keptImageModified = imageModified_;
     if (!viewSlot())
         return;
+    paletteModified_ = keptPaletteModified;
+    imageModified_ = keptImageModified;
+    if (paletteView_->getPalette() == before) {
+        updateWindowTitle();
+        updateActions();
+        return;
+    }
     changePalette(
         before, paletteView_->getPalette(), paletteFormat_, paletteFileName_, true, true, false);
     updateProperties(imageFileName_);

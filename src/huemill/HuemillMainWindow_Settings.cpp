@@ -11,6 +11,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
+
 #include "huemill/AppInfo.h"
 #include "huemill/ImageLabel.h"
 #include "utils/image/HMImage.h"
@@ -96,10 +98,12 @@ const std::vector<W::EnableRule>& W::enableRules()
         {[](S s) { return s.canRedo; }, {&W::redoAct_}, {}},
         {[](S s) { return s.canUndo || s.canRedo; }, {&W::clearHistoryAct_}, {}},
         {[](S s) {
-             return s.image && s.scale < 10.0 && W::withinPixelBudget(s.width, s.height, s.scale);
+             return s.image && s.scale < W::maximumScale
+                 && W::withinPixelBudget(
+                     s.width, s.height, std::min(s.scale * W::zoomInFactor, W::maximumScale));
          },
             {&W::zoomInAct_}, {}},
-        {[](S s) { return s.image && s.scale > 0.1; }, {&W::zoomOutAct_}, {}},
+        {[](S s) { return s.image && s.scale > W::minimumScale; }, {&W::zoomOutAct_}, {}},
     };
     return rules;
 }
@@ -209,7 +213,9 @@ void HuemillMainWindow::readSettings()
     readText("pal_clipboard_footer", footer);
     paletteView_->setTextFormat(header, entry, divider, footer);
     if (settings.contains(QStringLiteral("col_clipboard"))) {
-        const int format = settings.value(QStringLiteral("col_clipboard")).toInt();
+        int format = settings.value(QStringLiteral("col_clipboard")).toInt();
+        if (format < 0 || format >= static_cast<int>(copyFormatActions_.size()))
+            format = 0;
         paletteView_->setSingleColorFormat(format);
         for (QAction* action : copyFormatActions_)
             action->setChecked(action->data().toInt() == format);

@@ -4,11 +4,12 @@
 #include "utils/image/HMImage.h"
 
 HuemillUndoAction_ImageChange::HuemillUndoAction_ImageChange(HuemillMainWindow* window,
-    HMImage* oldImage, const QString& oldFileName, bool oldModified, HMImage* newImage,
-    const QString& newFileName, bool newModified)
+    HMImage* oldImage, const QString& oldFileName, bool oldModified,
+    const Palette<unsigned int>& oldPalette, HMImage* newImage, const QString& newFileName,
+    bool newModified)
     : HuemillUndoAction(window), oldImage_(oldImage), oldFileName_(oldFileName),
-      oldModified_(oldModified), newImage_(newImage), newFileName_(newFileName),
-      newModified_(newModified)
+      oldModified_(oldModified), oldPalette_(oldPalette), newImage_(newImage),
+      newFileName_(newFileName), newModified_(newModified)
 { }
 
 HuemillUndoAction_ImageChange::~HuemillUndoAction_ImageChange()
@@ -20,6 +21,7 @@ HuemillUndoAction_ImageChange::~HuemillUndoAction_ImageChange()
 bool HuemillUndoAction_ImageChange::undo()
 {
     window_->setImage(oldImage_, oldFileName_, oldModified_, true);
+    window_->adaptPaletteOnly(oldPalette_);
     return true;
 }
 

@@ -169,7 +169,7 @@ TEST_F(DialogRunnersTest, AnAcceptedDialogIsOnePaletteChangeWithItsMacroAction)
     EXPECT_EQ(w.getPaletteView()->getPalette(), ramp(4));
     EXPECT_EQ(imagePalette(w.getImage()).colors, ramp(4).colors);
 
-    // Cancel: the palette before comes back, marked modified, nothing recorded.
+    // Cancel: the palette before comes back with its marks, nothing recorded.
     w.clearHistory();
     w.setPalette(ramp(4), 0, QString(), false, false, true);
     ASSERT_FALSE(w.isPaletteModified());
@@ -177,7 +177,7 @@ TEST_F(DialogRunnersTest, AnAcceptedDialogIsOnePaletteChangeWithItsMacroAction)
     EXPECT_FALSE(w.execPaletteDialog(&rejected));
     EXPECT_EQ(w.getPaletteView()->getPalette(), ramp(4));
     EXPECT_EQ(imagePalette(w.getImage()).colors, ramp(4).colors);
-    EXPECT_TRUE(w.isPaletteModified());
+    EXPECT_FALSE(w.isPaletteModified());
     EXPECT_EQ(w.getUndoSystem().count(), 0);
     EXPECT_EQ(lastMacro()->getName(), "reset_undo");
 

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QSqlDatabase>
@@ -13,6 +14,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "MainWindowFixture.h"
 #include "huemill/ImageLabel.h"
@@ -112,25 +115,116 @@ TEST_F(MainWindowTest, ZoomStepsStopAtTheLimits)
     EXPECT_FALSE(out->isEnabled());
     action(QStringLiteral("&Normal size"))->trigger();
     EXPECT_EQ(w.getScale(), 1.0);
+    EXPECT_TRUE(out->isEnabled()); // the actions follow the scale
+    EXPECT_TRUE(in->isEnabled());
     // A new image starts at scale 1 again.
     in->trigger();
     w.setImage(indexedImage(8, 8), QString(), false, false);
     EXPECT_EQ(w.getScale(), 1.0);
 }
 
-TEST_F(MainWindowTest, AHugeImageIsShownButNotZoomedPastTheBudget)
+TEST_F(MainWindowTest, AHugeImageIsShownAndZoomsOutButNotInPastTheBudget)
 {
+    // 10,000 x 10,000 is twice the budget at scale 1: every zoom out is
+    // taken, by the action and by the wheel, and "Zoom in" stays disabled
+    // until its next step fits the budget again.
     HuemillMainWindow& w = open();
     w.setImage(indexedImage(10000, 10000), QString(), false, false);
+    QAction* in = action(QStringLiteral("Zoom in (25 %)"));
+    QAction* out = action(QStringLiteral("Zoom out (25 %)"));
     EXPECT_EQ(w.getScale(), 1.0);
-    EXPECT_FALSE(action(QStringLiteral("Zoom in (25 %)"))->isEnabled());
-    action(QStringLiteral("Zoom in (25 %)"))->trigger();
+    EXPECT_FALSE(in->isEnabled());
+    EXPECT_TRUE(out->isEnabled());
+    in->trigger();
     EXPECT_EQ(w.getScale(), 1.0);
-    action(QStringLiteral("Zoom out (25 %)"))->trigger(); // 0.75 still exceeds it
-    EXPECT_EQ(w.getScale(), 1.0);
-    w.zoomChanged(-2.0); // two notches back: a scale of 1/2.4, below 0.5, is accepted
-    EXPECT_DOUBLE_EQ(w.getScale(), 1.0 / 2.4);
-    EXPECT_EQ(w.getImageLabel()->size(), QSize(4167, 4167));
+    out->trigger();
+    EXPECT_DOUBLE_EQ(w.getScale(), 0.75);
+    EXPECT_EQ(w.getImageLabel()->size(), QSize(7500, 7500));
+    // 0.75 -> 0.5625 -> 0.421875: the next step in, 0.52734375, is still
+    // beyond 50 MP; one more step out and it fits.
+    const double scales[] = {0.5625, 0.421875, 0.31640625};
+    const bool inEnabled[] = {false, false, true};
+    for (size_t i = 0; i < std::size(scales); ++i) {
+        out->trigger();
+        EXPECT_DOUBLE_EQ(w.getScale(), scales[i]);
+        EXPECT_EQ(in->isEnabled(), inEnabled[i]) << "at " << scales[i];
+    }
+    in->trigger();
+    EXPECT_DOUBLE_EQ(w.getScale(), 0.3955078125);
+    EXPECT_TRUE(in->isEnabled()); // 0.494384765625 x is 49.4 MP
+    in->trigger();
+    EXPECT_DOUBLE_EQ(w.getScale(), 0.494384765625);
+    EXPECT_FALSE(in->isEnabled());
+    // The wheel zooms out of a huge image too.
+    action(QStringLiteral("&Normal size"))->trigger();
+    sendWheel(const_cast<ImageLabel*>(w.getImageLabel()), QPoint(), QPoint(0, -120));
+    EXPECT_DOUBLE_EQ(w.getScale(), 1.0 / 1.2);
+    EXPECT_EQ(w.getImageLabel()->size(), QSize(8333, 8333));
+    w.zoomChanged(-2.0); // two notches back: 1/2.4 of it
+    EXPECT_DOUBLE_EQ(w.getScale(), 1.0 / 1.2 / 2.4);
+}
+
+TEST_F(MainWindowTest, ZoomInStopsAtTheLastStepWithinTheBudget)
+{
+    struct Case {
+        int width, height;
+        double last; // the scale at which "Zoom in" turns disabled
+    };
+    const Case cases[] = {
+        // 6.25 MP: 7.45 x is 46.6 MP, the next step 9.31 x would be 58 MP.
+        {2500, 2500, std::pow(1.25, 9)},
+        // 4.4 MP: the step from 9.31 x is cut to 10 x, 44 MP, which fits.
+        {2000, 2200, 10.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        HuemillMainWindow& w = open();
+        w.setImage(indexedImage(c.width, c.height), QString(), false, false);
+        QAction* in = action(QStringLiteral("Zoom in (25 %)"));
+        for (int i = 0; i < 40 && in->isEnabled(); ++i)
+            in->trigger();
+        EXPECT_FALSE(in->isEnabled());
+        EXPECT_DOUBLE_EQ(w.getScale(), c.last);
+        in->trigger(); // a trigger anyway (a shortcut) changes nothing
+        EXPECT_DOUBLE_EQ(w.getScale(), c.last);
+        action(QStringLiteral("Zoom out (25 %)"))->trigger();
+        EXPECT_TRUE(in->isEnabled());
+        window.reset(); // one window, and one settings connection, at a time
+    }
+}
+
+TEST_F(MainWindowTest, ZoomKeepsThePointInTheMiddleOfTheViewInTheMiddle)
+{
+    HuemillMainWindow& w = open();
+    w.resize(900, 700);
+    w.show();
+    QCoreApplication::processEvents();
+    w.setImage(indexedImage(1000, 800), QString(), false, false);
+    QScrollArea* area = nullptr;
+    for (QScrollArea* a : w.findChildren<QScrollArea*>())
+        if (a->widget() == w.getImageLabel())
+            area = a;
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bars[] = {area->horizontalScrollBar(), area->verticalScrollBar()};
+    for (QScrollBar* bar : bars) {
+        ASSERT_GT(bar->maximum(), 0);
+        bar->setValue(bar->maximum() / 3);
+    }
+    // The image point in the middle of the view, at scale 1.
+    const auto middle = [&bars](int i) { return bars[i]->value() + bars[i]->pageStep() / 2.0; };
+    const double before[] = {middle(0), middle(1)};
+    struct Step {
+        const char* action;
+        double scale;
+    };
+    for (const Step& step : {Step {"Zoom in (25 %)", 1.25}, Step {"Zoom out (25 %)", 0.9375}}) {
+        SCOPED_TRACE(step.action);
+        action(QString::fromLatin1(step.action))->trigger();
+        const double factor = step.scale;
+        ASSERT_DOUBLE_EQ(w.getScale(), factor);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_NEAR(middle(i) / factor, before[i], 2.0) << (i ? "vertical" : "horizontal");
+    }
 }
 
 TEST_F(MainWindowTest, PixelBudgetRefusesZoomsOfHugeImages)

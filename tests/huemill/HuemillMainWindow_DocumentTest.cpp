@@ -3,6 +3,7 @@
 // about box.
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTest>
@@ -67,9 +68,9 @@ TEST_F(DocumentTest, ImageChangesAndTheirUndo)
     EXPECT_EQ(w.getImage()->getMode(), HMImage::MODE_INDEXED_8BIT);
     EXPECT_EQ(w.getImageFileName(), QStringLiteral("/x/a.gif"));
     EXPECT_FALSE(w.isImageModified());
-    w.undo(); // the first image change: no image, the palette stays
+    w.undo(); // the first image change: no image, and the palette shown before it
     EXPECT_EQ(w.getImage(), nullptr);
-    EXPECT_EQ(w.getPaletteView()->getPalette().colors.size(), 4u);
+    EXPECT_EQ(w.getPaletteView()->getPalette(), Pal::createGray256());
     EXPECT_FALSE(w.getUndoSystem().canUndo());
     w.redo();
     w.redo();
@@ -196,6 +197,79 @@ TEST_F(DocumentTest, LoweringTheMaximumCutsThePaletteAsOneUndoableStep)
     // Raising the maximum cuts nothing and records the settings alone.
     w.getMaximumSizeActions()[2]->trigger();
     EXPECT_EQ(w.getUndoSystem().count(), 2);
+}
+
+TEST_F(DocumentTest, ThePanelFollowsTheImageAndThePaletteThroughOpenCloseAndUndo)
+{
+    HuemillMainWindow& w = open();
+    QImage picture(5, 3, QImage::Format_Indexed8);
+    picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 0, 255)});
+    picture.fill(2);
+    const QString file = home.filePath(QStringLiteral("indexed.png"));
+    ASSERT_TRUE(picture.save(file, "PNG"));
+
+    prompts.answer(hmtest::ScriptedPrompts::openFile(file));
+    action(QStringLiteral("&Open image..."))->trigger();
+    ASSERT_NE(w.getImage(), nullptr);
+    ASSERT_EQ(w.getImage()->getMode(), HMImage::MODE_INDEXED_8BIT);
+    const QString size = QString::number(w.getPaletteView()->getPalette().colors.size());
+    ASSERT_NE(size, QStringLiteral("256"));
+    const auto expectPanel = [&](const char* mode, const QString& name, const QString& width,
+                                 const QString& height, const QString& entries) {
+        EXPECT_EQ(panel(QStringLiteral("Image"), QStringLiteral("Mode")), mode);
+        EXPECT_EQ(panel(QStringLiteral("Image"), QStringLiteral("File")), name);
+        EXPECT_EQ(panel(QStringLiteral("Image"), QStringLiteral("Width")), width);
+        EXPECT_EQ(panel(QStringLiteral("Image"), QStringLiteral("Height")), height);
+        EXPECT_EQ(panel(QStringLiteral("Palette"), QStringLiteral("Size")), entries);
+    };
+    expectPanel("indexed 8bit", file, "5", "3", size);
+
+    action(QStringLiteral("Rotate 90\u00b0 CW"))->trigger();
+    expectPanel("indexed 8bit", file, "3", "5", size);
+    prompts.answer(
+        hmtest::ScriptedPrompts::button(hmtest::PromptKind::Warning, QMessageBox::Discard));
+    action(QStringLiteral("Close image"))->trigger();
+    expectPanel("N/A", QString(), QString(), QString(), size);
+    action(QStringLiteral("Undo"))->trigger();
+    expectPanel("indexed 8bit", file, "3", "5", size);
+    action(QStringLiteral("Undo"))->trigger();
+    expectPanel("indexed 8bit", file, "5", "3", size);
+    action(QStringLiteral("Undo"))->trigger(); // the open: the grey palette again
+    expectPanel("N/A", QString(), QString(), QString(), QStringLiteral("256"));
+}
+
+TEST_F(DocumentTest, LoweringTheMaximumRefreshesThePanelAndTheMarksFollowUndo)
+{
+    HuemillMainWindow& w = open();
+    action(QStringLiteral("Rainbow (1024 entries)"))->trigger();
+    const auto checked = [&w] {
+        QStringList out;
+        for (QAction* a : w.getMaximumSizeActions())
+            if (a->isChecked())
+                out << a->text();
+        return out;
+    };
+    const QString size = QStringLiteral("Size");
+    const QString palette = QStringLiteral("Palette");
+    EXPECT_EQ(panel(palette, size), QStringLiteral("1024"));
+    EXPECT_EQ(checked(), QStringList {QStringLiteral("1024")});
+
+    w.getMaximumSizeActions()[0]->trigger(); // 256
+    EXPECT_EQ(w.getPaletteView()->getPalette().colors.size(), 256u);
+    EXPECT_EQ(panel(palette, size), QStringLiteral("256"));
+    EXPECT_EQ(checked(), QStringList {QStringLiteral("256")});
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        action(QStringLiteral("Undo"))->trigger();
+        EXPECT_EQ(w.getMaximumPaletteSize(), 1024);
+        EXPECT_EQ(panel(palette, size), QStringLiteral("1024"));
+        EXPECT_EQ(checked(), QStringList {QStringLiteral("1024")});
+        action(QStringLiteral("Redo"))->trigger();
+        EXPECT_EQ(w.getMaximumPaletteSize(), 256);
+        EXPECT_EQ(panel(palette, size), QStringLiteral("256"));
+        EXPECT_EQ(checked(), QStringList {QStringLiteral("256")});
+    }
 }
 
 TEST_F(DocumentTest, MacroRecordingKeepsCommandsOnlyWhileOn)

@@ -1,6 +1,7 @@
 // The stored settings across restarts, stored values out of range, the title,
 // and the enabling rules as a table over document states.
 #include <QApplication>
+#include <QColor>
 #include <QClipboard>
 #include <QMimeData>
 #include <QToolBar>
@@ -123,8 +124,11 @@ TEST_F(SettingsTest, StoredValuesOutOfRangeAreIgnored)
         s.setValue(QStringLiteral("rgb_onload_action"), 99);
         s.setValue(QStringLiteral("palettesize"), 2000000000);
         s.setValue(QStringLiteral("maximum_palette_size"), -5);
+        s.setValue(QStringLiteral("col_clipboard"), 7);
     }
     HuemillMainWindow& w = open();
+    EXPECT_EQ(w.getPaletteView()->getSingleColorFormat(), 0);
+    EXPECT_EQ(checkedTexts(w.getCopyFormatActions()), QStringList {"RGB hex (#000000)"});
     EXPECT_EQ(w.getRgbOnLoadAction(), 0);
     EXPECT_EQ(checkedTexts(w.getRgbOnLoadActions()), QStringList {"Ask..."});
     EXPECT_EQ(w.getMaximumPaletteSize(), 1024);
@@ -137,8 +141,11 @@ TEST_F(SettingsTest, StoredValuesOutOfRangeAreIgnored)
         s.setValue(QStringLiteral("rgb_onload_action"), -1);
         s.setValue(QStringLiteral("palettesize"), -3);
         s.setValue(QStringLiteral("maximum_palette_size"), 0);
+        s.setValue(QStringLiteral("col_clipboard"), -1);
     }
     HuemillMainWindow& again = open();
+    EXPECT_EQ(again.getPaletteView()->getSingleColorFormat(), 0);
+    EXPECT_EQ(checkedTexts(again.getCopyFormatActions()), QStringList {"RGB hex (#000000)"});
     EXPECT_EQ(again.getRgbOnLoadAction(), 0);
     EXPECT_EQ(again.getMaximumPaletteSize(), 1024);
     EXPECT_EQ(again.getPaletteView()->getPalette().colors.size(), 256u);
@@ -160,6 +167,21 @@ TEST_F(SettingsTest, ClosingWritesTheSettings)
     EXPECT_EQ(s.value(QStringLiteral("pal_clipboard_entry")).toString(), QStringLiteral("#%R%G%B"));
 }
 
+TEST_F(SettingsTest, AMaximisedWindowComesBackMaximisedWithItsNormalSizeKept)
+{
+    open().resize(640, 480);
+    HuemillMainWindow& w = reopen();
+    w.show();
+    w.showMaximized();
+    ASSERT_TRUE(w.isMaximized());
+    HuemillMainWindow& again = reopen();
+    EXPECT_TRUE(QSettings().value(QStringLiteral("maximized")).toBool());
+    EXPECT_EQ(QSettings().value(QStringLiteral("size")).toSize(), QSize(640, 480));
+    EXPECT_TRUE(again.windowState() & Qt::WindowMaximized);
+    again.show();
+    EXPECT_TRUE(again.isMaximized());
+}
+
 TEST_F(SettingsTest, TitleNamesThePaletteAndImageFiles)
 {
     HuemillMainWindow& w = open();
@@ -173,18 +195,19 @@ TEST_F(SettingsTest, TitleNamesThePaletteAndImageFiles)
 TEST_F(SettingsTest, EnablingRulesFollowTheDocument)
 {
     HuemillMainWindow& w = open();
+    enum Clipboard { Text, Entries, Colour };
     struct State {
         const char* name;
         HMImage::ImageMode mode; // MODE_NONE: no image
         std::set<int> selected;
-        bool clipboard;
+        Clipboard clipboard; // plain text, the view's entries or a colour
     };
     const State states[] = {
-        {"none", HMImage::MODE_NONE, {}, true},
-        {"rgb", HMImage::MODE_RGB, {}, true},
-        {"8bit", HMImage::MODE_INDEXED_8BIT, {1}, false},
-        {"32bit", HMImage::MODE_INDEXED_32BIT, {1, 2, 3}, true},
-        {"continuous", HMImage::MODE_CONTINUOUS, {1, 2, 3}, false},
+        {"none", HMImage::MODE_NONE, {}, Entries},
+        {"rgb", HMImage::MODE_RGB, {}, Colour},
+        {"8bit", HMImage::MODE_INDEXED_8BIT, {1}, Text},
+        {"32bit", HMImage::MODE_INDEXED_32BIT, {1, 2, 3}, Colour},
+        {"continuous", HMImage::MODE_CONTINUOUS, {1, 2, 3}, Text},
     };
     // Expected state per action and document state, in the order above.
     struct Rule {
@@ -224,8 +247,10 @@ TEST_F(SettingsTest, EnablingRulesFollowTheDocument)
         putImage(image, QString(), false);
         w.setSettings(st.selected, false, 1024, true);
         auto* mime = new QMimeData;
-        if (st.clipboard)
+        if (st.clipboard == Entries)
             mime->setData(PaletteView::getMimeType(), QByteArray("#ff102030"));
+        else if (st.clipboard == Colour)
+            mime->setColorData(QColor(16, 32, 48));
         else
             mime->setText(QStringLiteral("plain"));
         QApplication::clipboard()->setMimeData(mime);

@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -86,6 +87,26 @@ protected:
         }
         EXPECT_NE(found, nullptr) << "no action named " << text.toStdString();
         return found;
+    }
+
+    /// The property panel's value in a group ("Palette", "Image") at a row
+    /// ("Size", "Mode", ...); a test failure and "" when there is none.
+    QString panel(const QString& group, const QString& row) const
+    {
+        const auto trees = window->findChildren<QTreeWidget*>();
+        EXPECT_EQ(trees.size(), 1);
+        for (QTreeWidget* tree : trees) {
+            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem* item = tree->topLevelItem(i);
+                if (item->text(0) != group)
+                    continue;
+                for (int j = 0; j < item->childCount(); ++j)
+                    if (item->child(j)->text(0) == row)
+                        return item->child(j)->text(1);
+            }
+        }
+        ADD_FAILURE() << "no panel row " << group.toStdString() << " / " << row.toStdString();
+        return QString();
     }
 
     hmtest::TempDir tmp_;

@@ -11,6 +11,7 @@
 
 #include "huemill/Startup.h"
 #include "support/LsanSuppressions.h"
+#include "support/ModalResponder.h"
 #include "support/PlatformNoteFilter.h"
 
 #include <QApplication>
@@ -61,5 +62,8 @@ int main(int argc, char** argv)
     GenImageWidget::setDefaultSurfaceFormat();
     QApplication app(argc, argv);
     Startup::setApplicationNames();
+    // A modal widget that no responder answers fails its test instead of
+    // hanging the run.
+    hmtest::ModalWatchdog watchdog;
     return RUN_ALL_TESTS();
 }

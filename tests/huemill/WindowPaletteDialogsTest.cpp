@@ -3,9 +3,11 @@
 // window's view, undo history, macro list and settings store read after.
 #include <QAction>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTest>
 
 #include <cstring>
 #include <functional>
@@ -169,6 +171,8 @@ TEST_F(WindowPaletteDialogsTest, CancelRestoresThePaletteAndOkIsOneUndoStepThatU
             w.setImage(indexed8(irregular(c.entries), 1), "/x/a.gif", false, false);
             w.clearHistory();
             const Pal kept = shown();
+            const QString title = w.windowTitle();
+            ASSERT_FALSE(w.isPaletteModified() || w.isImageModified());
             ASSERT_EQ(imagePalette(w.getImage()).colors, kept.colors);
             const int macros = w.getMacroSystem().count();
             ScriptedPrompts script;
@@ -194,8 +198,13 @@ TEST_F(WindowPaletteDialogsTest, CancelRestoresThePaletteAndOkIsOneUndoStepThatU
                 EXPECT_EQ(imagePalette(w.getImage()).colors, kept.colors);
                 EXPECT_EQ(w.getUndoSystem().count(), 0);
                 EXPECT_EQ(w.getMacroSystem().count(), macros);
+                EXPECT_FALSE(w.isPaletteModified());
+                EXPECT_FALSE(w.isImageModified());
+                EXPECT_EQ(w.windowTitle(), title);
                 continue;
             }
+            EXPECT_TRUE(w.isPaletteModified());
+            EXPECT_TRUE(w.isImageModified());
             EXPECT_EQ(shown().colors, preview.colors);
             EXPECT_EQ(imagePalette(w.getImage()).colors, preview.colors);
             EXPECT_EQ(w.getUndoSystem().count(), 1);
@@ -206,6 +215,65 @@ TEST_F(WindowPaletteDialogsTest, CancelRestoresThePaletteAndOkIsOneUndoStepThatU
             EXPECT_EQ(shown().colors, kept.colors);
             EXPECT_EQ(imagePalette(w.getImage()).colors, kept.colors);
             EXPECT_FALSE(w.getUndoSystem().canUndo());
+            // Undo brings back the marks from before the dialog too.
+            EXPECT_FALSE(w.isPaletteModified());
+            EXPECT_FALSE(w.isImageModified());
+            EXPECT_EQ(w.windowTitle(), title);
+        }
+    }
+}
+
+// Escape in a generator and Cancel in the colour dialog of Edit..., and then
+// quitting: nothing was changed, so nothing is asked.
+TEST_F(WindowPaletteDialogsTest, CancelledDialogsLeaveMarksTitleAndHistorySoQuittingAsksNothing)
+{
+    struct Case {
+        const char* command;
+        std::function<bool()> cancel; // runs the command, answers it, says whether it was
+    };
+    const Case cases[] = {
+        {"By interpolation...",
+            [this] {
+                return run("By interpolation...",
+                    [](PaletteDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+            }},
+        {"&Edit...",
+            [this] {
+                hmtest::ModalResponder<QColorDialog> answer([](QColorDialog* d) {
+                    d->setCurrentColor(QColor(1, 2, 3)); // a live preview first
+                    d->reject();
+                });
+                action("&Edit...")->trigger();
+                return answer.answered();
+            }},
+    };
+    for (const Case& c : cases) {
+        for (const bool withImage : {false, true}) {
+            SCOPED_TRACE(std::string(c.command) + (withImage ? " with an image" : ""));
+            HuemillMainWindow& w = showing(irregular(16), {2, 3});
+            if (withImage) {
+                putImage(indexed8(irregular(16), 2), "/x/a.gif", false);
+                w.clearHistory();
+            }
+            const Pal kept = shown();
+            const QString title = w.windowTitle();
+            ASSERT_TRUE(c.cancel());
+            EXPECT_EQ(shown(), kept);
+            if (withImage) {
+                EXPECT_EQ(imagePalette(w.getImage()).colors, kept.colors);
+            }
+            EXPECT_FALSE(w.isPaletteModified());
+            EXPECT_FALSE(w.isImageModified());
+            EXPECT_EQ(w.windowTitle(), title);
+            EXPECT_EQ(w.getUndoSystem().count(), 0);
+            EXPECT_FALSE(action("Undo")->isEnabled());
+            EXPECT_FALSE(action("Save palette")->isEnabled());
+            // Ctrl+Q: the window closes without a question.
+            w.show();
+            action("E&xit")->trigger();
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_TRUE(prompts.prompts.empty()) << prompts.prompts.front();
+            window.reset();
         }
     }
 }

@@ -277,4 +277,66 @@ TEST_F(WindowSmallDialogsTest, AnRgbLoadAsksOnceConvertsToGreyAndRemembersTheAns
     EXPECT_EQ(reopen().getRgbOnLoadAction(), 3);
 }
 
+TEST_F(WindowSmallDialogsTest, UndoingTheOpenOfAnRgbImageBringsBackWhatWasShownBefore)
+{
+    QImage photo(3, 2, QImage::Format_RGB32);
+    photo.fill(qRgb(200, 100, 50));
+    const QString photoFile = writePicture("photo.png", photo);
+    const Pal reds = unsortedReds();
+
+    // Before the open: no image, or an indexed image on its own palette.
+    for (const bool withImage : {false, true}) {
+        SCOPED_TRACE(withImage ? "over an indexed image" : "over no image");
+        HuemillMainWindow& w = open();
+        w.setPalette(reds, 1, "/p/reds.gpl", false, false, false);
+        if (withImage)
+            putImage(indexedPicture(reds), "/x/p.gif", false);
+        w.clearHistory();
+        const QString title = w.windowTitle();
+
+        prompts.answer(ScriptedPrompts::openFile(photoFile));
+        hmtest::ModalResponder<RGBImageOnLoadActionDialog> keep([](RGBImageOnLoadActionDialog* d) {
+            auto* combo = d->findChild<QComboBox*>();
+            combo->setCurrentIndex(combo->findText("Nothing (keep as RGB)"));
+            d->accept();
+        });
+        action("&Open image...")->trigger();
+        ASSERT_TRUE(keep.answered());
+        ASSERT_NE(w.getImage(), nullptr);
+        ASSERT_EQ(w.getImage()->getMode(), HMImage::MODE_RGB);
+        EXPECT_TRUE(w.getPaletteView()->getPalette().colors.empty());
+        EXPECT_EQ(panel("Palette", "Size"), "0");
+
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            action("Undo")->trigger();
+            EXPECT_EQ(w.getPaletteView()->getPalette(), reds);
+            EXPECT_EQ(panel("Palette", "Size"), "16");
+            EXPECT_EQ(w.getPaletteFileName(), "/p/reds.gpl");
+            EXPECT_FALSE(w.isPaletteModified());
+            EXPECT_EQ(w.windowTitle(), title);
+            EXPECT_FALSE(action("Undo")->isEnabled());
+            if (withImage) {
+                ASSERT_NE(w.getImage(), nullptr);
+                EXPECT_EQ(w.getImage()->getMode(), HMImage::MODE_INDEXED_8BIT);
+                EXPECT_EQ(imagePalette(w.getImage()).colors, reds.colors);
+                EXPECT_EQ(w.getImageFileName(), "/x/p.gif");
+            } else {
+                EXPECT_EQ(w.getImage(), nullptr);
+                EXPECT_EQ(panel("Image", "Mode"), "N/A");
+            }
+            EXPECT_TRUE(action("&Copy")->isEnabled()); // the palette is usable again
+
+            action("Redo")->trigger();
+            ASSERT_NE(w.getImage(), nullptr);
+            EXPECT_EQ(w.getImage()->getMode(), HMImage::MODE_RGB);
+            EXPECT_EQ(w.getImageFileName(), photoFile);
+            EXPECT_TRUE(w.getPaletteView()->getPalette().colors.empty());
+            EXPECT_EQ(panel("Image", "Mode"), "RGB");
+            EXPECT_FALSE(action("&Copy")->isEnabled());
+        }
+        window.reset();
+    }
+}
+
 } // namespace

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace hmtest {
@@ -36,6 +38,20 @@ std::string describeOpenModals()
         text += std::string(text.empty() ? "" : ", ") + w->metaObject()->className() + " \""
             + w->windowTitle().toStdString() + "\"";
     return text.empty() ? "none" : text;
+}
+
+// A widget for a failure message: its type, its title and, for a message
+// box, its text.
+std::string describeWidget(QWidget* w)
+{
+    std::string text
+        = std::string(w->metaObject()->className()) + " \"" + w->windowTitle().toStdString() + "\"";
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        text += ": \"" + box->text().toStdString() + "\"";
+        if (!box->informativeText().isEmpty())
+            text += " (" + box->informativeText().toStdString() + ")";
+    }
+    return text;
 }
 
 } // namespace
@@ -148,6 +164,49 @@ void ModalWatch::poll()
         release();
         if (w)
             closeModalWidget(w);
+    }
+}
+
+ModalWatchdog::ModalWatchdog(int timeoutMs)
+    : timeoutMs_(timeoutMs), timer_(std::make_unique<QTimer>())
+{
+    clock_.start();
+    timer_->setInterval(50);
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] { poll(); });
+    timer_->start();
+}
+
+ModalWatchdog::~ModalWatchdog() { timer_->stop(); }
+
+void ModalWatchdog::poll()
+{
+    const QWidgetList open = visibleModalWidgets();
+    const auto taken = [](QWidget* w) { return w->property(TAKEN).toBool(); };
+    // A widget that closed, or that a responder took, starts afresh when it
+    // is shown again untaken.
+    seen_.erase(std::remove_if(seen_.begin(), seen_.end(),
+                    [&](const Seen& s) {
+                        return !s.widget || !open.contains(s.widget) || taken(s.widget);
+                    }),
+        seen_.end());
+    const qint64 now = clock_.elapsed();
+    for (QWidget* w : open) {
+        if (taken(w))
+            continue;
+        const auto it = std::find_if(
+            seen_.begin(), seen_.end(), [w](const Seen& s) { return s.widget == w; });
+        if (it == seen_.end()) {
+            seen_.push_back({w, now});
+            continue;
+        }
+        if (now - it->since <= timeoutMs_)
+            continue;
+        seen_.erase(it);
+        ADD_FAILURE() << "a modal " << describeWidget(w) << " was open for " << timeoutMs_
+                      << " ms and nothing answered it; it was closed";
+        // One at a time: closing may end an event loop that others wait in.
+        closeModalWidget(w);
+        return;
     }
 }
 

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QTimer;
 
@@ -78,5 +79,30 @@ public:
 
 // Closes a modal widget: a dialog is rejected, another widget closed.
 void closeModalWidget(QWidget* widget);
+
+// Keeps an unexpected modal widget from hanging a test: while it lives, a
+// visible modal widget that no responder has taken for timeoutMs fails the
+// running test with its type, title and text, and is closed, so that the
+// exec() that opened it returns. The test mains keep one for the whole run.
+class ModalWatchdog {
+public:
+    explicit ModalWatchdog(int timeoutMs = modalTimeoutMs);
+    ~ModalWatchdog();
+    ModalWatchdog(const ModalWatchdog&) = delete;
+    ModalWatchdog& operator=(const ModalWatchdog&) = delete;
+
+private:
+    struct Seen {
+        QPointer<QWidget> widget;
+        qint64 since; // on clock_
+    };
+
+    void poll();
+
+    int timeoutMs_;
+    QElapsedTimer clock_;
+    std::unique_ptr<QTimer> timer_;
+    std::vector<Seen> seen_;
+};
 
 } // namespace hmtest

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -198,6 +199,44 @@ void respondToNothing()
 TEST(ModalResponder, ResponderThatNeverAnsweredFailsTheTest)
 {
     EXPECT_NONFATAL_FAILURE(respondToNothing(), "no modal QMessageBox opened");
+}
+
+// A box that no responder waits for, under a watchdog of 200 ms.
+void openAnUnansweredBox()
+{
+    hmtest::ModalWatchdog watchdog(200);
+    QMessageBox box(QMessageBox::Warning, "Huemill",
+        "The palette has been modified.\nDo you want to save your changes?",
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.exec();
+    EXPECT_FALSE(box.isVisible());
+}
+
+TEST(ModalWatchdog, AnUnansweredBoxFailsTheTestWithItsTitleAndTextAndIsClosed)
+{
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_NONFATAL_FAILURE(openAnUnansweredBox(),
+        "a modal QMessageBox \"Huemill\": \"The palette has been modified.\nDo you want to save "
+        "your changes?\" was open for 200 ms and nothing answered it; it was closed");
+    EXPECT_LT(clock.elapsed(), 4000);
+}
+
+TEST(ModalWatchdog, LeavesAloneWhatAResponderTookAndWhatClosesInTime)
+{
+    hmtest::ModalWatchdog watchdog(200);
+    // Taken by a responder, then held open past the watchdog's time.
+    ModalResponder<QMessageBox> slow([](QMessageBox* box) {
+        QTimer::singleShot(600, box, [box] { box->button(QMessageBox::Yes)->click(); });
+    });
+    QMessageBox held(
+        QMessageBox::Question, "Remove?", "Really?", QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(held.exec(), QMessageBox::Yes);
+    EXPECT_TRUE(slow.answered());
+    // Answered by other means before the watchdog's time.
+    QMessageBox quick(QMessageBox::Information, "Done", "Done.", QMessageBox::Ok);
+    QTimer::singleShot(50, &quick, [&quick] { quick.button(QMessageBox::Ok)->click(); });
+    EXPECT_EQ(quick.exec(), QMessageBox::Ok);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 // test environment. The offscreen platform's note on size hints is dropped
 // (see support/PlatformNoteFilter.h); every other Qt message still shows.
 #include "support/LsanSuppressions.h"
+#include "support/ModalResponder.h"
 #include "support/PlatformNoteFilter.h"
 
 #include <QApplication>
@@ -22,5 +23,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zerlo"));
     QCoreApplication::setApplicationName(QStringLiteral("Huemill"));
+    // A modal widget that no responder answers fails its test instead of
+    // hanging the run.
+    hmtest::ModalWatchdog watchdog;
     return RUN_ALL_TESTS();
 }
