@@ -288,12 +288,18 @@ TEST_F(SettingsTest, ZoomLimitsDisableTheZoomActions)
     putImage(makeImage(HMImage::MODE_INDEXED_8BIT, 40, 30), QString(), false);
     QAction* in = action(QStringLiteral("Zoom in (25 %)"));
     QAction* out = action(QStringLiteral("Zoom out (25 %)"));
-    while (in->isEnabled())
+    // Steps of 25 % reach either limit in a dozen; a limit that no step
+    // reaches fails here instead of looping for ever.
+    constexpr int maxSteps = 100;
+    int steps = 0;
+    for (; in->isEnabled() && steps < maxSteps; ++steps)
         in->trigger();
+    ASSERT_LT(steps, maxSteps) << "\"Zoom in\" stayed enabled at scale " << w.getScale();
     EXPECT_EQ(w.getScale(), 10.0);
     EXPECT_TRUE(out->isEnabled());
-    while (out->isEnabled())
+    for (steps = 0; out->isEnabled() && steps < maxSteps; ++steps)
         out->trigger();
+    ASSERT_LT(steps, maxSteps) << "\"Zoom out\" stayed enabled at scale " << w.getScale();
     EXPECT_EQ(w.getScale(), 0.1);
     EXPECT_TRUE(in->isEnabled());
 }

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -190,7 +191,14 @@ RunResult runUnprivileged(const std::string& dir, const std::vector<std::string>
     }
     ::close(err);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0) { }
+    // Only an interrupted wait is retried: any other failure ends the loop
+    // instead of spinning on it (the child's own alarm bounds the wait).
+    pid_t waited;
+    do
+        waited = ::waitpid(child, &status, 0);
+    while (waited < 0 && errno == EINTR);
+    if (waited < 0)
+        status = 0x7f00; // reported as exit code 127
     RunResult result;
     std::ifstream in(errFile, std::ios::binary);
     result.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -84,7 +85,14 @@ RunResult Sandbox::run(const std::vector<std::string>& args) const
         ::_exit(127);
     }
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0) { }
+    // Only an interrupted wait is retried: any other failure ends the loop
+    // instead of spinning on it (the child's own alarm bounds the wait).
+    pid_t waited;
+    do
+        waited = ::waitpid(child, &status, 0);
+    while (waited < 0 && errno == EINTR);
+    if (waited < 0)
+        status = 0x7f00; // reported as exit code 127
     RunResult result;
     result.out = hmtest::readFile(outFile);
     result.err = hmtest::readFile(errFile);
