@@ -112,6 +112,36 @@ def gz(data):
     return gzip.compress(data, mtime=0)
 
 
+def token(text):
+    return text + b"\0"
+
+
+def be32(v):
+    return struct.pack(">i", v)
+
+
+def project(entries=(), count=None, hints=(b"", b"", b""), image=b"\0", selection=(),
+            selection_count=None, entry_bytes=None):
+    """The token stream of a project: the settings, a palette of the given
+    (r, g, b, a) entries (or the count and raw entry bytes given), its hints,
+    the image section as given (b"\0": none) and the selection."""
+    if entry_bytes is None:
+        entry_bytes = b"".join(be32(c) for e in entries for c in e)
+    out = (token(b"Huemill") + token(b"2.0.0") + token(b"settings") + be32(0) + be32(-1)
+           + token(b"palette") + be32(len(entries) if count is None else count) + entry_bytes)
+    out += b"".join(token(h) for h in hints) + token(b"/tmp/p.gpl") + b"\1\0" + be32(0x12ABFF)
+    out += token(b"image") + image + token(b"selection")
+    out += be32(len(selection) if selection_count is None else selection_count)
+    return out + b"".join(be32(i) for i in selection)
+
+
+def project_image(mode, width, height, pixels, interpolate=0):
+    return (bytes([mode]) + be32(width) + be32(height) + bytes([interpolate]) + pixels
+            + token(b"/tmp/p.png") + b"\1")
+
+
+FOUR = [(i << 12, i << 13, 65535 - (i << 12), 65535) for i in range(4)]
+
 TEXT = b"".join(b"line %d of the project\n" % (i * 7919 % 10007) for i in range(200))
 LONG = (1 << 20) + 4096  # a line just beyond the reader's limit
 
@@ -204,6 +234,34 @@ CORPORA = {
     },
 }
 CORPORA["image_gif"] = dict(CORPORA["palette_gif"])
+CORPORA["project"] = {
+    "seed-no-image.hmp": gz(project(FOUR, hints=(b"Warm", b"warm", b"a comment"),
+                                    selection=(0, 3))),
+    "seed-plain-tokens.hmp": project(FOUR, selection=(1,)),
+    "seed-8-bit.hmp": gz(project(FOUR, image=project_image(2, 5, 3, bytes(i % 4 for i in range(15))),
+                                 selection=(0, 1, 2))),
+    "seed-rgb.hmp": gz(project(image=project_image(1, 2, 1, b"\x33\x22\x11\x80\x66\x55\x44\xff"))),
+    "seed-32-bit.hmp": gz(project(FOUR, image=project_image(3, 2, 1, b"\3\0\0\0\1\0\0\0"))),
+    "seed-continuous.hmp": gz(project(FOUR, image=project_image(
+        4, 2, 1, struct.pack("<ff", 1.0, 65535.0), interpolate=1))),
+    "seed-truncated.hmp": gz(project(FOUR, selection=(0,)))[:-12],
+    # Counts that only a few bytes of data follow: 4,000,000 and 10^8 palette
+    # entries (62 KB and 1.55 MB of gzip when zero entries back them: a
+    # palette of 375 MB, or the end of the program for want of memory), and
+    # 2*10^7 selected indices; each is refused at its count.
+    "regress-4000000-entries.hmp": gz(project(count=4000000, entry_bytes=bytes(64))),
+    "regress-100000000-entries.hmp": gz(project(count=100000000, entry_bytes=bytes(64))),
+    "regress-20000000-selected.hmp": gz(project(FOUR, selection=(0, 1, 2, 3),
+                                                selection_count=20000000)),
+    # One entry above the largest palette, backed by its zero entries and
+    # the rest of a whole document (1 MB of tokens in 1 KB of gzip).
+    "regress-65537-entries.hmp": gz(project(count=65537, entry_bytes=bytes(65537 * 16))),
+    "regress-selection-above-palette.hmp": gz(project(FOUR, selection=(0, 1, 2, 3, 3))),
+    "regress-index-outside-palette.hmp": gz(project(FOUR, selection=(4,))),
+    # A comment above the former 1 MiB string limit: the program saved such
+    # projects (a large palette of named entries) and then refused to open them.
+    "regress-long-comment.hmp": gz(project(FOUR, hints=(b"Named", b"", b"n" * ((1 << 20) + 4096)))),
+}
 
 
 def main():

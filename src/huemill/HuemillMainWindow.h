@@ -49,6 +49,9 @@ class QPrinter;
 class QScrollArea;
 class QScrollBar;
 class QToolBar;
+namespace ProjectFile {
+struct Loaded;
+}
 
 class HuemillMainWindow : public QMainWindow {
     Q_OBJECT
@@ -92,9 +95,10 @@ public:
     /// when it could not be read.
     bool loadPalette(const QString& fileName, int format);
     /// Ask to save a modified image or palette; false when the user cancelled
-    /// or the requested save failed.
-    bool maybeSaveImage();
-    bool maybeSavePalette();
+    /// or the requested save failed. `discarded`, when given, is set when
+    /// the answer was Discard (the modified mark was cleared unsaved).
+    bool maybeSaveImage(bool* discarded = nullptr);
+    bool maybeSavePalette(bool* discarded = nullptr);
     /// Writes the image to the file; false (after an error box) on failure.
     bool saveImageFile(const QString& fileName);
 
@@ -107,9 +111,9 @@ public:
 
     // ---- project files ----
 
-    /// Replaces the document with the project in the file; an error box and
-    /// nothing changed when it cannot be read.
-    void loadProject(const QString& fileName);
+    /// Replaces the document with the project in the file; an error box,
+    /// false and nothing changed when it cannot be read or applied.
+    bool loadProject(const QString& fileName);
     /// Writes the document as a project file through a safe save; false
     /// (after an error box, the previous file intact) on failure.
     bool saveProjectFile(const QString& fileName);
@@ -290,6 +294,14 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Applies a project read in full; false, with the document and the
+    // history as they were, when memory ran out.
+    bool applyProject(ProjectFile::Loaded& loaded);
+    // An open command asks its save questions before the file dialog; a
+    // Discard answer clears a modified mark, which comes back when the open
+    // then replaces nothing (cancelled or failed), so that closing still asks.
+    void keepDiscardedMarks(bool imageDiscarded, bool paletteDiscarded);
+
     // One row of the action table: the member that keeps the action, its
     // text, icon, shortcut, status tip, check state and slot.
     struct ActionRow {

@@ -7,6 +7,8 @@
 #include <QScrollArea>
 #include <QStatusBar>
 
+#include <memory>
+
 #include "huemill/HuemillUndoAction_ImageChange.h"
 #include "huemill/HuemillUndoAction_PaletteChange.h"
 #include "huemill/HuemillUndoAction_SettingsChange.h"
@@ -21,15 +23,22 @@
 void HuemillMainWindow::setImage(
     HMImage* image, const QString& fileName, bool modified, bool fromUndo)
 {
+    // Every copy is made before anything changes: memory that runs out
+    // leaves the document, the history and the caller's image as they were.
     if (!fromUndo) {
-        undoSystem_.addUndoAction(new HuemillUndoAction_ImageChange(this,
-            image_ ? new HMImage(*image_) : nullptr, imageFileName_, imageModified_,
-            paletteView_->getPalette(), image ? new HMImage(*image) : nullptr, fileName, modified));
+        std::unique_ptr<HMImage> oldCopy(image_ ? new HMImage(*image_) : nullptr);
+        std::unique_ptr<HMImage> newCopy(image ? new HMImage(*image) : nullptr);
+        std::unique_ptr<HuemillUndoAction> record(
+            new HuemillUndoAction_ImageChange(this, oldCopy.release(), imageFileName_,
+                imageModified_, paletteView_->getPalette(), newCopy.release(), fileName, modified));
+        undoSystem_.addUndoAction(record.get());
+        record.release();
     }
+    HMImage* const shown = image && fromUndo ? new HMImage(*image) : image;
     delete image_;
     image_ = nullptr;
     if (image) {
-        image_ = fromUndo ? new HMImage(*image) : image;
+        image_ = shown;
         if (image_->getMode() == HMImage::MODE_RGB) {
             paletteView_->setPalette(Palette<unsigned int>());
         } else {

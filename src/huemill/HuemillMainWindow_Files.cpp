@@ -95,8 +95,10 @@ struct SelectionWriteError { };
 
 // ---- save questions and closing ----
 
-bool HuemillMainWindow::maybeSaveImage()
+bool HuemillMainWindow::maybeSaveImage(bool* discarded)
 {
+    if (discarded)
+        *discarded = false;
     if (imageModified_ && image_) {
         const QMessageBox::StandardButton answer = Prompts::current().warning(this,
             QString::fromLatin1(AppInfo::applicationName),
@@ -106,13 +108,17 @@ bool HuemillMainWindow::maybeSaveImage()
             return imageFileName_.isEmpty() ? saveImageAs() : saveImageFile(imageFileName_);
         if (answer != QMessageBox::Discard)
             return false;
+        if (discarded)
+            *discarded = true;
     }
     imageModified_ = false;
     return true;
 }
 
-bool HuemillMainWindow::maybeSavePalette()
+bool HuemillMainWindow::maybeSavePalette(bool* discarded)
 {
+    if (discarded)
+        *discarded = false;
     if (paletteModified_ && !(image_ && image_->getMode() == HMImage::MODE_RGB)) {
         const QMessageBox::StandardButton answer = Prompts::current().warning(this,
             QString::fromLatin1(AppInfo::applicationName),
@@ -122,9 +128,21 @@ bool HuemillMainWindow::maybeSavePalette()
             return savePalette();
         if (answer != QMessageBox::Discard)
             return false;
+        if (discarded)
+            *discarded = true;
     }
     paletteModified_ = false;
     return true;
+}
+
+void HuemillMainWindow::keepDiscardedMarks(bool imageDiscarded, bool paletteDiscarded)
+{
+    if (imageDiscarded && image_)
+        imageModified_ = true;
+    if (paletteDiscarded)
+        paletteModified_ = true;
+    updateWindowTitle();
+    updateActions();
 }
 
 void HuemillMainWindow::closeEvent(QCloseEvent* event)
@@ -150,8 +168,12 @@ void HuemillMainWindow::openPalette()
                QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton)
             != QMessageBox::Ok)
         return;
-    if (!maybeSavePalette() || !maybeSaveImage())
+    bool paletteDiscarded = false;
+    bool imageDiscarded = false;
+    if (!maybeSavePalette(&paletteDiscarded))
         return;
+    if (!maybeSaveImage(&imageDiscarded))
+        return keepDiscardedMarks(false, paletteDiscarded);
 
     QString filter = storedText(
         QStringLiteral("default_palette_load_type"), QString::fromLatin1(allPaletteFilter));
@@ -159,21 +181,21 @@ void HuemillMainWindow::openPalette()
         storedText(QStringLiteral("default_palette_dir"), QDir::currentPath()), paletteFilters(),
         &filter);
     if (fileName.isEmpty())
-        return;
+        return keepDiscardedMarks(imageDiscarded, paletteDiscarded);
     const int format = paletteFormatOf(filter, fileName);
     if (format == PF_UNKNOWN) {
         Prompts::current().critical(this, tr("Could not load"),
             tr("Unable to load palette %1.\nUnrecognized format.").arg(fileName), QMessageBox::Ok,
             QMessageBox::NoButton);
-        return;
+        return keepDiscardedMarks(imageDiscarded, paletteDiscarded);
     }
     if (image_ && image_->getMode() == HMImage::MODE_RGB)
         setImage(nullptr, QString(), false, false);
-    if (loadPalette(fileName, format)) {
-        storeText(QStringLiteral("default_palette_load_type"), filter);
-        storeText(QStringLiteral("default_palette_dir"), folderOf(fileName));
-        paletteFileName_ = fileName;
-    }
+    if (!loadPalette(fileName, format))
+        return keepDiscardedMarks(imageDiscarded, paletteDiscarded);
+    storeText(QStringLiteral("default_palette_load_type"), filter);
+    storeText(QStringLiteral("default_palette_dir"), folderOf(fileName));
+    paletteFileName_ = fileName;
 }
 
 bool HuemillMainWindow::loadPalette(const QString& fileName, int format)

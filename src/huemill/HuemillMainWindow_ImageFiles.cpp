@@ -63,8 +63,12 @@ struct ImageWriteError { };
 
 void HuemillMainWindow::openImage()
 {
-    if (!maybeSaveImage() || !maybeSavePalette())
+    bool imageDiscarded = false;
+    bool paletteDiscarded = false;
+    if (!maybeSaveImage(&imageDiscarded))
         return;
+    if (!maybeSavePalette(&paletteDiscarded))
+        return keepDiscardedMarks(imageDiscarded, false);
     QString filter = QSettings()
                          .value(QStringLiteral("default_image_load_type"),
                              QString::fromLatin1(allImagesFilter))
@@ -74,8 +78,9 @@ void HuemillMainWindow::openImage()
             + QStringLiteral(";;") + tr("All files (* *.*)"),
         &filter);
     if (fileName.isEmpty())
-        return;
-    loadImage(fileName);
+        return keepDiscardedMarks(imageDiscarded, paletteDiscarded);
+    if (!loadImage(fileName))
+        keepDiscardedMarks(imageDiscarded, paletteDiscarded);
     QSettings().setValue(QStringLiteral("default_image_load_type"), filter);
     storeImageDir(fileName);
 }

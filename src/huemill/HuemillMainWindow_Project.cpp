@@ -54,15 +54,20 @@ bool HuemillMainWindow::newProject()
 
 void HuemillMainWindow::openProject()
 {
-    if (!maybeSaveImage() || !maybeSavePalette())
+    bool imageDiscarded = false;
+    bool paletteDiscarded = false;
+    if (!maybeSaveImage(&imageDiscarded))
         return;
+    if (!maybeSavePalette(&paletteDiscarded))
+        return keepDiscardedMarks(imageDiscarded, false);
     const QString fileName
         = Prompts::current().getOpenFileName(this, tr("Open Huemill project"), projectDir(),
             QString::fromLatin1(projectFilter) + QStringLiteral(";;") + tr("All files (* *.*)"),
             nullptr);
     if (fileName.isEmpty())
-        return;
-    loadProject(fileName);
+        return keepDiscardedMarks(imageDiscarded, paletteDiscarded);
+    if (!loadProject(fileName))
+        keepDiscardedMarks(imageDiscarded, paletteDiscarded);
     storeProjectDir(fileName);
 }
 
@@ -125,20 +130,21 @@ bool HuemillMainWindow::saveProjectFile(const QString& fileName)
     return false;
 }
 
-void HuemillMainWindow::loadProject(const QString& fileName)
+bool HuemillMainWindow::loadProject(const QString& fileName)
 {
     const QString shown = QDir::toNativeSeparators(fileName);
     const auto fail = [&](const QString& reason) {
         Prompts::current().critical(this, QGuiApplication::applicationDisplayName(),
             tr("Cannot load project %1.\n").arg(shown) + reason, QMessageBox::Ok,
             QMessageBox::NoButton);
+        return false;
     };
     const QString damaged = tr("The file is damaged or incomplete.");
 
     // Everything is read, and the stream checked to its end, before the
     // document changes at all.
     ProjectFile::Loaded loaded;
-    {
+    try {
         if (QFileInfo(fileName).isDir())
             return fail(tr("The file could not be opened."));
         igzstream in(QFile::encodeName(fileName).constData());
@@ -151,25 +157,61 @@ void HuemillMainWindow::loadProject(const QString& fileName)
                             .arg(QString::fromStdString(e.expected())));
         } catch (const ProjectFile::DamagedError&) {
             return fail(damaged);
-        } catch (const std::bad_alloc&) {
-            return fail(tr("There is not enough memory."));
         }
         // Reading on to the end lets the gzip stream check its sum and length.
         in.peek();
         in.close();
         if (in.bad())
             return fail(damaged);
+    } catch (const std::bad_alloc&) {
+        return fail(damaged);
     }
+    if (!applyProject(loaded))
+        return fail(damaged);
+    projectFileName_ = fileName;
+    return true;
+}
 
-    ProjectDocument& doc = loaded.document;
-    paletteView_->setSelected(doc.selection);
-    setImage(loaded.ownedImage.release(), doc.imageFileName, doc.imageModified, false);
-    setPalette(doc.palette, 0, doc.paletteFileName, doc.paletteModified, doc.imageModified, false);
-    setSettings(doc.selection, doc.fixedSize, maximumPaletteSize_, false);
+bool HuemillMainWindow::applyProject(ProjectFile::Loaded& loaded)
+{
+    // Applying allocates too: the undo records copy the images. The steps
+    // are recorded in a combined step of their own, so that memory running
+    // out half-way undoes those done and leaves the history untouched.
+    const ProjectDocument& doc = loaded.document;
+    const std::set<int> viewSelection = paletteView_->getSelection();
+    const bool ownStep = !undoSystem_.isCombinedOpen();
+    HMImage* const image = loaded.ownedImage.release();
+    try {
+        if (ownStep)
+            undoSystem_.beginCombined(this);
+        paletteView_->setSelected(doc.selection);
+        try {
+            setImage(image, doc.imageFileName, doc.imageModified, false);
+        } catch (...) {
+            if (image_ != image)
+                delete image; // not taken over
+            throw;
+        }
+        setPalette(
+            doc.palette, 0, doc.paletteFileName, doc.paletteModified, doc.imageModified, false);
+        setSettings(doc.selection, doc.fixedSize, maximumPaletteSize_, false);
+        if (ownStep)
+            undoSystem_.endCombined();
+    } catch (const std::bad_alloc&) {
+        try {
+            if (ownStep)
+                undoSystem_.abandonCombined();
+            paletteView_->setSelected(viewSelection);
+        } catch (const std::bad_alloc&) {
+            // Nothing more can be done without memory; the box still shows.
+        }
+        updateActions();
+        return false;
+    }
     const int databaseSize = paletteDB_ ? paletteDB_->size() : 0;
     paletteDBIndex_
         = doc.paletteDBIndex >= -1 && doc.paletteDBIndex < databaseSize ? doc.paletteDBIndex : -1;
     paletteView_->setFillColor(doc.fillColor);
     undoSystem_.clear();
-    projectFileName_ = fileName;
+    return true;
 }

@@ -3,6 +3,8 @@
 #include "huemill/HuemillUndoAction.h"
 #include "huemill/HuemillUndoAction_Combined.h"
 
+#include <memory>
+
 HuemillUndoSystem::CombinedGuard::CombinedGuard(
     HuemillUndoSystem& system, HuemillMainWindow* window)
     : system_(system)
@@ -50,6 +52,17 @@ void HuemillUndoSystem::endCombined()
     HuemillUndoAction_Combined* closed = combined_;
     combined_ = nullptr;
     addUndoAction(closed);
+}
+
+void HuemillUndoSystem::abandonCombined()
+{
+    if (!combined_)
+        return;
+    // Closed first, so that the undo does not record into it.
+    const std::unique_ptr<HuemillUndoAction_Combined> abandoned(combined_);
+    combined_ = nullptr;
+    combinedDepth_ = 0;
+    abandoned->undo();
 }
 
 bool HuemillUndoSystem::undo()

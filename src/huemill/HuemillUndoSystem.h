@@ -42,6 +42,11 @@ public:
     // Closes the outermost combined step and adds it to the history; without
     // an open step it does nothing.
     void endCombined();
+    // Closes the open combined step, however deeply opened, without adding it
+    // to the history: its actions are undone, the last first, and deleted.
+    // For a change of several steps that failed half-way; the history stays
+    // as it was. Without an open step it does nothing.
+    void abandonCombined();
 
     // Whether there was an action to undo (redo). The position moves only
     // when the action reports success.

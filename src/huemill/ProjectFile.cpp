@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "utils/image/HMImage.h"
@@ -142,6 +143,8 @@ std::unique_ptr<HMImage> buildImage(int64_t width, int64_t height, HMImage::Imag
 
 void writeString(std::ostream& out, const std::string& text)
 {
+    if (text.size() > maxStringBytes)
+        throw TooLargeError("a text is too long to be read back");
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.put('\0');
 }
@@ -194,6 +197,21 @@ unsigned char readByte(std::istream& in)
 
 void write(std::ostream& out, const ProjectDocument& doc)
 {
+    using P = Palette<unsigned int>;
+    // What the reader would refuse is refused here, before the first byte.
+    if (doc.palette.colors.size() > static_cast<size_t>(maxPaletteEntries))
+        throw TooLargeError("too many palette entries");
+    for (const std::string& text : {doc.palette.getHint(P::HINT_NAME),
+             doc.palette.getHint(P::HINT_FILE), doc.palette.getHint(P::HINT_COMMENT),
+             doc.paletteFileName.toStdString(), doc.imageFileName.toStdString()})
+        if (text.size() > maxStringBytes)
+            throw TooLargeError("a text is too long to be read back");
+    const int32_t n = static_cast<int32_t>(doc.palette.colors.size());
+    std::vector<int> selection;
+    for (int index : doc.selection)
+        if (index >= 0 && index < n)
+            selection.push_back(index);
+
     writeString(out, formatToken);
     writeString(out, versionToken);
     writeString(out, "settings");
@@ -201,14 +219,13 @@ void write(std::ostream& out, const ProjectDocument& doc)
     writeInt(out, doc.paletteDBIndex);
 
     writeString(out, "palette");
-    writeInt(out, static_cast<int32_t>(doc.palette.colors.size()));
+    writeInt(out, n);
     for (const auto& c : doc.palette.colors) {
         writeInt(out, static_cast<int32_t>(c.r));
         writeInt(out, static_cast<int32_t>(c.g));
         writeInt(out, static_cast<int32_t>(c.b));
         writeInt(out, static_cast<int32_t>(c.a));
     }
-    using P = Palette<unsigned int>;
     writeString(out, doc.palette.getHint(P::HINT_NAME));
     writeString(out, doc.palette.getHint(P::HINT_FILE));
     writeString(out, doc.palette.getHint(P::HINT_COMMENT));
@@ -235,15 +252,17 @@ void write(std::ostream& out, const ProjectDocument& doc)
     }
 
     writeString(out, "selection");
-    writeInt(out, static_cast<int32_t>(doc.selection.size()));
-    for (int index : doc.selection)
+    writeInt(out, static_cast<int32_t>(selection.size()));
+    for (int index : selection)
         writeInt(out, index);
 
     if (!out)
         throw DamagedError("the stream could not be written");
 }
 
-Loaded read(std::istream& in)
+namespace {
+
+Loaded readDocument(std::istream& in)
 {
     Loaded loaded;
     ProjectDocument& doc = loaded.document;
@@ -260,6 +279,8 @@ Loaded read(std::istream& in)
     const int32_t n = readInt(in);
     if (n < 0)
         throw DamagedError("a negative palette size");
+    if (n > maxPaletteEntries)
+        throw DamagedError("more palette entries than a palette may hold");
     for (int32_t i = 0; i < n; ++i) {
         const auto r = static_cast<uint32_t>(readInt(in));
         const auto g = static_cast<uint32_t>(readInt(in));
@@ -307,13 +328,27 @@ Loaded read(std::istream& in)
     const int32_t m = readInt(in);
     if (m < 0)
         throw DamagedError("a negative selection size");
+    if (m > n)
+        throw DamagedError("more selected entries than the palette has");
     for (int32_t i = 0; i < m; ++i) {
         const int32_t index = readInt(in);
-        if (index < 0)
-            throw DamagedError("a negative selected index");
+        if (index < 0 || index >= n)
+            throw DamagedError("a selected index outside the palette");
         doc.selection.insert(index);
     }
     return loaded;
+}
+
+} // namespace
+
+Loaded read(std::istream& in)
+{
+    try {
+        return readDocument(in);
+    } catch (const std::bad_alloc&) {
+        // Counts and sizes are bounded, but a large image may still not fit.
+        throw DamagedError("not enough memory for the document");
+    }
 }
 
 } // namespace ProjectFile

@@ -17,9 +17,10 @@
 // pixel, rows without fill bytes; modes 3 and 4 the 32-bit value (an index,
 // or the bits of a float) least significant byte first.
 //
-// The reader trusts nothing in the file: strings are read into a buffer of
-// at most maxStringBytes, counts and sizes are checked before use, and memory
-// grows only with data actually read, never with a count from the file.
+// The reader trusts nothing in the file: a string grows with the bytes that
+// arrive, up to maxStringBytes; counts and sizes are checked before use, and
+// memory grows only with data actually read, never with a count from the file.
+// The writer keeps to the same limits, so whatever it writes reads back.
 
 #include <QString>
 
@@ -55,8 +56,12 @@ struct ProjectDocument {
 
 namespace ProjectFile {
 
-/// The longest string the reader accepts (the zero byte not counted).
-constexpr size_t maxStringBytes = size_t(1) << 20;
+/// The longest string the reader accepts and the writer writes (the zero
+/// byte not counted): far above any name or comment the program holds.
+constexpr size_t maxStringBytes = size_t(64) << 20;
+/// The most palette entries a project may hold: the largest maximum palette
+/// size the window offers.
+constexpr int32_t maxPaletteEntries = 65536;
 /// The most pixels an image in a project may have.
 constexpr int64_t maxPixels = int64_t(1) << 27;
 
@@ -74,13 +79,22 @@ private:
 };
 
 /// The stream ended early, could not be read, or holds values that cannot
-/// be real (a negative count, a size beyond the limits, an unknown mode).
+/// be real (a negative count, a size beyond the limits, an unknown mode, a
+/// selected index outside the palette).
 class DamagedError : public std::runtime_error {
 public:
     explicit DamagedError(const std::string& what) : std::runtime_error(what) { }
 };
 
-// Token writers: they only write; the caller checks the stream.
+/// A document the reader would refuse: a string longer than maxStringBytes
+/// or more than maxPaletteEntries palette entries. Nothing is written then.
+class TooLargeError : public std::length_error {
+public:
+    explicit TooLargeError(const std::string& what) : std::length_error(what) { }
+};
+
+// Token writers: they only write; the caller checks the stream. writeString
+// throws TooLargeError for a text longer than maxStringBytes.
 void writeString(std::ostream& out, const std::string& text);
 void writeInt(std::ostream& out, int32_t value);
 void writeByte(std::ostream& out, unsigned char value);
@@ -90,8 +104,10 @@ std::string readString(std::istream& in);
 int32_t readInt(std::istream& in);
 unsigned char readByte(std::istream& in);
 
-/// Writes the whole token stream of the document. Throws DamagedError when
-/// the stream fails while writing.
+/// Writes the whole token stream of the document. Throws TooLargeError, before
+/// anything is written, for a document beyond the reader's limits, and
+/// DamagedError when the stream fails while writing. Selected indices outside
+/// the palette select nothing and are left out.
 void write(std::ostream& out, const ProjectDocument& document);
 
 /// A document read from a stream, owning its image.
@@ -101,7 +117,8 @@ struct Loaded {
 };
 
 /// Reads a token stream up to and including the selection. Throws
-/// FormatError or DamagedError; nothing half-read escapes.
+/// FormatError or DamagedError, the latter also when memory runs out;
+/// nothing half-read escapes.
 Loaded read(std::istream& in);
 
 } // namespace ProjectFile

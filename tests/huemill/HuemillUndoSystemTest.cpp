@@ -126,6 +126,29 @@ TEST_F(HuemillUndoSystemTest, ACombinedStepUndoesBackwardsAndRedoesInRecordedOrd
     EXPECT_EQ(take(), (Log {"undo image", "undo palette", "undo 0"}));
 }
 
+// A change of several steps that fails half-way: its steps are undone and
+// freed, and the history, redo tail included, stays as it was.
+TEST_F(HuemillUndoSystemTest, AnAbandonedStepUndoesItsActionsAndLeavesTheHistory)
+{
+    record(0, 2);
+    ASSERT_TRUE(undo.undo());
+    take();
+    undo.beginCombined(nullptr);
+    undo.beginCombined(nullptr); // nested: abandoned with the outer step
+    undo.addUndoAction(action("image"));
+    undo.addUndoAction(action("palette"));
+    undo.abandonCombined();
+    EXPECT_EQ(take(), (Log {"undo palette", "undo image", "delete palette", "delete image"}));
+    EXPECT_FALSE(undo.isCombinedOpen());
+    EXPECT_EQ(undo.count(), 3);
+    EXPECT_EQ(undo.getPosition(), 2);
+    undo.endCombined(); // the inner end of the abandoned step does nothing
+    undo.abandonCombined(); // nor does an abandon without a step
+    EXPECT_EQ(undo.count(), 3);
+    ASSERT_TRUE(undo.redo());
+    EXPECT_EQ(take(), Log {"redo 2"});
+}
+
 TEST_F(HuemillUndoSystemTest, AnActionThatFailsKeepsThePosition)
 {
     undo.addUndoAction(action("ok"));

@@ -238,6 +238,68 @@ TEST_F(PaletteFilesTest, SaveQuestionsAndClosing)
     EXPECT_FALSE(w.isPaletteModified());
 }
 
+// Discard clears a modified mark only for a document that the open then
+// replaces. An open of a project, an image or a palette that cannot be read,
+// or whose file dialog is cancelled, leaves both marks as they were, so that
+// closing still asks.
+TEST_F(PaletteFilesTest, AnOpenThatReplacesNothingKeepsTheMarksThatDiscardCleared)
+{
+    ASSERT_TRUE(hmtest::writeFile(path("bad.hmp"), "not a project"));
+    ASSERT_TRUE(hmtest::writeFile(path("bad.png"), "not an image"));
+    ASSERT_TRUE(hmtest::writeFile(path("bad.gpl"), "not a palette\n"));
+    const struct {
+        const char* name;
+        void (HuemillMainWindow::*command)();
+        QString fileName; // empty: the dialog is cancelled
+    } cases[] = {
+        {"project", &HuemillMainWindow::openProject, file("bad.hmp")},
+        {"image", &HuemillMainWindow::openImage, file("bad.png")},
+        {"palette", &HuemillMainWindow::openPalette, file("bad.gpl")},
+        {"project, cancelled", &HuemillMainWindow::openProject, QString()},
+        {"image, cancelled", &HuemillMainWindow::openImage, QString()},
+        {"palette, cancelled", &HuemillMainWindow::openPalette, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HuemillMainWindow& w = open();
+        w.setImage(indexedImage(hmtest::distinctEntries(4)), file("img.png"), true, false);
+        w.setPalette(hmtest::distinctEntries(4), 0, file("p.gpl"), true, true, false);
+        const HMImage* image = w.getImage();
+        {
+            ScriptedPrompts script;
+            script.answer(ScriptedPrompts::button(PromptKind::Warning, QMessageBox::Discard));
+            script.answer(ScriptedPrompts::button(PromptKind::Warning, QMessageBox::Discard));
+            script.answer(ScriptedPrompts::openFile(c.fileName));
+            if (!c.fileName.isEmpty())
+                script.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
+            (w.*c.command)();
+            EXPECT_TRUE(script.answers.empty());
+        }
+        EXPECT_EQ(w.getImage(), image);
+        EXPECT_TRUE(w.isImageModified());
+        EXPECT_TRUE(w.isPaletteModified());
+
+        ScriptedPrompts closing;
+        closing.answer(ScriptedPrompts::button(PromptKind::Warning, QMessageBox::Cancel));
+        EXPECT_FALSE(w.close());
+        ASSERT_EQ(closing.prompts.size(), 1u);
+        EXPECT_EQ(closing.prompts[0].text,
+            "The image has been modified.\nDo you want to save your changes?");
+    }
+
+    // A Discard before a palette question that is cancelled: the image's
+    // mark comes back as well.
+    HuemillMainWindow& w = open();
+    w.setImage(indexedImage(hmtest::distinctEntries(4)), file("img.png"), true, false);
+    w.setPalette(hmtest::distinctEntries(4), 0, file("p.gpl"), true, true, false);
+    ScriptedPrompts script;
+    script.answer(ScriptedPrompts::button(PromptKind::Warning, QMessageBox::Discard));
+    script.answer(ScriptedPrompts::button(PromptKind::Warning, QMessageBox::Cancel));
+    w.openProject();
+    EXPECT_TRUE(w.isImageModified());
+    EXPECT_TRUE(w.isPaletteModified());
+}
+
 TEST_F(PaletteFilesTest, AModifiedPaletteOfAnRgbImageIsDroppedWithoutAQuestion)
 {
     HuemillMainWindow& w = open();

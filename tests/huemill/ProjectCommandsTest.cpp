@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -328,7 +329,13 @@ TEST_F(ProjectCommandsTest, APythonReaderWrittenFromTheLayoutAgreesOnEveryField)
         EXPECT_EQ(o["palette_modified"].toInt(), w.isPaletteModified() ? 1 : 0);
         EXPECT_EQ(o["fixed_size"].toInt(), 1);
         EXPECT_EQ(o["fill"].toInt(), 0x12ABFF);
-        EXPECT_EQ(o["selection"].toArray(), (QJsonArray {0, 2}));
+        // An RGB image leaves the palette empty: the selection kept in the
+        // view selects nothing there and is not written, since the reader
+        // refuses indices outside the palette.
+        if (copy && copy->getMode() == HMImage::MODE_RGB)
+            EXPECT_EQ(o["selection"].toArray(), QJsonArray());
+        else
+            EXPECT_EQ(o["selection"].toArray(), (QJsonArray {0, 2}));
         EXPECT_EQ(o["trailing"].toInt(), 0);
         if (!copy) {
             EXPECT_EQ(o["mode"].toInt(), 0);
@@ -498,6 +505,18 @@ std::vector<Hostile> hostileProjects()
     const std::string head = str("Huemill") + str("2.0.0") + str("settings") + intBytes(0)
         + intBytes(-1) + str("palette") + intBytes(0) + str("") + str("") + str("") + str("")
         + std::string(2, 0) + intBytes(0) + str("image");
+    // What follows the entries of a palette without hints in a document
+    // without image and selection.
+    const std::string tail = str("") + str("") + str("") + str("") + std::string(2, 0) + intBytes(0)
+        + str("image") + std::string(1, 0) + str("selection") + intBytes(0);
+    // The good document (8 entries) with the selection given.
+    const auto selectionOf8 = [&](const std::vector<int32_t>& selection) {
+        std::string bytes = good.substr(0, good.find(str("selection"))) + str("selection")
+            + intBytes(static_cast<int32_t>(selection.size()));
+        for (int32_t index : selection)
+            bytes += intBytes(index);
+        return bytes;
+    };
     std::vector<Hostile> cases = {
         {"width -1", head + "\x01" + intBytes(-1) + intBytes(1) + std::string(1, 0), false,
             damaged},
@@ -512,6 +531,18 @@ std::vector<Hostile> hostileProjects()
         {"negative index", head + std::string(1, 0) + str("selection") + intBytes(1) + intBytes(-5),
             false, damaged},
         {"2 MiB string", str("Huemill") + std::string(2 << 20, 's'), false, damaged},
+        // Counts that the data backs in full: 62 KB of gzip for 4,000,000
+        // entries, above the largest palette the window allows.
+        {"4,000,000 zero entries",
+            good.substr(0, good.find(str("palette")) + 8) + intBytes(4000000)
+                + std::string(size_t(16) * 4000000, 0) + tail,
+            false, damaged},
+        {"65,537 zero entries",
+            good.substr(0, good.find(str("palette")) + 8) + intBytes(65537)
+                + std::string(size_t(16) * 65537, 0) + tail,
+            false, damaged},
+        {"9 selected of 8 entries", selectionOf8({0, 1, 2, 3, 4, 5, 6, 7, 7}), false, damaged},
+        {"index 8 of 8 entries", selectionOf8({0, 8}), false, damaged},
         {"300-byte string without zero", str("Huemill") + std::string(300, 's'), false, damaged},
         {"not the format", str("Photoshop") + good, false,
             "The file does not match the format.\nExpected 'Huemill'."},
@@ -671,6 +702,116 @@ TEST_F(ProjectCommandsTest, AChildWith512MBOfAddressSpaceReadsEveryHostileFile)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+#endif
+
+// A 65,536-entry palette whose entries carry 18-character names: the names
+// make a comment of 1.2 MB, which the program saves and so must open again;
+// saving it again gives the same bytes.
+TEST_F(ProjectCommandsTest, TheLargestPaletteWithNamedEntriesSavesOpensAndSavesTheSame)
+{
+    HuemillMainWindow& w = open();
+    Pal palette;
+    std::string comment;
+    for (int i = 0; i < 65536; ++i) {
+        palette.addColor(unsigned(i), unsigned(65535 - i), unsigned(i * 7 % 65536), 65535);
+        char name[20];
+        std::snprintf(name, sizeof name, " entry-%011d", i); // 18 characters after the blank
+        comment += name;
+    }
+    ASSERT_GT(comment.size(), size_t(1) << 20);
+    palette.setHint(Pal::HINT_COMMENT, comment);
+    w.setPalette(palette, 0, file("big.map"), false, false, false);
+    w.setSettings({0, 65535}, false, w.getMaximumPaletteSize(), false);
+    const QString first = file("named.hmp");
+    ScriptedPrompts prompts; // any box fails the test
+    ASSERT_TRUE(w.saveProjectFile(first));
+    ASSERT_TRUE(w.newProject());
+    ASSERT_EQ(w.currentPalette().colors.size(), 256u);
+    EXPECT_TRUE(w.loadProject(first));
+    EXPECT_TRUE(prompts.prompts.empty());
+    EXPECT_EQ(w.currentPalette().colors, palette.colors);
+    EXPECT_EQ(w.currentPalette().getHint(Pal::HINT_COMMENT), comment);
+    EXPECT_EQ(w.getSelection(), (std::set<int> {0, 65535}));
+    const QString second = file("again.hmp");
+    ASSERT_TRUE(w.saveProjectFile(second));
+    EXPECT_EQ(zcat(second), zcat(first));
+}
+
+// A text the reader would refuse is not written: the save fails with its box
+// and the previous file stays as it was, with no temporary file beside it.
+TEST_F(ProjectCommandsTest, ATextBeyondTheReadersLimitIsRefusedAndThePreviousFileKept)
+{
+    HuemillMainWindow& w = open();
+    Pal palette = namedPalette(3);
+    palette.setHint(Pal::HINT_COMMENT, std::string(ProjectFile::maxStringBytes + 1, 'c'));
+    w.setPalette(palette, 0, QString(), true, false, true);
+    const QString name = file("kept.hmp");
+    const std::string previous = "a previous project, byte for byte";
+    ASSERT_TRUE(hmtest::writeFile(QFile::encodeName(name).toStdString(), previous));
+    ScriptedPrompts prompts;
+    prompts.answer(ScriptedPrompts::saveFile(name));
+    prompts.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
+    EXPECT_FALSE(w.saveProjectAs());
+    ASSERT_EQ(prompts.prompts.size(), 2u);
+    EXPECT_EQ(prompts.prompts[1].title, "Could not save");
+    EXPECT_EQ(prompts.prompts[1].text, "Unable to save project " + name + ".");
+    EXPECT_EQ(hmtest::readFile(QFile::encodeName(name).toStdString()), previous);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"kept.hmp"});
+    EXPECT_TRUE(w.getProjectFileName().isEmpty());
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Memory that runs out while a project read in full is applied (here the
+// undo record's copy of the current 64 MB image) gives the damaged-file box;
+// the document and the history stay, and the same file loads once there is
+// room.
+TEST_F(ProjectCommandsTest, MemoryRunningOutWhileApplyingLeavesTheDocumentAndTheHistory)
+{
+    HuemillMainWindow& w = open();
+    makeDocument(w);
+    w.setImage(continuousImage(4096, 4096, namedPalette(4)), file("field.npy"), true, false);
+    w.setSettings({1}, false, w.getMaximumPaletteSize(), false);
+    const Snapshot before = snapshot();
+    ASSERT_GT(before.undoCount, 0);
+    ProjectDocument doc;
+    doc.palette = namedPalette(6);
+    const QString name = file("small.hmp");
+    writeGzip(name, streamOf(doc));
+
+    bool loaded = true;
+    {
+        ScriptedPrompts prompts;
+        prompts.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
+        rlimit previous {};
+        ASSERT_EQ(::getrlimit(RLIMIT_AS, &previous), 0);
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        // Room for 32 MB more than the process holds now: the file reads,
+        // the copy of the 64 MB image does not fit.
+        rlimit limit = previous;
+        limit.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(32) << 20);
+        ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
+        try {
+            loaded = w.loadProject(name);
+        } catch (...) {
+            ::setrlimit(RLIMIT_AS, &previous);
+            FAIL() << "an exception left loadProject";
+        }
+        ::setrlimit(RLIMIT_AS, &previous);
+        ASSERT_EQ(prompts.prompts.size(), 1u);
+        EXPECT_EQ(prompts.prompts[0].text,
+            "Cannot load project " + name + ".\nThe file is damaged or incomplete.");
+    }
+    EXPECT_FALSE(loaded);
+    expectUnchanged(before);
+    EXPECT_TRUE(w.isPaletteModified());
+    EXPECT_EQ(w.getUndoSystem().getPosition(), before.undoCount);
+
+    EXPECT_TRUE(w.loadProject(name));
+    EXPECT_EQ(w.getImage(), nullptr);
+    EXPECT_EQ(w.currentPalette().colors.size(), 6u);
+    EXPECT_EQ(w.getUndoSystem().count(), 0);
 }
 #endif
 

@@ -6,11 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "utils/image/HMImage.h"
 
@@ -72,17 +79,70 @@ TEST(ProjectFileTokens, IntsAreBigEndianAndStringsEndInAZeroByte)
     EXPECT_THROW(ProjectFile::readByte(in), ProjectFile::DamagedError);
 }
 
-TEST(ProjectFileTokens, StringsUpToOneMebibyteReadWholeLongerOnesFail)
-{
-    const std::string comment(300, 'c');
-    std::istringstream ok(str(comment) + str(std::string(ProjectFile::maxStringBytes, 'x')));
-    EXPECT_EQ(ProjectFile::readString(ok), comment);
-    EXPECT_EQ(ProjectFile::readString(ok).size(), ProjectFile::maxStringBytes);
+// A stream of a head, `count` zero bytes and a tail, made as it is read, so
+// that a test reads a 64 MiB text or millions of entries without holding
+// them; consumed() tells how far the reader got.
+class GeneratedStream : public std::streambuf {
+public:
+    GeneratedStream(std::string head, uint64_t count, std::string tail, char fill = '\0')
+        : head_(std::move(head)), tail_(std::move(tail)), count_(count), fill_(fill)
+    { }
+    uint64_t consumed() const { return position_ - static_cast<uint64_t>(egptr() - gptr()); }
 
-    std::istringstream tooLong(str(std::string(ProjectFile::maxStringBytes + 1, 'x')));
-    EXPECT_THROW(ProjectFile::readString(tooLong), ProjectFile::DamagedError);
+protected:
+    int_type underflow() override
+    {
+        const uint64_t total = head_.size() + count_ + tail_.size();
+        if (position_ >= total)
+            return traits_type::eof();
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(sizeof chunk_, total - position_));
+        for (size_t i = 0; i < n; ++i) {
+            const uint64_t at = position_ + i;
+            chunk_[i] = at < head_.size()    ? head_[at]
+                : at < head_.size() + count_ ? fill_
+                                             : tail_[at - head_.size() - count_];
+        }
+        position_ += n;
+        setg(chunk_, chunk_, chunk_ + n);
+        return traits_type::to_int_type(chunk_[0]);
+    }
+
+private:
+    std::string head_, tail_;
+    uint64_t count_;
+    char fill_;
+    uint64_t position_ = 0;
+    char chunk_[1 << 16];
+};
+
+TEST(ProjectFileTokens, StringsUpToTheSharedLimitReadWholeLongerOnesFail)
+{
+    EXPECT_EQ(ProjectFile::maxStringBytes, size_t(64) << 20);
+    const std::string comment(300, 'c');
+    std::istringstream ok(str(comment));
+    EXPECT_EQ(ProjectFile::readString(ok), comment);
+    {
+        GeneratedStream longest("", ProjectFile::maxStringBytes, std::string(1, 0), 'x');
+        std::istream in(&longest);
+        EXPECT_EQ(ProjectFile::readString(in).size(), ProjectFile::maxStringBytes);
+    }
+    {
+        GeneratedStream tooLong("", ProjectFile::maxStringBytes + 1, std::string(1, 0), 'x');
+        std::istream in(&tooLong);
+        EXPECT_THROW(ProjectFile::readString(in), ProjectFile::DamagedError);
+    }
     std::istringstream noZero(std::string(300, 'x'));
     EXPECT_THROW(ProjectFile::readString(noZero), ProjectFile::DamagedError);
+
+    // The writer keeps to the same limit and writes nothing of a longer text.
+    std::ostringstream longest;
+    ProjectFile::writeString(longest, std::string(ProjectFile::maxStringBytes, 'x'));
+    EXPECT_EQ(longest.str().size(), ProjectFile::maxStringBytes + 1);
+    std::ostringstream tooLong;
+    EXPECT_THROW(
+        ProjectFile::writeString(tooLong, std::string(ProjectFile::maxStringBytes + 1, 'x')),
+        ProjectFile::TooLargeError);
+    EXPECT_TRUE(tooLong.str().empty());
 }
 
 TEST(ProjectFileLayout, ADocumentWithoutImageIsTheTableInOrder)
@@ -309,5 +369,144 @@ TEST(ProjectFileHostile, EveryTruncationFails)
         EXPECT_THROW(readBack(bytes.substr(0, cut)), ProjectFile::DamagedError);
     }
 }
+
+// The layout up to the palette size, and what follows the entries in a
+// document without image and with the selection given.
+std::string headUpToPaletteSize(int32_t n)
+{
+    return str("Huemill") + str("2.0.0") + str("settings") + intBytes(0) + intBytes(-1)
+        + str("palette") + intBytes(n);
+}
+
+std::string tailAfterEntries(const std::vector<int32_t>& selection)
+{
+    std::string s = str("") + str("") + str("") + str("") + std::string(2, 0) + intBytes(0)
+        + str("image") + std::string(1, 0) + str("selection")
+        + intBytes(static_cast<int32_t>(selection.size()));
+    for (int32_t index : selection)
+        s += intBytes(index);
+    return s;
+}
+
+// Palette sizes that the data backs in full, entry by entry: above the
+// largest palette the window allows they are refused right after the count,
+// before a single entry is read.
+TEST(ProjectFileHostile, PaletteSizesAboveTheLargestPaletteAreRefusedAtTheCount)
+{
+    for (const int32_t n : {65537, 4000000, 100000000}) {
+        SCOPED_TRACE(n);
+        const std::string head = headUpToPaletteSize(n);
+        GeneratedStream entries(head, uint64_t(16) * uint64_t(n), tailAfterEntries({}));
+        std::istream in(&entries);
+        // Stops at the first count let through: the larger ones would read on.
+        ASSERT_THROW(ProjectFile::read(in), ProjectFile::DamagedError);
+        EXPECT_EQ(entries.consumed(), head.size());
+    }
+    GeneratedStream largest(
+        headUpToPaletteSize(65536), uint64_t(16) * 65536, tailAfterEntries({0, 65535}));
+    std::istream in(&largest);
+    const ProjectFile::Loaded loaded = ProjectFile::read(in);
+    EXPECT_EQ(loaded.document.palette.colors.size(), 65536u);
+    EXPECT_EQ(loaded.document.selection, (std::set<int> {0, 65535}));
+}
+
+TEST(ProjectFileHostile, SelectionsOutsideThePaletteAreRefused)
+{
+    const std::string entries(16 * 2, '\0');
+    const struct {
+        const char* name;
+        int32_t n;
+        std::vector<int32_t> selection;
+        bool refused;
+    } cases[] = {
+        {"both entries", 2, {0, 1}, false},
+        {"three of two entries", 2, {0, 1, 1}, true},
+        {"index 2 of two entries", 2, {2}, true},
+        {"index 2^31-1", 2, {0x7FFFFFFF}, true},
+        {"one of none", 0, {0}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = headUpToPaletteSize(c.n)
+            + std::string(size_t(16) * size_t(c.n), 0) + tailAfterEntries(c.selection);
+        if (c.refused)
+            EXPECT_THROW(readBack(bytes), ProjectFile::DamagedError);
+        else
+            EXPECT_NO_THROW(readBack(bytes));
+    }
+}
+
+// What the reader refuses is never written: the writer refuses it before the
+// first byte, or leaves out what selects nothing.
+TEST(ProjectFileLayout, TheWriterKeepsToTheReadersLimits)
+{
+    ProjectDocument doc;
+    doc.palette.colors.resize(65537);
+    std::ostringstream tooMany;
+    EXPECT_THROW(ProjectFile::write(tooMany, doc), ProjectFile::TooLargeError);
+    EXPECT_TRUE(tooMany.str().empty());
+
+    doc.palette.colors.resize(65536);
+    EXPECT_EQ(readBack(streamOf(doc)).document.palette.colors.size(), 65536u);
+
+    doc.palette.colors.resize(2);
+    doc.palette.setHint(P::HINT_COMMENT, std::string(ProjectFile::maxStringBytes + 1, 'c'));
+    std::ostringstream tooLong;
+    EXPECT_THROW(ProjectFile::write(tooLong, doc), ProjectFile::TooLargeError);
+    EXPECT_TRUE(tooLong.str().empty());
+
+    doc.palette.setHint(P::HINT_COMMENT, "");
+    doc.selection = {-1, 0, 1, 2, 70000};
+    const std::string bytes = streamOf(doc);
+    EXPECT_EQ(bytes.substr(bytes.find(str("selection"))),
+        str("selection") + intBytes(2) + intBytes(0) + intBytes(1));
+    EXPECT_EQ(readBack(bytes).document.selection, (std::set<int> {0, 1}));
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Sizes within the limits may still not fit in memory: the reader then
+// refuses the file as damaged instead of letting the failure end the program.
+TEST(ProjectFileHostile, MemoryRunningOutWhileReadingIsADamagedFile)
+{
+    const int32_t side = 8192; // 64 MiB of 8-bit pixels, read and built twice over
+    const std::string head
+        = headUpToImage() + "\x02" + intBytes(side) + intBytes(side) + std::string(1, 0);
+    const std::string tail = str("") + std::string(1, 0) + str("selection") + intBytes(0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Room for 96 MiB more than the process holds now.
+        long pages = 0;
+        std::ifstream statm("/proc/self/statm");
+        statm >> pages;
+        const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(96) << 20);
+        rlimit limit {room, room};
+        ::setrlimit(RLIMIT_AS, &limit);
+        GeneratedStream pixels(head, uint64_t(side) * uint64_t(side), tail);
+        std::istream in(&pixels);
+        try {
+            ProjectFile::read(in);
+            _exit(2);
+        } catch (const ProjectFile::DamagedError&) {
+            _exit(0);
+        } catch (const std::bad_alloc&) {
+            _exit(3);
+        } catch (...) {
+            _exit(4);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    // With the memory it needs, the same stream reads.
+    GeneratedStream pixels(head, uint64_t(side) * uint64_t(side), tail);
+    std::istream in(&pixels);
+    const ProjectFile::Loaded loaded = ProjectFile::read(in);
+    ASSERT_NE(loaded.document.image, nullptr);
+    EXPECT_EQ(loaded.document.image->getWidth(), side);
+}
+#endif
 
 } // namespace
