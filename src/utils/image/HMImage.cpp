@@ -368,6 +368,13 @@ void HMImage::getPalette(Palette<unsigned int>& out) const
                 seen[key >> 6] |= uint64_t(1) << (key & 63);
             }
         }
+        // The palette takes 24 bytes an entry (a photograph of millions of
+        // colours makes hundreds of MiB), so it is sized once instead of
+        // doubling, which would hold the old and the new array at once.
+        size_t distinct = 0;
+        for (const uint64_t bits : seen)
+            distinct += size_t(__builtin_popcountll(bits));
+        out.colors.reserve(out.colors.size() + distinct);
         for (size_t word = 0; word < seen.size(); ++word) {
             uint64_t bits = seen[word];
             while (bits) {
