@@ -1,5 +1,7 @@
 #include "OctreeLeaves.h"
 
+#include "LargeMemory.h"
+
 #include <algorithm>
 
 namespace {
@@ -106,6 +108,7 @@ bool OctreeLeaves::reduceExact(std::size_t n)
 
     std::vector<Leaf> next;
     next.reserve(leafCount);
+    LargeMemory::adviseHugePages(next.data(), next.capacity() * sizeof(Leaf));
     forEachOctet(histogram, [&next, &merge](const Octet& o) {
         const int k = merge[o.parent];
         int i = 0;
@@ -205,9 +208,7 @@ void OctreeLeaves::collectLeaves(Palette<unsigned int>& palette) const
 {
     if (exact_) {
         // Unreduced, each leaf is one colour and its mean that colour exactly.
-        std::size_t count = 0;
-        exact_->forEach([&count](std::uint32_t, std::uint32_t) { ++count; });
-        palette.colors.reserve(palette.colors.size() + count);
+        palette.colors.reserve(palette.colors.size() + exact_->distinct());
         exact_->forEach([&palette](std::uint32_t key, std::uint32_t) {
             const std::uint32_t c = ColorKey::toColor(key);
             palette.colors.emplace_back(

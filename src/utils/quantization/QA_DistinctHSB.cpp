@@ -1,5 +1,7 @@
 #include "QA_DistinctHSB.h"
 
+#include "LargeMemory.h"
+
 #include "utils/color/RGBAColor.h"
 
 #include <algorithm>
@@ -183,11 +185,9 @@ std::vector<std::uint32_t> QA_DistinctHSB::values() const
         other.push_back(kv.first);
     std::sort(other.begin(), other.end());
 
-    std::size_t flatCount = 0;
-    if (flat_)
-        flat_->forEach([&flatCount](std::uint32_t, std::uint32_t) { ++flatCount; });
     std::vector<std::uint32_t> list;
-    list.reserve(flatCount + other.size());
+    list.reserve((flat_ ? flat_->countNonZero() : 0) + other.size());
+    LargeMemory::adviseHugePages(list.data(), list.capacity() * sizeof(std::uint32_t));
     auto o = other.begin();
     while (o != other.end() && (*o >> 24) < topByte_)
         list.push_back(*o++);

@@ -1,5 +1,7 @@
 #include "QA_MedianCut.h"
 
+#include "LargeMemory.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -56,6 +58,7 @@ std::uint32_t MedianCutBox::meanColor(const std::uint64_t* colors) const
 QA_MedianCut::QA_MedianCut(const WeightedColorList& colors)
 {
     colors_.reserve(colors.size());
+    LargeMemory::adviseHugePages(colors_.data(), colors_.capacity() * sizeof(std::uint64_t));
     for (const WeightedColor& wc : colors) {
         if (wc.count > MaxCount)
             throw std::length_error("median cut: a colour's pixel count exceeds 2^40 - 1");
@@ -67,9 +70,8 @@ QA_MedianCut::QA_MedianCut(const WeightedColorList& colors)
 
 QA_MedianCut::QA_MedianCut(const ColorHistogram& histogram)
 {
-    std::size_t count = 0;
-    histogram.forEach([&count](std::uint32_t, std::uint32_t) { ++count; });
-    colors_.reserve(count);
+    colors_.reserve(histogram.distinct());
+    LargeMemory::adviseHugePages(colors_.data(), colors_.capacity() * sizeof(std::uint64_t));
     histogram.forEach([this](std::uint32_t key, std::uint32_t n) {
         colors_.push_back(pack(ColorKey::toColor(key), n));
     });
@@ -97,7 +99,7 @@ void QA_MedianCut::reduce(int count)
         singles = 0;
         split(box);
     }
-    std::vector<std::uint64_t>().swap(scratch_);
+    scratch_.reset();
 }
 
 void QA_MedianCut::split(MedianCutBox box)
@@ -117,14 +119,17 @@ void QA_MedianCut::split(MedianCutBox box)
         ++start[((run[i] >> shift) & 0xFFu) + 1];
     for (int i = 0; i < 256; ++i)
         start[i + 1] += start[i];
-    if (scratch_.size() < size)
-        scratch_.resize(size);
+    if (!scratch_) {
+        // The first split is of the whole list, the largest run there is.
+        scratch_.reset(new std::uint64_t[colors_.size()]);
+        LargeMemory::adviseHugePages(scratch_.get(), colors_.size() * sizeof(std::uint64_t));
+    }
     std::uint64_t total = 0;
     for (std::size_t i = 0; i < size; ++i) {
         scratch_[start[(run[i] >> shift) & 0xFFu]++] = run[i];
         total += countOf(run[i]);
     }
-    std::memcpy(run, scratch_.data(), size * sizeof(std::uint64_t));
+    std::memcpy(run, scratch_.get(), size * sizeof(std::uint64_t));
 
     const std::uint64_t half = total >> 1;
     std::size_t at = 1;

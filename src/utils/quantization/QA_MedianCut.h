@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 // A box of the median cut: a run [begin, end) of the quantiser's colour list
@@ -64,5 +65,5 @@ private:
 
     std::vector<std::uint64_t> colors_;
     std::deque<MedianCutBox> boxes_;
-    std::vector<std::uint64_t> scratch_;
+    std::unique_ptr<std::uint64_t[]> scratch_; // as long as colors_, while splitting
 };
