@@ -116,8 +116,8 @@ pillow() { # label, method, image
   local near fs
   near=$(runs "$PEER_RUNS" /usr/bin/python3 "$ROOT/bench/quantization/peers_pillow.py" "$3" "$2" none)
   fs=$(runs "$PEER_RUNS" /usr/bin/python3 "$ROOT/bench/quantization/peers_pillow.py" "$3" "$2" fs)
-  read -r t1 k1 p1 _ <<<"$near"; read -r t2 _ _ map2 <<<"$fs"
-  printf '| %s | %s | %s | %s | - | %s | %s |\n' "$1" "$t1" "$t2" "$map2" "$(mib "$k1")" "$p1"
+  read -r t1 k1 p1 _ c1 _ <<<"$near"; read -r t2 _ _ map2 c2 _ <<<"$fs"
+  printf '| %s | %s | %s | %s | %s / %s | %s | %s |\n' "$1" "$t1" "$t2" "$map2" "$c1" "$c2" "$(mib "$k1")" "$p1"
 }
 magick() { # image: the whole command, decoding and writing included
   local f=$1 none fs
