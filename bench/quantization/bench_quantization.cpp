@@ -6,8 +6,12 @@
 //                                            plus the synthetic 12 MP image
 //   bench_quantization --single FILE|synthetic METHOD DITHERING
 //       one run in a fresh process; prints seconds, peak RSS (KiB), the
-//       PSNR of the result against the source, and the seconds of the
-//       quantising and of the mapping apart
+//       PSNR of the result against the source, the seconds of the
+//       quantising and of the mapping apart, and the three times again as
+//       processor time of the thread
+//   bench_quantization --palette FILE|synthetic
+//       HMImage::getPalette of the image in a fresh process; prints seconds,
+//       peak RSS (KiB), the number of entries and processor seconds
 //   bench_quantization --map FILE METHOD COLORS DITHERING OUT PALETTE
 //       quantises to COLORS colours, maps with DITHERING and writes the
 //       result and the palette (COLORS x 1 pixels) as image files, for the
@@ -24,6 +28,8 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cmath>
@@ -63,25 +69,64 @@ double psnr(const HMImage& source, const HMImage& result)
     return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
 }
 
+// Wall and processor time of the calling thread, in seconds. On a shared
+// machine the processor time leaves out the time spent waiting for a core.
+struct Instant {
+    std::chrono::steady_clock::time_point wall;
+    double cpu;
+
+    static Instant now()
+    {
+        timespec t {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return {std::chrono::steady_clock::now(), double(t.tv_sec) + 1e-9 * double(t.tv_nsec)};
+    }
+    double wallTo(const Instant& later) const
+    {
+        return std::chrono::duration<double>(later.wall - wall).count();
+    }
+    double cpuTo(const Instant& later) const { return later.cpu - cpu; }
+};
+
+long peakKiB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Prints: seconds (quantise + map), peak RSS (KiB), PSNR, seconds of the
+// quantising, seconds of the mapping, then the same three times as
+// processor time.
 int single(const std::string& file, int method, int dithering)
 {
     const std::unique_ptr<HMImage> image = benchimages::load(file);
     std::srand(1);
-    using Clock = std::chrono::steady_clock;
-    const auto t0 = Clock::now();
+    const Instant t0 = Instant::now();
     const Palette<unsigned int> palette
         = Quantization_AlgorithmFixedSize(256, method).quantize(*image);
-    const auto t1 = Clock::now();
+    const Instant t1 = Instant::now();
     const std::unique_ptr<HMImage> out
         = benchimages::mapToPalette(*image, palette, dithering, HMImage::MODE_INDEXED_32BIT);
-    const auto t2 = Clock::now();
-    const auto seconds = [](Clock::time_point a, Clock::time_point b) {
-        return std::chrono::duration<double>(b - a).count();
-    };
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.3f %ld %.2f %.3f %.3f\n", seconds(t0, t2), usage.ru_maxrss, psnr(*image, *out),
-        seconds(t0, t1), seconds(t1, t2));
+    const Instant t2 = Instant::now();
+    const long peak = peakKiB();
+    std::printf("%.3f %ld %.2f %.3f %.3f %.3f %.3f %.3f\n", t0.wallTo(t2), peak, psnr(*image, *out),
+        t0.wallTo(t1), t1.wallTo(t2), t0.cpuTo(t2), t0.cpuTo(t1), t1.cpuTo(t2));
+    return 0;
+}
+
+// HMImage::getPalette of an RGB image (its list of distinct colours, as the
+// RGB-on-load actions and the "From image" palette take it). Prints:
+// seconds, peak RSS (KiB), the number of entries, processor seconds.
+int paletteOf(const std::string& file)
+{
+    const std::unique_ptr<HMImage> image = benchimages::load(file);
+    const Instant t0 = Instant::now();
+    Palette<unsigned int> palette;
+    image->getPalette(palette);
+    const Instant t1 = Instant::now();
+    std::printf(
+        "%.3f %ld %zu %.3f\n", t0.wallTo(t1), peakKiB(), palette.colors.size(), t0.cpuTo(t1));
     return 0;
 }
 
@@ -116,6 +161,8 @@ int main(int argc, char** argv)
     if (argc == 8 && std::strcmp(argv[1], "--map") == 0)
         return mapToFiles(
             argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), argv[6], argv[7]);
+    if (argc == 3 && std::strcmp(argv[1], "--palette") == 0)
+        return paletteOf(argv[2]);
 
     static std::vector<std::pair<std::string, std::unique_ptr<HMImage>>> images;
     std::vector<std::string> files = {"synthetic"};

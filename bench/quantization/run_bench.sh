@@ -1,16 +1,40 @@
 #!/usr/bin/env bash
 # Runs our quantisers and the peers on the same images, one fresh process per
-# run (so peak RSS is that run's), single-threaded, and prints a Markdown
-# table: seconds (quantise + map to 256 colours, decoding excluded) with
-# Nearest and with Floyd-Steinberg (for ours also the mapping's part of it),
-# peak RSS of the Nearest run, PSNR of the undithered result. Needs a Release build: BUILD=build/release by default.
+# run (so peak RSS is that run's), single-threaded, and prints Markdown
+# tables: per image, seconds of quantise + map to 256 colours (decoding
+# excluded) with Nearest and with Floyd-Steinberg, the mapping's part of the
+# dithered run, peak RSS of the Nearest run and PSNR of the undithered result.
+# Every figure is the median of several runs of this one script run; the
+# machine, its load before and after each table and the number of runs are
+# printed with the tables. Needs a Release build (BUILD=build/release).
+#
 #   bench/quantization/run_bench.sh [--gbench]
+#
+# Environment:
+#   RUNS=5          runs of each of our cases (median taken)
+#   PEER_RUNS=3     runs of each peer case (median taken)
+#   IMAGES="..."    which images, of: elephants-12mp elephants-18mp garden-1mp
+#                   synthetic-12mp distinct-12mp, and any other PPM in $WORK
+#   BEFORE=FILE     an older build's bench_quantization, run beside ours on
+#                   the same files (its rows are marked "before")
+#   PEERS=0         leave the peers out
+#   OURS=0          leave our rows out (to run the peers in another process)
+#   CORE=N          pin every run to core N (taskset)
+#   WORK=/tmp/hm-quant-bench   where the images are made
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=${BUILD:-$ROOT/build/release}
 WORK=${WORK:-/tmp/hm-quant-bench}
 BENCH=$BUILD/bin/bench_quantization
+RUNS=${RUNS:-5}
+PEER_RUNS=${PEER_RUNS:-3}
+PEERS=${PEERS:-1}
+OURS=${OURS:-1}
+BEFORE=${BEFORE:-}
+IMAGES=${IMAGES:-elephants-12mp elephants-18mp garden-1mp synthetic-12mp distinct-12mp}
 export OMP_NUM_THREADS=1
+PIN=()
+[ -n "${CORE:-}" ] && PIN=(taskset -c "$CORE")
 
 # Bench-only packages: the photographs and two of the peers.
 need=()
@@ -39,6 +63,18 @@ img[:, :, 0] = x[None, :]; img[:, :, 1] = y[:, None]; img[:, :, 2] = 128
 with open(sys.argv[1], "wb") as f:
     f.write(b"P6 %d %d 255\n" % (w, h)); f.write(img.tobytes())
 PY
+# 12 MP of 12,000,000 distinct colours: the first 12 M of a seeded random
+# permutation of all 2^24 colours, so every pixel has a colour of its own.
+[ -f "$WORK/distinct-12mp.ppm" ] || /usr/bin/python3 - "$WORK/distinct-12mp.ppm" <<'PY'
+import sys, numpy as np
+w, h = 4000, 3000
+c = np.random.default_rng(37).permutation(1 << 24)[: w * h].astype(np.uint32)
+img = np.empty((h, w, 3), np.uint8)
+img[:, :, 0] = (c >> 16).reshape(h, w); img[:, :, 1] = ((c >> 8) & 255).reshape(h, w)
+img[:, :, 2] = (c & 255).reshape(h, w)
+with open(sys.argv[1], "wb") as f:
+    f.write(b"P6 %d %d 255\n" % (w, h)); f.write(img.tobytes())
+PY
 cc -O2 -o "$WORK/peers_giflib" "$ROOT/bench/quantization/peers_giflib.c" -lgif -lm
 
 if [ "${1:-}" = "--gbench" ]; then
@@ -46,36 +82,87 @@ if [ "${1:-}" = "--gbench" ]; then
   exit 0
 fi
 
-names=("median cut (0)" "popularity (1)" "Wu (2)" "distinct HSB (3)" "octree (4)" "NeuQuant (5)" "uniform (6)")
-row() { # name, nearest output, fs output (ours add the mapping's own seconds)
-  read -r t1 m1 p1 _ <<<"$2"; read -r t2 _ _ _ map2 <<<"$3"
-  printf '| %s | %s | %s | %s | %d | %s |\n' "$1" "$t1" "$t2" "${map2:--}" $((m1 / 1024)) "$p1"
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+# The median of each whitespace-separated field over the lines read (the
+# lower middle for an even count).
+medians() {
+  awk '{ for (i = 1; i <= NF; ++i) v[i, NR] = $i; if (NF > nf) nf = NF }
+       END { for (i = 1; i <= nf; ++i) { n = 0
+               for (r = 1; r <= NR; ++r) a[++n] = v[i, r]
+               for (x = 2; x <= n; ++x) { t = a[x]; for (y = x - 1; y >= 1 && a[y] + 0 > t + 0; --y) a[y + 1] = a[y]; a[y + 1] = t }
+               printf "%s%s", a[int((n + 1) / 2)], (i < nf ? " " : "\n") } }'
 }
-for img in elephants-12mp elephants-18mp garden-1mp synthetic-12mp; do
+# runs N COMMAND...: the medians of N runs' output lines.
+runs() { local n=$1; shift; for ((k = 0; k < n; ++k)); do "${PIN[@]}" "$@"; done | medians; }
+mib() { awk -v k="$1" 'BEGIN { printf "%d", k / 1024 }'; }
+
+echo "Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'), $(getconf _NPROCESSORS_ONLN) cores," \
+  "$(uname -r), $(date -u '+%Y-%m-%d %H:%M UTC'); medians of $RUNS runs (ours) and $PEER_RUNS (peers)" \
+  "${CORE:+, pinned to core $CORE}"
+
+names=("median cut (0)" "popularity (1)" "Wu (2)" "distinct HSB (3)" "octree (4)" "NeuQuant (5)" "uniform (6)")
+ours() { # label, binary, image
+  local label=$1 bin=$2 f=$3 m near fs
+  for m in 0 1 2 3 4 5 6; do
+    near=$(runs "$RUNS" "$bin" --single "$f" $m 0)
+    fs=$(runs "$RUNS" "$bin" --single "$f" $m 1)
+    read -r t1 k1 p1 _ _ c1 _ <<<"$near"
+    read -r t2 _ _ _ map2 c2 _ <<<"$fs"
+    printf '| %s%s | %s | %s | %s | %s / %s | %s | %s |\n' "$label" "${names[$m]}" "$t1" "$t2" "$map2" \
+      "${c1:--}" "${c2:--}" "$(mib "$k1")" "$p1"
+  done
+}
+pillow() { # label, method, image
+  local near fs
+  near=$(runs "$PEER_RUNS" /usr/bin/python3 "$ROOT/bench/quantization/peers_pillow.py" "$3" "$2" none)
+  fs=$(runs "$PEER_RUNS" /usr/bin/python3 "$ROOT/bench/quantization/peers_pillow.py" "$3" "$2" fs)
+  read -r t1 k1 p1 _ c1 _ <<<"$near"; read -r t2 _ _ map2 c2 _ <<<"$fs"
+  printf '| %s | %s | %s | %s | %s / %s | %s | %s |\n' "$1" "$t1" "$t2" "$map2" "$c1" "$c2" "$(mib "$k1")" "$p1"
+}
+magick() { # image: the whole command, decoding and writing included
+  local f=$1 none fs
+  none=$(for ((k = 0; k < PEER_RUNS; ++k)); do
+    { /usr/bin/time -f "%e %M" "${PIN[@]}" convert -limit thread 1 "$f" +dither -colors 256 "$WORK/im-none.ppm"; } 2>&1 | tail -1
+  done | medians)
+  fs=$(for ((k = 0; k < PEER_RUNS; ++k)); do
+    { /usr/bin/time -f "%e %M" "${PIN[@]}" convert -limit thread 1 "$f" -dither FloydSteinberg -colors 256 "$WORK/im-fs.ppm"; } 2>&1 | tail -1
+  done | medians)
+  if cmp -s "$WORK/im-none.ppm" "$WORK/im-fs.ppm"; then
+    echo "ImageMagick's dithered output equals its undithered one" >&2; exit 1
+  fi
+  local p; p=$(compare -metric PSNR "$f" "$WORK/im-none.ppm" null: 2>&1 || true)
+  read -r t1 k1 <<<"$none"; read -r t2 _ <<<"$fs"
+  printf '| ImageMagick convert -colors 256 (incl. decode) | %s | %s | - | - | %s | %s |\n' "$t1" "$t2" "$(mib "$k1")" "$p"
+}
+
+for img in $IMAGES; do
   f="$WORK/$img.ppm"
   echo; echo "### $img"; echo
-  echo "| program | s, Nearest | s, Floyd-Steinberg | of which mapping | peak MiB | PSNR dB |"
-  echo "|---|---|---|---|---|---|"
-  for m in 0 1 2 3 4 5 6; do
-    row "huemill ${names[$m]}" "$("$BENCH" --single "$f" $m 0)" "$("$BENCH" --single "$f" $m 1)"
-  done
-  row "libimagequant (Pillow)" "$(/usr/bin/python3 "$ROOT/bench/quantization/peers_pillow.py" "$f" 3 none)" \
-      "$(/usr/bin/python3 "$ROOT/bench/quantization/peers_pillow.py" "$f" 3 fs)"
-  row "Pillow median cut" "$(/usr/bin/python3 "$ROOT/bench/quantization/peers_pillow.py" "$f" 0 none)" \
-      "$(/usr/bin/python3 "$ROOT/bench/quantization/peers_pillow.py" "$f" 0 fs)"
-  row "Pillow max coverage" "$(/usr/bin/python3 "$ROOT/bench/quantization/peers_pillow.py" "$f" 1 none)" \
-      "$(/usr/bin/python3 "$ROOT/bench/quantization/peers_pillow.py" "$f" 1 fs)"
-  row "Pillow fast octree" "$(/usr/bin/python3 "$ROOT/bench/quantization/peers_pillow.py" "$f" 2 none)" \
-      "$(/usr/bin/python3 "$ROOT/bench/quantization/peers_pillow.py" "$f" 2 fs)"
-  g=$("$WORK/peers_giflib" "$f"); row "giflib GifQuantizeBuffer" "$g" "- 0 -"
-  # ImageMagick: the whole command (decoding and writing included).
-  for d in "+dither" "-dither FloydSteinberg"; do
-    s=$( { /usr/bin/time -f "%e %M" convert -limit thread 1 "$f" $d -colors 256 "$WORK/im.ppm" ; } 2>&1 | tail -1)
-    if [ "$d" = "+dither" ]; then
-      im1=$s
-      p=$(compare -metric PSNR "$f" "$WORK/im.ppm" null: 2>&1 || true)
-    else im2=$s; fi
-  done
-  read -r it1 im1m <<<"$im1"; read -r it2 _ <<<"$im2"
-  printf '| ImageMagick convert -colors 256 (incl. decode) | %s | %s | - | %d | %s |\n' "$it1" "$it2" $((im1m / 1024)) "$p"
+  echo "Load average before: $(load)"
+  echo
+  echo "| program | s, Nearest | s, Floyd-Steinberg | of which mapping | processor s, Nearest / Floyd-Steinberg | peak MiB | PSNR dB |"
+  echo "|---|---|---|---|---|---|---|"
+  if [ "$OURS" = 1 ]; then
+    [ -n "$BEFORE" ] && ours "before: " "$BEFORE" "$f"
+    ours "ours: " "$BENCH" "$f"
+  fi
+  if [ "$PEERS" = 1 ]; then
+    pillow "libimagequant (Pillow)" 3 "$f"
+    pillow "Pillow median cut" 0 "$f"
+    pillow "Pillow max coverage" 1 "$f"
+    pillow "Pillow fast octree" 2 "$f"
+    read -r gt gk gp _ <<<"$(runs "$PEER_RUNS" "$WORK/peers_giflib" "$f")"
+    printf '| giflib GifQuantizeBuffer (no dithering) | %s | - | - | - | %s | %s |\n' "$gt" "$(mib "$gk")" "$gp"
+    magick "$f"
+  fi
+  if [ "$img" = distinct-12mp ] && [ "$OURS" = 1 ]; then
+    echo
+    echo "HMImage::getPalette (seconds, peak MiB, entries, processor seconds):"
+    if [ -n "$BEFORE" ] && grep -qa -- '--palette' "$BEFORE"; then
+      echo "before: $(runs "$RUNS" "$BEFORE" --palette "$f")"
+    fi
+    echo "ours: $(runs "$RUNS" "$BENCH" --palette "$f")"
+  fi
+  echo
+  echo "Load average after: $(load)"
 done

@@ -9,6 +9,22 @@ SparseTable::SparseTable()
 
 SparseTable::~SparseTable() { LargeMemory::release(entries_, Size * sizeof(std::uint32_t)); }
 
+std::size_t SparseTable::countNonZero() const
+{
+    std::size_t count = 0;
+    for (std::uint32_t block = 0; block < Blocks; ++block) {
+        if (!blockTouched(block))
+            continue;
+        // Without a branch per entry, so the loop runs in vector registers.
+        const std::uint32_t* e = entries_ + (std::size_t(block) << BlockBits);
+        std::uint32_t inBlock = 0;
+        for (std::uint32_t i = 0; i < (1u << BlockBits); ++i)
+            inBlock += e[i] != 0;
+        count += inBlock;
+    }
+    return count;
+}
+
 void ColorHistogram::add(const std::uint32_t* colors, std::size_t count)
 {
     // Runs of one colour are common in images; count them in one step.

@@ -50,6 +50,9 @@ public:
     }
     template <class F> void forEach(F f) const { forEachIn(0, Size, f); }
 
+    // The number of non-zero entries.
+    std::size_t countNonZero() const;
+
 private:
     std::uint32_t* entries_;
     std::array<std::uint64_t, Blocks / 64> touched_ {};
@@ -78,6 +81,8 @@ public:
 
     std::uint32_t count(std::uint32_t key) const { return table_.get(key); }
     std::uint64_t total() const { return total_; }
+    // The number of distinct colours.
+    std::size_t distinct() const { return table_.countNonZero(); }
     const SparseTable& table() const { return table_; }
 
     // Calls f(key, count) for each colour that occurs, in ascending key order.

@@ -52,6 +52,7 @@ void OctreePaletteLookup::forgetAnswers()
     LargeMemory::release(tables_, TableBytes);
     tables_ = nullptr;
     blocks_ = subBlocks_ = colorAnswers_ = nullptr;
+    searches_ = 0;
 }
 
 void OctreePaletteLookup::addPaletteColor(std::uint32_t color, std::uint32_t index)
@@ -279,6 +280,8 @@ std::uint32_t OctreePaletteLookup::search(std::uint32_t color)
     // An index of 0xFFFFFFFF cannot be kept (index + 1 wraps to "unknown");
     // it is then searched each time, with the same answer.
     colorAnswers_[key] = found + 1;
+    if (++searches_ == DenseColours)
+        byBlocks_ = true;
     return found;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "utils/image/ColorKey.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -90,9 +91,15 @@ public:
     // every question waits on the answer before (error diffusion): most are
     // answered from the small tables. Independent questions (a picture's own
     // colours) are answered faster colour by colour, where the processor
-    // overlaps the trips to memory of many questions.
+    // overlaps the trips to memory of many questions, unless the picture
+    // holds millions of different colours: then each colour is asked once,
+    // its answer is never read again, and one block answers dozens of them.
+    // So a lookup turns blocks on by itself once DenseColours colours were
+    // searched since the palette last changed (a photograph has some
+    // hundred thousand).
     void setAnswersByBlocks(bool byBlocks) { byBlocks_ = byBlocks; }
     bool answersByBlocks() const { return byBlocks_; }
+    static constexpr std::size_t DenseColours = std::size_t(1) << 20;
 
 private:
     // Blocks of 4x4x4 colours (2^6 keys) and sub-blocks of 2x2x2 colours
@@ -161,5 +168,6 @@ private:
     std::uint32_t* colorAnswers_ = nullptr;
     void* tables_ = nullptr;
     bool searched_ = false; // answers were given since the palette last changed
+    std::size_t searches_ = 0; // colours searched colour by colour since then
     bool byBlocks_ = false;
 };

@@ -22,6 +22,10 @@ struct DistinctHSBEntry {
 // value, then saturation, then hue, and among those the most frequent. The
 // whole 32-bit value counts: two values that differ only in the top byte are
 // two entries. Draws from the standard library's rand() for its shuffle.
+//
+// The work is done on the bare 32-bit values (4 bytes each), their counts and
+// components looked up when needed, so that an image of millions of distinct
+// colours is not copied into a list of entries of 40 bytes each.
 class QA_DistinctHSB : public QuantizationAlgorithm {
 public:
     QA_DistinctHSB();
@@ -36,6 +40,10 @@ public:
     std::vector<DistinctHSBEntry> entries() const;
 
 private:
+    // The distinct values fed so far in ascending order.
+    std::vector<std::uint32_t> values() const;
+    std::uint64_t countOf(std::uint32_t value) const;
+
     // Values whose top byte equals the first value's are counted in a flat
     // table over their low 24 bits; the others (images with varying alpha)
     // in a map.

@@ -1,19 +1,27 @@
 #include "QA_MedianCut.h"
 
+#include "LargeMemory.h"
+
 #include <algorithm>
-#include <unordered_map>
+#include <cstring>
+#include <stdexcept>
 
-MedianCutBox::MedianCutBox(WeightedColorList colors) : colors_(std::move(colors))
+namespace {
+
+std::uint64_t pack(std::uint32_t color, std::uint64_t count)
 {
-    computeBounds();
+    return (count << 24) | (color & 0xFFFFFFu);
 }
+std::uint64_t countOf(std::uint64_t packed) { return packed >> 24; }
 
-void MedianCutBox::computeBounds()
+} // namespace
+
+void MedianCutBox::computeBounds(const std::uint64_t* colors)
 {
     std::uint32_t rMin = 255, rMax = 0, gMin = 255, gMax = 0, bMin = 255, bMax = 0;
-    for (const WeightedColor& wc : colors_) {
-        const std::uint32_t r = (wc.color >> 16) & 0xFFu, g = (wc.color >> 8) & 0xFFu,
-                            b = wc.color & 0xFFu;
+    for (std::size_t i = begin_; i < end_; ++i) {
+        const std::uint32_t r = (colors[i] >> 16) & 0xFFu, g = (colors[i] >> 8) & 0xFFu,
+                            b = colors[i] & 0xFFu;
         rMin = std::min(rMin, r);
         rMax = std::max(rMax, r);
         gMin = std::min(gMin, g);
@@ -29,31 +37,15 @@ void MedianCutBox::computeBounds()
     blueMax_ = static_cast<std::uint8_t>(bMax);
 }
 
-void MedianCutBox::absorb(const WeightedColorList& colors)
-{
-    std::unordered_map<std::uint32_t, std::size_t> where;
-    for (std::size_t i = 0; i < colors_.size(); ++i)
-        where.emplace(colors_[i].color, i);
-    for (const WeightedColor& wc : colors) {
-        auto it = where.find(wc.color);
-        if (it != where.end()) {
-            colors_[it->second].count += wc.count;
-        } else {
-            where.emplace(wc.color, colors_.size());
-            colors_.push_back(wc);
-        }
-    }
-    computeBounds();
-}
-
-std::uint32_t MedianCutBox::meanColor() const
+std::uint32_t MedianCutBox::meanColor(const std::uint64_t* colors) const
 {
     std::uint64_t r = 0, g = 0, b = 0, n = 0;
-    for (const WeightedColor& wc : colors_) {
-        r += ((wc.color >> 16) & 0xFFu) * wc.count;
-        g += ((wc.color >> 8) & 0xFFu) * wc.count;
-        b += (wc.color & 0xFFu) * wc.count;
-        n += wc.count;
+    for (std::size_t i = begin_; i < end_; ++i) {
+        const std::uint64_t count = countOf(colors[i]);
+        r += ((colors[i] >> 16) & 0xFFu) * count;
+        g += ((colors[i] >> 8) & 0xFFu) * count;
+        b += (colors[i] & 0xFFu) * count;
+        n += count;
     }
     if (n == 0)
         return 0;
@@ -63,9 +55,28 @@ std::uint32_t MedianCutBox::meanColor() const
     return (mean(r) << 16) | (mean(g) << 8) | mean(b);
 }
 
-QA_MedianCut::QA_MedianCut(WeightedColorList colors)
+QA_MedianCut::QA_MedianCut(const WeightedColorList& colors)
 {
-    boxes_.push_back(std::make_unique<MedianCutBox>(std::move(colors)));
+    colors_.reserve(colors.size());
+    LargeMemory::adviseHugePages(colors_.data(), colors_.capacity() * sizeof(std::uint64_t));
+    for (const WeightedColor& wc : colors) {
+        if (wc.count > MaxCount)
+            throw std::length_error("median cut: a colour's pixel count exceeds 2^40 - 1");
+        colors_.push_back(pack(wc.color, wc.count));
+    }
+    boxes_.emplace_back(0, colors_.size());
+    boxes_.back().computeBounds(colors_.data());
+}
+
+QA_MedianCut::QA_MedianCut(const ColorHistogram& histogram)
+{
+    colors_.reserve(histogram.distinct());
+    LargeMemory::adviseHugePages(colors_.data(), colors_.capacity() * sizeof(std::uint64_t));
+    histogram.forEach([this](std::uint32_t key, std::uint32_t n) {
+        colors_.push_back(pack(ColorKey::toColor(key), n));
+    });
+    boxes_.emplace_back(0, colors_.size());
+    boxes_.back().computeBounds(colors_.data());
 }
 
 void QA_MedianCut::reduce(int count)
@@ -76,65 +87,72 @@ void QA_MedianCut::reduce(int count)
         return;
     std::size_t singles = 0;
     while (boxes_.size() < n) {
-        std::unique_ptr<MedianCutBox> box = std::move(boxes_.front());
+        const MedianCutBox box = boxes_.front();
         boxes_.pop_front();
-        if (box->colors().size() < 2) {
+        if (box.size() < 2) {
             // A single colour (or none) cannot be split: it goes to the back.
-            boxes_.push_back(std::move(box));
+            boxes_.push_back(box);
             if (++singles == boxes_.size())
-                return;
+                break;
             continue;
         }
         singles = 0;
-        split(std::move(box));
+        split(box);
     }
+    scratch_.reset();
 }
 
-void QA_MedianCut::split(std::unique_ptr<MedianCutBox> box)
+void QA_MedianCut::split(MedianCutBox box)
 {
-    WeightedColorList& colors = box->colors();
     int shift = 0;
-    if (box->redRange() >= box->greenRange() && box->redRange() >= box->blueRange())
+    if (box.redRange() >= box.greenRange() && box.redRange() >= box.blueRange())
         shift = 16;
-    else if (box->greenRange() >= box->blueRange())
+    else if (box.greenRange() >= box.blueRange())
         shift = 8;
 
-    // A stable counting sort on the channel's byte: equal bytes keep their order.
+    // A stable counting sort of the run on the channel's byte (equal bytes
+    // keep their order), through the scratch list and back.
+    std::uint64_t* run = colors_.data() + box.begin();
+    const std::size_t size = box.size();
     std::size_t start[257] = {};
-    for (const WeightedColor& wc : colors)
-        ++start[((wc.color >> shift) & 0xFFu) + 1];
+    for (std::size_t i = 0; i < size; ++i)
+        ++start[((run[i] >> shift) & 0xFFu) + 1];
     for (int i = 0; i < 256; ++i)
         start[i + 1] += start[i];
-    scratch_.resize(colors.size());
-    std::uint64_t total = 0;
-    for (const WeightedColor& wc : colors) {
-        scratch_[start[(wc.color >> shift) & 0xFFu]++] = wc;
-        total += wc.count;
+    if (!scratch_) {
+        // The first split is of the whole list, the largest run there is.
+        scratch_.reset(new std::uint64_t[colors_.size()]);
+        LargeMemory::adviseHugePages(scratch_.get(), colors_.size() * sizeof(std::uint64_t));
     }
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        scratch_[start[(run[i] >> shift) & 0xFFu]++] = run[i];
+        total += countOf(run[i]);
+    }
+    std::memcpy(run, scratch_.get(), size * sizeof(std::uint64_t));
 
     const std::uint64_t half = total >> 1;
     std::size_t at = 1;
     std::uint64_t running = 0;
-    for (std::size_t i = 0; i < scratch_.size(); ++i) {
-        running += scratch_[i].count;
+    for (std::size_t i = 0; i < size; ++i) {
+        running += countOf(run[i]);
         if (running > half) {
             at = i == 0 ? 1 : i;
             break;
         }
     }
-    WeightedColorList low(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(at));
-    WeightedColorList high(scratch_.begin() + static_cast<std::ptrdiff_t>(at), scratch_.end());
-    box.reset();
-    boxes_.push_back(std::make_unique<MedianCutBox>(std::move(low)));
-    boxes_.push_back(std::make_unique<MedianCutBox>(std::move(high)));
+    boxes_.emplace_back(box.begin(), box.begin() + at);
+    boxes_.back().computeBounds(colors_.data());
+    boxes_.emplace_back(box.begin() + at, box.end());
+    boxes_.back().computeBounds(colors_.data());
 }
 
 void QA_MedianCut::getPalette(Palette<unsigned int>& palette)
 {
-    for (const auto& box : boxes_) {
-        if (box->colors().empty())
+    for (const MedianCutBox& box : boxes_) {
+        if (box.size() == 0)
             continue;
-        const std::uint32_t c = box->meanColor();
+        const std::uint32_t c = box.meanColor(colors_.data());
         palette.colors.emplace_back(
             ((c >> 16) & 0xFFu) << 8, ((c >> 8) & 0xFFu) << 8, (c & 0xFFu) << 8, 65535u);
     }

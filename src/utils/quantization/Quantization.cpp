@@ -48,7 +48,7 @@ Palette<unsigned int> Quantization_AlgorithmFixedSize::quantize(const HMImage& i
     ImagePixels pixels(image);
     switch (method_) {
     case QuantizationMethod::MEDIAN_CUT: {
-        QA_MedianCut cut(weightedColorsFromHistogram(*histogramOf(pixels)));
+        QA_MedianCut cut(*histogramOf(pixels));
         cut.reduce(count_);
         cut.getPalette(result);
         break;
@@ -76,7 +76,9 @@ Palette<unsigned int> Quantization_AlgorithmFixedSize::quantize(const HMImage& i
         break;
     }
     case QuantizationMethod::OCTREE: {
-        OctreeLeaves leaves(*histogramOf(pixels));
+        // The leaves read the histogram's colours while reducing.
+        const std::unique_ptr<ColorHistogram> histogram = histogramOf(pixels);
+        OctreeLeaves leaves(*histogram);
         leaves.reduce(count_);
         leaves.collectLeaves(result);
         break;

@@ -294,6 +294,10 @@ TEST(HMImagePalette, OctreeOrderOfManyColours)
     std::sort(expected.begin(), expected.end(), octreeLess);
     expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
     ASSERT_EQ(out.colors.size(), expected.size() + 1);
+    // Sized once: a palette of millions of colours is hundreds of MiB, and
+    // growing it by doubling holds two arrays at once and leaves up to twice
+    // the room.
+    EXPECT_EQ(out.colors.capacity(), out.colors.size());
     EXPECT_EQ(out.colors[0], RGBAColor<unsigned int>(1, 2, 3, 4));
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(packRGB(out.colors[i + 1]), expected[i]) << i;

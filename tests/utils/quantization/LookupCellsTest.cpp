@@ -175,6 +175,44 @@ TEST(LookupCells, AnswersFollowEntriesAddedAfterSearches)
             EXPECT_EQ(grown.nearestIndex(packed(e)), fresh.nearestIndex(packed(e)));
 }
 
+// A picture of millions of different colours asks each colour once: after
+// DenseColours searches the lookup answers by blocks by itself, with the same
+// answers, and keeps doing so when the palette changes.
+TEST(LookupCells, ManyDifferentColoursTurnBlocksOn)
+{
+    const Palette<unsigned int> palette = cluster(60, 128, 120, 17);
+    OctreePaletteLookup fast;
+    literal::Lookup plain;
+    for (std::size_t i = 0; i < palette.colors.size(); ++i) {
+        fast.addPaletteColor(packed(palette.colors[i]), std::uint32_t(i));
+        plain.addPaletteColor(packed(palette.colors[i]), std::uint32_t(i));
+    }
+    // Distinct colours in a scattered order (an odd multiplier permutes the
+    // 2^24 colours), none of them a palette colour's exact match in turn.
+    auto colourAt = [](std::uint32_t i) { return (i * 2654435761u) & 0xFFFFFFu; };
+    int wrong = 0;
+    std::uint32_t i = 0;
+    for (; i < OctreePaletteLookup::DenseColours + 5000; ++i) {
+        if (i == OctreePaletteLookup::DenseColours - 100) {
+            ASSERT_FALSE(fast.answersByBlocks());
+        }
+        const std::uint32_t c = colourAt(i);
+        const std::uint32_t answer = fast.nearestIndex(c);
+        if (i % 61 == 0 && answer != plain.nearestIndex(c) && ++wrong <= 5)
+            ADD_FAILURE() << "colour " << std::hex << c;
+    }
+    EXPECT_TRUE(fast.answersByBlocks());
+    fast.addPaletteColor(0x102030u, std::uint32_t(palette.colors.size()));
+    plain.addPaletteColor(0x102030u, std::uint32_t(palette.colors.size()));
+    EXPECT_TRUE(fast.answersByBlocks());
+    for (; i < OctreePaletteLookup::DenseColours + 200000; i += 7) {
+        const std::uint32_t c = colourAt(i);
+        if (fast.nearestIndex(c) != plain.nearestIndex(c) && ++wrong <= 5)
+            ADD_FAILURE() << "after the change, colour " << std::hex << c;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 // Error diffusion on a larger image than the other tests' (rows wider than
 // the kernels many times over, errors of every size) under a crowded palette.
 TEST(LookupCells, ErrorDiffusionOnCrowdedPalettesMatchesTheLiteralVersion)

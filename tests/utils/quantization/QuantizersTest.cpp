@@ -17,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -102,13 +104,28 @@ TEST(Octree, EmptyOctreeGivesNothing)
     EXPECT_TRUE(octreeLeavesToWeightedColors(tree).empty());
 }
 
+// Every colour of a cube of side 16 from (96, 96, 96), each as often as its
+// place modulo 7 says (1 to 7): the nodes of the lowest levels are full, so the
+// reduction stops within a level, with ties in the pixel counts.
+Colors denseColors()
+{
+    Colors colors;
+    std::size_t i = 0;
+    for (unsigned r = 96; r < 112; ++r)
+        for (unsigned g = 96; g < 112; ++g)
+            for (unsigned b = 96; b < 112; ++b, ++i)
+                colors.insert(colors.end(), i % 7 + 1, rgb(r, g, b));
+    return colors;
+}
+
 // The reduction leaves exactly min(n, distinct) leaves; the flat version used
 // for whole images gives the same palette as the tree.
 TEST(Octree, ReductionKeepsExactlyTheWantedCountAndMatchesTheFlatLeaves)
 {
-    for (unsigned seed : {1u, 3u}) {
-        const Colors colors = randomColors(2000, seed, seed == 3 ? 6 : 256);
-        for (int n : {-1, 0, 1, 2, 7, 64, 255, 256, 1000, 5000}) {
+    for (unsigned seed : {1u, 3u, 4u}) {
+        const Colors colors
+            = seed == 4 ? denseColors() : randomColors(2000, seed, seed == 3 ? 6 : 256);
+        for (int n : {-1, 0, 1, 2, 7, 64, 255, 256, 1000, 3000, 4096, 5000}) {
             QA_Octree<char> tree;
             const Palette<unsigned int> slow = run(tree, colors, n);
             std::set<std::uint32_t> distinct;
@@ -187,10 +204,29 @@ TEST(MedianCut, MatchesTheLiteralVersion)
         for (int n : {0, 1, 2, 16, 256, 1024, 5000}) {
             QA_MedianCut fast(list);
             literal::MedianCut plain(list);
-            EXPECT_EQ(run(fast, {}, n).colors, run(plain, {}, n).colors)
-                << "seed " << seed << " n " << n;
+            const Palette<unsigned int> expected = run(plain, {}, n);
+            EXPECT_EQ(run(fast, {}, n).colors, expected.colors) << "seed " << seed << " n " << n;
+            QA_MedianCut fromHistogram(histogram);
+            EXPECT_EQ(run(fromHistogram, {}, n).colors, expected.colors)
+                << "seed " << seed << " n " << n << " (histogram)";
         }
     }
+}
+
+// Counts are kept in 40 bits beside the colour: up to 2^40 - 1 they count in
+// full, beyond that the list is refused rather than counted wrong.
+TEST(MedianCut, CountsUpTo2To40)
+{
+    const std::uint64_t most = QA_MedianCut::MaxCount;
+    QA_MedianCut big({{rgb(0, 0, 0), most}, {rgb(255, 0, 0), 1}, {rgb(0, 0, 255), most - 1}});
+    big.reduce(2);
+    Palette<unsigned int> p;
+    big.getPalette(p);
+    // Red and blue are equally wide, so red is cut: black and blue share red
+    // 0, and black's count alone is not more than half, so the cut falls
+    // after black; the other box's mean is nearly all blue.
+    EXPECT_EQ(p.colors, (std::vector<Entry> {rgb8(0, 0, 0), rgb8(0, 0, 254)}));
+    EXPECT_THROW(QA_MedianCut({{rgb(1, 2, 3), most + 1}}), std::length_error);
 }
 
 // ---- popularity
@@ -319,6 +355,38 @@ TEST(DistinctHSB, MatchesTheLiteralVersion)
                 << "seed " << seed << " n " << n;
             EXPECT_EQ(std::rand(), nextPlain);
         }
+    }
+}
+
+// Colours of a few saturations and values but many hues (the largest and
+// smallest channel fixed, the middle one free, in every order): saturation
+// and value leave at most n colours apart, so the hue decides first; greys
+// and values that differ only in the top byte share their components.
+TEST(DistinctHSB, HueDecidesWhereSaturationAndValueCannot)
+{
+    Colors colors;
+    std::mt19937 gen(21);
+    for (unsigned large : {255u, 200u})
+        for (unsigned small : {0u, 50u})
+            for (unsigned mid = small; mid <= large; mid += 3) {
+                const unsigned orders[6][3]
+                    = {{large, mid, small}, {large, small, mid}, {mid, large, small},
+                        {small, large, mid}, {mid, small, large}, {small, mid, large}};
+                for (const auto& o : orders)
+                    colors.push_back((gen() % 3 == 0 ? 0x40000000u : 0u) | rgb(o[0], o[1], o[2]));
+            }
+    for (unsigned v = 0; v < 256; v += 5)
+        colors.push_back(rgb(v, v, v));
+    std::shuffle(colors.begin(), colors.end(), gen);
+    for (int n : {3, 4, 100, 500}) {
+        QA_DistinctHSB fast;
+        literal::DistinctHSB plain;
+        std::srand(5);
+        const Palette<unsigned int> expected = run(plain, colors, n);
+        const int nextPlain = std::rand();
+        std::srand(5);
+        EXPECT_EQ(run(fast, colors, n).colors, expected.colors) << "n " << n;
+        EXPECT_EQ(std::rand(), nextPlain);
     }
 }
 
