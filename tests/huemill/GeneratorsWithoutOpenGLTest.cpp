@@ -34,7 +34,8 @@ TEST_F(GeneratorsWithoutOpenGLTest, EachCommandShowsOneBoxAndOpensNoDialog)
     const char* const commands[] = {"Mandelbrot...", "Julia...", "Noise...", "!!!Gradient...",
         "!!!Moiree...", "Apollonian...", "Plasma"};
     for (const char* command : commands) {
-        prompts.answer(hmtest::ScriptedPrompts::button(hmtest::PromptKind::Critical, QMessageBox::Ok));
+        prompts.answer(
+            hmtest::ScriptedPrompts::button(hmtest::PromptKind::Critical, QMessageBox::Ok));
         action(command)->trigger();
     }
     prompts.answer(hmtest::ScriptedPrompts::button(hmtest::PromptKind::Critical, QMessageBox::Ok));
