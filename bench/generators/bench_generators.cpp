@@ -25,14 +25,18 @@ namespace {
 
 Palette<unsigned int> hues(int n) { return Palette<unsigned int>::createHueRotN(n); }
 
-void generateJulia(benchmark::State& state, int width, int height, int iterations)
+// `mode` as the settings write it: 2 "Indexed" (with 1024 entries a 32-bit
+// image), 4 "Continuous", 1 "RGB".
+void generateJulia(
+    benchmark::State& state, int width, int height, int iterations, int mode = 2, int entries = 256)
 {
-    JuliaDialog dialog(nullptr, hues(256), nullptr);
+    JuliaDialog dialog(nullptr, hues(entries), nullptr);
     dialog.applySettingsText(QString("julia 2.0.0\niterations:%1\nnorm:100\nxoff:0\nyoff:0\n"
-                                     "zoom:1\nc_r:0\nc_i:0\nxsize:%2\nysize:%3\nmode:2\n")
+                                     "zoom:1\nc_r:0\nc_i:0\nxsize:%2\nysize:%3\nmode:%4\n")
                                  .arg(iterations)
                                  .arg(width)
-                                 .arg(height));
+                                 .arg(height)
+                                 .arg(mode));
     dialog.layout()->activate();
     for (auto _ : state) {
         std::unique_ptr<HMImage> image(dialog.generate());
@@ -265,15 +269,25 @@ BENCHMARK(BM_Decode)
     ->UseRealTime()
     ->MinTime(2);
 
-// Run alone (--benchmark_filter=Peak): the process's peak resident memory.
+// Run each case alone in a fresh process (--benchmark_filter=Peak.*mode:4/,
+// for example): the counter is the process's peak resident memory.
 void BM_PeakJulia10000(benchmark::State& state)
 {
-    generateJulia(state, 10000, 10000, 100);
+    generateJulia(state, 10000, 10000, 100, static_cast<int>(state.range(0)),
+        static_cast<int>(state.range(1)));
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MiB"] = usage.ru_maxrss / 1024.0;
 }
-BENCHMARK(BM_PeakJulia10000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PeakJulia10000)
+    ->ArgNames({"mode", "entries"})
+    ->Args({2, 256}) // 8-bit indexed
+    ->Args({2, 1024}) // 32-bit indexed
+    ->Args({4, 256}) // continuous
+    ->Args({1, 256}) // RGB
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 } // namespace
 

@@ -187,16 +187,20 @@ void HuemillMainWindow::imageQuantisize()
 void HuemillMainWindow::execImageGeneratorDialog(GenImageDialog* dialog)
 {
     dialog->setWindowModality(Qt::WindowModal);
-    if (dialog->exec() != QDialog::Accepted)
-        return;
-    HMImage* image = dialog->generate();
+    HMImage* image = nullptr;
+    do {
+        if (dialog->exec() != QDialog::Accepted)
+            return;
+        // The settings the user accepted are kept, whatever the render gives.
+        dialog->storeSettings();
+        image = dialog->generate();
+    } while (!image && dialog->renderCancelled()); // back to the dialog
     if (!image)
         return;
     if (image->getMode() == HMImage::MODE_CONTINUOUS)
         image->setInterpolate(interpolateEntriesAct_->isChecked());
     setImage(image, QString(), true, false);
     recordMacroAction(dialog->getSettingsName(), dialog->getSettings(), QString());
-    dialog->storeSettings();
 }
 
 Palette<unsigned int> HuemillMainWindow::generatorPalette() const
@@ -207,48 +211,64 @@ Palette<unsigned int> HuemillMainWindow::generatorPalette() const
 
 void HuemillMainWindow::imageGenerateMandelbrot()
 {
+    if (!GenImageDialog::checkOpenGL(this))
+        return;
     MandelbrotDialog dialog(this, generatorPalette(), &database_);
     execImageGeneratorDialog(&dialog);
 }
 
 void HuemillMainWindow::imageGenerateJulia()
 {
+    if (!GenImageDialog::checkOpenGL(this))
+        return;
     JuliaDialog dialog(this, generatorPalette(), &database_);
     execImageGeneratorDialog(&dialog);
 }
 
 void HuemillMainWindow::imageGenerateApollonian()
 {
+    if (!GenImageDialog::checkOpenGL(this))
+        return;
     ApollonianDialog dialog(this, generatorPalette(), &database_);
     execImageGeneratorDialog(&dialog);
 }
 
 void HuemillMainWindow::imageGenerateGradient()
 {
+    if (!GenImageDialog::checkOpenGL(this))
+        return;
     GradientDialog dialog(this, generatorPalette(), &database_);
     execImageGeneratorDialog(&dialog);
 }
 
 void HuemillMainWindow::imageGenerateMoiree()
 {
+    if (!GenImageDialog::checkOpenGL(this))
+        return;
     MoireeDialog dialog(this, generatorPalette(), &database_);
     execImageGeneratorDialog(&dialog);
 }
 
 void HuemillMainWindow::imageGenerateIFS()
 {
+    if (!GenImageDialog::checkOpenGL(this))
+        return;
     IFSDialog dialog(this, generatorPalette(), &database_);
     execImageGeneratorDialog(&dialog);
 }
 
 void HuemillMainWindow::imageGeneratePlasma()
 {
+    if (!GenImageDialog::checkOpenGL(this))
+        return;
     PlasmaDialog dialog(this, generatorPalette(), &database_);
     execImageGeneratorDialog(&dialog);
 }
 
 void HuemillMainWindow::imageGenerateNoise()
 {
+    if (!GenImageDialog::checkOpenGL(this))
+        return;
     NoiseDialog dialog(this, generatorPalette(), &database_);
     execImageGeneratorDialog(&dialog);
 }

@@ -23,6 +23,8 @@ std::ostream& operator<<(std::ostream& os, PromptKind kind)
         return os << "colour";
     case PromptKind::Print:
         return os << "print";
+    case PromptKind::Progress:
+        return os << "progress";
     }
     return os << "?";
 }
@@ -71,6 +73,23 @@ QString RecordingPrompts::getOpenFileName(
 {
     prompts.push_back({PromptKind::OpenFileName, caption, filter, dir, parent});
     return fileAnswer;
+}
+
+namespace {
+
+class QuietProgress : public ::Prompts::Progress {
+public:
+    bool step(int) override { return true; }
+    void open() override { }
+};
+
+} // namespace
+
+std::unique_ptr<::Prompts::Progress> RecordingPrompts::progress(
+    QWidget* parent, const QString& title, const QString& label, int)
+{
+    prompts.push_back({PromptKind::Progress, title, label, QString(), parent});
+    return std::make_unique<QuietProgress>();
 }
 
 std::vector<Prompt> RecordingPrompts::of(PromptKind kind) const

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <utility>
@@ -27,7 +28,7 @@ class QWidget;
 namespace hmtest {
 
 // The kinds of prompt; the scripted double (ScriptedPrompts.h) uses the last
-// four too.
+// five too.
 enum class PromptKind {
     Text,
     Question,
@@ -37,7 +38,8 @@ enum class PromptKind {
     Information,
     Warning,
     Color,
-    Print
+    Print,
+    Progress
 };
 
 // One prompt: the title is the window title or file dialog caption; the text
@@ -75,6 +77,10 @@ public:
         const QString& filter) override;
     QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
         const QString& filter) override;
+    // Recorded as a Progress prompt (title, label); it shows nothing and runs
+    // to its end.
+    std::unique_ptr<::Prompts::Progress> progress(
+        QWidget* parent, const QString& title, const QString& label, int maximum) override;
 
     // The prompts of one kind, in order.
     std::vector<Prompt> of(PromptKind kind) const;

@@ -99,6 +99,8 @@ ScriptedPrompts::~ScriptedPrompts()
     if (!answers.empty())
         ADD_FAILURE() << answers.size() << " scripted answer(s) not used; the next is for a "
                       << answers.front().kind << " prompt";
+    if (!cancelProgressAt.empty())
+        ADD_FAILURE() << cancelProgressAt.size() << " scripted Cancel(s) of a progress not used";
 }
 
 std::vector<ScriptedPrompts::Shown> ScriptedPrompts::of(PromptKind kind) const
@@ -257,6 +259,61 @@ QString ScriptedPrompts::getText(
     if (ok != nullptr)
         *ok = accepted;
     return accepted ? a->text : QString();
+}
+
+} // namespace hmtest
+
+namespace hmtest {
+
+namespace {
+
+class ScriptedProgress : public Prompts::Progress {
+public:
+    // `cancelAt` < 0: never.
+    ScriptedProgress(std::vector<ScriptedPrompts::ShownProgress>& list, size_t index, int cancelAt)
+        : list_(list), index_(index), cancelAt_(cancelAt)
+    { }
+    ~ScriptedProgress() override { list_[index_].closed = true; }
+
+    bool step(int done) override
+    {
+        ScriptedPrompts::ShownProgress& shown = list_[index_];
+        if (shown.cancelled) {
+            ADD_FAILURE() << "a step after Cancel of the progress \"" << shown.title.toStdString()
+                          << "\"";
+            return false;
+        }
+        shown.steps.push_back(done);
+        if (cancelAt_ >= 0 && static_cast<int>(shown.steps.size()) > cancelAt_)
+            shown.cancelled = true;
+        return !shown.cancelled;
+    }
+
+    void open() override { list_[index_].opened = true; }
+
+private:
+    std::vector<ScriptedPrompts::ShownProgress>& list_;
+    size_t index_;
+    int cancelAt_;
+};
+
+} // namespace
+
+std::unique_ptr<Prompts::Progress> ScriptedPrompts::progress(
+    QWidget* parent, const QString& title, const QString& label, int maximum)
+{
+    ShownProgress shown;
+    shown.title = title;
+    shown.label = label;
+    shown.maximum = maximum;
+    shown.parent = parent;
+    progresses.push_back(shown);
+    int cancelAt = -1;
+    if (!cancelProgressAt.empty()) {
+        cancelAt = cancelProgressAt.front();
+        cancelProgressAt.pop_front();
+    }
+    return std::make_unique<ScriptedProgress>(progresses, progresses.size() - 1, cancelAt);
 }
 
 } // namespace hmtest

@@ -19,6 +19,12 @@
 //
 // Every short form of Prompts reaches the full form it stands for, so a
 // question with Yes and No is recorded as a question with those buttons.
+//
+// A progress is no question: it takes no answer from the queue and is kept
+// apart, in `progresses`, with the steps it was told. It runs to its end
+// unless `cancelProgressAt` holds an entry for it (and records an open()
+// as `opened`):
+//   prompts.cancelProgressAt = {0}; // the next progress: Cancel at its first step
 
 #include "support/RecordingPrompts.h"
 #include "utils/qt/widgets/Prompts.h"
@@ -29,6 +35,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -67,6 +74,18 @@ public:
         bool accepted = true; // text and print
     };
 
+    // One progress as the program opened it, and what became of it.
+    struct ShownProgress {
+        QString title;
+        QString label;
+        int maximum = 0;
+        QWidget* parent = nullptr;
+        std::vector<int> steps; // the values told, in order
+        bool opened = false; // shown at once (Progress::open)
+        bool cancelled = false; // a step was answered with Cancel
+        bool closed = false; // the program has let go of it
+    };
+
     // The button pressed in a message box of the kind given (Information,
     // Question, Warning or Critical).
     static Answer button(PromptKind box, QMessageBox::StandardButton pressed);
@@ -94,6 +113,11 @@ public:
 
     // Every prompt, in order, expected or not.
     std::vector<Shown> prompts;
+    // Every progress, in order.
+    std::vector<ShownProgress> progresses;
+    // Each progress takes the next entry: the step (0 the first) answered
+    // with Cancel. None left: the progress runs to its end.
+    std::deque<int> cancelProgressAt;
     // The answers still to give, the next first.
     std::deque<Answer> answers;
 
@@ -114,6 +138,8 @@ public:
         const std::function<void(const QColor&)>& onCurrentColor) override;
     bool print(QWidget* parent, QPrinter* printer) override;
     QString getText(QWidget* parent, const QString& title, const QString& label, bool* ok) override;
+    std::unique_ptr<Progress> progress(
+        QWidget* parent, const QString& title, const QString& label, int maximum) override;
     // The short open form keeps a dialog of its own in Prompts; here it is
     // the full form without a filter choice.
     QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir,

@@ -13,11 +13,18 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "huemill/img_gen/GenImageWidget.h"
+#include "huemill/img_gen/OpenGLProbe.h"
+#include "utils/qt/widgets/Prompts.h"
 
 namespace {
 
 // Combo box rows and the image modes they hand to the render.
+// Images from this size on show their progress at once.
+constexpr qint64 LARGE_RENDER_PIXELS = 16000000;
+
 const HMImage::ImageMode MODES[] = {
     HMImage::MODE_INDEXED_8BIT,
     HMImage::MODE_CONTINUOUS,
@@ -190,15 +197,33 @@ bool GenImageDialog::readImageSettings(const std::vector<KeyValue>& pairs)
     return true;
 }
 
+bool GenImageDialog::checkOpenGL(QWidget* owner)
+{
+    QString reason;
+    if (OpenGLProbe::usable(&reason))
+        return true;
+    Prompts::current().critical(owner, tr("Render error"),
+        tr("The image generators draw with OpenGL, which is not available here.\n%1").arg(reason));
+    return false;
+}
+
 HMImage* GenImageDialog::generate()
 {
     const HMImage::ImageMode mode = getImageMode();
     const bool stretch = stretchBox->isChecked();
     const int height = heightSpin->value();
     const int width = widthSpin->value();
-    HMImage* image = preview->renderImage(width, height, mode, stretch);
-    if (image == nullptr) {
-        QWidget* owner = parentWidget() != nullptr ? parentWidget() : this;
+    QWidget* owner = parentWidget() != nullptr ? parentWidget() : this;
+    std::unique_ptr<Prompts::Progress> progress = Prompts::current().progress(owner, windowTitle(),
+        tr("Rendering the image of %1 x %2 pixels...").arg(width).arg(height), height);
+    // Buffers of this size take longer to set up than the progress waits,
+    // and no step can come before they are there.
+    if (static_cast<qint64>(width) * height >= LARGE_RENDER_PIXELS)
+        progress->open();
+    HMImage* image = preview->renderImage(
+        width, height, mode, stretch, [&](int rows) { return progress->step(rows); });
+    progress.reset();
+    if (image == nullptr && !preview->renderCancelled()) {
         Prompts::current().critical(owner, tr("Render error"),
             tr("The image of %1 x %2 pixels could not be rendered.\n%3")
                 .arg(width)
@@ -206,4 +231,9 @@ HMImage* GenImageDialog::generate()
                 .arg(preview->renderError()));
     }
     return image;
+}
+
+bool GenImageDialog::renderCancelled() const
+{
+    return preview != nullptr && preview->renderCancelled();
 }

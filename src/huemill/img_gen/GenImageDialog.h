@@ -41,9 +41,17 @@ public:
 
     GenImageDialog(QWidget* parent, const QString& title);
 
-    // A new image that the caller owns, rendered at the chosen size and mode;
-    // null after a failed render, which a "Render error" box explains.
+    // Whether the generators can draw here (OpenGLProbe::usable);
+    // when not, a "Render error" box on `owner` gives the reason. Asked
+    // before a generator dialog is built.
+    static bool checkOpenGL(QWidget* owner);
+
+    // A new image that the caller owns, rendered at the chosen size and mode
+    // while a progress dialog offers "Cancel"; null after a failed render,
+    // which a "Render error" box explains, and after a cancelled one
+    // (renderCancelled(), no box).
     virtual HMImage* generate();
+    virtual bool renderCancelled() const;
 
     HMImage::ImageMode getImageMode() const;
     void writeImageSettings(QTextStream& out) const;

@@ -1,10 +1,12 @@
 #include "huemill/img_gen/GenImageWidget.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QSurfaceFormat>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -203,9 +205,11 @@ void GenImageWidget::drawQuad()
     glEnd();
 }
 
-HMImage* GenImageWidget::renderImage(int width, int height, HMImage::ImageMode mode, bool stretch)
+HMImage* GenImageWidget::renderImage(
+    int width, int height, HMImage::ImageMode mode, bool stretch, const RenderProgress& progress)
 {
     renderError_.clear();
+    renderCancelled_ = false;
     // A preview that never painted has no context yet; grabbing it makes one.
     if (!isValid())
         grabFramebuffer();
@@ -234,11 +238,10 @@ HMImage* GenImageWidget::renderImage(int width, int height, HMImage::ImageMode m
         return nullptr;
     }
 
+    // The colour buffer alone: the picture is one quad, which the depth test
+    // passes with or without a depth buffer.
     GLuint framebuffer = 0;
     GLuint colour = 0;
-    GLuint depth = 0;
-    GLuint indexTexture = 0;
-    HMImage* image = nullptr;
     while (glGetError() != GL_NO_ERROR) { }
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -247,13 +250,15 @@ HMImage* GenImageWidget::renderImage(int width, int height, HMImage::ImageMode m
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     bool ready = glGetError() == GL_NO_ERROR;
     glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
-    ready = ready && glGetError() == GL_NO_ERROR;
-    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     ready = ready && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 
+    // The preview must not paint into the context while the bands let the
+    // program run between them.
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    GLuint indexTexture = 0;
+    std::unique_ptr<RenderDecoder> decoder;
+    bool complete = false;
     if (!ready) {
         renderError_
             = tr("The graphics driver could not prepare an off-screen buffer of this size.");
@@ -263,48 +268,125 @@ HMImage* GenImageWidget::renderImage(int width, int height, HMImage::ImageMode m
                 = RenderDecoder::resolveMode(mode, palette_.colors.size());
             const RenderDecoder::Pass pass
                 = RenderDecoder::passFor(target, previewUsesPalette() && paletteTextureExact());
-            RenderDecoder decoder(width, height, target, stretch, pass, palette_);
+            decoder
+                = std::make_unique<RenderDecoder>(width, height, target, stretch, pass, palette_);
             if (pass == RenderDecoder::INDEX_PASS) {
                 indexTexture = makeIndexTexture();
                 drawTexture_ = indexTexture;
             }
-            glUseProgram(program());
-            glUniform1i(
-                glGetUniformLocation(program(), "gray"), pass == RenderDecoder::VALUE_PASS ? 1 : 0);
-            resizeGL(width, height);
-            initializeGL();
-            // The longer side covers what the square preview shows.
-            if (width < height)
-                glScaled(static_cast<double>(height) / width, 1.0, 1.0);
-            else if (height < width)
-                glScaled(1.0, static_cast<double>(width) / height, 1.0);
-            paintGL();
-
-            // Read back in bands, so the buffer stays small at any size.
-            glPixelStorei(GL_PACK_ALIGNMENT, 4);
-            const int bandRows = std::max(1, (4 << 20) / (width * 4));
-            std::vector<unsigned char> band(static_cast<size_t>(bandRows) * width * 4);
-            for (int row = 0; row < height; row += bandRows) {
-                const int rows = std::min(bandRows, height - row);
-                glReadPixels(0, row, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
-                decoder.addRows(row, rows, band.data());
-            }
-            image = decoder.finish();
+            complete = drawBands(
+                framebuffer, width, height, pass == RenderDecoder::VALUE_PASS, *decoder, progress);
+            renderCancelled_ = !complete;
         } catch (const std::bad_alloc&) {
-            delete image;
-            image = nullptr;
             renderError_ = tr("There is not enough memory for an image of this size.");
         }
     }
 
-    // Back to the preview: its framebuffer, viewport, matrix and colouring.
+    // The framebuffer goes before the image is made, so that the two are
+    // never held at once.
     glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glDeleteRenderbuffers(1, &colour);
-    glDeleteRenderbuffers(1, &depth);
     glDeleteFramebuffers(1, &framebuffer);
     if (indexTexture != 0)
         glDeleteTextures(1, &indexTexture);
+    // A driver may keep the last framebuffer it drew to until its next
+    // clear or draw (Mesa's llvmpipe does); a clear of no pixels lets it go.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    restorePreview();
+    doneCurrent();
+    setUpdatesEnabled(updates);
+
+    HMImage* image = nullptr;
+    if (complete) {
+        try {
+            image = decoder->finish();
+        } catch (const std::bad_alloc&) {
+            renderError_ = tr("There is not enough memory for an image of this size.");
+        }
+    }
+    return image;
+}
+
+void GenImageWidget::setUpPass(unsigned int framebuffer, int width, int height, bool valuePass)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glUseProgram(program());
+    glUniform1i(glGetUniformLocation(program(), "gray"), valuePass ? 1 : 0);
+    resizeGL(width, height);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    // The longer side covers what the square preview shows.
+    if (width < height)
+        glScaled(static_cast<double>(height) / width, 1.0, 1.0);
+    else if (height < width)
+        glScaled(1.0, static_cast<double>(width) / height, 1.0);
+}
+
+namespace {
+
+// The first band's pixels, and the time a band should take: short enough
+// for the program to repaint and to stop soon after "Cancel".
+constexpr int FIRST_BAND_PIXELS = 1 << 14;
+constexpr double BAND_SECONDS = 0.1;
+// The read-back buffer's size.
+constexpr int BAND_BYTES = 4 << 20;
+
+} // namespace
+
+bool GenImageWidget::drawBands(unsigned int framebuffer, int width, int height, bool valuePass,
+    RenderDecoder& decoder, const RenderProgress& progress)
+{
+    const int widest = std::max(1, BAND_BYTES / (width * 4));
+    const int maxRows = bandRows_ > 0 ? std::min(bandRows_, height) : std::min(widest, height);
+    int rows = bandRows_ > 0 ? maxRows : std::clamp(FIRST_BAND_PIXELS / width, 1, maxRows);
+    std::vector<unsigned char> band(static_cast<size_t>(maxRows) * width * 4);
+
+    initializeGL();
+    setUpPass(framebuffer, width, height, valuePass);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // Each band draws the whole quad clipped to its rows, so every pixel is
+    // computed as in a single pass.
+    glEnable(GL_SCISSOR_TEST);
+    bool complete = true;
+    QElapsedTimer clock;
+    for (int row = 0; row < height;) {
+        const int count = std::min(rows, height - row);
+        clock.start();
+        glScissor(0, row, width, count);
+        paintGL();
+        glReadPixels(0, row, width, count, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+        decoder.addRows(row, count, band.data());
+        row += count;
+        if (bandRows_ == 0) {
+            // The next band takes about BAND_SECONDS, growing at most fourfold.
+            const double seconds = std::max(clock.nsecsElapsed() * 1e-9, 1e-4);
+            const double next = count * BAND_SECONDS / seconds;
+            rows = static_cast<int>(std::clamp(next, 1.0, std::min(4.0 * count, double(maxRows))));
+        }
+        if (progress && row < height) {
+            if (!progress(row)) {
+                complete = false;
+                break;
+            }
+            // The program ran: the context comes back on the preview's own
+            // framebuffer.
+            makeCurrent();
+            setUpPass(framebuffer, width, height, valuePass);
+            glEnable(GL_SCISSOR_TEST);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    return complete;
+}
+
+void GenImageWidget::restorePreview()
+{
+    // Back to the preview: its framebuffer, viewport, matrix and colouring.
+    glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
     drawTexture_ = paletteTexture_;
     const qreal ratio = devicePixelRatioF();
     glViewport(
@@ -313,6 +395,4 @@ HMImage* GenImageWidget::renderImage(int width, int height, HMImage::ImageMode m
     glLoadIdentity();
     glUseProgram(program());
     glUniform1i(glGetUniformLocation(program(), "gray"), 0);
-    doneCurrent();
-    return image;
 }

@@ -19,6 +19,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <string>
 
 #include "huemill/img_gen/ShaderProgram.h"
@@ -26,6 +27,7 @@
 #include "utils/palette/Palette.h"
 
 class QImage;
+class RenderDecoder;
 
 class GenImageWidget : public QOpenGLWidget {
     Q_OBJECT
@@ -47,11 +49,22 @@ public:
     // Takes effect at the next paint (new program and palette texture).
     void setFragmentSource(const std::string& source);
 
+    // Told the number of rows rendered so far after each band; false stops
+    // the render.
+    using RenderProgress = std::function<bool(int rowsDone)>;
+
     // Draws the picture off-screen at width x height and reads it into a new
-    // image of `mode` (see RenderDecoder). Null on failure, with the reason
-    // in renderError().
-    HMImage* renderImage(int width, int height, HMImage::ImageMode mode, bool stretch);
+    // image of `mode` (see RenderDecoder). The picture is drawn and read in
+    // bands of rows, each short enough to keep the program answering through
+    // `progress`. Null on failure, with the reason in renderError(), and
+    // when `progress` stopped it (renderCancelled(), no error).
+    HMImage* renderImage(int width, int height, HMImage::ImageMode mode, bool stretch,
+        const RenderProgress& progress = RenderProgress());
     const QString& renderError() const { return renderError_; }
+    bool renderCancelled() const { return renderCancelled_; }
+    // Rows per band; 0 (the default) sizes the bands by the time they take.
+    // The image is the same for every band height.
+    void setBandRows(int rows) { bandRows_ = rows; }
 
     // False for a generator whose preview colours its pixels itself: its
     // images take the value pass in every mode.
@@ -80,10 +93,18 @@ private:
     void releaseGL();
     bool paletteTextureExact() const;
     unsigned int makeIndexTexture() const;
+    // The off-screen pass of renderImage(): the state its bands draw with,
+    // and the bands themselves; false when `progress` stopped them.
+    void setUpPass(unsigned int framebuffer, int width, int height, bool valuePass);
+    bool drawBands(unsigned int framebuffer, int width, int height, bool valuePass,
+        RenderDecoder& decoder, const RenderProgress& progress);
+    void restorePreview();
 
     bool glAvailable_ = false;
     bool glTouched_ = false; // a context was made current for this widget
     unsigned int drawTexture_ = 0; // the texture the paint colours through
     int textureWidth_ = 0; // texels of the palette texture
+    int bandRows_ = 0;
     QString renderError_;
+    bool renderCancelled_ = false;
 };

@@ -27,7 +27,9 @@ RenderDecoder::RenderDecoder(int width, int height, HMImage::ImageMode mode, boo
     switch (mode) {
     case HMImage::MODE_INDEXED_8BIT:
         rowBytes_ = (static_cast<size_t>(width) + 3) & ~static_cast<size_t>(3);
-        bytes_.reset(new unsigned char[rowBytes_ * static_cast<size_t>(height)]());
+        // Not cleared here: each row gets its bytes as it arrives, so that
+        // a large image's memory is not all touched before the first band.
+        bytes_.reset(new unsigned char[rowBytes_ * static_cast<size_t>(height)]);
         break;
     case HMImage::MODE_RGB:
         argb_ = HMImage::paletteToARGB(palette);
@@ -77,6 +79,7 @@ void RenderDecoder::addRows(int firstRow, int rowCount, const unsigned char* rgb
             unsigned char* out = bytes_.get() + y * rowBytes_;
             for (size_t x = 0; x < w; ++x, in += 4)
                 out[x] = static_cast<unsigned char>(indexOf(in));
+            std::fill(out + w, out + rowBytes_, static_cast<unsigned char>(0));
             break;
         }
         case HMImage::MODE_INDEXED_32BIT: {

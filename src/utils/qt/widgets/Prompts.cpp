@@ -1,9 +1,17 @@
 #include "utils/qt/widgets/Prompts.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QPointer>
 #include <QPrintDialog>
+#include <QProgressDialog>
+#include <QThread>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -14,6 +22,73 @@ Prompts& qtPrompts()
 }
 
 Prompts* installed = nullptr;
+
+// A task shorter than this shows no progress dialog.
+constexpr qint64 PROGRESS_DELAY_MS = 500;
+// How long a new progress dialog may take to appear on the screen.
+constexpr qint64 EXPOSE_WAIT_MS = 500;
+
+class DialogProgress : public Prompts::Progress {
+public:
+    DialogProgress(QWidget* parent, const QString& title, const QString& label, int maximum)
+        : parent_(parent), title_(title), label_(label), maximum_(std::max(maximum, 0))
+    {
+        clock_.start();
+    }
+    ~DialogProgress() override { delete dialog_; }
+
+    bool step(int done) override
+    {
+        if (!opened_ && clock_.elapsed() >= PROGRESS_DELAY_MS)
+            open();
+        if (!opened_) {
+            // Repaints only: a click must not reach the windows the task works on.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return true;
+        }
+        if (dialog_ == nullptr)
+            return false; // gone with its parent window
+        dialog_->setValue(std::min(std::max(done, 0), maximum_));
+        // The dialog is modal: it takes the input, Cancel among it.
+        QCoreApplication::processEvents();
+        return !dialog_->wasCanceled();
+    }
+
+    void open() override
+    {
+        if (opened_)
+            return;
+        opened_ = true;
+        dialog_ = new QProgressDialog(
+            label_, QProgressDialog::tr("Cancel"), 0, maximum_, parent_.data());
+        dialog_->setWindowTitle(title_);
+        dialog_->setWindowFlags(dialog_->windowFlags() & ~Qt::WindowContextHelpButtonHint);
+        dialog_->setWindowModality(Qt::WindowModal);
+        dialog_->setMinimumWidth(400);
+        dialog_->setAutoClose(false);
+        dialog_->setAutoReset(false);
+        dialog_->setMinimumDuration(0);
+        dialog_->show();
+        // Painted before the task goes on: its next step may be far off.
+        QElapsedTimer shown;
+        shown.start();
+        QCoreApplication::processEvents();
+        while (dialog_ != nullptr && dialog_->windowHandle() != nullptr
+            && !dialog_->windowHandle()->isExposed() && shown.elapsed() < EXPOSE_WAIT_MS) {
+            QThread::msleep(5);
+            QCoreApplication::processEvents();
+        }
+    }
+
+private:
+    QPointer<QWidget> parent_;
+    QString title_;
+    QString label_;
+    int maximum_;
+    QElapsedTimer clock_;
+    bool opened_ = false;
+    QPointer<QProgressDialog> dialog_;
+};
 
 } // namespace
 
@@ -81,6 +156,12 @@ bool Prompts::print(QWidget* parent, QPrinter* printer)
 {
     QPrintDialog dialog(printer, parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+std::unique_ptr<Prompts::Progress> Prompts::progress(
+    QWidget* parent, const QString& title, const QString& label, int maximum)
+{
+    return std::make_unique<DialogProgress>(parent, title, label, maximum);
 }
 
 QString Prompts::getText(QWidget* parent, const QString& title, const QString& label, bool* ok)

@@ -18,12 +18,26 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QPrinter;
 class QWidget;
 
 class Prompts {
 public:
+    // A long task's progress while it runs in the slot that started it.
+    class Progress {
+    public:
+        virtual ~Progress() = default;
+        // Reports that `done` of the maximum steps are done and lets the
+        // program repaint; false once the user pressed "Cancel", and the task
+        // then stops. Closing the object ends the display.
+        virtual bool step(int done) = 0;
+        // Shows the progress now, for a task known to be long before its
+        // first step can come.
+        virtual void open() = 0;
+    };
+
     virtual ~Prompts() = default;
 
     // The prompts shown now; Qt's own dialogs unless a double is installed.
@@ -61,6 +75,14 @@ public:
 
     // The print dialog on a printer; true when the user chose to print.
     virtual bool print(QWidget* parent, QPrinter* printer);
+
+    // The progress of a task of `maximum` steps that starts now. The default
+    // shows nothing for the first half second (or until open()), then a
+    // window-modal progress dialog with the title, the label and a "Cancel"
+    // button; until it shows, the steps repaint the program but keep the
+    // user's input back.
+    virtual std::unique_ptr<Progress> progress(
+        QWidget* parent, const QString& title, const QString& label, int maximum);
 
     // One line of text, starting empty; *ok tells whether it was accepted.
     virtual QString getText(QWidget* parent, const QString& title, const QString& label, bool* ok);

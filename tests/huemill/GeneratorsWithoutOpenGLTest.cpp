@@ -1,0 +1,65 @@
+// The generator commands where no OpenGL context can be made: the offscreen
+// platform of this binary has none. The real check runs; each command shows
+// one box with the reason and opens no dialog, and the window goes on.
+#include "huemill/MainWindowFixture.h"
+#include "huemill/img_gen/OpenGLProbe.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+class GeneratorsWithoutOpenGLTest : public MainWindowFixture { };
+
+TEST_F(GeneratorsWithoutOpenGLTest, EachCommandShowsOneBoxAndOpensNoDialog)
+{
+    QString reason;
+    if (OpenGLProbe::usable(&reason))
+        GTEST_SKIP() << "this offscreen platform makes OpenGL contexts; nothing to check";
+    EXPECT_TRUE(reason.startsWith("No OpenGL context can be made on this display."))
+        << reason.toStdString();
+
+    HuemillMainWindow& w = open();
+    w.macroRecord();
+    // A dialog that opened would run an event loop: this closes it and counts.
+    int dialogs = 0;
+    QTimer guard;
+    guard.setInterval(0);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++dialogs;
+            dialog->reject();
+        }
+    });
+    guard.start();
+    const char* const commands[] = {"Mandelbrot...", "Julia...", "Noise...", "!!!Gradient...",
+        "!!!Moiree...", "Apollonian...", "Plasma"};
+    for (const char* command : commands) {
+        prompts.answer(
+            hmtest::ScriptedPrompts::button(hmtest::PromptKind::Critical, QMessageBox::Ok));
+        action(command)->trigger();
+    }
+    prompts.answer(hmtest::ScriptedPrompts::button(hmtest::PromptKind::Critical, QMessageBox::Ok));
+    w.imageGenerateIFS(); // in no menu
+    guard.stop();
+
+    EXPECT_EQ(0, dialogs);
+    ASSERT_EQ(8u, prompts.prompts.size());
+    for (const hmtest::ScriptedPrompts::Shown& shown : prompts.prompts) {
+        EXPECT_EQ("Render error", shown.title);
+        EXPECT_EQ("The image generators draw with OpenGL, which is not available here.\n" + reason,
+            shown.text);
+    }
+    EXPECT_EQ(w.getImage(), nullptr);
+    EXPECT_EQ(w.getUndoSystem().count(), 0);
+    EXPECT_EQ(w.getMacroSystem().count(), 0);
+
+    // The window goes on answering its commands.
+    w.setImage(new HMImage(2, 1, HMImage::MODE_INDEXED_8BIT, new unsigned char[4] {0, 1, 0, 0},
+                   Palette<unsigned int>::createGray256()),
+        QString(), true, false);
+    const HMImage* before = w.getImage();
+    action("Mirror horizontally")->trigger();
+    ASSERT_NE(w.getImage(), nullptr);
+    EXPECT_NE(w.getImage(), before);
+    EXPECT_EQ(w.getUndoSystem().count(), 2);
+}
