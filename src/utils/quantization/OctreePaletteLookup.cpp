@@ -91,6 +91,7 @@ void OctreePaletteLookup::prepare()
     leafRed_.clear();
     leafGreen_.clear();
     leafBlue_.clear();
+    leafSquare_.clear();
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (i + 1 < all.size() && all[i + 1].key == all[i].key)
             continue;
@@ -100,6 +101,8 @@ void OctreePaletteLookup::prepare()
         leafRed_.push_back(std::int32_t((all[i].color >> 16) & 0xFFu));
         leafGreen_.push_back(std::int32_t((all[i].color >> 8) & 0xFFu));
         leafBlue_.push_back(std::int32_t(all[i].color & 0xFFu));
+        leafSquare_.push_back(leafRed_.back() * leafRed_.back()
+            + leafGreen_.back() * leafGreen_.back() + leafBlue_.back() * leafBlue_.back());
     }
     distances_.resize(leafKeys_.size());
     cells_.clear();
@@ -221,12 +224,12 @@ void OctreePaletteLookup::appendCandidates(std::size_t count, At at, std::int32_
         }
     }
     const std::int32_t wr = lr[ruler], wg = lg[ruler], wb = lb[ruler];
-    const std::int32_t wSquare = wr * wr + wg * wg + wb * wb;
+    const std::int32_t wSquare = leafSquare_[ruler];
     for (std::size_t k = 0; k < count; ++k) {
         const std::uint32_t i = at(k);
         const std::int32_t er = lr[i] - wr, eg = lg[i] - wg, eb = lb[i] - wb;
         // d(ruler, x) - d(i, x) = |ruler|^2 - |i|^2 + 2 x.(i - ruler)
-        const std::int32_t most = wSquare - (lr[i] * lr[i] + lg[i] * lg[i] + lb[i] * lb[i])
+        const std::int32_t most = wSquare - leafSquare_[i]
             + 2
                 * (er * (er > 0 ? r0 + side : r0) + eg * (eg > 0 ? g0 + side : g0)
                     + eb * (eb > 0 ? b0 + side : b0));
@@ -287,7 +290,7 @@ std::uint32_t OctreePaletteLookup::blockAnswer(std::uint32_t key, int keyBits)
     // of two squared distances is linear in the colour, so its largest value
     // over the block lies on a corner, chosen per channel.
     const std::int32_t wr = lr[best], wg = lg[best], wb = lb[best];
-    const std::int32_t wSquare = wr * wr + wg * wg + wb * wb;
+    const std::int32_t wSquare = leafSquare_[best];
     const std::int32_t side = (1 << (keyBits / 3)) - 1;
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t i = leafAt(k);
@@ -295,7 +298,7 @@ std::uint32_t OctreePaletteLookup::blockAnswer(std::uint32_t key, int keyBits)
             continue;
         const std::int32_t er = lr[i] - wr, eg = lg[i] - wg, eb = lb[i] - wb;
         // d(best, x) - d(i, x) = |best|^2 - |i|^2 + 2 x.(i - best)
-        const std::int32_t most = wSquare - (lr[i] * lr[i] + lg[i] * lg[i] + lb[i] * lb[i])
+        const std::int32_t most = wSquare - leafSquare_[i]
             + 2
                 * (er * (er > 0 ? r0 + side : r0) + eg * (eg > 0 ? g0 + side : g0)
                     + eb * (eb > 0 ? b0 + side : b0));

@@ -159,6 +159,7 @@ private:
     // The leaves' channels apart, and room for their distances, so that a
     // range of leaves is measured in straight array loops.
     std::vector<std::int32_t> leafRed_, leafGreen_, leafBlue_, distances_;
+    std::vector<std::int32_t> leafSquare_; // r^2 + g^2 + b^2 of each leaf
     // Per cell and level: the range of leaves searched, and 0 while not
     // worked out, else 1 + the candidates' start in candidates_ with their
     // count, or Scan for a range measured whole. Per cell: 1 + the sorted
