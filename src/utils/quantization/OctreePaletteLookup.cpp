@@ -163,9 +163,9 @@ OctreePaletteLookup::CellLevel& OctreePaletteLookup::cellLevel(
     if (level < RegionLevels) {
         // Among the candidates of the cell's region: a leaf that is none is
         // farther than another leaf from every colour of the region, so of
-        // the cell, and the leaf whose farthest point of the cell is nearest
-        // is one (its nearest point of the region is no farther than that),
-        // so the bound and the candidates are those of the whole range.
+        // the cell; it can neither be the nearest there nor have the nearest
+        // farthest point of the cell. The cell's ruler and candidates are
+        // therefore those the whole range would give.
         const RegionLevel& region = regionLevel(key, level, begin, end, r, g, b);
         const std::uint32_t* list = regionCandidates_.data() + (region.start - 1);
         appendCandidates(
