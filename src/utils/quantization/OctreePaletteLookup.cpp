@@ -29,16 +29,19 @@ constexpr std::size_t HugePage = std::size_t(2) << 20;
 constexpr std::size_t TableBytes
     = HugePage + (BlockEntries + SubBlockEntries + ColorEntries) * sizeof(std::uint32_t);
 
-// Squared distances from a channel value to the nearest and the farthest
-// value of [low, low + 7].
-inline std::int32_t nearSquare(std::int32_t v, std::int32_t low)
+// Regions of 32x32x32 colours: the subtrees of the octree's level 3. The
+// ranges of levels 0 to 3 hold the whole region, so the leaves that can be
+// nearest somewhere in it are worked out once per region and level, and its
+// cells choose their candidates among those.
+constexpr int RegionKeyBits = 15;
+constexpr std::size_t RegionCount = std::size_t(1) << (24 - RegionKeyBits);
+constexpr int RegionLevels = 4;
+
+// The squared distance from a channel value to the farthest value of
+// [low, low + side].
+inline std::int32_t farSquare(std::int32_t v, std::int32_t low, std::int32_t side)
 {
-    const std::int32_t d = v < low ? low - v : (v > low + 7 ? v - low - 7 : 0);
-    return d * d;
-}
-inline std::int32_t farSquare(std::int32_t v, std::int32_t low)
-{
-    const std::int32_t d = std::max(v - low, low + 7 - v);
+    const std::int32_t d = std::max(v - low, low + side - v);
     return d * d;
 }
 } // namespace
@@ -89,6 +92,7 @@ void OctreePaletteLookup::prepare()
     leafRed_.clear();
     leafGreen_.clear();
     leafBlue_.clear();
+    leafSquare_.clear();
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (i + 1 < all.size() && all[i + 1].key == all[i].key)
             continue;
@@ -98,11 +102,15 @@ void OctreePaletteLookup::prepare()
         leafRed_.push_back(std::int32_t((all[i].color >> 16) & 0xFFu));
         leafGreen_.push_back(std::int32_t((all[i].color >> 8) & 0xFFu));
         leafBlue_.push_back(std::int32_t(all[i].color & 0xFFu));
+        leafSquare_.push_back(leafRed_.back() * leafRed_.back()
+            + leafGreen_.back() * leafGreen_.back() + leafBlue_.back() * leafBlue_.back());
     }
     distances_.resize(leafKeys_.size());
     cells_.clear();
     cellBounds_.clear();
     candidates_.clear();
+    regions_.clear();
+    regionCandidates_.clear();
     forgetAnswers();
 }
 
@@ -151,20 +159,23 @@ OctreePaletteLookup::CellLevel& OctreePaletteLookup::cellLevel(
     entry.count = 0;
     if (end - begin <= SmallRange)
         return entry;
-    // A leaf can be the nearest to a colour of the cell only when its
-    // nearest point of the cell is no farther than the farthest point of the
-    // cell from the leaf that is farthest from none (the smallest farthest
-    // distance): any other leaf is farther than that one from every colour
-    // of the cell.
-    const std::int32_t r0 = r & ~7, g0 = g & ~7, b0 = b & ~7;
-    const std::int32_t *lr = leafRed_.data(), *lg = leafGreen_.data(), *lb = leafBlue_.data();
-    std::int32_t bound = std::numeric_limits<std::int32_t>::max();
-    for (std::size_t i = begin; i < end; ++i)
-        bound = std::min(bound, farSquare(lr[i], r0) + farSquare(lg[i], g0) + farSquare(lb[i], b0));
     const std::size_t start = candidates_.size();
-    for (std::size_t i = begin; i < end; ++i)
-        if (nearSquare(lr[i], r0) + nearSquare(lg[i], g0) + nearSquare(lb[i], b0) <= bound)
-            candidates_.push_back(static_cast<std::uint32_t>(i));
+    const std::int32_t r0 = r & ~7, g0 = g & ~7, b0 = b & ~7;
+    if (level < RegionLevels) {
+        // Among the candidates of the cell's region: a leaf that is none is
+        // farther than another leaf from every colour of the region, so of
+        // the cell; it can neither be the nearest there nor have the nearest
+        // farthest point of the cell. The cell's ruler and candidates are
+        // therefore those the whole range would give.
+        const RegionLevel& region = regionLevel(key, level, begin, end, r, g, b);
+        const std::uint32_t* list = regionCandidates_.data() + (region.start - 1);
+        appendCandidates(
+            region.count, [list](std::size_t k) { return list[k]; }, r0, g0, b0, 7, candidates_);
+    } else {
+        appendCandidates(
+            end - begin, [begin](std::size_t k) { return std::uint32_t(begin + k); }, r0, g0, b0, 7,
+            candidates_);
+    }
     const std::size_t count = candidates_.size() - start;
     if (count > MaxCandidates) {
         candidates_.resize(start);
@@ -173,6 +184,59 @@ OctreePaletteLookup::CellLevel& OctreePaletteLookup::cellLevel(
         entry.count = static_cast<std::uint32_t>(count);
     }
     return entry;
+}
+
+OctreePaletteLookup::RegionLevel& OctreePaletteLookup::regionLevel(std::uint32_t key, int level,
+    std::size_t begin, std::size_t end, std::int32_t r, std::int32_t g, std::int32_t b)
+{
+    RegionLevel& entry
+        = regions_[std::size_t(key >> RegionKeyBits) * RegionLevels + std::size_t(level)];
+    if (entry.start == 0) {
+        const std::size_t start = regionCandidates_.size();
+        appendCandidates(
+            end - begin, [begin](std::size_t k) { return std::uint32_t(begin + k); }, r & ~31,
+            g & ~31, b & ~31, 31, regionCandidates_);
+        entry.start = static_cast<std::uint32_t>(start + 1);
+        entry.count = static_cast<std::uint32_t>(regionCandidates_.size() - start);
+    }
+    return entry;
+}
+
+template <class At>
+void OctreePaletteLookup::appendCandidates(std::size_t count, At at, std::int32_t r0,
+    std::int32_t g0, std::int32_t b0, std::int32_t side, std::vector<std::uint32_t>& out) const
+{
+    // The leaf whose farthest point of the box is nearest rules out every
+    // leaf that is farther than it from every colour of the box. The
+    // difference of two squared distances is linear in the colour, so its
+    // largest value over the box lies on a corner, chosen per channel; a leaf
+    // stays when it comes at least as near somewhere (an equal distance can
+    // make it the first nearest).
+    const std::int32_t *lr = leafRed_.data(), *lg = leafGreen_.data(), *lb = leafBlue_.data();
+    std::int32_t bound = std::numeric_limits<std::int32_t>::max();
+    std::uint32_t ruler = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t i = at(k);
+        const std::int32_t far
+            = farSquare(lr[i], r0, side) + farSquare(lg[i], g0, side) + farSquare(lb[i], b0, side);
+        if (far < bound) {
+            bound = far;
+            ruler = i;
+        }
+    }
+    const std::int32_t wr = lr[ruler], wg = lg[ruler], wb = lb[ruler];
+    const std::int32_t wSquare = leafSquare_[ruler];
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t i = at(k);
+        const std::int32_t er = lr[i] - wr, eg = lg[i] - wg, eb = lb[i] - wb;
+        // d(ruler, x) - d(i, x) = |ruler|^2 - |i|^2 + 2 x.(i - ruler)
+        const std::int32_t most = wSquare - leafSquare_[i]
+            + 2
+                * (er * (er > 0 ? r0 + side : r0) + eg * (eg > 0 ? g0 + side : g0)
+                    + eb * (eb > 0 ? b0 + side : b0));
+        if (most >= 0)
+            out.push_back(i);
+    }
 }
 
 std::size_t OctreePaletteLookup::placeOf(std::uint32_t key)
@@ -216,6 +280,8 @@ std::uint32_t OctreePaletteLookup::blockAnswer(std::uint32_t key, int keyBits)
     }
     if (count > MaxCandidates)
         return Mixed;
+    if (count == 1) // the one leaf that can be nearest anywhere in the cell
+        return list ? blockEntry(leafIndexes_[list[0]]) : blockEntry(leafIndexes_[entry.begin]);
     auto leafAt = [&](std::size_t k) { return list ? std::size_t(list[k]) : entry.begin + k; };
     // The answer for the block's first colour, chosen as the search chooses.
     const std::size_t best = nearestCandidate(entry, r0, g0, b0);
@@ -225,7 +291,7 @@ std::uint32_t OctreePaletteLookup::blockAnswer(std::uint32_t key, int keyBits)
     // of two squared distances is linear in the colour, so its largest value
     // over the block lies on a corner, chosen per channel.
     const std::int32_t wr = lr[best], wg = lg[best], wb = lb[best];
-    const std::int32_t wSquare = wr * wr + wg * wg + wb * wb;
+    const std::int32_t wSquare = leafSquare_[best];
     const std::int32_t side = (1 << (keyBits / 3)) - 1;
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t i = leafAt(k);
@@ -233,15 +299,14 @@ std::uint32_t OctreePaletteLookup::blockAnswer(std::uint32_t key, int keyBits)
             continue;
         const std::int32_t er = lr[i] - wr, eg = lg[i] - wg, eb = lb[i] - wb;
         // d(best, x) - d(i, x) = |best|^2 - |i|^2 + 2 x.(i - best)
-        const std::int32_t most = wSquare - (lr[i] * lr[i] + lg[i] * lg[i] + lb[i] * lb[i])
+        const std::int32_t most = wSquare - leafSquare_[i]
             + 2
                 * (er * (er > 0 ? r0 + side : r0) + eg * (eg > 0 ? g0 + side : g0)
                     + eb * (eb > 0 ? b0 + side : b0));
         if (most > 0 || (most == 0 && i < best))
             return Mixed;
     }
-    const std::uint32_t answer = leafIndexes_[best] + 1;
-    return answer == 0 ? Mixed : answer;
+    return blockEntry(leafIndexes_[best]);
 }
 
 std::uint32_t OctreePaletteLookup::search(std::uint32_t color)
@@ -253,6 +318,7 @@ std::uint32_t OctreePaletteLookup::search(std::uint32_t color)
     if (cells_.empty()) {
         cells_.assign(CellCount * Levels, CellLevel {0, 0, 0, 0});
         cellBounds_.assign(CellCount * 2, 0);
+        regions_.assign(RegionCount * RegionLevels, RegionLevel {0, 0});
     }
     if (!blocks_) {
         tables_ = LargeMemory::allocateZeroed(TableBytes);
@@ -303,6 +369,8 @@ std::size_t OctreePaletteLookup::nearestCandidate(
     if (entry.start == Scan)
         return nearestLeaf(r, g, b, entry.begin, entry.end);
     const std::uint32_t* list = candidates_.data() + (entry.start - 1);
+    if (entry.count == 1)
+        return list[0];
     const std::int32_t *lr = leafRed_.data(), *lg = leafGreen_.data(), *lb = leafBlue_.data();
     std::int32_t smallest = std::numeric_limits<std::int32_t>::max();
     std::size_t best = list[0];

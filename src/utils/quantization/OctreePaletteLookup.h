@@ -35,10 +35,14 @@
 // A search's range of leaves only depends on the colour's octree cell of 8x8x8
 // colours and the depth it reaches, so for each such cell and range the leaves
 // that can be nearest to some colour of the cell are worked out once (a leaf
-// whose nearest point of the cell is farther than another leaf's farthest
-// point never wins there), and the searches of its colours measure only
-// those, with the same answers. At most 64 candidates are kept for a cell and
-// range; beyond that the range is measured whole.
+// that is farther than the leaf with the nearest farthest point of the cell
+// from every colour of the cell never wins there), and the searches of its
+// colours measure only those, with the same answers. At most 64 candidates
+// are kept for a cell and range; beyond that the range is measured whole.
+// Colours far from every palette colour reach only the first levels, whose
+// ranges are a large part of the palette: there the leaves are first narrowed
+// the same way per region of 32x32x32 colours, and its cells choose among
+// those.
 //
 // Colours are 0x??RRGGBB; the top byte is ignored. Not for use from two
 // threads at once: nearestIndex keeps its answers.
@@ -108,6 +112,12 @@ private:
     // Entries of colorAnswers_: 0 or 1 + the answer.
     static constexpr int BlockKeyBits = 6, SubBlockKeyBits = 3;
     static constexpr std::uint32_t Mixed = 0xFFFFFFFFu;
+    // A block's entry for the index all its colours are answered with (an
+    // index of 0xFFFFFFFF cannot be kept: it is searched colour by colour).
+    static std::uint32_t blockEntry(std::uint32_t index)
+    {
+        return index + 1 == 0 ? Mixed : index + 1;
+    }
     struct Pending {
         std::uint32_t key, color, index;
     };
@@ -131,6 +141,17 @@ private:
     // out on first use; (r, g, b) is the colour of the key.
     CellLevel& cellLevel(
         std::uint32_t key, int level, std::int32_t r, std::int32_t g, std::int32_t b);
+    struct RegionLevel;
+    // The candidates of the key's region of 32x32x32 colours at `level` (0 to
+    // 3), whose range is [begin, end), worked out on first use.
+    RegionLevel& regionLevel(std::uint32_t key, int level, std::size_t begin, std::size_t end,
+        std::int32_t r, std::int32_t g, std::int32_t b);
+    // Appends to `out` the leaves at(0) to at(count - 1) that can be the
+    // nearest to some colour of the box of side + 1 colours from (r0, g0,
+    // b0), in the order given.
+    template <class At>
+    void appendCandidates(std::size_t count, At at, std::int32_t r0, std::int32_t g0,
+        std::int32_t b0, std::int32_t side, std::vector<std::uint32_t>& out) const;
     // The first nearest to (r, g, b) of a cell level's candidates (or range).
     std::size_t nearestCandidate(
         const CellLevel& entry, std::int32_t r, std::int32_t g, std::int32_t b);
@@ -145,6 +166,7 @@ private:
     // The leaves' channels apart, and room for their distances, so that a
     // range of leaves is measured in straight array loops.
     std::vector<std::int32_t> leafRed_, leafGreen_, leafBlue_, distances_;
+    std::vector<std::int32_t> leafSquare_; // r^2 + g^2 + b^2 of each leaf
     // Per cell and level: the range of leaves searched, and 0 while not
     // worked out, else 1 + the candidates' start in candidates_ with their
     // count, or Scan for a range measured whole. Per cell: 1 + the sorted
@@ -157,6 +179,15 @@ private:
     std::vector<CellLevel> cells_;
     std::vector<std::uint32_t> cellBounds_;
     std::vector<std::uint32_t> candidates_; // leaf positions, ascending per cell
+    // Per region of 32x32x32 colours and level 0 to 3: 0 while not worked
+    // out, else 1 + the start of its candidates in regionCandidates_ (leaf
+    // positions, ascending), with their count. The cells of a region choose
+    // among these instead of the level's whole range.
+    struct RegionLevel {
+        std::uint32_t start, count;
+    };
+    std::vector<RegionLevel> regions_;
+    std::vector<std::uint32_t> regionCandidates_;
     // The answers kept (see above); worked out on the first search in a
     // block, emptied when the palette changes.
     // The three tables, indexed by the colour's key, lie in one mapping of

@@ -145,6 +145,32 @@ TEST(LookupCells, WholeBlocksAnswerAsThePlainSearch)
     }
 }
 
+// Colours far from every entry are searched among the whole palette or a
+// large part of it; the leaves that can be nearest are first narrowed per
+// region of 32x32x32 colours, then per cell. Palettes crowded in one place
+// (many leaves nearly as far from a distant question) and spread ones, asked
+// over the whole cube, across every region and cell boundary.
+TEST(LookupCells, DistantColoursAnswerAsThePlainSearch)
+{
+    struct Case {
+        const char* what;
+        Palette<unsigned int> palette;
+    };
+    const Case cases[] = {
+        {"crowded in the middle", cluster(250, 128, 24, 17)},
+        {"crowded near black", cluster(200, 40, 30, 18)},
+        {"lattice near white", cluster(125, 220, 0, 19)},
+        {"spread over the cube", cluster(256, 128, 127, 20)},
+    };
+    std::vector<std::uint32_t> asks;
+    for (std::uint32_t r = 0; r < 256; r += 7)
+        for (std::uint32_t g = 1; g < 256; g += 9)
+            for (std::uint32_t b = 2; b < 256; b += 4)
+                asks.push_back(r << 16 | g << 8 | b);
+    for (const Case& c : cases)
+        expectSameAnswers(c.palette, asks, c.what);
+}
+
 // Entries added after searches: a colour asked before gets the answer a new
 // lookup of the whole palette gives, not the one worked out for the smaller
 // palette.
