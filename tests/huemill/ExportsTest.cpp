@@ -11,15 +11,18 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include "MainWindowFixture.h"
 #include "huemill/dialogs/ExportAnimationDialog.h"
 #include "huemill/dialogs/PaletteRenderDialog.h"
 #include "huemill/dialogs/PaletteTextEncoderDialog.h"
+#include "support/Commands.h"
 #include "support/FileSizeLimit.h"
 #include "support/Files.h"
 #include "support/ModalResponder.h"
@@ -30,23 +33,12 @@
 namespace {
 
 using hmtest::FileSizeLimit;
+using hmtest::run;
+
 using hmtest::ModalResponder;
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
 using Pal = Palette<unsigned int>;
-
-std::string run(const std::string& command, int& rc)
-{
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    char buffer[65536];
-    size_t n;
-    while (p && (n = fread(buffer, 1, sizeof buffer, p)) > 0)
-        out.append(buffer, n);
-    const int status = p ? pclose(p) : -1;
-    rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
 
 // Eight entries, entry k with red 10 * k (8-bit) and blue 255 - k.
 Pal eightEntries()

@@ -40,13 +40,6 @@ void sendWheel(QWidget* target, QPoint pixelDelta, QPoint angleDelta)
     QApplication::sendEvent(target, &event);
 }
 
-// Clicks the palette view's cell at (column, row) of its 16-column grid.
-void clickCell(const PaletteView* view, int column, int row)
-{
-    QTest::mouseClick(const_cast<PaletteView*>(view), Qt::LeftButton, Qt::NoModifier,
-        QPoint(1 + column * 14 + 6, 1 + row * 14 + 6));
-}
-
 } // namespace
 
 using MainWindowTest = MainWindowFixture;

@@ -42,12 +42,6 @@ HMImage* rgb(int w = 8, int h = 4)
     return new HMImage(w, h, HMImage::MODE_RGB, px, Pal());
 }
 
-void clickCell(const PaletteView* view, int column, int row)
-{
-    QTest::mouseClick(const_cast<PaletteView*>(view), Qt::LeftButton, Qt::NoModifier,
-        QPoint(1 + column * 14 + 6, 1 + row * 14 + 6));
-}
-
 } // namespace
 
 using DocumentTest = MainWindowFixture;

@@ -313,13 +313,24 @@ TEST(HuemillUndoSystemLifetimeTest, DestroyingTheSystemFreesTheHistoryAndAnOpenS
     EXPECT_EQ(log.back(), "delete open");
 }
 
-TEST(HuemillUndoActionTest, TheBaseChangesNothingAndSucceeds)
+TEST(HuemillUndoActionTest, StepsThatChangeNothingStillMoveThePosition)
 {
-    HuemillUndoAction base(nullptr);
-    EXPECT_TRUE(base.undo());
-    EXPECT_TRUE(base.redo());
-    HuemillUndoAction_Combined empty(nullptr);
-    EXPECT_TRUE(empty.empty());
-    EXPECT_TRUE(empty.undo());
-    EXPECT_TRUE(empty.redo());
+    // A plain action and an empty combined step succeed without changing
+    // anything, so the history passes over them instead of sticking there.
+    HuemillUndoSystem undo;
+    undo.addUndoAction(new HuemillUndoAction(nullptr));
+    undo.beginCombined(nullptr);
+    undo.endCombined();
+    ASSERT_EQ(undo.count(), 2);
+    ASSERT_EQ(undo.getPosition(), 2);
+    for (int position : {1, 0}) {
+        EXPECT_TRUE(undo.undo());
+        EXPECT_EQ(undo.getPosition(), position);
+    }
+    EXPECT_FALSE(undo.canUndo());
+    for (int position : {1, 2}) {
+        EXPECT_TRUE(undo.redo());
+        EXPECT_EQ(undo.getPosition(), position);
+    }
+    EXPECT_FALSE(undo.canRedo());
 }

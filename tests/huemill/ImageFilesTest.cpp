@@ -12,17 +12,16 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
 
-#include <sys/wait.h>
 #include <zlib.h>
 
 #include "MainWindowFixture.h"
 #include "huemill/dialogs/RGBImageOnLoadActionDialog.h"
+#include "support/Commands.h"
 #include "support/FileSizeLimit.h"
 #include "support/Files.h"
 #include "support/ModalResponder.h"
@@ -34,6 +33,8 @@
 namespace {
 
 using hmtest::FileSizeLimit;
+using hmtest::run;
+
 using hmtest::ModalResponder;
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
@@ -47,19 +48,6 @@ const QString openFilters = openFilter
       "*.jpg);;NPY (*.npy);;NPZ (*.npz);;PBM (*.pbm);;PGM (*.pgm);;PNG (*.png);;PPM (*.ppm);;SVG "
       "(*.svg; *.svgz);;TGA (*.tga);;TIFF (*.tif *.tiff);;WBMP (*.wbmp);;WEBP (*.webp);;XBM "
       "(*.xbm);;XPM (*.xpm);;All files (* *.*)";
-
-std::string run(const std::string& command, int& rc)
-{
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    char buffer[4096];
-    size_t n;
-    while (p && (n = fread(buffer, 1, sizeof buffer, p)) > 0)
-        out.append(buffer, n);
-    const int status = p ? pclose(p) : -1;
-    rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
 
 bool pythonWithNumpyAndPillow()
 {

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTest>
 #include <QString>
 #include <QTreeWidget>
 #include <QWidget>
@@ -25,6 +26,15 @@
 #include "support/TempDir.h"
 #include "utils/image/HMImage.h"
 #include "utils/qt/colorwidgets/PaletteView.h"
+
+// Clicks the main window palette view's cell at (column, row) of its
+// 16-column grid (cells 12 wide with a gap of 2, from (1, 1)).
+inline void clickCell(
+    const PaletteView* view, int column, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::mouseClick(const_cast<PaletteView*>(view), Qt::LeftButton, modifiers,
+        QPoint(1 + column * 14 + 6, 1 + row * 14 + 6));
+}
 
 class MainWindowFixture : public ::testing::Test {
 protected:

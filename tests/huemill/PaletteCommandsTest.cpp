@@ -2,7 +2,6 @@
 // macro actions, the database steps and the interpolation ticks.
 #include <QAction>
 #include <QApplication>
-#include <QColorDialog>
 #include <QTimer>
 
 #include <cstdlib>
@@ -235,15 +234,18 @@ TEST_F(PaletteCommandsTest, EditCommandsLeaveTheirUndoStepsAndMacroActions)
     EXPECT_EQ(w.getUndoSystem().count(), steps);
     EXPECT_EQ(w.getMacroSystem().count(), macros);
 
-    // edit, with the view's colour dialog: one palette change.
+    // edit, with the view's colour prompt and its live preview: one palette
+    // change.
     w.setSettings({3}, false, 1024, false);
     w.clearHistory();
     const int before = w.getUndoSystem().count();
-    hmtest::whenColorDialogOpens([](QColorDialog* d) {
-        d->setCurrentColor(QColor(10, 20, 30));
-        d->accept();
-    });
-    w.edit();
+    prompts.answer(hmtest::ScriptedPrompts::color(QColor(10, 20, 30), {QColor(10, 20, 30)}));
+    {
+        hmtest::UnexpectedColorDialogs qtDialogs; // a dialog of its own fails, not waits
+        w.edit();
+        EXPECT_EQ(qtDialogs.count, 0);
+    }
+    EXPECT_EQ(prompts.of(hmtest::PromptKind::Color).size(), 1u);
     EXPECT_EQ(w.getUndoSystem().count(), before + 1);
     EXPECT_EQ(w.getPaletteView()->getPalette().colors[3], hmtest::rgb8(10, 20, 30));
     EXPECT_EQ(lastMacro()->getName(), "edit");

@@ -12,6 +12,7 @@
 #include "huemill/PaletteDB.h"
 #include "support/Files.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Events.h"
 #include "utils/image/HMImage.h"
 #include "utils/palette/PaletteIO.h"
 
@@ -25,17 +26,7 @@ const std::string gimpText = "GIMP Palette\nName: Workflow\n#\n"
                              "  0   0   0\n 10  10  10\n  0   0   0\n 30  30  30\n"
                              " 40  40  40\n 50  50  50\n 80 160 240\n 70  70  70\n";
 
-void clickCell(const PaletteView* view, int column, Qt::KeyboardModifiers modifiers)
-{
-    QTest::mouseClick(
-        const_cast<PaletteView*>(view), Qt::LeftButton, modifiers, QPoint(1 + column * 14 + 6, 7));
-}
-
-void sendKey(QWidget* window, QEvent::Type type, int key)
-{
-    QKeyEvent event(type, key, Qt::NoModifier);
-    QApplication::sendEvent(window, &event);
-}
+using hmtest::sendKey;
 
 using PaletteWorkflowTest = MainWindowFixture;
 
@@ -55,9 +46,9 @@ TEST_F(PaletteWorkflowTest, OpenSelectInterpolateUndoRedoSaveAndStepThroughTheDa
     ASSERT_EQ(w.getPaletteView()->getPalette().colors.size(), 8u);
     const Pal opened = w.getPaletteView()->getPalette();
 
-    clickCell(w.getPaletteView(), 2, Qt::NoModifier);
+    clickCell(w.getPaletteView(), 2, 0, Qt::NoModifier);
     sendKey(&w, QEvent::KeyPress, Qt::Key_Control);
-    clickCell(w.getPaletteView(), 6, Qt::ControlModifier);
+    clickCell(w.getPaletteView(), 6, 0, Qt::ControlModifier);
     sendKey(&w, QEvent::KeyRelease, Qt::Key_Control);
     ASSERT_EQ(w.getPaletteView()->getSelection(), (std::set<int> {2, 6}));
 

@@ -22,6 +22,7 @@
 #include "MainWindowFixture.h"
 #include "huemill/PaletteDB.h"
 #include "huemill/ProjectFile.h"
+#include "support/Commands.h"
 #include "support/FileSizeLimit.h"
 #include "support/Files.h"
 #include "support/ScriptedPrompts.h"
@@ -31,27 +32,11 @@
 namespace {
 
 using hmtest::FileSizeLimit;
+using hmtest::run;
+
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
 using Pal = Palette<unsigned int>;
-
-// Standard output of a shell command; rc receives its exit code.
-std::string run(const std::string& command, int& rc)
-{
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) {
-        rc = -1;
-        return out;
-    }
-    char buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0)
-        out.append(buffer, n);
-    const int status = pclose(p);
-    rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
 
 std::string quoted(const QString& path)
 {

@@ -12,22 +12,25 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
-
-#include <sys/wait.h>
 
 #include "MainWindowFixture.h"
 #include "huemill/dialogs/PaletteRenderDialog.h"
 #include "huemill/dialogs/PaletteTextEncoderDialog.h"
+#include "support/Commands.h"
 #include "support/Files.h"
 #include "support/ModalResponder.h"
 #include "support/PaletteBuilders.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SettingsBar.h"
 #include "utils/qt/widgets/DialogSettingsIO.h"
 
 namespace {
+
+using hmtest::barCombo;
+
+using hmtest::run;
 
 using hmtest::ModalResponder;
 using hmtest::ScriptedPrompts;
@@ -35,30 +38,12 @@ using Pal = Palette<unsigned int>;
 
 Pal redBlue() { return hmtest::paletteOf({hmtest::rgb8(255, 0, 0), hmtest::rgb8(0, 0, 255)}); }
 
-QComboBox* barCombo(QWidget* dialog)
-{
-    return dialog->findChild<DialogSettingsIO*>()->findChild<QComboBox*>();
-}
-
 // Chooses the bar entry named `preset`.
 void choose(QWidget* dialog, const QString& preset)
 {
     QComboBox* presets = barCombo(dialog);
     presets->setCurrentIndex(presets->findText(preset));
     ASSERT_EQ(presets->currentText(), preset);
-}
-
-std::string run(const std::string& command, int& rc)
-{
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    char buffer[65536];
-    size_t n;
-    while (p && (n = fread(buffer, 1, sizeof buffer, p)) > 0)
-        out.append(buffer, n);
-    const int status = p ? pclose(p) : -1;
-    rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
 }
 
 // The file as Pillow decodes it: RGBA pixels in an ARGB32 image; null when

@@ -32,11 +32,14 @@
 #include "support/ModalResponder.h"
 #include "support/PaletteBuilders.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SettingsBar.h"
 #include "utils/image/HMImage.h"
 #include "utils/qt/widgets/DialogSettingsIO.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
 
 namespace {
+
+using hmtest::barCombo;
 
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
@@ -79,11 +82,6 @@ std::set<int> changedEntries(const Pal& before, const Pal& after)
             changed.insert(int(i));
     }
     return changed;
-}
-
-QComboBox* barCombo(PaletteDialog* dialog)
-{
-    return dialog->settingsBar()->findChild<QComboBox*>();
 }
 
 template <typename D> D* as(PaletteDialog* dialog)

@@ -23,11 +23,14 @@
 #include "support/ModalResponder.h"
 #include "support/PaletteBuilders.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SettingsBar.h"
 #include "utils/image/HMImage.h"
 #include "utils/qt/widgets/DialogSettingsIO.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
 
 namespace {
+
+using hmtest::barCombo;
 
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
@@ -63,11 +66,6 @@ Pal imagePalette(const HMImage* image)
 QImage shownColours(const HMImage* image)
 {
     return image->getQImage()->convertToFormat(QImage::Format_ARGB32);
-}
-
-QComboBox* barCombo(QWidget* dialog)
-{
-    return dialog->findChild<DialogSettingsIO*>()->findChild<QComboBox*>();
 }
 
 // Answers every RGB-on-load dialog that opens while it lives with Cancel and

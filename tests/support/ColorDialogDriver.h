@@ -40,4 +40,25 @@ inline void whenColorDialogOpens(std::function<void(QColorDialog*)> act)
     poll->start();
 }
 
+// While it lives, rejects every colour dialog that opens and counts them:
+// a widget that should ask through Prompts but opens Qt's dialog itself
+// fails its test instead of waiting for a user.
+class UnexpectedColorDialogs {
+public:
+    UnexpectedColorDialogs()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (QColorDialog* d = visibleColorDialog()) {
+                ++count;
+                d->reject();
+            }
+        });
+        timer_.start(20);
+    }
+    int count = 0;
+
+private:
+    QTimer timer_;
+};
+
 } // namespace hmtest

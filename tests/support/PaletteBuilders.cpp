@@ -41,6 +41,22 @@ Pal distinctEntries(int n)
     return p;
 }
 
+Pal reds(const std::vector<unsigned int>& values, unsigned int alpha)
+{
+    Pal p;
+    for (unsigned int v : values)
+        p.colors.emplace_back(v, 5000, 7000, alpha);
+    return p;
+}
+
+std::vector<unsigned int> redsOf(const Pal& p)
+{
+    std::vector<unsigned int> out;
+    for (const Color& c : p.colors)
+        out.push_back(c.r);
+    return out;
+}
+
 std::string describe(const Pal& p)
 {
     std::ostringstream s;

@@ -29,6 +29,12 @@ Pal threeEntries();
 // n distinct entries: (i & 255, 7 i & 255, 200).
 Pal distinctEntries(int n);
 
+// Entries with the given 16-bit reds, green 5000, blue 7000 and the given
+// alpha: the palettes of the filter tests, which follow the red channel.
+Pal reds(const std::vector<unsigned int>& values, unsigned int alpha = 65535);
+// The red channel of every entry.
+std::vector<unsigned int> redsOf(const Pal& p);
+
 // Colours as 16-bit (r,g,b,a) text.
 std::string describe(const Pal& p);
 

@@ -6,6 +6,7 @@
 #include "huemill/dialogs/PaletteDialog.h"
 #include "support/MemorySettingsDb.h"
 #include "support/PaletteRecorder.h"
+#include "support/SettingsBar.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -17,27 +18,14 @@
 #include <ostream>
 #include <vector>
 
+using hmtest::barCombo;
+using hmtest::forgetLastSettings;
 using hmtest::MemorySettingsDb;
 using hmtest::PaletteRecorder;
 
 inline void PrintTo(const RGBAColor<unsigned int>& c, std::ostream* os)
 {
     *os << "(" << c.r << "," << c.g << "," << c.b << "," << c.a << ")";
-}
-
-// Removes the last settings of the given kinds from the settings store.
-inline void forgetLastSettings(const QStringList& kinds)
-{
-    QSettings settings;
-    for (const QString& kind : kinds) {
-        for (const char* suffix : {"_settings", "_version", "_preset"})
-            settings.remove("dialog_" + kind + QLatin1String(suffix));
-    }
-}
-
-inline QComboBox* barCombo(PaletteDialog* dialog)
-{
-    return dialog->settingsBar()->findChild<QComboBox*>();
 }
 
 inline QStringList barEntries(PaletteDialog* dialog)

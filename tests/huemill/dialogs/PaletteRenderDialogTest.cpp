@@ -7,6 +7,7 @@
 #include "support/ColorDialogDriver.h"
 #include "support/ModalResponder.h"
 #include "support/PaletteBuilders.h"
+#include "support/SettingsBar.h"
 #include "utils/qt/colorwidgets/ColorPushButton.h"
 #include "utils/qt/colorwidgets/PaletteView.h"
 #include "utils/qt/widgets/Prompts.h"
@@ -73,16 +74,8 @@ protected:
         Prompts::setCurrent(nullptr);
         clearStore();
     }
-    static void clearStore()
-    {
-        QSettings settings;
-        for (const char* key : {"_settings", "_version", "_preset"})
-            settings.remove(QStringLiteral("dialog_palette_render") + key);
-    }
-    static QComboBox* presets(PaletteRenderDialog& d)
-    {
-        return d.findChild<DialogSettingsIO*>()->findChild<QComboBox*>();
-    }
+    static void clearStore() { hmtest::forgetLastSettings({"palette_render"}); }
+    static QComboBox* presets(PaletteRenderDialog& d) { return hmtest::barCombo(d); }
     static QPushButton* ok(PaletteRenderDialog& d)
     {
         return d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);

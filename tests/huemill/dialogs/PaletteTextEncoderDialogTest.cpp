@@ -4,6 +4,7 @@
 #include "huemill/dialogs/PaletteTextEncoderDialog.h"
 
 #include "support/PaletteBuilders.h"
+#include "support/SettingsBar.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -26,16 +27,8 @@ class PaletteTextEncoderDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { clearStore(); }
     void TearDown() override { clearStore(); }
-    static void clearStore()
-    {
-        QSettings settings;
-        for (const char* key : {"_settings", "_version", "_preset"})
-            settings.remove(QStringLiteral("dialog_palette_textencode") + key);
-    }
-    static QComboBox* presets(PaletteTextEncoderDialog& d)
-    {
-        return d.findChild<DialogSettingsIO*>()->findChild<QComboBox*>();
-    }
+    static void clearStore() { hmtest::forgetLastSettings({"palette_textencode"}); }
+    static QComboBox* presets(PaletteTextEncoderDialog& d) { return hmtest::barCombo(d); }
     // The preview of a preset chosen by its name in the bar.
     static QString previewOf(const hmtest::Pal& palette, const QString& preset)
     {

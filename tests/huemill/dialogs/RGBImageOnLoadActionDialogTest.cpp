@@ -1,44 +1,59 @@
-// The RGB-on-load question: its ten action texts, its first answer and the
-// last entry's value.
+// The question asked after an RGB image was loaded: its ten action texts
+// (the main window's menu shows them too), its first answer and the last
+// entry's value.
+#include "huemill/dialogs/RGBImageOnLoadActionDialog.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 
 #include <gtest/gtest.h>
 
-#include "huemill/dialogs/RGBImageOnLoadActionDialog.h"
+namespace {
 
-TEST(RGBImageOnLoadActionDialogTest, NamesTheTenActionsInValueOrder)
+const QStringList ACTIONS
+    = {"Ask...", "Nothing (keep as RGB)", "Open convert dialog...", "Convert to 8bit grayscale",
+        "Convert to 32bit extended grayscale", "Convert to continuous grayscale",
+        "Convert to indexed using last palette", "Convert to continuous using last palette",
+        "Convert to 8bit indexed image", "Convert 32bit assuming int indices"};
+
+TEST(RGBImageOnLoadActionDialogTest, NamesTheTenActionsInValueOrderWithoutADialog)
 {
-    std::vector<QString> names {QStringLiteral("left over")};
+    std::vector<QString> names {"left over"};
     RGBImageOnLoadActionDialog::getActionNames(names);
-    const std::vector<QString> expected
-        = {"Ask...", "Nothing (keep as RGB)", "Open convert dialog...", "Convert to 8bit grayscale",
-            "Convert to 32bit extended grayscale", "Convert to continuous grayscale",
-            "Convert to indexed using last palette", "Convert to continuous using last palette",
-            "Convert to 8bit indexed image", "Convert 32bit assuming int indices"};
-    EXPECT_EQ(names, expected);
+    EXPECT_EQ(QStringList(names.begin(), names.end()), ACTIONS);
 }
 
 TEST(RGBImageOnLoadActionDialogTest, OffersActionsOneToNine)
 {
-    RGBImageOnLoadActionDialog dialog(nullptr);
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Convert image"));
-    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowContextHelpButtonHint);
-    EXPECT_EQ(dialog.getAction(), 1);
-    EXPECT_FALSE(dialog.isSetAsDefault());
-    auto* combo = dialog.findChild<QComboBox*>();
+    RGBImageOnLoadActionDialog d(nullptr);
+    EXPECT_EQ(d.windowTitle(), "Convert image");
+    EXPECT_FALSE(d.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+    QStringList labels;
+    for (QLabel* label : d.findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains("RGB images should be converted to an indexed format.\nPlease "
+                                "choose your action, it can be undone."));
+    EXPECT_TRUE(labels.contains("Action:"));
+    EXPECT_TRUE(labels.contains("Set as default"));
+
+    auto* combo = d.findChild<QComboBox*>();
     ASSERT_NE(combo, nullptr);
     ASSERT_EQ(combo->count(), 9);
-    EXPECT_EQ(combo->itemText(0), QStringLiteral("Nothing (keep as RGB)"));
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    EXPECT_EQ(items, ACTIONS.mid(1));
+    EXPECT_EQ(d.getAction(), 1);
     combo->setCurrentIndex(8);
-    EXPECT_EQ(dialog.getAction(), 9);
-    dialog.findChild<QCheckBox*>()->setChecked(true);
-    EXPECT_TRUE(dialog.isSetAsDefault());
-    QStringList labels;
-    for (QLabel* label : dialog.findChildren<QLabel*>())
-        labels << label->text();
-    EXPECT_TRUE(labels.contains(QStringLiteral(
-        "RGB images should be converted to an indexed format.\nPlease choose your action, it "
-        "can be undone.")));
+    EXPECT_EQ(d.getAction(), 9);
+
+    auto* setAsDefault = d.findChild<QCheckBox*>();
+    ASSERT_NE(setAsDefault, nullptr);
+    EXPECT_TRUE(setAsDefault->text().isEmpty());
+    EXPECT_FALSE(d.isSetAsDefault());
+    setAsDefault->setChecked(true);
+    EXPECT_TRUE(d.isSetAsDefault());
 }
+
+} // namespace

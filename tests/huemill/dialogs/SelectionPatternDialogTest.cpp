@@ -4,6 +4,7 @@
 
 #include "huemill/dialogs/SelectionPattern.h"
 #include "support/PaletteBuilders.h"
+#include "support/SettingsBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,16 +53,8 @@ class SelectionPatternDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { clearStore(); }
     void TearDown() override { clearStore(); }
-    static void clearStore()
-    {
-        QSettings settings;
-        for (const char* key : {"_settings", "_version", "_preset"})
-            settings.remove(QStringLiteral("dialog_selectionpattern") + key);
-    }
-    static QComboBox* presets(SelectionPatternDialog& d)
-    {
-        return d.findChild<DialogSettingsIO*>()->findChild<QComboBox*>();
-    }
+    static void clearStore() { hmtest::forgetLastSettings({"selectionpattern"}); }
+    static QComboBox* presets(SelectionPatternDialog& d) { return hmtest::barCombo(d); }
 };
 
 TEST_F(SelectionPatternDialogTest, FirstOpeningAppliesPresetOneAndEndsAtThePaletteSize)

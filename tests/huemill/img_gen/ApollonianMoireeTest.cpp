@@ -5,6 +5,8 @@
 #include "huemill/img_gen/moiree/MoireeDialog.h"
 #include "huemill/img_gen/moiree/MoireeWidget.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SettingsBar.h"
+#include "support/Events.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,11 @@
 
 namespace {
 
+using hmtest::mouse;
+using hmtest::wheel;
+
+using hmtest::barCombo;
+
 Palette<unsigned int> distinct(int n, int seed = 0)
 {
     Palette<unsigned int> palette;
@@ -33,28 +40,6 @@ Palette<unsigned int> distinct(int n, int seed = 0)
 }
 
 QString kindText(const QString& kind, const QString& lines) { return kind + " 2.0.0\n" + lines; }
-
-QComboBox* barCombo(GenImageDialog& dialog)
-{
-    for (QComboBox* combo : dialog.findChildren<QComboBox*>())
-        if (combo != dialog.modeCombo)
-            return combo;
-    return nullptr;
-}
-
-void wheel(QWidget* widget, QPoint delta)
-{
-    QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), delta, Qt::NoButton,
-        Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(widget, &event);
-}
-
-void mouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,
-    Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
 
 int differingPixels(const QImage& a, const QImage& b)
 {

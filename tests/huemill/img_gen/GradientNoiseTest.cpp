@@ -6,6 +6,8 @@
 #include "huemill/img_gen/noise/NoiseDialog.h"
 #include "huemill/img_gen/noise/NoiseWidget.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SettingsBar.h"
+#include "support/Events.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,12 @@
 
 namespace {
 
+using hmtest::key;
+using hmtest::mouse;
+using hmtest::wheel;
+
+using hmtest::barCombo;
+
 Palette<unsigned int> distinct(int n)
 {
     Palette<unsigned int> palette;
@@ -34,40 +42,12 @@ Palette<unsigned int> distinct(int n)
 
 QString kindText(const QString& kind, const QString& lines) { return kind + " 2.0.0\n" + lines; }
 
-QComboBox* barCombo(FieldGenDialog& dialog)
-{
-    for (QComboBox* combo : dialog.findChildren<QComboBox*>())
-        if (combo != dialog.modeCombo && combo != dialog.methodCombo)
-            return combo;
-    return nullptr;
-}
-
 QStringList groupTitles(QWidget& dialog)
 {
     QStringList titles;
     for (QGroupBox* box : dialog.findChildren<QGroupBox*>())
         titles << box->title();
     return titles;
-}
-
-void wheel(QWidget* widget, QPoint delta)
-{
-    QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), delta, Qt::NoButton,
-        Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(widget, &event);
-}
-
-void mouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,
-    Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-void key(QWidget* widget, Qt::Key code)
-{
-    QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
 }
 
 int differingPixels(const QImage& a, const QImage& b)

@@ -19,6 +19,7 @@
 
 #include <new>
 
+using hmtest::barCombo;
 using hmtest::Prompt;
 using hmtest::PromptKind;
 using imgtest::indexes8;

@@ -9,6 +9,7 @@
 #include "huemill/ImageLabel.h"
 #include "huemill/img_manip/ImageDialogFrame.h"
 #include "support/RecordingPrompts.h"
+#include "support/SettingsBar.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -109,10 +110,6 @@ protected:
     {
         return {hmtest::PromptKind::Critical, "Could not build converter",
             "The following errors occured:\n" + lines};
-    }
-    static QComboBox* barCombo(ImageDialogFrame& dialog)
-    {
-        return dialog.settingsBar()->findChild<QComboBox*>();
     }
     static qint64 previewKey(ImageDialogFrame& dialog)
     {

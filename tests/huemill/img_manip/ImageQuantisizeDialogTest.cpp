@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QWheelEvent>
 
+using hmtest::barCombo;
 using hmtest::Prompt;
 using imgtest::indexes8;
 using Pal = Palette<unsigned int>;

@@ -24,7 +24,7 @@ namespace {
 
 std::unique_ptr<HMImage> twoPixels() { return rgbRow({0x1E3C5A, 0xFFFFFF}); }
 
-Pal paletteOf(const HMImage& image)
+Pal imagePalette(const HMImage& image)
 {
     Pal p;
     image.getPalette(p);
@@ -50,7 +50,7 @@ WorkerRun quantise(const HMImage& image, const std::function<void(ImageQuantisiz
     QObject::connect(&worker, &ImageQuantisizer::paletteChanged,
         [&](const Pal& p) { run.announced.push_back(p); });
     if (worker.getErrors().empty())
-        run.result.reset(worker.quantisize(image, paletteOf(image)));
+        run.result.reset(worker.quantisize(image, imagePalette(image)));
     run.errors = worker.getErrors();
     return run;
 }
@@ -75,7 +75,7 @@ TEST(ImageQuantisizerTest, GreyWithoutDitheringIsTheBrightnessConversion)
     EXPECT_FALSE(cont.result->getInterpolate());
     ASSERT_EQ(cont.announced.size(), 1u);
     EXPECT_EQ(cont.announced[0], Pal::createGray256());
-    EXPECT_EQ(paletteOf(*cont.result), Pal::createGray256());
+    EXPECT_EQ(imagePalette(*cont.result), Pal::createGray256());
     EXPECT_NEAR(values(*cont.result)[0], 15420.0, 0.01);
 
     const WorkerRun ext
@@ -92,7 +92,7 @@ TEST(ImageQuantisizerTest, DitheredGreyGoesThroughTheLookup)
         *image, [](ImageQuantisizer& w) { w.setPaletteGrayscale(); }, 1);
     ASSERT_TRUE(grey.result);
     EXPECT_EQ(grey.result->getMode(), HMImage::MODE_INDEXED_8BIT);
-    EXPECT_EQ(paletteOf(*grey.result).colors.size(), 256u);
+    EXPECT_EQ(imagePalette(*grey.result).colors.size(), 256u);
     const WorkerRun ext = quantise(
         *image, [](ImageQuantisizer& w) { w.setPaletteExtendedGrayscale(); }, 3);
     ASSERT_TRUE(ext.result);
@@ -127,7 +127,7 @@ TEST(ImageQuantisizerTest, ImagePaletteReproducesTheImage)
     const WorkerRun big = quantise(*many, [](ImageQuantisizer& w) { w.setPaletteFromImage(); });
     ASSERT_TRUE(big.result);
     EXPECT_EQ(big.result->getMode(), HMImage::MODE_INDEXED_32BIT);
-    EXPECT_EQ(paletteOf(*big.result).colors.size(), 400u);
+    EXPECT_EQ(imagePalette(*big.result).colors.size(), 400u);
 }
 
 TEST(ImageQuantisizerTest, ImagePaletteBeyondTheMaximumIsRefusedBeforeAnnouncing)
@@ -163,7 +163,7 @@ TEST(ImageQuantisizerTest, BlackAndWhite)
     ASSERT_EQ(indexed.announced[0].colors.size(), 2u);
     EXPECT_EQ(indexed.announced[0].colors[1].r, 65280u);
     EXPECT_EQ(indexed.announced[0].colors[1].a, 65535u);
-    EXPECT_EQ(paletteOf(*indexed.result).colors.size(), 2u);
+    EXPECT_EQ(imagePalette(*indexed.result).colors.size(), 2u);
 
     const WorkerRun cont = quantise(*image, bw, 0, HMImage::MODE_CONTINUOUS);
     ASSERT_TRUE(cont.result);
@@ -181,7 +181,7 @@ TEST(ImageQuantisizerTest, QuantisedPaletteIsTheQuantisersAnswer)
     const Pal expected = Quantization_AlgorithmFixedSize(16, 0).quantize(*image);
     ASSERT_EQ(run.announced.size(), 1u);
     EXPECT_EQ(run.announced[0], expected);
-    EXPECT_EQ(paletteOf(*run.result).colors, expected.colors);
+    EXPECT_EQ(imagePalette(*run.result).colors, expected.colors);
 }
 
 TEST(ImageQuantisizerTest, DatabaseAndFileFollowTheConverterRules)
@@ -237,7 +237,7 @@ TEST(ImageQuantisizerTest, IndexedSourceIsMappedThroughItsColours)
     const WorkerRun fromImage
         = quantise(*indexed, [](ImageQuantisizer& w) { w.setPaletteFromImage(); });
     ASSERT_TRUE(fromImage.result);
-    EXPECT_EQ(paletteOf(*fromImage.result).colors.size(), 16u);
+    EXPECT_EQ(imagePalette(*fromImage.result).colors.size(), 16u);
     const WorkerRun grey = quantise(
         *indexed, [](ImageQuantisizer& w) { w.setPaletteGrayscale(); }, 2);
     ASSERT_TRUE(grey.result);

@@ -2,6 +2,17 @@
 
 #include "huemill/macros/HuemillMacroAction.h"
 
+#include "../MainWindowFixture.h"
+#include "support/Files.h"
+#include "utils/image/HMImage.h"
+#include "utils/palette/PaletteFormat.h"
+#include "utils/qt/widgets/Prompts.h"
+
+#include <QFile>
+#include <QPrinter>
+
+#include <algorithm>
+
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -81,17 +92,56 @@ TEST_F(HuemillMacroSystemTest, ResettingTheUndoHistoryIsAnOrdinaryAction)
     EXPECT_TRUE(deleted.isEmpty());
 }
 
-TEST_F(HuemillMacroSystemTest, KeepsTheThreeTextsAsGiven)
+// The window records what it did with the texts given: a file name with
+// letters outside ASCII as it was, an empty extra left empty, and the
+// question an action asks before it runs in a batch.
+class HuemillMacroRecordingTest : public MainWindowFixture {
+protected:
+    // The print dialog answered OK, the printer writing a PDF file.
+    class PdfPrompts : public Prompts {
+    public:
+        explicit PdfPrompts(const QString& pdf) : pdf_(pdf) { Prompts::setCurrent(this); }
+        ~PdfPrompts() override { Prompts::setCurrent(nullptr); }
+        bool print(QWidget*, QPrinter* printer) override
+        {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf_);
+            return true;
+        }
+
+    private:
+        QString pdf_;
+    };
+};
+
+TEST_F(HuemillMacroRecordingTest, KeepsTheThreeTextsAsGiven)
 {
-    const QString file = QString::fromUtf8("filename: /tmp/Farben \xc3\xa4\xc3\xb6.gpl\n");
-    macros.addMacroAction(new CountedAction(deleted, "load_palette", file));
-    macros.addMacroAction(new CountedAction(deleted, "print_palette", "", "Print in batch?"));
+    HuemillMainWindow& w = open();
+    w.macroRecord();
+    const QString file = home.filePath(QString::fromUtf8("Farben \xc3\xa4\xc3\xb6.gpl"));
+    hmtest::writeFile(QFile::encodeName(file).toStdString(),
+        "GIMP Palette\nName: two\n#\n255 0 0 red\n0 0 255 blue\n");
+    ASSERT_TRUE(w.loadPalette(file, PF_GIMP));
+    auto* px = new unsigned int[4 * 2];
+    std::fill(px, px + 4 * 2, 0xFF000000u);
+    w.setImage(
+        new HMImage(4, 2, HMImage::MODE_RGB, px, Palette<unsigned int>()), QString(), false, false);
+    {
+        PdfPrompts pdf(home.filePath("print.pdf"));
+        w.printImage();
+    }
+    Prompts::setCurrent(&prompts);
+
+    const HuemillMacroSystem& macros = w.getMacroSystem();
     ASSERT_EQ(macros.count(), 2);
-    EXPECT_EQ(macros.at(0)->getParameters(), file);
+    EXPECT_EQ(macros.at(0)->getName(), QStringLiteral("load_palette"));
+    EXPECT_EQ(macros.at(0)->getParameters(), "filename: " + file + "\n");
     EXPECT_EQ(macros.at(0)->getExtra(), QString());
-    EXPECT_EQ(macros.at(1)->getName(), QStringLiteral("print_palette"));
-    EXPECT_EQ(macros.at(1)->getExtra(), QStringLiteral("Print in batch?"));
-    EXPECT_EQ(macros.at(1)->getWindow(), nullptr);
+    EXPECT_EQ(macros.at(1)->getName(), QStringLiteral("print_image"));
+    EXPECT_EQ(macros.at(1)->getParameters(), QString());
+    EXPECT_EQ(
+        macros.at(1)->getExtra(), QStringLiteral("Do you really want to print images in batch?"));
+    EXPECT_EQ(macros.at(1)->getWindow(), &w);
 }
 
 TEST(HuemillMacroSystemLifetimeTest, DestroyingTheSystemDeletesEveryActionDoneOrUndone)

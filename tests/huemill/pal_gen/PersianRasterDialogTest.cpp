@@ -127,13 +127,19 @@ TEST_F(PersianRasterDialogTest, LargeSizesOnAOneEntrySourceStayQuick)
 
 TEST_F(PersianRasterDialogTest, WrapIndex)
 {
-    PersianRasterDialog ten(nullptr, nullptr, source(10), 1024);
-    const std::pair<int, int> cases[]
-        = {{0, 0}, {9, 9}, {10, 0}, {-1, 9}, {-10, 0}, {-11, 9}, {2000000001, 1}, {-2000000001, 9}};
-    for (const auto& [index, wrapped] : cases)
-        EXPECT_EQ(ten.wrapIndex(index), wrapped) << index;
-    PersianRasterDialog empty(nullptr, nullptr, Palette<unsigned int>(), 1024);
-    EXPECT_EQ(empty.wrapIndex(7), 0);
+    // A one-entry raster starting at the offset shows the entry the offset
+    // wraps to in a source of ten.
+    const std::pair<int, int> cases[] = {{0, 0}, {9, 9}, {10, 0}, {-1, 9}, {-10, 0}, {-11, 9}};
+    for (const auto& [offset, wrapped] : cases) {
+        SCOPED_TRACE(offset);
+        PersianRasterDialog ten(nullptr, nullptr, source(10), 1024);
+        PaletteRecorder recorder(&ten);
+        ASSERT_TRUE(ten.applySettingsText(
+            "persian_raster 2.0.0\nfinheight:1\nbetweeninc:0\ninnerinc:0\nsize:1\noffset:"
+            + QString::number(offset)));
+        ASSERT_EQ(recorder.count(), 1u);
+        EXPECT_EQ(recorder.last().colors, seq({wrapped}));
+    }
 }
 
 TEST_F(PersianRasterDialogTest, SettingsAndPresets)

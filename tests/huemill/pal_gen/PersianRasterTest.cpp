@@ -47,6 +47,10 @@ TEST(PersianRasterTest, WrapIndex)
     EXPECT_EQ(wrapIndex(-10, 5), 0);
     EXPECT_EQ(wrapIndex(-2147483647, 1), 0);
     EXPECT_EQ(wrapIndex(3, 0), 0);
+    EXPECT_EQ(wrapIndex(-11, 10), 9);
+    EXPECT_EQ(wrapIndex(2000000001, 10), 1);
+    EXPECT_EQ(wrapIndex(-2000000001, 10), 9);
+    EXPECT_EQ(wrapIndex(7, 0), 0);
 }
 
 TEST(PersianRasterTest, FinTable)

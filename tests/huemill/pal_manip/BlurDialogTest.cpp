@@ -1,14 +1,18 @@
 // The blur dialog: what differs from the sharpen dialog (texts and kernels)
 // and the blurred palettes.
 #include "huemill/pal_manip/BlurDialog.h"
+#include "huemill/pal_manip/SharpenBlur.h"
 
 #include "../dialogs/PaletteDialogTestSupport.h"
 #include "support/PaletteRecorder.h"
 #include "huemill/pal_manip/SharpenDialog.h"
 #include "utils/color/ColorModel.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
+#include "support/PaletteBuilders.h"
 
 #include <QCheckBox>
+
+#include <array>
 #include <QComboBox>
 
 namespace {
@@ -23,28 +27,8 @@ protected:
     void TearDown() override { forgetLastSettings({kKind, "sharpen"}); }
 };
 
-Palette<unsigned int> reds(std::vector<unsigned int> values, unsigned int alpha = 65535)
-{
-    Palette<unsigned int> p;
-    for (unsigned int v : values)
-        p.colors.emplace_back(v, 5000, 7000, alpha);
-    return p;
-}
-
-std::vector<unsigned int> redsOf(const Palette<unsigned int>& p)
-{
-    std::vector<unsigned int> out;
-    for (const Colour& c : p.colors)
-        out.push_back(c.r);
-    return out;
-}
-
-void expectKernel(const std::vector<double>& got, const std::vector<double>& expected)
-{
-    ASSERT_EQ(got.size(), expected.size());
-    for (size_t i = 0; i < got.size(); ++i)
-        EXPECT_NEAR(got[i], expected[i], 5e-7) << "weight " << i;
-}
+using hmtest::reds;
+using hmtest::redsOf;
 
 TEST_F(BlurDialogTest, TextsDifferFromSharpen)
 {
@@ -68,22 +52,37 @@ TEST_F(BlurDialogTest, TextsDifferFromSharpen)
 
 TEST_F(BlurDialogTest, Kernels)
 {
-    expectKernel(BlurDialog::makeKernel(1, 2), {0.241971, 0.352065, 0.398942, 0.352065, 0.241971});
-    expectKernel(BlurDialog::makeKernel(1, 1), {0.129518, 0.398942, 0.129518});
-    expectKernel(BlurDialog::makeKernel(0, 2), {1, 1, 1, 1, 1});
-    expectKernel(BlurDialog::makeKernel(0, 0), {1});
-    expectKernel(BlurDialog::makeKernel(1, 0), {1});
-
-    // The same filter as the sharpen dialog's.
-    const std::vector<ComponentVector> c = {
-        ComponentVector(0.1, 0, 0, 0), ComponentVector(0.4, 0, 0, 0), ComponentVector(1, 0, 0, 0)};
-    for (int i = 0; i < 3; ++i) {
+    // Each method and size reaches the blur filter, with and without
+    // wrapping: the palette the dialog emits is the blurred source, not the
+    // source, nor a sharpening, nor another method's or size's result.
+    const Palette<unsigned int> source = reds({10000, 20000, 45000, 30000, 5000, 62000});
+    struct Case {
+        int method, n;
+    };
+    for (const Case& c :
+        {Case {1, 2}, Case {1, 1}, Case {0, 2}, Case {0, 1}, Case {0, 0}, Case {1, 0}}) {
         for (bool wrap : {false, true}) {
-            EXPECT_EQ(BlurDialog::filterComponent(c, i, 0, 2, wrap, BlurDialog::makeKernel(1, 2)),
-                SharpenDialog::filterComponent(c, i, 0, 2, wrap, BlurDialog::makeKernel(1, 2)));
+            SCOPED_TRACE(testing::Message()
+                << "method " << c.method << ", size " << c.n << ", wrap " << wrap);
+            BlurDialog dialog(nullptr, nullptr, source, {});
+            PaletteRecorder recorder(&dialog);
+            const QString n = QString::number(c.n);
+            ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\nmode:0\nmethod:"
+                + QString::number(c.method) + "\ncomp1:" + n + "\ncomp2:" + n + "\ncomp3:" + n
+                + "\ncomp4:" + n + "\nwrap:" + (wrap ? "1" : "0")));
+            ASSERT_EQ(recorder.count(), 1u);
+            const std::array<int, 4> sizes {c.n, c.n, c.n, c.n};
+            EXPECT_EQ(recorder.last(), blurPalette(source, 0, c.method, sizes, wrap, {}));
+            if (c.n == 0) {
+                EXPECT_EQ(recorder.last().colors, source.colors);
+                continue;
+            }
+            EXPECT_NE(redsOf(recorder.last()), redsOf(source));
+            EXPECT_NE(recorder.last(), sharpenPalette(source, 0, c.method, sizes, wrap, {}));
+            EXPECT_NE(recorder.last(), blurPalette(source, 0, 1 - c.method, sizes, wrap, {}));
+            EXPECT_NE(recorder.last(), blurPalette(source, 0, c.method, sizes, !wrap, {}));
         }
     }
-    EXPECT_NEAR(BlurDialog::filterComponent(c, 1, 0, 1, false, {1, 1, 1}), 0.5, 1e-15);
 }
 
 TEST_F(BlurDialogTest, RedsThroughTheDialog)

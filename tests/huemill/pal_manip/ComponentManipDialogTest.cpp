@@ -7,6 +7,7 @@
 #include "huemill/pal_manip/ComponentManipulation.h"
 #include "utils/color/ColorModel.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
+#include "support/PaletteBuilders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,13 +27,6 @@ protected:
     void SetUp() override { forgetLastSettings({kKind}); }
     void TearDown() override { forgetLastSettings({kKind}); }
 };
-
-Palette<unsigned int> palette(std::initializer_list<Colour> colours)
-{
-    Palette<unsigned int> p;
-    p.colors.assign(colours.begin(), colours.end());
-    return p;
-}
 
 QString labelOf(QCombinedSliderSpin* control) { return control->findChild<QLabel*>()->text(); }
 
@@ -117,7 +111,8 @@ TEST_F(ComponentManipDialogTest, RgbEntriesThroughTheDialog)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.settings);
-        ComponentManipDialog dialog(nullptr, nullptr, palette({{row.red, 1000, 2000, 1234}}), {});
+        ComponentManipDialog dialog(
+            nullptr, nullptr, hmtest::paletteOf({{row.red, 1000, 2000, 1234}}), {});
         PaletteRecorder recorder(&dialog);
         ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\n" + row.settings));
         ASSERT_EQ(recorder.count(), 1u);
@@ -150,14 +145,14 @@ TEST_F(ComponentManipDialogTest, FullWrapKeepsEveryRedOrLosesOne)
 TEST_F(ComponentManipDialogTest, ModeRelabelsAndKeepsTheOffsets)
 {
     const Colour colour(30000, 20000, 10000, 65535);
-    ComponentManipDialog dialog(nullptr, nullptr, palette({colour}), {});
+    ComponentManipDialog dialog(nullptr, nullptr, hmtest::paletteOf({colour}), {});
     PaletteRecorder recorder(&dialog);
     ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\nmode:8\ncomp4:30"));
     EXPECT_EQ(recorder.count(), 1u);
     EXPECT_EQ(labels(dialog), (QStringList {"cyan", "magenta", "yellow", "black"}));
     EXPECT_TRUE(enabled(dialog.offsets[3]));
     EXPECT_EQ(recorder.last(),
-        componentManipulation(palette({colour}), CM_CMYK, {0, 0, 0, 30}, false, {}));
+        componentManipulation(hmtest::paletteOf({colour}), CM_CMYK, {0, 0, 0, 30}, false, {}));
 
     // By hand: one preview, the bar shows the settings as changed.
     dialog.mode->setCurrentIndex(CM_RGB);
@@ -182,7 +177,7 @@ TEST_F(ComponentManipDialogTest, ModeOutsideTheTableWorksAsRgb)
     const Colour colour(30000, 20000, 10000, 7);
     for (const char* text : {"mode:12", "mode:-1", "mode:99999"}) {
         SCOPED_TRACE(text);
-        ComponentManipDialog dialog(nullptr, nullptr, palette({colour}), {});
+        ComponentManipDialog dialog(nullptr, nullptr, hmtest::paletteOf({colour}), {});
         ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\nmode:8\ncomp4:40"));
         PaletteRecorder recorder(&dialog);
         ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\ncomp1:10\n" + text));
@@ -198,7 +193,7 @@ TEST_F(ComponentManipDialogTest, ModeOutsideTheTableWorksAsRgb)
 
 TEST_F(ComponentManipDialogTest, RefusedTextKeepsEveryValue)
 {
-    ComponentManipDialog dialog(nullptr, nullptr, palette({{1, 2, 3, 4}}), {});
+    ComponentManipDialog dialog(nullptr, nullptr, hmtest::paletteOf({{1, 2, 3, 4}}), {});
     ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\nmode:3\ncomp2:-20\nwrap:1"));
     const QString before = dialog.getSettings();
     PaletteRecorder recorder(&dialog);
@@ -213,7 +208,8 @@ TEST_F(ComponentManipDialogTest, RefusedTextKeepsEveryValue)
 
 TEST_F(ComponentManipDialogTest, SelectedOnlyKeepsOtherEntriesWhole)
 {
-    const Palette<unsigned int> source = palette({{100, 200, 300, 1234}, {100, 200, 300, 1234}});
+    const Palette<unsigned int> source
+        = hmtest::paletteOf({{100, 200, 300, 1234}, {100, 200, 300, 1234}});
     ComponentManipDialog dialog(nullptr, nullptr, source, {0});
     EXPECT_TRUE(dialog.selectedOnlyBox()->isEnabled());
     PaletteRecorder recorder(&dialog);
@@ -235,8 +231,9 @@ TEST_F(ComponentManipDialogTest, ChannelsStayInRangeInEveryModel)
 {
     // The back conversion holds the channels to 0..65535: a colour that
     // leaves the gamut never wraps around to about 4.29e9.
-    const Palette<unsigned int> source = palette({{0, 0, 0, 65535}, {65535, 65535, 65535, 65535},
-        {65535, 0, 0, 65535}, {0, 40000, 65535, 65535}, {3, 1, 2, 65535}});
+    const Palette<unsigned int> source
+        = hmtest::paletteOf({{0, 0, 0, 65535}, {65535, 65535, 65535, 65535}, {65535, 0, 0, 65535},
+            {0, 40000, 65535, 65535}, {3, 1, 2, 65535}});
     ComponentManipDialog dialog(nullptr, nullptr, source, {});
     PaletteRecorder recorder(&dialog);
     for (int model = 0; model < 12; ++model) {
@@ -261,12 +258,12 @@ TEST_F(ComponentManipDialogTest, ChannelsStayInRangeInEveryModel)
 TEST_F(ComponentManipDialogTest, LastSettingsAreRestored)
 {
     {
-        ComponentManipDialog dialog(nullptr, nullptr, palette({}), {3});
+        ComponentManipDialog dialog(nullptr, nullptr, hmtest::paletteOf({}), {3});
         ASSERT_TRUE(dialog.applySettingsText(
             QString(kKind) + " 2.0.0\nmode:8\ncomp1:-5\ncomp4:12\nwrap:1\nsel_only:1"));
         dialog.storeSettings();
     }
-    ComponentManipDialog dialog(nullptr, nullptr, palette({}), {});
+    ComponentManipDialog dialog(nullptr, nullptr, hmtest::paletteOf({}), {});
     EXPECT_EQ(
         dialog.getSettings(), "mode:8\ncomp1:-5\ncomp2:0\ncomp3:0\ncomp4:12\nwrap:1\nsel_only:1\n");
     EXPECT_EQ(labels(dialog), (QStringList {"cyan", "magenta", "yellow", "black"}));

@@ -5,6 +5,7 @@
 #include "../dialogs/PaletteDialogTestSupport.h"
 #include "support/PaletteRecorder.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
+#include "support/PaletteBuilders.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -20,13 +21,6 @@ protected:
     void SetUp() override { forgetLastSettings({"hue_saturation_value"}); }
     void TearDown() override { forgetLastSettings({"hue_saturation_value"}); }
 };
-
-Palette<unsigned int> palette(std::initializer_list<Colour> colours)
-{
-    Palette<unsigned int> p;
-    p.colors.assign(colours.begin(), colours.end());
-    return p;
-}
 
 TEST_F(HueSaturationValueDialogTest, ControlsAndFreshSettings)
 {
@@ -74,7 +68,7 @@ TEST_F(HueSaturationValueDialogTest, EntriesThroughTheDialog)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.settings);
-        HueSaturationValueDialog dialog(nullptr, nullptr, palette({row.in}), {});
+        HueSaturationValueDialog dialog(nullptr, nullptr, hmtest::paletteOf({row.in}), {});
         PaletteRecorder recorder(&dialog);
         ASSERT_TRUE(
             dialog.applySettingsText(QString("hue_saturation_value 2.0.0\n") + row.settings));
@@ -86,7 +80,8 @@ TEST_F(HueSaturationValueDialogTest, EntriesThroughTheDialog)
 
 TEST_F(HueSaturationValueDialogTest, ColorizeCheckStates)
 {
-    HueSaturationValueDialog dialog(nullptr, nullptr, palette({{65535, 0, 0, 65535}}), {});
+    HueSaturationValueDialog dialog(
+        nullptr, nullptr, hmtest::paletteOf({{65535, 0, 0, 65535}}), {});
     PaletteRecorder recorder(&dialog);
     ASSERT_TRUE(dialog.applySettingsText("hue_saturation_value 2.0.0\nhue:120\ncolorize:1"));
     EXPECT_TRUE(dialog.colorize->isChecked());
@@ -105,7 +100,8 @@ TEST_F(HueSaturationValueDialogTest, ColorizeCheckStates)
 
 TEST_F(HueSaturationValueDialogTest, RefusedTextKeepsEveryValue)
 {
-    HueSaturationValueDialog dialog(nullptr, nullptr, palette({{65535, 0, 0, 65535}}), {});
+    HueSaturationValueDialog dialog(
+        nullptr, nullptr, hmtest::paletteOf({{65535, 0, 0, 65535}}), {});
     ASSERT_TRUE(dialog.applySettingsText("hue_saturation_value 2.0.0\nhue:10\nsaturation:20"));
     PaletteRecorder recorder(&dialog);
     EXPECT_FALSE(dialog.applySettingsText(
@@ -117,7 +113,7 @@ TEST_F(HueSaturationValueDialogTest, RefusedTextKeepsEveryValue)
 TEST_F(HueSaturationValueDialogTest, SelectedOnlyAndValueSlots)
 {
     const Palette<unsigned int> source
-        = palette({{65535, 0, 0, 100}, {65535, 0, 0, 100}, {65535, 0, 0, 100}});
+        = hmtest::paletteOf({{65535, 0, 0, 100}, {65535, 0, 0, 100}, {65535, 0, 0, 100}});
     HueSaturationValueDialog dialog(nullptr, nullptr, source, {0, 2});
     EXPECT_TRUE(dialog.selectedOnlyBox()->isEnabled());
     PaletteRecorder recorder(&dialog);

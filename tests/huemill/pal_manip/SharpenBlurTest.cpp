@@ -1,4 +1,5 @@
 #include "huemill/pal_manip/SharpenBlur.h"
+#include "support/PaletteBuilders.h"
 
 #include "utils/color/ColorModel.h"
 
@@ -8,21 +9,8 @@ namespace {
 
 typedef RGBAColor<unsigned int> Colour;
 
-Palette<unsigned int> reds(std::vector<unsigned int> values, unsigned int alpha = 65535)
-{
-    Palette<unsigned int> p;
-    for (unsigned int v : values)
-        p.colors.emplace_back(v, 5000, 7000, alpha);
-    return p;
-}
-
-std::vector<unsigned int> redsOf(const Palette<unsigned int>& p)
-{
-    std::vector<unsigned int> out;
-    for (const Colour& c : p.colors)
-        out.push_back(c.r);
-    return out;
-}
+using hmtest::reds;
+using hmtest::redsOf;
 
 void expectKernel(const std::vector<double>& got, const std::vector<double>& expected)
 {
@@ -47,6 +35,11 @@ TEST(SharpenBlurTest, Kernels)
         expectKernel(sharpenKernel(method, 0), {1});
         expectKernel(blurKernel(method, 0), {1});
     }
+    expectKernel(blurKernel(1, 1), {0.129518, 0.398942, 0.129518});
+    double sum = 0;
+    for (double w : sharpenKernel(1, 7))
+        sum += w;
+    EXPECT_NEAR(sum, 1, 1e-12);
     EXPECT_TRUE(sharpenKernel(2, 3).empty());
     EXPECT_TRUE(blurKernel(-1, 3).empty());
 }
@@ -107,6 +100,11 @@ TEST(SharpenBlurTest, NegativeResultsBecomeZeroOnlyWhenFiltered)
     EXPECT_EQ(filterComponent(lab, 0, 1, 0, false, sharpenKernel(0, 0)), -40);
     EXPECT_EQ(filterComponent(lab, 0, 1, 1, false, sharpenKernel(0, 1)), 0);
     EXPECT_EQ(filterComponent(lab, 0, 0, 1, true, blurKernel(0, 1)), 50);
+    EXPECT_EQ(filterComponent(lab, 0, 0, 1, false, sharpenKernel(0, 1)), 50);
+    // A running mean of three over (0.1, 0.4, 1).
+    const std::vector<ComponentVector> c = {
+        ComponentVector(0.1, 0, 0, 0), ComponentVector(0.4, 0, 0, 0), ComponentVector(1, 0, 0, 0)};
+    EXPECT_NEAR(filterComponent(c, 1, 0, 1, false, {1, 1, 1}), 0.5, 1e-15);
     // With a signed range it keeps its sign and is held at both ends.
     const ComponentBounds signedRange {-30, 20};
     EXPECT_EQ(filterComponent(lab, 0, 1, 1, false, sharpenKernel(0, 1), signedRange), -30);

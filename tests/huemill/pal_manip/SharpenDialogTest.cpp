@@ -2,14 +2,18 @@
 // the controls, the master size, the relabelling by model, the settings and
 // the palettes they give.
 #include "huemill/pal_manip/SharpenDialog.h"
+#include "huemill/pal_manip/SharpenBlur.h"
 
 #include "../dialogs/PaletteDialogTestSupport.h"
 #include "support/MemorySettingsDb.h"
 #include "support/PaletteRecorder.h"
 #include "utils/color/ColorModel.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
+#include "support/PaletteBuilders.h"
 
 #include <QCheckBox>
+
+#include <array>
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
@@ -28,21 +32,8 @@ protected:
     void TearDown() override { forgetLastSettings({kKind}); }
 };
 
-Palette<unsigned int> reds(std::vector<unsigned int> values, unsigned int alpha = 65535)
-{
-    Palette<unsigned int> p;
-    for (unsigned int v : values)
-        p.colors.emplace_back(v, 5000, 7000, alpha);
-    return p;
-}
-
-std::vector<unsigned int> redsOf(const Palette<unsigned int>& p)
-{
-    std::vector<unsigned int> out;
-    for (const Colour& c : p.colors)
-        out.push_back(c.r);
-    return out;
-}
+using hmtest::reds;
+using hmtest::redsOf;
 
 QString labelOf(QCombinedSliderSpin* control) { return control->findChild<QLabel*>()->text(); }
 
@@ -67,13 +58,6 @@ std::vector<int> sizesOf(const SharpenDialog& dialog)
     for (QCombinedSliderSpin* size : dialog.sizes)
         values.push_back(size->value());
     return values;
-}
-
-void expectKernel(const std::vector<double>& got, const std::vector<double>& expected)
-{
-    ASSERT_EQ(got.size(), expected.size());
-    for (size_t i = 0; i < got.size(); ++i)
-        EXPECT_NEAR(got[i], expected[i], 5e-7) << "weight " << i;
 }
 
 TEST_F(SharpenDialogTest, ControlsAndFreshSettings)
@@ -123,24 +107,35 @@ TEST_F(SharpenDialogTest, ControlsAndFreshSettings)
 
 TEST_F(SharpenDialogTest, Kernels)
 {
-    expectKernel(SharpenDialog::makeKernel(0, 1), {-1, 3, -1});
-    expectKernel(SharpenDialog::makeKernel(0, 2), {-1, -1, 5, -1, -1});
-    expectKernel(SharpenDialog::makeKernel(1, 1), {-0.129518, 1.259035, -0.129518});
-    expectKernel(
-        SharpenDialog::makeKernel(1, 2), {-0.241971, -0.352065, 2.188072, -0.352065, -0.241971});
-    expectKernel(SharpenDialog::makeKernel(0, 0), {1});
-    expectKernel(SharpenDialog::makeKernel(1, 0), {1});
-    const std::vector<double> gauss = SharpenDialog::makeKernel(1, 7);
-    double sum = 0;
-    for (double w : gauss)
-        sum += w;
-    EXPECT_NEAR(sum, 1, 1e-12);
-
-    // The filter, as the dialog's static member.
-    const std::vector<ComponentVector> lab = {ComponentVector(50, -40, 10, 0)};
-    EXPECT_EQ(SharpenDialog::filterComponent(lab, 0, 1, 0, false, {1}), -40);
-    EXPECT_EQ(SharpenDialog::filterComponent(lab, 0, 1, 1, false, {-1, 3, -1}), 0);
-    EXPECT_EQ(SharpenDialog::filterComponent(lab, 0, 0, 1, false, {-1, 3, -1}), 50);
+    // Each method and size reaches the sharpening filter: the palette the
+    // dialog emits is the sharpened source in every component, not the
+    // source, nor a blur, nor another method's or size's result.
+    const Palette<unsigned int> source = reds({10000, 20000, 45000, 30000, 5000, 62000});
+    struct Case {
+        int method, n;
+    };
+    for (const Case& c : {Case {0, 1}, Case {0, 2}, Case {1, 1}, Case {1, 2}, Case {0, 0},
+             Case {1, 0}, Case {1, 7}}) {
+        SCOPED_TRACE(testing::Message() << "method " << c.method << ", size " << c.n);
+        SharpenDialog dialog(nullptr, nullptr, source, {});
+        PaletteRecorder recorder(&dialog);
+        const QString n = QString::number(c.n);
+        ASSERT_TRUE(dialog.applySettingsText(QString(kKind)
+            + " 2.0.0\nmode:0\nmethod:" + QString::number(c.method) + "\ncomp1:" + n
+            + "\ncomp2:" + n + "\ncomp3:" + n + "\ncomp4:" + n));
+        ASSERT_EQ(recorder.count(), 1u);
+        const std::array<int, 4> sizes {c.n, c.n, c.n, c.n};
+        EXPECT_EQ(recorder.last(), sharpenPalette(source, 0, c.method, sizes, false, {}));
+        if (c.n == 0) {
+            EXPECT_EQ(recorder.last().colors, source.colors);
+            continue;
+        }
+        EXPECT_NE(redsOf(recorder.last()), redsOf(source));
+        EXPECT_NE(recorder.last(), blurPalette(source, 0, c.method, sizes, false, {}));
+        EXPECT_NE(recorder.last(), sharpenPalette(source, 0, 1 - c.method, sizes, false, {}));
+        EXPECT_NE(recorder.last(),
+            sharpenPalette(source, 0, c.method, {c.n + 1, c.n + 1, c.n + 1, c.n + 1}, false, {}));
+    }
 }
 
 TEST_F(SharpenDialogTest, RedsThroughTheDialog)

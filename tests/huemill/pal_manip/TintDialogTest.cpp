@@ -3,6 +3,7 @@
 #include "huemill/pal_manip/TintDialog.h"
 
 #include "../dialogs/PaletteDialogTestSupport.h"
+#include "support/PaletteBuilders.h"
 #include "support/PaletteRecorder.h"
 #include "support/ScriptedPrompts.h"
 #include "support/ColorDialogDriver.h"
@@ -19,13 +20,7 @@ namespace {
 
 typedef RGBAColor<unsigned int> Colour;
 
-Palette<unsigned int> paletteOf(std::initializer_list<Colour> colours)
-{
-    Palette<unsigned int> p;
-    p.colors.assign(colours);
-    p.hints[Palette<unsigned int>::HINT_NAME] = "source";
-    return p;
-}
+using hmtest::paletteOf;
 
 // Qt's colour dialog keeps a fixed-size layout, of which the offscreen
 // platform prints a note when the dialog shows; that note alone is dropped.

@@ -371,14 +371,9 @@ TEST_F(GifTest, GifsicleReadsOurAnimation)
     ASSERT_TRUE(gifAddFrame(gif, indexedImage(3, 2, {0, 1, 2, 3, 0, 1}, 4), 3));
     ASSERT_TRUE(gifAddFrame(gif, indexedImage(3, 2, {0, 1, 2, 3, 0, 1}, 4), 300));
     ASSERT_TRUE(gifClose(gif));
-    std::string info;
-    FILE* p = popen(("gifsicle --info '" + spath("anim.gif") + "' 2>&1").c_str(), "r");
-    ASSERT_TRUE(p);
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        info.append(buf, n);
-    EXPECT_EQ(pclose(p), 0) << info;
+    int rc = 0;
+    const std::string info = hmtest::run("gifsicle --info '" + spath("anim.gif") + "' 2>&1", rc);
+    EXPECT_EQ(rc, 0) << info;
     EXPECT_NE(info.find("2 images"), std::string::npos) << info;
     EXPECT_NE(info.find("logical screen 3x2"), std::string::npos) << info;
     EXPECT_NE(info.find("global color table [4]"), std::string::npos) << info;
@@ -421,14 +416,8 @@ TEST_F(GifTest, RealFilesLoadLikePillowSeesThemOrAreRefused)
             std::ofstream out(spath("pillow.py"));
             out << script;
         }
-        FILE* p = popen(("/usr/bin/python3 '" + spath("pillow.py") + "'" + list).c_str(), "r");
-        ASSERT_TRUE(p);
-        std::string all;
-        char buf[65536];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            all.append(buf, n);
-        rc = pclose(p);
+        const std::string all
+            = hmtest::run("/usr/bin/python3 '" + spath("pillow.py") + "'" + list, rc);
         ASSERT_EQ(rc, 0);
         std::istringstream in(all);
         std::string line, name;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Commands.h"
 #include "support/Files.h"
 #include "support/PaletteBuilders.h"
 #include "support/TempDir.h"
@@ -82,19 +83,7 @@ inline std::string runPython(const std::string& dir, const std::string& script, 
         std::ofstream out(path);
         out << script;
     }
-    std::string output;
-    FILE* p = popen(("cd '" + dir + "' && /usr/bin/python3 '" + path + "' 2>&1").c_str(), "r");
-    if (!p) {
-        rc = -1;
-        return output;
-    }
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        output.append(buf, n);
-    const int status = pclose(p);
-    rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
+    return hmtest::run("cd '" + dir + "' && /usr/bin/python3 '" + path + "' 2>&1", rc);
 }
 
 #define REQUIRE_PYTHON()                                                                           \

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Commands.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 
@@ -126,18 +127,8 @@ inline AviFile parseAvi(const std::vector<uint8_t>& d)
 // Runs a shell command; its standard output, or "" with ok false.
 inline std::string run(const std::string& command, bool* ok = nullptr)
 {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) {
-        if (ok)
-            *ok = false;
-        return out;
-    }
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    int rc = pclose(p);
+    int rc = 0;
+    std::string out = hmtest::run(command, rc);
     if (ok)
         *ok = rc == 0;
     return out;

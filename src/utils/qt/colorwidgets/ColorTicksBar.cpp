@@ -1,6 +1,5 @@
 #include "utils/qt/colorwidgets/ColorTicksBar.h"
 
-#include <QColorDialog>
 #include <QMouseEvent>
 #include <QPixmap>
 
@@ -10,6 +9,7 @@
 #include <cstdlib>
 
 #include "utils/color/ColorModel.h"
+#include "utils/qt/widgets/Prompts.h"
 
 namespace {
 
@@ -267,13 +267,13 @@ void ColorTicksBar::mouseDoubleClickEvent(QMouseEvent* event)
         const int index = pickTick(event->x(), event->y(), true);
         emit tickSelected(index);
 
-        QColorDialog dialog(QColor::fromRgb(ticks[size_t(index)].color), this);
-        connect(
-            &dialog, &QColorDialog::currentColorChanged, this, &ColorTicksBar::currentColorChanged);
-        if (dialog.exec() == QDialog::Accepted) {
+        const QColor picked
+            = Prompts::current().getColor(this, QColor::fromRgb(ticks[size_t(index)].color),
+                QString(), [this](const QColor& c) { currentColorChanged(c); });
+        if (picked.isValid()) {
             // The live preview may have been answered with new ticks.
             if (isTick(index))
-                ticks[size_t(index)].color = opaqueRgb(dialog.selectedColor());
+                ticks[size_t(index)].color = opaqueRgb(picked);
         } else {
             ticks = kept;
         }

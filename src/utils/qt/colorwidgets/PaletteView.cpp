@@ -1,7 +1,6 @@
 #include "utils/qt/colorwidgets/PaletteView.h"
 
 #include <QClipboard>
-#include <QColorDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
@@ -14,6 +13,7 @@
 
 #include "utils/image/QColorConvert.h"
 #include "utils/qt/colorwidgets/PaletteTextFormat.h"
+#include "utils/qt/widgets/Prompts.h"
 
 namespace {
 
@@ -300,11 +300,11 @@ void PaletteView::mouseDoubleClickEvent(QMouseEvent* event)
 
 bool PaletteView::runColorDialog(const QColor& initial, QColor& chosen)
 {
-    QColorDialog dialog(initial, this);
-    connect(&dialog, &QColorDialog::currentColorChanged, this, &PaletteView::currentColorChanged);
-    if (dialog.exec() != QDialog::Accepted)
+    const QColor picked = Prompts::current().getColor(
+        this, initial, QString(), [this](const QColor& c) { currentColorChanged(c); });
+    if (!picked.isValid())
         return false;
-    chosen = dialog.selectedColor();
+    chosen = picked;
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "utils/qt/colorwidgets/SelectColorButton.h"
 
-#include <QColorDialog>
+#include "utils/qt/widgets/Prompts.h"
 
 SelectColorButton::SelectColorButton(QWidget* parent) : QPushButton(parent)
 {
@@ -29,12 +29,9 @@ void SelectColorButton::colorChanged2(QColor color)
 void SelectColorButton::changeColor()
 {
     const QColor kept = myColor;
-    QColorDialog dialog(myColor, parentWidget());
-    connect(&dialog, &QColorDialog::currentColorChanged, this, &SelectColorButton::colorChanged2);
-    if (dialog.exec() == QDialog::Accepted)
-        myColor = dialog.currentColor();
-    else
-        myColor = kept;
+    const QColor picked = Prompts::current().getColor(
+        parentWidget(), myColor, QString(), [this](const QColor& c) { colorChanged2(c); });
+    myColor = picked.isValid() ? picked : kept;
     updateColor();
     // Also on Cancel, so that listeners that followed the preview return to
     // the old colour.

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "support/ColorDialogDriver.h"
+#include "support/ScriptedPrompts.h"
 #include "utils/qt/colorwidgets/ColorPushButton.h"
 #include "utils/qt/colorwidgets/SelectColorButton.h"
 
@@ -93,6 +94,37 @@ TEST(ColorButtonTest, SelectColorButtonAcceptKeepsTheChosenColour)
         coloursOf(changed), (std::vector<QColor> {QColor(200, 150, 100), QColor(200, 150, 100)}));
     EXPECT_EQ(button.getColor(), QColor(200, 150, 100));
     EXPECT_EQ(button.styleSheet(), "background-color: #c89664");
+}
+
+TEST(ColorButtonTest, SelectColorButtonAsksThePrompts)
+{
+    // The colour comes from the program's prompts, so a script answers it:
+    // the previews reach the button, Cancel (the invalid colour) goes back.
+    struct Case {
+        const char* name;
+        QColor answer;
+        QColor kept;
+    };
+    for (const Case& c : {Case {"accepted", QColor(200, 150, 100), QColor(200, 150, 100)},
+             Case {"cancelled", QColor(), QColor(1, 2, 3)}}) {
+        SCOPED_TRACE(c.name);
+        hmtest::UnexpectedColorDialogs qtDialogs;
+        hmtest::ScriptedPrompts prompts;
+        prompts.answer(hmtest::ScriptedPrompts::color(c.answer, {QColor(100, 0, 0)}));
+        QWidget parent;
+        auto* button = new SelectColorButton(&parent);
+        button->setColor(QColor(1, 2, 3));
+        QSignalSpy changed(button, &SelectColorButton::colorChanged);
+        button->click();
+        EXPECT_EQ(qtDialogs.count, 0);
+        const auto asked = prompts.of(hmtest::PromptKind::Color);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].initialColor, QColor(1, 2, 3));
+        EXPECT_EQ(asked[0].parent, &parent);
+        EXPECT_TRUE(asked[0].livePreview);
+        EXPECT_EQ(coloursOf(changed), (std::vector<QColor> {QColor(100, 0, 0), c.kept}));
+        EXPECT_EQ(button->getColor(), c.kept);
+    }
 }
 
 TEST(ColorButtonTest, ColorPushButtonKeepsItsIconUntilTheFirstColour)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/ColorDialogDriver.h"
+#include "support/ScriptedPrompts.h"
 #include "utils/color/ColorModel.h"
 #include "utils/qt/colorwidgets/ColorTicksBar.h"
 
@@ -423,6 +424,37 @@ TEST(ColorTicksBarTest, DoubleClickEditAcceptedWithLivePreview)
     // press; double click: pick, two previews, the result; the press logic
     // once more.
     EXPECT_EQ(log.events, (Events {"sel 1", "sel 1", "ticks", "ticks", "ticks", "sel 1"}));
+}
+
+TEST(ColorTicksBarTest, DoubleClickEditAsksThePrompts)
+{
+    // The colour comes from the program's prompts: a scripted answer with
+    // one preview recolours the tick, the invalid colour puts it back.
+    struct Case {
+        const char* name;
+        QColor answer;
+        unsigned kept;
+    };
+    for (const Case& c : {Case {"accepted", QColor(200, 100, 50), 0xFFC86432u},
+             Case {"cancelled", QColor(), 0xFF123456u}}) {
+        SCOPED_TRACE(c.name);
+        hmtest::UnexpectedColorDialogs qtDialogs;
+        hmtest::ScriptedPrompts prompts;
+        prompts.answer(hmtest::ScriptedPrompts::color(c.answer, {QColor(10, 20, 30)}));
+        auto bar = dialogBar({tick(0, BLACK), tick(100, 0xFF123456u), tick(255, WHITE)});
+        Log log(*bar);
+        userDoubleClick(*bar, QPoint(200, 8));
+        EXPECT_EQ(qtDialogs.count, 0);
+        const auto asked = prompts.of(hmtest::PromptKind::Color);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].initialColor, QColor(0x12, 0x34, 0x56, 255));
+        EXPECT_EQ(asked[0].parent, bar.get());
+        EXPECT_TRUE(asked[0].livePreview);
+        ASSERT_EQ(bar->getTicks().size(), 3u);
+        EXPECT_EQ(bar->getTicks()[1].color, c.kept);
+        EXPECT_EQ(bar->getImage().pixel(200, 7), c.kept);
+        EXPECT_EQ(log.events, (Events {"sel 1", "sel 1", "ticks", "ticks", "sel 1"}));
+    }
 }
 
 TEST(ColorTicksBarTest, DoubleClickEditCancelledPutsTheCopyBack)

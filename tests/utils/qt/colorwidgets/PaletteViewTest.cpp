@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "PaletteViewTestUtil.h"
+#include "support/ColorDialogDriver.h"
+#include "support/ScriptedPrompts.h"
 
 using namespace hmtest;
 using namespace pvtest;
@@ -558,6 +560,42 @@ TEST_F(PaletteViewTest, EditAcceptedSetsEverySelectedEntry)
             Color(10 << 8, 20 << 8, 30 << 8, 65535)});
     EXPECT_EQ(log.events, (Events {"pal", "pal"})) << "one preview, then the edit itself";
     EXPECT_EQ(v->getSelection(), (std::set<int> {0, 2, 77}));
+}
+
+TEST_F(PaletteViewTest, EditAsksThePrompts)
+{
+    // The colour comes from the program's prompts: a scripted answer with
+    // one preview sets every selected entry, the invalid colour restores
+    // them.
+    const Color picked(10 << 8, 20 << 8, 30 << 8, 65535);
+    struct Case {
+        const char* name;
+        QColor answer;
+        bool accepted;
+    };
+    for (const Case& c :
+        {Case {"accepted", QColor(10, 20, 30), true}, Case {"cancelled", QColor(), false}}) {
+        SCOPED_TRACE(c.name);
+        hmtest::UnexpectedColorDialogs qtDialogs;
+        hmtest::ScriptedPrompts prompts;
+        prompts.answer(hmtest::ScriptedPrompts::color(c.answer, {QColor(40, 50, 60)}));
+        const Pal p = threeEntries();
+        std::unique_ptr<PaletteView> v(mainWindowView(p));
+        v->setSelected({0, 2});
+        SignalLog log(*v);
+        ASSERT_TRUE(v->edit());
+        EXPECT_EQ(qtDialogs.count, 0);
+        const auto asked = prompts.of(hmtest::PromptKind::Color);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].initialColor, QColor(255, 128, 0));
+        EXPECT_EQ(asked[0].parent, v.get());
+        EXPECT_TRUE(asked[0].livePreview);
+        if (c.accepted)
+            expectColors(v->getPalette(), {picked, rgb8(0, 0, 0), picked});
+        else
+            EXPECT_EQ(v->getPalette(), p);
+        EXPECT_EQ(log.events, (Events {"pal", "pal"})) << "one preview, then the edit itself";
+    }
 }
 
 TEST_F(PaletteViewTest, EditCancelledRestoresEveryPreviewedEntry)
