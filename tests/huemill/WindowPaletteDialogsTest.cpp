@@ -29,6 +29,7 @@
 #include "huemill/pal_manip/ShiftOrderDialog.h"
 #include "huemill/pal_manip/TintDialog.h"
 #include "utils/qt/colorwidgets/ColorPushButton.h"
+#include "support/ColorDialogDriver.h"
 #include "support/ModalResponder.h"
 #include "support/PaletteBuilders.h"
 #include "support/ScriptedPrompts.h"
@@ -237,12 +238,14 @@ TEST_F(WindowPaletteDialogsTest, CancelledDialogsLeaveMarksTitleAndHistorySoQuit
             }},
         {"&Edit...",
             [this] {
-                hmtest::ModalResponder<QColorDialog> answer([](QColorDialog* d) {
-                    d->setCurrentColor(QColor(1, 2, 3)); // a live preview first
-                    d->reject();
-                });
+                // A live preview first, then Cancel (no colour chosen).
+                prompts.answer(hmtest::ScriptedPrompts::color(QColor(), {QColor(1, 2, 3)}));
+                hmtest::UnexpectedColorDialogs qtDialogs; // a dialog of its own fails, not waits
                 action("&Edit...")->trigger();
-                return answer.answered();
+                const bool asked
+                    = prompts.of(hmtest::PromptKind::Color).size() == 1 && qtDialogs.count == 0;
+                prompts.prompts.clear();
+                return asked;
             }},
     };
     for (const Case& c : cases) {
