@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "huemill/PaletteDB.h"
-#include "huemill/Startup.h"
+#include "huemill/core/PaletteDB.h"
+#include "huemill/core/Startup.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "huemill/pal_manip/SortColors.h"
+#include "huemill/algorithms/SortColors.h"
 #include "utils/color/ColorModel.h"
 
 namespace {

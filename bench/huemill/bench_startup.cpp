@@ -18,8 +18,8 @@
 #include <QTemporaryDir>
 
 #include "huemill/HuemillMainWindow.h"
-#include "huemill/PaletteDB.h"
-#include "huemill/Startup.h"
+#include "huemill/core/PaletteDB.h"
+#include "huemill/core/Startup.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 #include "huemill/HuemillApp.h"
 #include "huemill/HuemillMainWindow.h"
-#include "huemill/PaletteDB.h"
+#include "huemill/core/PaletteDB.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "BenchImages.h"
 
-#include "huemill/PaletteDB.h"
+#include "huemill/core/PaletteDB.h"
 #include "huemill/img_manip/ImageConvertDialog.h"
 #include "huemill/img_manip/ImageConverter.h"
 #include "huemill/img_manip/ImageQuantisizer.h"

@@ -27,7 +27,7 @@
 #include <sys/resource.h>
 
 #include "huemill/HuemillMainWindow.h"
-#include "huemill/ProjectFile.h"
+#include "huemill/core/ProjectFile.h"
 #include "utils/image/HMImage.h"
 #include "utils/io/gzstream.h"
 

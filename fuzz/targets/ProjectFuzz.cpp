@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "huemill/ProjectFile.h"
+#include "huemill/core/ProjectFile.h"
 #include "utils/image/HMImage.h"
 #include "utils/io/gzstream.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "huemill/HuemillMainWindow.h"
-#include "huemill/PaletteDB.h"
-#include "huemill/Startup.h"
+#include "huemill/core/PaletteDB.h"
+#include "huemill/core/Startup.h"
 
 namespace HuemillApp {
 

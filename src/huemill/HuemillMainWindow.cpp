@@ -20,7 +20,7 @@
 #include <cmath>
 #include <new>
 
-#include "huemill/ImageLabel.h"
+#include "huemill/core/ImageLabel.h"
 #include "huemill/propertybrowser/HMPropertyWidget.h"
 #include "huemill/propertybrowser/QtTreePropertyBrowser.h"
 #include "utils/image/HMImage.h"

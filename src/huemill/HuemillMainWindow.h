@@ -30,8 +30,8 @@
 #include <set>
 #include <vector>
 
-#include "huemill/HuemillUndoSystem.h"
-#include "huemill/macros/HuemillMacroSystem.h"
+#include "huemill/core/HuemillUndoSystem.h"
+#include "huemill/core/HuemillMacroSystem.h"
 #include "utils/palette/Palette.h"
 
 class GenImageDialog;
@@ -126,10 +126,6 @@ public:
     void execImageGeneratorDialog(GenImageDialog* dialog);
     /// Paints the "Set default color..." icon from the view's fill colour.
     void updateDefaultColorIcon();
-    /// The colour ticks that seed the interpolation dialog: the selected
-    /// entries inside the palette, framed by the first and last entry.
-    static std::vector<std::pair<int, int>> interpolationTicks(
-        const Palette<unsigned int>& palette, const std::set<int>& selection);
 
     // ---- read-only views of the state ----
     const HMImage* getImage() const { return image_; }

@@ -10,7 +10,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "huemill/AppInfo.h"
+#include "huemill/core/AppInfo.h"
 #include "huemill/dialogs/RGBImageOnLoadActionDialog.h"
 #include "utils/qt/colorwidgets/PaletteView.h"
 

@@ -20,8 +20,8 @@
 #include <memory>
 
 #include "huemill/AnimationFrames.h"
-#include "huemill/ImageLabel.h"
-#include "huemill/SafeSave.h"
+#include "huemill/core/ImageLabel.h"
+#include "huemill/core/SafeSave.h"
 #include "huemill/dialogs/ExportAnimationDialog.h"
 #include "huemill/dialogs/PaletteRenderDialog.h"
 #include "huemill/dialogs/PaletteTextEncoderDialog.h"

@@ -15,8 +15,8 @@
 #include <exception>
 #include <string>
 
-#include "huemill/AppInfo.h"
-#include "huemill/SafeSave.h"
+#include "huemill/core/AppInfo.h"
+#include "huemill/core/SafeSave.h"
 #include "utils/common/Exceptions.h"
 #include "utils/common/LineReader.h"
 #include "utils/common/StrUtil.h"

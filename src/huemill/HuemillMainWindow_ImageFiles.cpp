@@ -15,7 +15,7 @@
 #include <exception>
 #include <memory>
 
-#include "huemill/SafeSave.h"
+#include "huemill/core/SafeSave.h"
 #include "huemill/dialogs/RGBImageOnLoadActionDialog.h"
 #include "utils/image/GifIO.h"
 #include "utils/image/HMImage.h"

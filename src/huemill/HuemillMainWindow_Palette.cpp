@@ -11,8 +11,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "huemill/PaletteDB.h"
+#include "huemill/core/PaletteDB.h"
 #include "huemill/dialogs/PaletteDBDialog.h"
+#include "huemill/algorithms/Interpolation.h"
 #include "huemill/pal_gen/ColorInterpolationDialog.h"
 #include "huemill/pal_manip/PaletteSizeDialog.h"
 #include "huemill/pal_manip/ShiftOrderDialog.h"
@@ -130,49 +131,8 @@ void HuemillMainWindow::paletteAppendMirrored()
 void HuemillMainWindow::paletteInterpolateSelected()
 {
     Palette<unsigned int> result = paletteView_->getPalette();
-    const int n = static_cast<int>(result.colors.size());
-    // Selected cells beyond the palette hold no colour to blend.
-    std::vector<int> selected = paletteView_->getSelectedSorted();
-    selected.erase(std::remove_if(selected.begin(), selected.end(),
-                       [n](int index) { return index < 0 || index >= n; }),
-        selected.end());
-    if (selected.size() < 2)
-        return;
-    for (size_t i = 0; i + 1 < selected.size(); ++i) {
-        const int a = selected[i];
-        const int b = selected[i + 1];
-        if (b <= a + 1)
-            continue;
-        const RGBAColor<unsigned int> from = result.colors[size_t(a)];
-        const RGBAColor<unsigned int> to = result.colors[size_t(b)];
-        const double step = 1.0 / (b - a);
-        for (int k = 1; k < b - a; ++k)
-            result.colors[size_t(a + k)] = RGBAColor<unsigned int>::interpolate(from, to, k * step);
-    }
-    setPalette(result, paletteFormat_, paletteFileName_, true, true, false);
-}
-
-std::vector<std::pair<int, int>> HuemillMainWindow::interpolationTicks(
-    const Palette<unsigned int>& palette, const std::set<int>& selection)
-{
-    const int n = static_cast<int>(palette.colors.size());
-    std::vector<std::pair<int, int>> ticks;
-    const auto tick = [&palette](int index) {
-        const RGBAColor<unsigned int>& c = palette.colors[size_t(index)];
-        const int rgb
-            = int(((c.r >> 8) & 0xFF) << 16 | ((c.g >> 8) & 0xFF) << 8 | ((c.b >> 8) & 0xFF));
-        return std::make_pair(index, rgb);
-    };
-    for (int index : selection)
-        if (index >= 0 && index < n)
-            ticks.push_back(tick(index));
-    if (ticks.empty())
-        return ticks;
-    if (ticks.front().first != 0)
-        ticks.insert(ticks.begin(), tick(0));
-    if (ticks.back().first != n - 1)
-        ticks.push_back(tick(n - 1));
-    return ticks;
+    if (interpolateSelected(result, paletteView_->getSelectedSorted()))
+        setPalette(result, paletteFormat_, paletteFileName_, true, true, false);
 }
 
 void HuemillMainWindow::paletteInterpolateSelectedExt()

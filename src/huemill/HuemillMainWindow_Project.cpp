@@ -12,9 +12,9 @@
 #include <exception>
 #include <new>
 
-#include "huemill/PaletteDB.h"
-#include "huemill/ProjectFile.h"
-#include "huemill/SafeSave.h"
+#include "huemill/core/PaletteDB.h"
+#include "huemill/core/ProjectFile.h"
+#include "huemill/core/SafeSave.h"
 #include "utils/image/HMImage.h"
 #include "utils/io/gzstream.h"
 #include "utils/qt/colorwidgets/PaletteView.h"

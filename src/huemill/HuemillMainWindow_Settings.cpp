@@ -13,8 +13,8 @@
 
 #include <algorithm>
 
-#include "huemill/AppInfo.h"
-#include "huemill/ImageLabel.h"
+#include "huemill/core/AppInfo.h"
+#include "huemill/core/ImageLabel.h"
 #include "utils/image/HMImage.h"
 #include "utils/qt/colorwidgets/PaletteView.h"
 

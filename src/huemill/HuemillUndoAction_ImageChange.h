@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "huemill/HuemillUndoAction.h"
+#include "huemill/core/HuemillUndoAction.h"
 #include "utils/palette/Palette.h"
 
 class HMImage;

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "huemill/HuemillUndoAction.h"
+#include "huemill/core/HuemillUndoAction.h"
 #include "utils/palette/Palette.h"
 
 class HuemillUndoAction_PaletteChange : public HuemillUndoAction {

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "huemill/HuemillUndoAction.h"
+#include "huemill/core/HuemillUndoAction.h"
 
 class HuemillUndoAction_SettingsChange : public HuemillUndoAction {
 public:

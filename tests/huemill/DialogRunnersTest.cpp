@@ -15,7 +15,7 @@
 #include "huemill/dialogs/SelectionPatternDialog.h"
 #include "huemill/img_gen/GenImageDialog.h"
 #include "huemill/img_manip/ImageConvertDialog.h"
-#include "huemill/macros/HuemillMacroAction.h"
+#include "huemill/core/HuemillMacroAction.h"
 #include "huemill/pal_gen/PatternDialog.h"
 #include "huemill/pal_manip/BrightnessContrastDialog.h"
 #include "huemill/pal_manip/SortColorsDialog.h"

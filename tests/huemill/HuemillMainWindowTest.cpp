@@ -18,7 +18,7 @@
 #include <string>
 
 #include "MainWindowFixture.h"
-#include "huemill/ImageLabel.h"
+#include "huemill/core/ImageLabel.h"
 #include "utils/qt/widgets/Prompts.h"
 #include "utils/image/HMImage.h"
 

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "MainWindowFixture.h"
-#include "huemill/macros/HuemillMacroAction.h"
+#include "huemill/core/HuemillMacroAction.h"
 #include "support/ModalResponder.h"
 #include "utils/image/HMImage.h"
 

@@ -8,10 +8,11 @@
 #include <cstring>
 
 #include "MainWindowFixture.h"
-#include "huemill/PaletteDB.h"
+#include "huemill/algorithms/Interpolation.h"
+#include "huemill/core/PaletteDB.h"
 #include "huemill/dialogs/PaletteDBDialog.h"
 #include "huemill/dialogs/PaletteDialog.h"
-#include "huemill/macros/HuemillMacroAction.h"
+#include "huemill/core/HuemillMacroAction.h"
 #include "support/ColorDialogDriver.h"
 #include "support/ModalResponder.h"
 #include "support/PaletteBuilders.h"
@@ -163,15 +164,14 @@ TEST_F(PaletteCommandsTest, InterpolationTicksFrameTheSelectedEntriesInsideThePa
         return int((c.r >> 8) << 16 | (c.g >> 8) << 8 | (c.b >> 8));
     };
     using Ticks = std::vector<std::pair<int, int>>;
-    EXPECT_EQ(HuemillMainWindow::interpolationTicks(p, {3, 6}),
+    EXPECT_EQ(interpolationTicks(p, {3, 6}),
         (Ticks {{0, rgb(0)}, {3, rgb(3)}, {6, rgb(6)}, {9, rgb(9)}}));
     EXPECT_EQ(rgb(3), 0x0315c8);
-    EXPECT_EQ(HuemillMainWindow::interpolationTicks(p, {0, 9}), (Ticks {{0, rgb(0)}, {9, rgb(9)}}));
-    EXPECT_EQ(HuemillMainWindow::interpolationTicks(p, {4, 12}),
-        (Ticks {{0, rgb(0)}, {4, rgb(4)}, {9, rgb(9)}}));
-    EXPECT_TRUE(HuemillMainWindow::interpolationTicks(p, {}).empty());
-    EXPECT_TRUE(HuemillMainWindow::interpolationTicks(p, {10, 40}).empty());
-    EXPECT_TRUE(HuemillMainWindow::interpolationTicks(Pal(), {0, 1}).empty());
+    EXPECT_EQ(interpolationTicks(p, {0, 9}), (Ticks {{0, rgb(0)}, {9, rgb(9)}}));
+    EXPECT_EQ(interpolationTicks(p, {4, 12}), (Ticks {{0, rgb(0)}, {4, rgb(4)}, {9, rgb(9)}}));
+    EXPECT_TRUE(interpolationTicks(p, {}).empty());
+    EXPECT_TRUE(interpolationTicks(p, {10, 40}).empty());
+    EXPECT_TRUE(interpolationTicks(Pal(), {0, 1}).empty());
 
     // An empty palette, or no selection, opens no dialog.
     HuemillMainWindow& w = open();

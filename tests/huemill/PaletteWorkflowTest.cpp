@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "MainWindowFixture.h"
-#include "huemill/PaletteDB.h"
+#include "huemill/core/PaletteDB.h"
 #include "support/Files.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Events.h"

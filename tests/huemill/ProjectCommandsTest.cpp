@@ -20,8 +20,8 @@
 #include <unistd.h>
 
 #include "MainWindowFixture.h"
-#include "huemill/PaletteDB.h"
-#include "huemill/ProjectFile.h"
+#include "huemill/core/PaletteDB.h"
+#include "huemill/core/ProjectFile.h"
 #include "support/Commands.h"
 #include "support/FileSizeLimit.h"
 #include "support/Files.h"

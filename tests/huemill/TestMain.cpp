@@ -9,7 +9,7 @@
 // other Qt message still shows.
 #include "huemill/img_gen/GenImageWidget.h"
 
-#include "huemill/Startup.h"
+#include "huemill/core/Startup.h"
 #include "support/LsanSuppressions.h"
 #include "support/ModalResponder.h"
 #include "support/PlatformNoteFilter.h"

@@ -16,13 +16,13 @@
 #include <set>
 
 #include "MainWindowFixture.h"
-#include "huemill/PaletteDB.h"
+#include "huemill/core/PaletteDB.h"
 #include "huemill/dialogs/PaletteDBDialog.h"
 #include "huemill/img_manip/ImageConvertDialog.h"
 #include "huemill/img_manip/ImageConvertSettingsWidget.h"
 #include "huemill/img_manip/ImageQuantisizeDialog.h"
 #include "huemill/img_manip/ImageQuantisizeSettingsWidget.h"
-#include "huemill/macros/HuemillMacroAction.h"
+#include "huemill/core/HuemillMacroAction.h"
 #include "support/ModalResponder.h"
 #include "utils/image/HMImage.h"
 #include "utils/qt/widgets/DialogSettingsIO.h"

@@ -16,10 +16,10 @@
 
 #include "MainWindowFixture.h"
 #include "huemill/dialogs/PaletteDialog.h"
-#include "huemill/macros/HuemillMacroAction.h"
+#include "huemill/core/HuemillMacroAction.h"
 #include "huemill/pal_gen/ColorInterpolationDialog.h"
 #include "huemill/pal_gen/CosPaletteDialog.h"
-#include "huemill/pal_gen/CosinePalette.h"
+#include "huemill/algorithms/CosinePalette.h"
 #include "huemill/pal_gen/PatternDialog.h"
 #include "huemill/pal_gen/PersianRasterDialog.h"
 #include "huemill/pal_manip/BlurDialog.h"

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "MainWindowFixture.h"
-#include "huemill/ImageLabel.h"
+#include "huemill/core/ImageLabel.h"
 #include "huemill/dialogs/RGBImageOnLoadActionDialog.h"
 #include "huemill/dialogs/SelectionPatternDialog.h"
 #include "huemill/pal_manip/SortColorsDialog.h"

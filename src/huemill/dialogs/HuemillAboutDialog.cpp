@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
-#include "huemill/AppInfo.h"
+#include "huemill/core/AppInfo.h"
 
 HuemillAboutDialog::HuemillAboutDialog(QWidget* parent) : QDialog(parent)
 {

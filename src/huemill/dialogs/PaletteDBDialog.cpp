@@ -1,6 +1,6 @@
 #include "huemill/dialogs/PaletteDBDialog.h"
 
-#include "huemill/PaletteDB.h"
+#include "huemill/core/PaletteDB.h"
 
 #include <QComboBox>
 #include <QGridLayout>

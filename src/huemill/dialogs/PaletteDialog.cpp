@@ -1,7 +1,7 @@
 #include "huemill/dialogs/PaletteDialog.h"
 
 #include "huemill/dialogs/DialogButtons.h"
-#include "huemill/pal_manip/ColorChoice.h"
+#include "huemill/dialogs/ColorChoice.h"
 #include "utils/qt/colorwidgets/ColorPushButton.h"
 #include "utils/qt/widgets/SettingsRows.h"
 

@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-#include "huemill/dialogs/SelectionPattern.h"
+#include "huemill/algorithms/SelectionPattern.h"
 
 namespace {
 

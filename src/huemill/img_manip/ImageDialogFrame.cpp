@@ -1,7 +1,7 @@
 #include "huemill/img_manip/ImageDialogFrame.h"
 
 #include "huemill/dialogs/DialogButtons.h"
-#include "huemill/ImageLabel.h"
+#include "huemill/core/ImageLabel.h"
 #include "utils/qt/colorwidgets/PaletteBar.h"
 #include "utils/qt/widgets/Prompts.h"
 

@@ -1,6 +1,6 @@
 #include "huemill/img_manip/PaletteSource.h"
 
-#include "huemill/PaletteDB.h"
+#include "huemill/core/PaletteDB.h"
 #include "utils/common/Exceptions.h"
 #include "utils/palette/PaletteIO.h"
 

@@ -1,6 +1,6 @@
 #include "huemill/pal_gen/CosPaletteDialog.h"
 
-#include "huemill/pal_gen/CosinePalette.h"
+#include "huemill/algorithms/CosinePalette.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
 
 #include <QCheckBox>

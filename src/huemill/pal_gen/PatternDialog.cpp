@@ -1,7 +1,7 @@
 #include "huemill/pal_gen/PatternDialog.h"
 
-#include "huemill/pal_gen/PatternPalette.h"
-#include "huemill/pal_manip/ColorChoice.h"
+#include "huemill/algorithms/PatternPalette.h"
+#include "huemill/dialogs/ColorChoice.h"
 #include "utils/qt/colorwidgets/ColorPushButton.h"
 
 #include <QCheckBox>

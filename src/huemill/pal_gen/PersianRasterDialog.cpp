@@ -1,6 +1,6 @@
 #include "huemill/pal_gen/PersianRasterDialog.h"
 
-#include "huemill/pal_gen/PersianRaster.h"
+#include "huemill/algorithms/PersianRaster.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
 
 #include <QSpacerItem>

@@ -1,6 +1,6 @@
 #include "huemill/pal_manip/BlurDialog.h"
 
-#include "huemill/pal_manip/SharpenBlur.h"
+#include "huemill/algorithms/SharpenBlur.h"
 
 BlurDialog::BlurDialog(QWidget* parent, QSqlDatabase* settingsDb,
     const Palette<unsigned int>& source, const std::set<int>& selection)

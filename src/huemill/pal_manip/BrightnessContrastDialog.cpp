@@ -1,6 +1,6 @@
 #include "huemill/pal_manip/BrightnessContrastDialog.h"
 
-#include "huemill/pal_manip/BrightnessContrast.h"
+#include "huemill/algorithms/BrightnessContrast.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "huemill/pal_manip/ComponentManipDialog.h"
 
-#include "huemill/pal_manip/ComponentManipulation.h"
+#include "huemill/algorithms/ComponentManipulation.h"
 #include "utils/color/ColorModel.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
 

@@ -1,7 +1,7 @@
 #include "huemill/pal_manip/GradientTintDialog.h"
 
-#include "huemill/pal_manip/ColorChoice.h"
-#include "huemill/pal_manip/Tint.h"
+#include "huemill/dialogs/ColorChoice.h"
+#include "huemill/algorithms/Tint.h"
 #include "utils/color/ColorModel.h"
 #include "utils/qt/colorwidgets/ColorPushButton.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"

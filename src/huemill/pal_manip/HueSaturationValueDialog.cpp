@@ -1,6 +1,6 @@
 #include "huemill/pal_manip/HueSaturationValueDialog.h"
 
-#include "huemill/pal_manip/HueSaturationValue.h"
+#include "huemill/algorithms/HueSaturationValue.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "huemill/pal_manip/PaletteSizeDialog.h"
 
-#include "huemill/pal_manip/PaletteResize.h"
+#include "huemill/algorithms/PaletteResize.h"
 
 #include <QColor>
 #include <QComboBox>

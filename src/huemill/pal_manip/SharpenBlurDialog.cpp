@@ -1,6 +1,6 @@
 #include "huemill/pal_manip/SharpenBlurDialog.h"
 
-#include "huemill/pal_manip/SharpenBlur.h"
+#include "huemill/algorithms/SharpenBlur.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
 
 #include <QCheckBox>

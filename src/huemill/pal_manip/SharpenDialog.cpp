@@ -1,6 +1,6 @@
 #include "huemill/pal_manip/SharpenDialog.h"
 
-#include "huemill/pal_manip/SharpenBlur.h"
+#include "huemill/algorithms/SharpenBlur.h"
 
 SharpenDialog::SharpenDialog(QWidget* parent, QSqlDatabase* settingsDb,
     const Palette<unsigned int>& source, const std::set<int>& selection)

@@ -1,6 +1,6 @@
 #include "huemill/pal_manip/ShiftOrderDialog.h"
 
-#include "huemill/pal_manip/ShiftOrder.h"
+#include "huemill/algorithms/ShiftOrder.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
 
 #include <QSpacerItem>

@@ -1,6 +1,6 @@
 #include "huemill/pal_manip/SortColorsDialog.h"
 
-#include "huemill/pal_manip/SortColors.h"
+#include "huemill/algorithms/SortColors.h"
 #include "utils/color/ColorModel.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
 

@@ -3,7 +3,7 @@
 
 #include "PaletteDialogTestSupport.h"
 #include "support/PaletteRecorder.h"
-#include "huemill/PaletteDB.h"
+#include "huemill/core/PaletteDB.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

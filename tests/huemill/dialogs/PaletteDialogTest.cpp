@@ -18,7 +18,7 @@
 #include "huemill/pal_manip/ShiftOrderDialog.h"
 #include "huemill/pal_manip/TintDialog.h"
 #include "huemill/pal_manip/HueSaturationValueDialog.h"
-#include "huemill/pal_manip/BrightnessContrast.h"
+#include "huemill/algorithms/BrightnessContrast.h"
 #include "huemill/pal_manip/SharpenDialog.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
 

@@ -2,7 +2,7 @@
 // built-in presets and a settings store cleared for each test.
 #include "huemill/dialogs/SelectionPatternDialog.h"
 
-#include "huemill/dialogs/SelectionPattern.h"
+#include "huemill/algorithms/SelectionPattern.h"
 #include "support/PaletteBuilders.h"
 #include "support/SettingsBar.h"
 

@@ -9,7 +9,7 @@
 #include "huemill/img_gen/julia/JuliaDialog.h"
 #include "huemill/img_gen/moiree/MoireeDialog.h"
 #include "huemill/img_gen/noise/NoiseDialog.h"
-#include "huemill/macros/HuemillMacroAction.h"
+#include "huemill/core/HuemillMacroAction.h"
 #include "support/ModalResponder.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "huemill/img_manip/ImageConvertDialog.h"
 
 #include "ImageDialogTestSupport.h"
-#include "huemill/ImageLabel.h"
+#include "huemill/core/ImageLabel.h"
 #include "huemill/dialogs/PaletteDBDialog.h"
 #include "huemill/img_manip/ImageConvertSettingsWidget.h"
 #include "support/ModalResponder.h"

@@ -1,7 +1,7 @@
 #include "huemill/img_manip/ImageConverter.h"
 
 #include "ImageFixtures.h"
-#include "huemill/PaletteDB.h"
+#include "huemill/core/PaletteDB.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 

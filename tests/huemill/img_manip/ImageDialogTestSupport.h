@@ -6,7 +6,7 @@
 #include "../dialogs/PaletteDialogTestSupport.h"
 #include "ImageFixtures.h"
 #include "support/MemorySettingsDb.h"
-#include "huemill/ImageLabel.h"
+#include "huemill/core/ImageLabel.h"
 #include "huemill/img_manip/ImageDialogFrame.h"
 #include "support/RecordingPrompts.h"
 #include "support/SettingsBar.h"

@@ -2,7 +2,7 @@
 // Small images and a small palette database for the image worker and dialog
 // tests.
 
-#include "huemill/PaletteDB.h"
+#include "huemill/core/PaletteDB.h"
 #include "utils/image/HMImage.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The blur dialog: what differs from the sharpen dialog (texts and kernels)
 // and the blurred palettes.
 #include "huemill/pal_manip/BlurDialog.h"
-#include "huemill/pal_manip/SharpenBlur.h"
+#include "huemill/algorithms/SharpenBlur.h"
 
 #include "../dialogs/PaletteDialogTestSupport.h"
 #include "support/PaletteRecorder.h"

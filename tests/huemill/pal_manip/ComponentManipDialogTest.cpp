@@ -4,7 +4,7 @@
 
 #include "../dialogs/PaletteDialogTestSupport.h"
 #include "support/PaletteRecorder.h"
-#include "huemill/pal_manip/ComponentManipulation.h"
+#include "huemill/algorithms/ComponentManipulation.h"
 #include "utils/color/ColorModel.h"
 #include "utils/qt/widgets/QCombinedSliderSpin.h"
 #include "support/PaletteBuilders.h"

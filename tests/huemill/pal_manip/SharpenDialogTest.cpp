@@ -2,7 +2,7 @@
 // the controls, the master size, the relabelling by model, the settings and
 // the palettes they give.
 #include "huemill/pal_manip/SharpenDialog.h"
-#include "huemill/pal_manip/SharpenBlur.h"
+#include "huemill/algorithms/SharpenBlur.h"
 
 #include "../dialogs/PaletteDialogTestSupport.h"
 #include "support/MemorySettingsDb.h"

@@ -1,9 +1,0 @@
-#include "huemill/HuemillUndoAction.h"
-
-HuemillUndoAction::HuemillUndoAction(HuemillMainWindow* window) : window_(window) { }
-
-HuemillUndoAction::~HuemillUndoAction() = default;
-
-bool HuemillUndoAction::undo() { return true; }
-
-bool HuemillUndoAction::redo() { return true; }

@@ -1,8 +1,0 @@
-#include "huemill/macros/HuemillMacroAction.h"
-
-HuemillMacroAction::HuemillMacroAction(
-    HuemillMainWindow* window, const QString& name, const QString& parameters, const QString& extra)
-    : window_(window), name_(name), parameters_(parameters), extra_(extra)
-{ }
-
-HuemillMacroAction::~HuemillMacroAction() = default;
