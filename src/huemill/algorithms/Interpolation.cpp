@@ -21,7 +21,8 @@ bool interpolateSelected(Palette<unsigned int>& palette, std::vector<int> select
         const RGBAColor<unsigned int> to = palette.colors[size_t(b)];
         const double step = 1.0 / (b - a);
         for (int k = 1; k < b - a; ++k)
-            palette.colors[size_t(a + k)] = RGBAColor<unsigned int>::interpolate(from, to, k * step);
+            palette.colors[size_t(a + k)]
+                = RGBAColor<unsigned int>::interpolate(from, to, k * step);
     }
     return true;
 }

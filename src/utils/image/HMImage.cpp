@@ -6,9 +6,8 @@
 #include <cstring>
 
 #include "utils/image/ColorKey.h"
+#include "utils/image/LargeMemory.h"
 #include "utils/image/PackedRGB.h"
-
-#include <sys/mman.h>
 
 namespace {
 
@@ -26,23 +25,6 @@ bool fitsQImage(int64_t w, int64_t h, int bytesPerPixel)
 }
 
 size_t pixelCount(int64_t w, int64_t h) { return w > 0 && h > 0 ? size_t(w) * size_t(h) : 0; }
-
-// Asks for huge pages over the whole 2 MiB pages inside a fresh buffer: a
-// palette of millions of colours is hundreds of MiB, and touching it page by
-// page of 4 KiB costs a fault per page, more than filling it.
-void adviseHugePages(void* memory, size_t bytes)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr uintptr_t huge = uintptr_t(2) << 20;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(memory) + huge - 1) & ~(huge - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(memory) + bytes) & ~(huge - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)memory;
-    (void)bytes;
-#endif
-}
 
 } // namespace
 
@@ -395,7 +377,8 @@ void HMImage::getPalette(Palette<unsigned int>& out) const
             distinct += size_t(__builtin_popcountll(bits));
         if (out.colors.capacity() < out.colors.size() + distinct) {
             out.colors.reserve(out.colors.size() + distinct);
-            adviseHugePages(out.colors.data(), out.colors.capacity() * sizeof(out.colors[0]));
+            LargeMemory::adviseHugePages(
+                out.colors.data(), out.colors.capacity() * sizeof(out.colors[0]));
         }
         for (size_t word = 0; word < seen.size(); ++word) {
             uint64_t bits = seen[word];

@@ -1,6 +1,6 @@
 #include "ColorHistogram.h"
 
-#include "LargeMemory.h"
+#include "utils/image/LargeMemory.h"
 
 SparseTable::SparseTable()
     : entries_(

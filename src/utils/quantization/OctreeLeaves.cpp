@@ -1,6 +1,6 @@
 #include "OctreeLeaves.h"
 
-#include "LargeMemory.h"
+#include "utils/image/LargeMemory.h"
 
 #include <algorithm>
 

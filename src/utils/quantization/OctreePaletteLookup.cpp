@@ -2,7 +2,7 @@
 
 #include "utils/image/ColorKey.h"
 
-#include "LargeMemory.h"
+#include "utils/image/LargeMemory.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "QA_DistinctHSB.h"
 
-#include "LargeMemory.h"
+#include "utils/image/LargeMemory.h"
 
 #include "utils/color/RGBAColor.h"
 

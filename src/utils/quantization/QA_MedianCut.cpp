@@ -1,6 +1,6 @@
 #include "QA_MedianCut.h"
 
-#include "LargeMemory.h"
+#include "utils/image/LargeMemory.h"
 
 #include <algorithm>
 #include <cstring>

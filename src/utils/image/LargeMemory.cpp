@@ -1,4 +1,4 @@
-#include "LargeMemory.h"
+#include "utils/image/LargeMemory.h"
 
 #include <cstdint>
 #include <new>
