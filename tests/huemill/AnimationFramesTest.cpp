@@ -66,7 +66,7 @@ TEST(AnimationFramesTest, EveryRangeCyclesEachIndexByOnePerFrameWithPeriodEndMin
             if (e <= s)
                 continue;
             SCOPED_TRACE("s " + std::to_string(s) + ", e " + std::to_string(e));
-            // Two whole periods: more frames than an export of s..e writes.
+            // Two whole periods, so that every index wraps at least twice.
             for (int i = 0; i <= 2 * (e - s); ++i) {
                 for (int w = 0; w < 256; ++w) {
                     const int v = cycledIndex(w, s, e, i);
