@@ -19,6 +19,7 @@
 #include "huemill/pal_gen/PatternDialog.h"
 #include "huemill/pal_manip/BrightnessContrastDialog.h"
 #include "huemill/pal_manip/SortColorsDialog.h"
+#include "support/ImagePalette.h"
 #include "support/ModalResponder.h"
 #include "support/PaletteBuilders.h"
 #include "support/ScriptedPrompts.h"
@@ -26,6 +27,7 @@
 
 namespace {
 
+using hmtest::imagePalette;
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
 using Pal = Palette<unsigned int>;
@@ -58,13 +60,6 @@ HMImage* continuous(const Pal& palette)
     auto* px = new float[8 * 4];
     std::fill(px, px + 32, 1000.0f);
     return new HMImage(8, 4, HMImage::MODE_CONTINUOUS, px, palette);
-}
-
-Pal imagePalette(const HMImage* image)
-{
-    Pal p;
-    image->getPalette(p);
-    return p;
 }
 
 int firstIndex(const HMImage* image) { return image->getQImage()->pixelIndex(0, 0); }

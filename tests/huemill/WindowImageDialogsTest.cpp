@@ -23,20 +23,15 @@
 #include "huemill/img_manip/ImageQuantisizeDialog.h"
 #include "huemill/img_manip/ImageQuantisizeSettingsWidget.h"
 #include "huemill/core/HuemillMacroAction.h"
+#include "support/ImagePalette.h"
 #include "support/ModalResponder.h"
 #include "utils/image/HMImage.h"
 #include "utils/qt/widgets/DialogSettingsIO.h"
 
 namespace {
 
+using hmtest::imagePalette;
 using Pal = Palette<unsigned int>;
-
-Pal imagePalette(const HMImage* image)
-{
-    Pal p;
-    image->getPalette(p);
-    return p;
-}
 
 class WindowImageDialogsTest : public MainWindowFixture {
 protected:

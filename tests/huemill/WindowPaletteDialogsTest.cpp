@@ -30,6 +30,7 @@
 #include "huemill/pal_manip/TintDialog.h"
 #include "utils/qt/colorwidgets/ColorPushButton.h"
 #include "support/ColorDialogDriver.h"
+#include "support/ImagePalette.h"
 #include "support/ModalResponder.h"
 #include "support/PaletteBuilders.h"
 #include "support/ScriptedPrompts.h"
@@ -42,6 +43,7 @@ namespace {
 
 using hmtest::barCombo;
 
+using hmtest::imagePalette;
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
 using Pal = Palette<unsigned int>;
@@ -65,13 +67,6 @@ HMImage* indexed8(const Pal& palette, unsigned char index)
     auto* px = new unsigned char[8 * 4];
     std::memset(px, index, 32);
     return new HMImage(8, 4, HMImage::MODE_INDEXED_8BIT, px, palette);
-}
-
-Pal imagePalette(const HMImage* image)
-{
-    Pal p;
-    image->getPalette(p);
-    return p;
 }
 
 // The entries at which two palettes of one length differ.

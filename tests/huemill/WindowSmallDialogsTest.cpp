@@ -20,6 +20,7 @@
 #include "huemill/dialogs/RGBImageOnLoadActionDialog.h"
 #include "huemill/dialogs/SelectionPatternDialog.h"
 #include "huemill/pal_manip/SortColorsDialog.h"
+#include "support/ImagePalette.h"
 #include "support/ModalResponder.h"
 #include "support/PaletteBuilders.h"
 #include "support/ScriptedPrompts.h"
@@ -32,6 +33,7 @@ namespace {
 
 using hmtest::barCombo;
 
+using hmtest::imagePalette;
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
 using Pal = Palette<unsigned int>;
@@ -54,13 +56,6 @@ HMImage* indexedPicture(const Pal& palette)
             px[y * 16 + x] = static_cast<unsigned char>((x * 5 + y * 3) % 16);
     }
     return new HMImage(16, 8, HMImage::MODE_INDEXED_8BIT, px, palette);
-}
-
-Pal imagePalette(const HMImage* image)
-{
-    Pal p;
-    image->getPalette(p);
-    return p;
 }
 
 QImage shownColours(const HMImage* image)

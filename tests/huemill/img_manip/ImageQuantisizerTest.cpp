@@ -2,6 +2,7 @@
 
 #include "ImageFixtures.h"
 #include "huemill/img_manip/ImageConverter.h"
+#include "support/ImagePalette.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 #include "utils/quantization/Quantization.h"
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+using hmtest::imagePalette;
 using imgtest::indexes32;
 using imgtest::indexes8;
 using imgtest::rgbRow;
@@ -23,13 +25,6 @@ using Pal = Palette<unsigned int>;
 namespace {
 
 std::unique_ptr<HMImage> twoPixels() { return rgbRow({0x1E3C5A, 0xFFFFFF}); }
-
-Pal imagePalette(const HMImage& image)
-{
-    Pal p;
-    image.getPalette(p);
-    return p;
-}
 
 struct WorkerRun {
     std::unique_ptr<HMImage> result;
