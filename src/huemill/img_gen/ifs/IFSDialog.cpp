@@ -13,6 +13,6 @@ JuliaFamilyWidget* makeIFSWidget(QWidget* parent, const Palette<unsigned int>& p
 
 IFSDialog::IFSDialog(
     QWidget* parent, const Palette<unsigned int>& palette, QSqlDatabase* settingsDb)
-    : JuliaDialog(parent, tr("Julia fractals"), {QStringLiteral("ifs"), 11, true, 0.001},
+    : JuliaFamilyDialog(parent, tr("Julia fractals"), {QStringLiteral("ifs"), 11, true, 0.001},
         &makeIFSWidget, palette, settingsDb)
 { }

@@ -1,13 +1,13 @@
 #pragma once
-// The IFS generator: the Julia generator under the settings kind "ifs", with
-// eleven built-in entries that have no preset texts. The one generator that
-// builds on another generator's folder.
+// The IFS generator: the Julia set under the settings kind "ifs" and the
+// Julia generator's title, with eleven built-in entries that have no preset
+// texts.
 
-#include "huemill/img_gen/julia/JuliaDialog.h"
+#include "huemill/img_gen/JuliaFamilyDialog.h"
 
 class QSqlDatabase;
 
-class IFSDialog : public JuliaDialog {
+class IFSDialog : public JuliaFamilyDialog {
     Q_OBJECT
 
 public:

@@ -1,8 +1,8 @@
 #pragma once
-// The IFS preview: the Julia preview under its own name.
-#include "huemill/img_gen/julia/JuliaWidget.h"
+// The IFS preview: the Julia set's picture under its own name.
+#include "huemill/img_gen/JuliaFamilyWidget.h"
 
-class IFSWidget : public JuliaWidget {
+class IFSWidget : public JuliaFamilyWidget {
     Q_OBJECT
 
 public:

@@ -11,9 +11,4 @@ class JuliaDialog : public JuliaFamilyDialog {
 
 public:
     JuliaDialog(QWidget* parent, const Palette<unsigned int>& palette, QSqlDatabase* settingsDb);
-
-protected:
-    // For generators that are the Julia generator under another kind.
-    JuliaDialog(QWidget* parent, const QString& title, const Traits& traits,
-        WidgetFactory makeWidget, const Palette<unsigned int>& palette, QSqlDatabase* settingsDb);
 };
