@@ -205,11 +205,106 @@ void GenImageWidget::drawQuad()
     glEnd();
 }
 
+// Keeps the widget's context current for one render and releases it on
+// every way out.
+class GenImageWidget::CurrentContext {
+public:
+    explicit CurrentContext(GenImageWidget& widget) : widget_(widget) { widget_.makeCurrent(); }
+    ~CurrentContext() { widget_.doneCurrent(); }
+    CurrentContext(const CurrentContext&) = delete;
+    CurrentContext& operator=(const CurrentContext&) = delete;
+
+private:
+    GenImageWidget& widget_;
+};
+
+// The off-screen buffer of one render, in the current context: the colour
+// buffer alone (the picture is one quad, which the depth test passes with or
+// without a depth buffer) and the index texture of an index pass. While it
+// exists the preview does not paint, since the bands let the program run
+// between them. On every way out, a failure, a cancel or an exception, it
+// frees the buffer and the texture and gives the preview back its
+// framebuffer and drawing state.
+class GenImageWidget::OffscreenBuffer {
+public:
+    OffscreenBuffer(GenImageWidget& widget, int width, int height) : widget_(widget)
+    {
+        while (glGetError() != GL_NO_ERROR) { }
+        glGenFramebuffers(1, &framebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glGenRenderbuffers(1, &colour_);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        ready_ = glGetError() == GL_NO_ERROR;
+        glFramebufferRenderbuffer(
+            GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+        ready_ = ready_ && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        updates_ = widget_.updatesEnabled();
+        widget_.setUpdatesEnabled(false);
+    }
+
+    ~OffscreenBuffer()
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, widget_.defaultFramebufferObject());
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glDeleteRenderbuffers(1, &colour_);
+        glDeleteFramebuffers(1, &framebuffer_);
+        if (indexTexture_ != 0)
+            glDeleteTextures(1, &indexTexture_);
+        // A driver may keep the last framebuffer it drew to until its next
+        // clear or draw (Mesa's llvmpipe does); a clear of no pixels lets it go.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        widget_.restorePreview();
+        widget_.setUpdatesEnabled(updates_);
+    }
+
+    OffscreenBuffer(const OffscreenBuffer&) = delete;
+    OffscreenBuffer& operator=(const OffscreenBuffer&) = delete;
+
+    // False when the driver could not make a complete buffer of the size.
+    bool ready() const { return ready_; }
+    GLuint framebuffer() const { return framebuffer_; }
+    // The pass draws the entries' numbers instead of their colours.
+    void drawIndexes()
+    {
+        indexTexture_ = widget_.makeIndexTexture();
+        widget_.drawTexture_ = indexTexture_;
+    }
+
+private:
+    GenImageWidget& widget_;
+    GLuint framebuffer_ = 0;
+    GLuint colour_ = 0;
+    GLuint indexTexture_ = 0;
+    bool ready_ = false;
+    bool updates_ = true;
+};
+
 HMImage* GenImageWidget::renderImage(
     int width, int height, HMImage::ImageMode mode, bool stretch, const RenderProgress& progress)
 {
     renderError_.clear();
     renderCancelled_ = false;
+    // The off-screen buffer is gone before the image is made, so that the
+    // two are never held at once.
+    const std::unique_ptr<RenderDecoder> decoder
+        = renderOffscreen(width, height, mode, stretch, progress);
+    if (!decoder)
+        return nullptr;
+    try {
+        return decoder->finish();
+    } catch (const std::bad_alloc&) {
+        renderError_ = tr("There is not enough memory for an image of this size.");
+        return nullptr;
+    }
+}
+
+std::unique_ptr<RenderDecoder> GenImageWidget::renderOffscreen(
+    int width, int height, HMImage::ImageMode mode, bool stretch, const RenderProgress& progress)
+{
     // A preview that never painted has no context yet; grabbing it makes one.
     if (!isValid())
         grabFramebuffer();
@@ -217,98 +312,54 @@ HMImage* GenImageWidget::renderImage(
         renderError_ = tr("No OpenGL context is available.");
         return nullptr;
     }
-    makeCurrent();
+    CurrentContext current(*this);
     if (!glAvailable_) {
-        doneCurrent();
         renderError_ = tr("No OpenGL context is available.");
         return nullptr;
     }
     prepareGL();
+    if (!renderSizeSupported(width, height))
+        return nullptr;
 
+    OffscreenBuffer buffer(*this, width, height);
+    if (!buffer.ready()) {
+        renderError_
+            = tr("The graphics driver could not prepare an off-screen buffer of this size.");
+        return nullptr;
+    }
+    try {
+        const HMImage::ImageMode target = RenderDecoder::resolveMode(mode, palette_.colors.size());
+        const RenderDecoder::Pass pass
+            = RenderDecoder::passFor(target, previewUsesPalette() && paletteTextureExact());
+        auto decoder
+            = std::make_unique<RenderDecoder>(width, height, target, stretch, pass, palette_);
+        if (pass == RenderDecoder::INDEX_PASS)
+            buffer.drawIndexes();
+        if (!drawBands(buffer.framebuffer(), width, height, pass == RenderDecoder::VALUE_PASS,
+                *decoder, progress)) {
+            renderCancelled_ = true;
+            return nullptr;
+        }
+        return decoder;
+    } catch (const std::bad_alloc&) {
+        renderError_ = tr("There is not enough memory for an image of this size.");
+        return nullptr;
+    }
+}
+
+bool GenImageWidget::renderSizeSupported(int width, int height)
+{
     GLint maxRenderbuffer = 0;
     GLint maxViewport[2] = {0, 0};
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
     const int maxWidth = std::min(maxRenderbuffer, maxViewport[0]);
     const int maxHeight = std::min(maxRenderbuffer, maxViewport[1]);
-    if (width < 1 || height < 1 || width > maxWidth || height > maxHeight) {
-        doneCurrent();
-        renderError_ = tr("The graphics driver renders at most %1 pixels in each direction.")
-                           .arg(std::min(maxWidth, maxHeight));
-        return nullptr;
-    }
-
-    // The colour buffer alone: the picture is one quad, which the depth test
-    // passes with or without a depth buffer.
-    GLuint framebuffer = 0;
-    GLuint colour = 0;
-    while (glGetError() != GL_NO_ERROR) { }
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    bool ready = glGetError() == GL_NO_ERROR;
-    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    ready = ready && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-
-    // The preview must not paint into the context while the bands let the
-    // program run between them.
-    const bool updates = updatesEnabled();
-    setUpdatesEnabled(false);
-    GLuint indexTexture = 0;
-    std::unique_ptr<RenderDecoder> decoder;
-    bool complete = false;
-    if (!ready) {
-        renderError_
-            = tr("The graphics driver could not prepare an off-screen buffer of this size.");
-    } else {
-        try {
-            const HMImage::ImageMode target
-                = RenderDecoder::resolveMode(mode, palette_.colors.size());
-            const RenderDecoder::Pass pass
-                = RenderDecoder::passFor(target, previewUsesPalette() && paletteTextureExact());
-            decoder
-                = std::make_unique<RenderDecoder>(width, height, target, stretch, pass, palette_);
-            if (pass == RenderDecoder::INDEX_PASS) {
-                indexTexture = makeIndexTexture();
-                drawTexture_ = indexTexture;
-            }
-            complete = drawBands(
-                framebuffer, width, height, pass == RenderDecoder::VALUE_PASS, *decoder, progress);
-            renderCancelled_ = !complete;
-        } catch (const std::bad_alloc&) {
-            renderError_ = tr("There is not enough memory for an image of this size.");
-        }
-    }
-
-    // The framebuffer goes before the image is made, so that the two are
-    // never held at once.
-    glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glDeleteRenderbuffers(1, &colour);
-    glDeleteFramebuffers(1, &framebuffer);
-    if (indexTexture != 0)
-        glDeleteTextures(1, &indexTexture);
-    // A driver may keep the last framebuffer it drew to until its next
-    // clear or draw (Mesa's llvmpipe does); a clear of no pixels lets it go.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-    restorePreview();
-    doneCurrent();
-    setUpdatesEnabled(updates);
-
-    HMImage* image = nullptr;
-    if (complete) {
-        try {
-            image = decoder->finish();
-        } catch (const std::bad_alloc&) {
-            renderError_ = tr("There is not enough memory for an image of this size.");
-        }
-    }
-    return image;
+    if (width >= 1 && height >= 1 && width <= maxWidth && height <= maxHeight)
+        return true;
+    renderError_ = tr("The graphics driver renders at most %1 pixels in each direction.")
+                       .arg(std::min(maxWidth, maxHeight));
+    return false;
 }
 
 void GenImageWidget::setUpPass(unsigned int framebuffer, int width, int height, bool valuePass)

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "huemill/img_gen/ShaderProgram.h"
@@ -90,11 +91,21 @@ protected:
     ShaderProgram program_;
 
 private:
+    class CurrentContext;
+    class OffscreenBuffer;
+
     void releaseGL();
     bool paletteTextureExact() const;
     unsigned int makeIndexTexture() const;
-    // The off-screen pass of renderImage(): the state its bands draw with,
-    // and the bands themselves; false when `progress` stopped them.
+    // The picture of renderImage() drawn off-screen and read into a decoder
+    // that has every row; null on failure (renderError()) or Cancel.
+    std::unique_ptr<RenderDecoder> renderOffscreen(int width, int height, HMImage::ImageMode mode,
+        bool stretch, const RenderProgress& progress);
+    // False, with the reason in renderError(), for a size the driver
+    // cannot render.
+    bool renderSizeSupported(int width, int height);
+    // The off-screen pass: the state its bands draw with, and the bands
+    // themselves; false when `progress` stopped them.
     void setUpPass(unsigned int framebuffer, int width, int height, bool valuePass);
     bool drawBands(unsigned int framebuffer, int width, int height, bool valuePass,
         RenderDecoder& decoder, const RenderProgress& progress);

@@ -193,6 +193,46 @@ TEST(GenImageWidgetTest, RendersRepeatAndThePreviewDrawsOn)
     EXPECT_EQ(argb[0], after.pixel(5, after.height() - 1));
 }
 
+// However a render ends, the preview gets its framebuffer, drawing state and
+// painting back: after a cancel, after a failure and after an exception from
+// the progress, the preview draws as before and the next render works.
+TEST(GenImageWidgetTest, EveryEndOfARenderGivesThePreviewBack)
+{
+    TestWidget widget(distinct(64), 0);
+    widget.show();
+    widget.setBandRows(4);
+    const QImage before = widget.grabFramebuffer();
+    std::unique_ptr<HMImage> reference(widget.renderImage(33, 17, HMImage::MODE_RGB, false));
+    ASSERT_TRUE(reference);
+
+    struct Thrown { };
+    const struct {
+        const char* what;
+        int width;
+        GenImageWidget::RenderProgress progress;
+    } cases[] = {
+        {"cancel", 33, [](int) { return false; }},
+        {"failure", 1 << 20, [](int) { return true; }},
+        {"exception", 33, [](int) -> bool { throw Thrown(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            std::unique_ptr<HMImage> none(
+                widget.renderImage(c.width, 17, HMImage::MODE_RGB, false, c.progress));
+            EXPECT_FALSE(none);
+        } catch (const Thrown&) {
+            EXPECT_STREQ("exception", c.what);
+        }
+        EXPECT_TRUE(widget.updatesEnabled());
+        widget.update();
+        EXPECT_EQ(before, widget.grabFramebuffer());
+        std::unique_ptr<HMImage> next(widget.renderImage(33, 17, HMImage::MODE_RGB, false));
+        ASSERT_TRUE(next);
+        EXPECT_EQ(*reference->getQImage(), *next->getQImage());
+    }
+}
+
 TEST(GenImageWidgetTest, ShaderMessagesGoToStandardOutput)
 {
     for (const char* name :
