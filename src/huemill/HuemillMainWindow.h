@@ -34,6 +34,7 @@
 #include "huemill/core/HuemillMacroSystem.h"
 #include "utils/palette/Palette.h"
 
+class ExportAnimationDialog;
 class GenImageDialog;
 class HMImage;
 class PaletteDialog;
@@ -381,6 +382,21 @@ private:
         const std::function<HMImage*(const HMImage&)>& operation, const QString& macroName);
     /// The palette a generator starts from: the view's, or grey without one.
     Palette<unsigned int> generatorPalette() const;
+
+    // ---- animation export ----
+    /// False, after telling why, without an image whose palette can cycle.
+    bool canAnimateImage();
+    /// The file the animation goes to and, in *filter, the filter chosen;
+    /// "" when the user cancels or a GIF is asked of an image that is not
+    /// 8-bit indexed (after telling so).
+    QString askAnimationFileName(QString* filter);
+    /// The range and speed dialog after OK; null when the user cancels.
+    std::unique_ptr<ExportAnimationDialog> askAnimationRange(int paletteSize);
+    /// Writes the frames start..end - 1 of the colour cycle while a
+    /// progress offers "Cancel"; the error text, "" on success and after
+    /// Cancel (*cancelled set; the frames written so far are kept).
+    QString writeAnimation(const QString& fileName, const Palette<unsigned int>& palette, int start,
+        int end, int rate, bool* cancelled);
 
     // ---- members, in the order of construction ----
     HMImage* image_ = nullptr; // owned

@@ -10,7 +10,6 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QSettings>
 #include <QTextStream>
 #include <QUrl>
@@ -174,64 +173,125 @@ bool HuemillMainWindow::exportPaletteToImage()
 
 // ---- animation export ----
 
+namespace {
+
+// Hands frame `frame` of the colour cycle over the entries start..end to the
+// exporter: a GIF gets the image's index bytes shifted, a movie the image in
+// RGB under the rotated palette. `copy`, a deep copy of `image`, carries the
+// frames; the image itself does not change.
+bool addAnimationFrame(AnimationExporter& exporter, const HMImage& image, HMImage& copy,
+    const Palette<unsigned int>& palette, int start, int end, int frame, bool gif)
+{
+    if (gif) {
+        AnimationFrames::writeIndexFrame(*image.getQImage(), start, end, frame, *copy.getQImage());
+        return exporter.addFrame(copy);
+    }
+    copy.setPalette(AnimationFrames::rotatedPalette(palette, start, end, frame));
+    std::unique_ptr<HMImage> rgb(copy.toRGB());
+    return rgb && exporter.addFrame(*rgb);
+}
+
+// The index loop writes GIF files, the palette loop every other suffix.
+bool isGifName(const QString& fileName)
+{
+    return QFileInfo(fileName).suffix() == QLatin1String("gif");
+}
+
+} // namespace
+
 void HuemillMainWindow::imageExportAnimation()
+{
+    if (!canAnimateImage())
+        return;
+    QString filter;
+    const QString fileName = askAnimationFileName(&filter);
+    if (fileName.isEmpty())
+        return;
+    Palette<unsigned int> palette;
+    image_->getPalette(palette);
+    const std::unique_ptr<ExportAnimationDialog> dialog
+        = askAnimationRange(static_cast<int>(palette.colors.size()));
+    if (!dialog)
+        return;
+
+    bool cancelled = false;
+    const QString error = writeAnimation(fileName, palette, dialog->getStartIndex(),
+        dialog->getEndIndex(), dialog->getFramesPerSecond(), &cancelled);
+    if (cancelled && error.isEmpty()) {
+        Prompts::current().critical(this, tr("Animation export aborted."),
+            tr("Animation export aborted.\nThe file may be corrupt."), QMessageBox::Ok,
+            QMessageBox::NoButton);
+    } else if (error.isEmpty()) {
+        storeText(QStringLiteral("default_image_dir"), folderOf(fileName));
+        storeText(QStringLiteral("default_animation_export_type"), filter);
+        dialog->saveSettings();
+    } else {
+        Prompts::current().critical(
+            this, tr("Animation export error"), error, QMessageBox::Ok, QMessageBox::NoButton);
+    }
+}
+
+bool HuemillMainWindow::canAnimateImage()
 {
     if (!image_) {
         Prompts::current().information(this, tr("No image error"),
             tr("You need an image to generate an animation."), QMessageBox::Ok,
             QMessageBox::NoButton);
-        return;
+        return false;
     }
     if (image_->getMode() == HMImage::MODE_RGB) {
         Prompts::current().information(this, tr("Format error"),
             tr("An image with a palette to rotate is needed."), QMessageBox::Ok,
             QMessageBox::NoButton);
-        return;
+        return false;
     }
+    return true;
+}
+
+QString HuemillMainWindow::askAnimationFileName(QString* filter)
+{
     const bool indexed8 = image_->getMode() == HMImage::MODE_INDEXED_8BIT;
     QString filters = tr("AVI movies (*.avi)");
     if (indexed8)
         filters += QStringLiteral(";;") + tr("GIF files (*.gif)");
-    QString filter = storedText(QStringLiteral("default_animation_export_type"), filters);
+    *filter = storedText(QStringLiteral("default_animation_export_type"), filters);
     const QString fileName = Prompts::current().getSaveFileName(this, tr("Export animation as"),
-        storedText(QStringLiteral("default_image_dir"), QDir::currentPath()), filters, &filter);
-    if (fileName.isEmpty())
-        return;
-    const bool gif = QFileInfo(fileName).suffix() == QLatin1String("gif");
+        storedText(QStringLiteral("default_image_dir"), QDir::currentPath()), filters, filter);
     // The index loop reads the display image's bytes as palette indexes,
     // which only an 8-bit image has.
-    if (gif && !indexed8) {
+    if (!fileName.isEmpty() && isGifName(fileName) && !indexed8) {
         Prompts::current().information(this, tr("Format error"),
             tr("GIF animations need an 8-bit indexed image."), QMessageBox::Ok,
             QMessageBox::NoButton);
-        return;
+        return QString();
     }
+    return fileName;
+}
 
+std::unique_ptr<ExportAnimationDialog> HuemillMainWindow::askAnimationRange(int paletteSize)
+{
     QString codecError;
     QList<QPair<QString, QString>> codecList;
     listVideoCodecs(codecError, codecList);
     std::vector<std::pair<std::string, std::string>> codecs;
     for (const auto& codec : codecList)
         codecs.emplace_back(codec.first.toStdString(), codec.second.toStdString());
-    Palette<unsigned int> palette;
-    image_->getPalette(palette);
-    ExportAnimationDialog dialog(this, 0, static_cast<int>(palette.colors.size()) - 1, 10, codecs);
-    dialog.setWindowModality(Qt::WindowModal);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const int s = dialog.getStartIndex();
-    const int e = dialog.getEndIndex();
-    const int rate = dialog.getFramesPerSecond();
-    const int frames = e - s;
+    auto dialog = std::make_unique<ExportAnimationDialog>(this, 0, paletteSize - 1, 10, codecs);
+    dialog->setWindowModality(Qt::WindowModal);
+    if (dialog->exec() != QDialog::Accepted)
+        return nullptr;
+    return dialog;
+}
 
+QString HuemillMainWindow::writeAnimation(const QString& fileName,
+    const Palette<unsigned int>& palette, int start, int end, int rate, bool* cancelled)
+{
+    const int frames = end - start;
+    const bool gif = isGifName(fileName);
     AnimationExporter exporter;
-    QProgressDialog progress(tr("Progress..."), tr("Cancel"), 0, std::max(frames, 0), this);
-    progress.setFixedWidth(400);
-    progress.setWindowTitle(tr("Exporting Animation..."));
-    progress.setWindowFlags(progress.windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    progress.setWindowModality(Qt::WindowModal);
+    std::unique_ptr<Prompts::Progress> progress = Prompts::current().progress(
+        this, tr("Exporting Animation..."), tr("Progress..."), std::max(frames, 0));
 
-    bool cancelled = false;
     QString error;
     QString tempName;
     QString frameError;
@@ -246,22 +306,11 @@ void HuemillMainWindow::imageExportAnimation()
                     throw WriteError();
                 HMImage copy(*image_);
                 for (int i = 0; i < frames; ++i) {
-                    if (progress.wasCanceled()) {
-                        cancelled = true;
+                    if (!progress->step(i)) {
+                        *cancelled = true;
                         break;
                     }
-                    progress.setValue(i);
-                    bool added;
-                    if (gif) {
-                        AnimationFrames::writeIndexFrame(
-                            *image_->getQImage(), s, e, i, *copy.getQImage());
-                        added = exporter.addFrame(copy);
-                    } else {
-                        copy.setPalette(AnimationFrames::rotatedPalette(palette, s, e, i));
-                        std::unique_ptr<HMImage> rgb(copy.toRGB());
-                        added = rgb && exporter.addFrame(*rgb);
-                    }
-                    if (!added) {
+                    if (!addAnimationFrame(exporter, *image_, copy, palette, start, end, i, gif)) {
                         frameError = exporter.getError();
                         exporter.close();
                         throw WriteError();
@@ -284,20 +333,7 @@ void HuemillMainWindow::imageExportAnimation()
     // The exporter saw the temporary file; the user knows the target.
     if (!tempName.isEmpty())
         error.replace(tempName, fileName);
-
-    if (cancelled && error.isEmpty()) {
-        Prompts::current().critical(this, tr("Animation export aborted."),
-            tr("Animation export aborted.\nThe file may be corrupt."), QMessageBox::Ok,
-            QMessageBox::NoButton);
-    } else if (error.isEmpty()) {
-        storeText(QStringLiteral("default_image_dir"), folderOf(fileName));
-        storeText(QStringLiteral("default_animation_export_type"), filter);
-        dialog.saveSettings();
-        progress.setValue(std::max(frames, 0));
-    } else {
-        Prompts::current().critical(
-            this, tr("Animation export error"), error, QMessageBox::Ok, QMessageBox::NoButton);
-    }
+    return error;
 }
 
 // ---- printing ----

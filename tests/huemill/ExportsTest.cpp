@@ -161,6 +161,77 @@ TEST_F(ExportsTest, TheCycledGifDecodesInPillowWithItsFramesAndLoop)
         "4, 5, 3, 4, 6, 7]\n");
 }
 
+// Every frame of an uncancelled export is a step of the progress, which
+// closes when the export ends.
+TEST_F(ExportsTest, TheExportShowsItsProgressFrameByFrame)
+{
+    HuemillMainWindow& w = open();
+    w.setImage(indexedRow(), QString(), false, false);
+    ScriptedPrompts prompts;
+    prompts.answer(ScriptedPrompts::saveFile(file("cycle.gif"), "GIF files (*.gif)"));
+    auto answer = exportDialog(1, 6, 10);
+    w.imageExportAnimation();
+    EXPECT_TRUE(answer->answered());
+    ASSERT_EQ(prompts.progresses.size(), 1u);
+    const ScriptedPrompts::ShownProgress& shown = prompts.progresses[0];
+    EXPECT_EQ(shown.title, "Exporting Animation...");
+    EXPECT_EQ(shown.label, "Progress...");
+    EXPECT_EQ(shown.maximum, 5);
+    EXPECT_EQ(shown.parent, &w);
+    EXPECT_EQ(shown.steps, (std::vector<int> {0, 1, 2, 3, 4}));
+    EXPECT_FALSE(shown.cancelled);
+    EXPECT_TRUE(shown.closed);
+    EXPECT_EQ(prompts.prompts.size(), 1u); // no box after the file dialog
+    EXPECT_EQ(QSettings().value("animation_start").toInt(), 1);
+}
+
+// Cancel in the progress stops the export before the next frame: the file
+// keeps the frames written so far, closed so that it plays; a box says the
+// export was aborted, and nothing is remembered as after a success.
+TEST_F(ExportsTest, CancelStopsTheExportAndKeepsTheFramesWrittenSoFar)
+{
+    HuemillMainWindow& w = open();
+    w.setImage(indexedRow(), QString(), false, false);
+    const struct {
+        const char* name;
+        int cancelAt; // the step answered with Cancel
+    } cases[] = {{"one.gif", 1}, {"two.gif", 2}, {"two.avi", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hmtest::writeFile(path(c.name), "the previous animation");
+        {
+            ScriptedPrompts prompts;
+            prompts.answer(ScriptedPrompts::saveFile(file(c.name)));
+            prompts.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
+            prompts.cancelProgressAt = {c.cancelAt};
+            auto answer = exportDialog(2, 5, 10);
+            w.imageExportAnimation();
+            EXPECT_TRUE(answer->answered());
+            ASSERT_EQ(prompts.prompts.size(), 2u);
+            EXPECT_EQ(prompts.prompts[1].title, "Animation export aborted.");
+            EXPECT_EQ(
+                prompts.prompts[1].text, "Animation export aborted.\nThe file may be corrupt.");
+            EXPECT_EQ(prompts.prompts[1].buttons, QMessageBox::Ok);
+            ASSERT_EQ(prompts.progresses.size(), 1u);
+            EXPECT_EQ(prompts.progresses[0].steps.size(), size_t(c.cancelAt) + 1);
+            EXPECT_TRUE(prompts.progresses[0].cancelled);
+            EXPECT_TRUE(prompts.progresses[0].closed);
+        }
+        int rc = 0;
+        const std::string frames = run("ffprobe -v error -count_frames -select_streams v:0 "
+                                       "-show_entries stream=nb_read_frames -of csv=p=0 '"
+                + path(c.name) + "' 2>&1",
+            rc);
+        ASSERT_EQ(rc, 0) << frames;
+        EXPECT_EQ(frames, std::to_string(c.cancelAt) + "\n");
+        EXPECT_FALSE(QSettings().contains("animation_start"));
+        EXPECT_FALSE(QSettings().contains("default_image_dir"));
+        EXPECT_FALSE(QSettings().contains("default_animation_export_type"));
+    }
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
 TEST_F(ExportsTest, TheAviShowsTheRotatedEntriesInFfmpeg)
 {
     HuemillMainWindow& w = open();
