@@ -392,9 +392,10 @@ private:
     QString askAnimationFileName(QString* filter);
     /// The range and speed dialog after OK; null when the user cancels.
     std::unique_ptr<ExportAnimationDialog> askAnimationRange(int paletteSize);
-    /// Writes the frames start..end - 1 of the colour cycle while a
-    /// progress offers "Cancel"; the error text, "" on success and after
-    /// Cancel (*cancelled set; the frames written so far are kept).
+    /// Writes the end - start frames of the colour cycle over the entries
+    /// start..end while a progress offers "Cancel"; the error text, "" on
+    /// success and after Cancel (*cancelled set; the frames written so far
+    /// are kept).
     QString writeAnimation(const QString& fileName, const Palette<unsigned int>& palette, int start,
         int end, int rate, bool* cancelled);
 
