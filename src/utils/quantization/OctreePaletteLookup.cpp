@@ -327,7 +327,7 @@ OctreePaletteLookup::CellLevel& OctreePaletteLookup::cellOf(std::uint32_t key, i
     return cells_[std::size_t(key >> CellKeyBits) * Levels + std::size_t(level)];
 }
 
-std::uint32_t OctreePaletteLookup::search(std::uint32_t color)
+std::uint32_t OctreePaletteLookup::search(std::uint32_t color, std::uint32_t key)
 {
     if (!pending_.empty())
         prepare();
@@ -347,7 +347,6 @@ std::uint32_t OctreePaletteLookup::search(std::uint32_t color)
         colorAnswers_ = subBlocks_ + SubBlockEntries;
     }
     searched_ = true;
-    const std::uint32_t key = ColorKey::fromColor(color);
     std::uint32_t where = Mixed;
     if (byBlocks_) {
         std::uint32_t& block = blocks_[key >> BlockKeyBits];

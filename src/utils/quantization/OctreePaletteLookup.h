@@ -84,8 +84,9 @@ public:
             const std::uint32_t known = colorAnswers_[key];
             if (known)
                 return known - 1;
+            return search(color, key);
         }
-        return search(color);
+        return search(color, ColorKey::fromColor(color));
     }
 
     bool empty() const { return leafKeys_.empty() && pending_.empty(); }
@@ -127,7 +128,8 @@ private:
     };
     void prepare();
     void forgetAnswers();
-    std::uint32_t search(std::uint32_t color);
+    // `key` is the colour's key.
+    std::uint32_t search(std::uint32_t color, std::uint32_t key);
     // The nearest leaf's index by the search described above.
     std::uint32_t searchLeaves(std::uint32_t key, std::uint32_t color);
     // The sorted place of a key among the leaves, and the depth where the
