@@ -42,10 +42,12 @@ constexpr int originOf(const Kernel& k)
 // being tested for one by one.
 constexpr std::size_t Margin = 2;
 static_assert(Margin >= 2, "every kernel reaches at most two columns either way");
-// A cell holds red, green, blue (each -255..255) and an unused fourth value,
-// so that a cell is one 64-bit load and store.
+// A cell holds blue, green, red (each -255..255) and an unused fourth value,
+// so that a cell is one 64-bit load and store, in the order of the bytes of
+// a pixel 0x??RRGGBB in memory, so that it adds to the pixel as one vector.
 using Cell = std::int16_t;
 constexpr std::size_t CellSize = 4;
+constexpr std::size_t CellBlue = 0, CellGreen = 1, CellRed = 2;
 constexpr int AccumulatorLimit = 255;
 
 // What one pixel's error gives a neighbour under one weight.
@@ -56,31 +58,41 @@ template <int Type> inline int share(int error, int weight)
 }
 
 #if defined(__SSE2__)
-// The shares of (er, eg, eb) under weight w, as the low four 16-bit lanes.
+// The errors of a pixel: blue, green, red and 0 in the low four 16-bit lanes,
+// each in -255..255.
+using Errors = __m128i;
+
+// The shares of the errors under weight w, as the low four 16-bit lanes.
 // Errors lie in -255..255, so error * weight fits 16 bits.
-template <int Type> inline __m128i shares(__m128i errors, int er, int eg, int eb, int w)
+template <int Type> inline __m128i shares(Errors errors, int w)
 {
     constexpr Kernel k = kernels[Type];
     if (k.shift)
         return _mm_srai_epi16(_mm_mullo_epi16(errors, _mm_set1_epi16(short(w))), k.divisor);
-    return _mm_setr_epi16(short(share<Type>(er, w)), short(share<Type>(eg, w)),
-        short(share<Type>(eb, w)), 0, 0, 0, 0, 0);
+    // Division toward zero, channel by channel.
+    const int eb = std::int16_t(_mm_extract_epi16(errors, 0)),
+              eg = std::int16_t(_mm_extract_epi16(errors, 1)),
+              er = std::int16_t(_mm_extract_epi16(errors, 2));
+    return _mm_setr_epi16(short(share<Type>(eb, w)), short(share<Type>(eg, w)),
+        short(share<Type>(er, w)), 0, 0, 0, 0, 0);
 }
+#else
+struct Errors {
+    int blue, green, red;
+};
 #endif
 
-// Spreads (er, eg, eb) over the accumulator rows rows[0..height-1], whose
+// Spreads the errors over the accumulator rows rows[0..height-1], whose
 // cells for the pixel's own column start at `at`. The running sum of a cell
 // is clamped to -255..255 after every addition: a negative error is carried
 // as a positive one is (a floor of 0 would throw the darkening away and
 // brighten every dithered area), and the bound keeps a long run of errors
 // of one sign from piling up.
-template <int Type>
-inline void spreadError(Cell* const* rows, std::size_t at, int er, int eg, int eb)
+template <int Type> inline void spreadError(Cell* const* rows, std::size_t at, Errors errors)
 {
     constexpr Kernel k = kernels[Type];
     constexpr int origin = originOf(k);
 #if defined(__SSE2__)
-    const __m128i errors = _mm_setr_epi16(short(er), short(eg), short(eb), 0, 0, 0, 0, 0);
     const __m128i bottom = _mm_set1_epi16(-AccumulatorLimit),
                   top = _mm_set1_epi16(AccumulatorLimit);
 #endif
@@ -93,13 +105,16 @@ inline void spreadError(Cell* const* rows, std::size_t at, int er, int eg, int e
             Cell* a = row + (i - origin) * int(CellSize);
 #if defined(__SSE2__)
             __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
-            v = _mm_add_epi16(v, shares<Type>(errors, er, eg, eb, w));
+            v = _mm_add_epi16(v, shares<Type>(errors, w));
             v = _mm_min_epi16(_mm_max_epi16(v, bottom), top);
             _mm_storel_epi64(reinterpret_cast<__m128i*>(a), v);
 #else
-            a[0] = Cell(std::clamp(a[0] + share<Type>(er, w), -AccumulatorLimit, AccumulatorLimit));
-            a[1] = Cell(std::clamp(a[1] + share<Type>(eg, w), -AccumulatorLimit, AccumulatorLimit));
-            a[2] = Cell(std::clamp(a[2] + share<Type>(eb, w), -AccumulatorLimit, AccumulatorLimit));
+            a[CellBlue] = Cell(std::clamp(
+                a[CellBlue] + share<Type>(errors.blue, w), -AccumulatorLimit, AccumulatorLimit));
+            a[CellGreen] = Cell(std::clamp(
+                a[CellGreen] + share<Type>(errors.green, w), -AccumulatorLimit, AccumulatorLimit));
+            a[CellRed] = Cell(std::clamp(
+                a[CellRed] + share<Type>(errors.red, w), -AccumulatorLimit, AccumulatorLimit));
 #endif
         }
     }
@@ -126,16 +141,31 @@ inline void mapPixel(OctreePaletteLookup& lookup, Cell* const* rows, std::uint32
     std::uint32_t* index, std::size_t x)
 {
     const Cell* here = rows[0] + (x + Margin) * CellSize;
-    const int vr = int((c >> 16) & 0xFFu) + here[0];
-    const int vg = int((c >> 8) & 0xFFu) + here[1];
-    const int vb = int(c & 0xFFu) + here[2];
-    const int r = std::clamp(vr, 0, 255), g = std::clamp(vg, 0, 255), b = std::clamp(vb, 0, 255);
+#if defined(__SSE2__)
+    // The pixel's bytes widened to the cell's lanes, the sum held to 0..255
+    // by the unsigned saturation of the narrowing back to bytes.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i sum
+        = _mm_add_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(c & 0xFFFFFFu)), zero),
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(here)));
+    const __m128i held = _mm_packus_epi16(sum, zero);
+    const std::uint32_t found
+        = lookup.nearestIndex(std::uint32_t(_mm_cvtsi128_si32(held)) & 0xFFFFFFu);
+    *index = found;
+    const std::uint32_t q = lookup.colorOfIndex(found) & 0xFFFFFFu;
+    const Errors errors = _mm_sub_epi16(
+        _mm_unpacklo_epi8(held, zero), _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(q)), zero));
+#else
+    const int r = std::clamp(int((c >> 16) & 0xFFu) + here[CellRed], 0, 255),
+              g = std::clamp(int((c >> 8) & 0xFFu) + here[CellGreen], 0, 255),
+              b = std::clamp(int(c & 0xFFu) + here[CellBlue], 0, 255);
     const std::uint32_t found
         = lookup.nearestIndex(std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b));
     *index = found;
     const std::uint32_t q = lookup.colorOfIndex(found);
-    spreadError<Type>(rows, (x + Margin) * CellSize, r - int((q >> 16) & 0xFFu),
-        g - int((q >> 8) & 0xFFu), b - int(q & 0xFFu));
+    const Errors errors {b - int(q & 0xFFu), g - int((q >> 8) & 0xFFu), r - int((q >> 16) & 0xFFu)};
+#endif
+    spreadError<Type>(rows, (x + Margin) * CellSize, errors);
 }
 
 // A band of `count` rows (at most BandRows): rows[j] is the accumulator row of

@@ -157,32 +157,36 @@ OctreePaletteLookup::CellLevel& OctreePaletteLookup::cellLevel(
     entry.end = static_cast<std::uint32_t>(end);
     entry.start = Scan;
     entry.count = 0;
-    if (end - begin <= SmallRange)
-        return entry;
-    const std::size_t start = candidates_.size();
-    const std::int32_t r0 = r & ~7, g0 = g & ~7, b0 = b & ~7;
-    if (level < RegionLevels) {
-        // Among the candidates of the cell's region: a leaf that is none is
-        // farther than another leaf from every colour of the region, so of
-        // the cell; it can neither be the nearest there nor have the nearest
-        // farthest point of the cell. The cell's ruler and candidates are
-        // therefore those the whole range would give.
-        const RegionLevel& region = regionLevel(key, level, begin, end, r, g, b);
-        const std::uint32_t* list = regionCandidates_.data() + (region.start - 1);
-        appendCandidates(
-            region.count, [list](std::size_t k) { return list[k]; }, r0, g0, b0, 7, candidates_);
+    scratch_.clear();
+    if (end - begin <= SmallRange) {
+        // Few enough to measure all of them.
+        for (std::size_t i = begin; i < end; ++i)
+            scratch_.push_back(static_cast<std::uint32_t>(i));
     } else {
-        appendCandidates(
-            end - begin, [begin](std::size_t k) { return std::uint32_t(begin + k); }, r0, g0, b0, 7,
-            candidates_);
+        const std::int32_t r0 = r & ~7, g0 = g & ~7, b0 = b & ~7;
+        if (level < RegionLevels) {
+            // Among the candidates of the cell's region: a leaf that is none
+            // is farther than another leaf from every colour of the region,
+            // so of the cell; it can neither be the nearest there nor have
+            // the nearest farthest point of the cell. The cell's ruler and
+            // candidates are therefore those the whole range would give.
+            const RegionLevel& region = regionLevel(key, level, begin, end, r, g, b);
+            const std::uint32_t* list = regionCandidates_.data() + (region.start - 1);
+            appendCandidates(
+                region.count, [list](std::size_t k) { return list[k]; }, r0, g0, b0, 7, scratch_);
+        } else {
+            appendCandidates(
+                end - begin, [begin](std::size_t k) { return std::uint32_t(begin + k); }, r0, g0,
+                b0, 7, scratch_);
+        }
+        if (scratch_.size() > MaxCandidates)
+            return entry;
     }
-    const std::size_t count = candidates_.size() - start;
-    if (count > MaxCandidates) {
-        candidates_.resize(start);
-    } else {
-        entry.start = static_cast<std::uint32_t>(start + 1);
-        entry.count = static_cast<std::uint32_t>(count);
-    }
+    entry.start = static_cast<std::uint32_t>(candidates_.size() + 1);
+    entry.count = static_cast<std::uint32_t>(scratch_.size());
+    for (const std::uint32_t i : scratch_)
+        candidates_.push_back(
+            Candidate {leafRed_[i], leafGreen_[i], leafBlue_[i], leafSquare_[i], i});
     return entry;
 }
 
@@ -271,45 +275,59 @@ std::uint32_t OctreePaletteLookup::blockAnswer(std::uint32_t key, int keyBits)
     const std::uint32_t low = ColorKey::toColor(first);
     const std::int32_t r0 = std::int32_t((low >> 16) & 0xFFu),
                        g0 = std::int32_t((low >> 8) & 0xFFu), b0 = std::int32_t(low & 0xFFu);
-    const CellLevel& entry = cellLevel(first, std::max(0, depthOf(first, at) - 2), r0, g0, b0);
-    const std::uint32_t* list = nullptr;
-    std::size_t count = entry.end - entry.begin;
-    if (entry.start != Scan) {
-        list = candidates_.data() + (entry.start - 1);
-        count = entry.count;
-    }
-    if (count > MaxCandidates)
-        return Mixed;
+    const int level = std::max(0, depthOf(first, at) - 2);
+    const std::uint32_t shared
+        = sharedAnswer(cellLevel(first, level, r0, g0, b0), r0, g0, b0, (1 << (keyBits / 3)) - 1);
+    return shared ? shared : MixedAt + std::uint32_t(level);
+}
+
+std::uint32_t OctreePaletteLookup::sharedAnswer(const CellLevel& entry, std::int32_t r0,
+    std::int32_t g0, std::int32_t b0, std::int32_t side) const
+{
+    if (entry.start == Scan)
+        return 0; // too many leaves can be nearest somewhere in the cell
+    const Candidate* list = candidates_.data() + (entry.start - 1);
+    const std::uint32_t count = entry.count;
     if (count == 1) // the one leaf that can be nearest anywhere in the cell
-        return list ? blockEntry(leafIndexes_[list[0]]) : blockEntry(leafIndexes_[entry.begin]);
-    auto leafAt = [&](std::size_t k) { return list ? std::size_t(list[k]) : entry.begin + k; };
-    // The answer for the block's first colour, chosen as the search chooses.
-    const std::size_t best = nearestCandidate(entry, r0, g0, b0);
-    const std::int32_t *lr = leafRed_.data(), *lg = leafGreen_.data(), *lb = leafBlue_.data();
-    // It answers the whole block when no other leaf comes nearer anywhere in
+        return blockEntry(leafIndexes_[list[0].leaf]);
+    // The answer for the box's first colour, chosen as the search chooses.
+    std::uint32_t best = 0;
+    std::int32_t smallest = std::numeric_limits<std::int32_t>::max();
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const std::int32_t dr = r0 - list[k].red, dg = g0 - list[k].green, db = b0 - list[k].blue;
+        const std::int32_t d = dg * dg + dr * dr + db * db;
+        if (d < smallest) {
+            smallest = d;
+            best = k;
+        }
+    }
+    // It answers the whole box when no other leaf comes nearer anywhere in
     // it (nor as near, for a leaf before it in octree order). The difference
     // of two squared distances is linear in the colour, so its largest value
-    // over the block lies on a corner, chosen per channel.
-    const std::int32_t wr = lr[best], wg = lg[best], wb = lb[best];
-    const std::int32_t wSquare = leafSquare_[best];
-    const std::int32_t side = (1 << (keyBits / 3)) - 1;
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t i = leafAt(k);
-        if (i == best)
+    // over the box lies on a corner, chosen per channel.
+    const Candidate& w = list[best];
+    for (std::uint32_t k = 0; k < count; ++k) {
+        if (k == best)
             continue;
-        const std::int32_t er = lr[i] - wr, eg = lg[i] - wg, eb = lb[i] - wb;
-        // d(best, x) - d(i, x) = |best|^2 - |i|^2 + 2 x.(i - best)
-        const std::int32_t most = wSquare - leafSquare_[i]
+        const std::int32_t er = list[k].red - w.red, eg = list[k].green - w.green,
+                           eb = list[k].blue - w.blue;
+        // d(best, x) - d(k, x) = |best|^2 - |k|^2 + 2 x.(k - best)
+        const std::int32_t most = w.square - list[k].square
             + 2
                 * (er * (er > 0 ? r0 + side : r0) + eg * (eg > 0 ? g0 + side : g0)
                     + eb * (eb > 0 ? b0 + side : b0));
-        if (most > 0 || (most == 0 && i < best))
-            return Mixed;
+        if (most > 0 || (most == 0 && k < best))
+            return 0;
     }
-    return blockEntry(leafIndexes_[best]);
+    return blockEntry(leafIndexes_[w.leaf]);
 }
 
-std::uint32_t OctreePaletteLookup::search(std::uint32_t color)
+OctreePaletteLookup::CellLevel& OctreePaletteLookup::cellOf(std::uint32_t key, int level)
+{
+    return cells_[std::size_t(key >> CellKeyBits) * Levels + std::size_t(level)];
+}
+
+std::uint32_t OctreePaletteLookup::search(std::uint32_t color, std::uint32_t key)
 {
     if (!pending_.empty())
         prepare();
@@ -329,20 +347,38 @@ std::uint32_t OctreePaletteLookup::search(std::uint32_t color)
         colorAnswers_ = subBlocks_ + SubBlockEntries;
     }
     searched_ = true;
-    const std::uint32_t key = ColorKey::fromColor(color);
+    std::uint32_t where = Mixed;
     if (byBlocks_) {
         std::uint32_t& block = blocks_[key >> BlockKeyBits];
         if (block == 0)
             block = blockAnswer(key, BlockKeyBits);
-        if (block != Mixed)
+        if (block < MixedAt)
             return block - 1;
         std::uint32_t& sub = subBlocks_[key >> SubBlockKeyBits];
-        if (sub == 0)
-            sub = blockAnswer(key, SubBlockKeyBits);
-        if (sub != Mixed)
+        if (sub == 0) {
+            if (block == Mixed) {
+                sub = blockAnswer(key, SubBlockKeyBits);
+            } else {
+                // The block's cell level serves its sub-blocks as it is.
+                const std::uint32_t shared = sharedAnswer(cellOf(key, int(block - MixedAt)),
+                    std::int32_t((color >> 16) & 0xFEu), std::int32_t((color >> 8) & 0xFEu),
+                    std::int32_t(color & 0xFEu), 1);
+                sub = shared ? shared : block;
+            }
+        }
+        if (sub < MixedAt)
             return sub - 1;
+        where = sub;
     }
-    const std::uint32_t found = searchLeaves(key, color);
+    std::uint32_t found;
+    if (where != Mixed) {
+        // No palette colour in its block: searched at the level the block's entry holds.
+        found = leafIndexes_[nearestCandidate(cellOf(key, int(where - MixedAt)),
+            std::int32_t((color >> 16) & 0xFFu), std::int32_t((color >> 8) & 0xFFu),
+            std::int32_t(color & 0xFFu))];
+    } else {
+        found = searchLeaves(key, color);
+    }
     // An index of 0xFFFFFFFF cannot be kept (index + 1 wraps to "unknown");
     // it is then searched each time, with the same answer.
     colorAnswers_[key] = found + 1;
@@ -368,22 +404,20 @@ std::size_t OctreePaletteLookup::nearestCandidate(
 {
     if (entry.start == Scan)
         return nearestLeaf(r, g, b, entry.begin, entry.end);
-    const std::uint32_t* list = candidates_.data() + (entry.start - 1);
+    const Candidate* list = candidates_.data() + (entry.start - 1);
     if (entry.count == 1)
-        return list[0];
-    const std::int32_t *lr = leafRed_.data(), *lg = leafGreen_.data(), *lb = leafBlue_.data();
+        return list[0].leaf;
     std::int32_t smallest = std::numeric_limits<std::int32_t>::max();
-    std::size_t best = list[0];
+    std::uint32_t best = 0;
     for (std::uint32_t k = 0; k < entry.count; ++k) {
-        const std::uint32_t i = list[k];
-        const std::int32_t dr = r - lr[i], dg = g - lg[i], db = b - lb[i];
+        const std::int32_t dr = r - list[k].red, dg = g - list[k].green, db = b - list[k].blue;
         const std::int32_t d = dg * dg + dr * dr + db * db;
         if (d < smallest) {
             smallest = d;
-            best = i;
+            best = k;
         }
     }
-    return best;
+    return list[best].leaf;
 }
 
 std::uint32_t OctreePaletteLookup::searchLeaves(std::uint32_t key, std::uint32_t color)

@@ -73,19 +73,20 @@ public:
             const std::uint32_t key = ColorKey::fromColor(color);
             if (byBlocks_) {
                 const std::uint32_t block = blocks_[key >> BlockKeyBits];
-                if (block - 1 < Mixed - 1)
+                if (block - 1 < MixedAt - 1)
                     return block - 1;
-                if (block == Mixed) {
+                if (block >= MixedAt) {
                     const std::uint32_t sub = subBlocks_[key >> SubBlockKeyBits];
-                    if (sub - 1 < Mixed - 1)
+                    if (sub - 1 < MixedAt - 1)
                         return sub - 1;
                 }
             }
             const std::uint32_t known = colorAnswers_[key];
             if (known)
                 return known - 1;
+            return search(color, key);
         }
-        return search(color);
+        return search(color, ColorKey::fromColor(color));
     }
 
     bool empty() const { return leafKeys_.empty() && pending_.empty(); }
@@ -108,35 +109,44 @@ public:
 private:
     // Blocks of 4x4x4 colours (2^6 keys) and sub-blocks of 2x2x2 colours
     // (2^3 keys). Entries of blocks_ and subBlocks_: 0 = not worked out, 1 +
-    // the answer of every colour of the block, or Mixed where they differ.
-    // Entries of colorAnswers_: 0 or 1 + the answer.
+    // the answer of every colour of the block, or else their colours differ:
+    // MixedAt + level where the block holds no palette colour, so that every
+    // colour of it is searched at that level of its cell (see cellLevel) and
+    // its sub-blocks and colours skip finding their depth; Mixed where it
+    // holds one. Entries of colorAnswers_: 0 or 1 + the answer.
     static constexpr int BlockKeyBits = 6, SubBlockKeyBits = 3;
-    static constexpr std::uint32_t Mixed = 0xFFFFFFFFu;
-    // A block's entry for the index all its colours are answered with (an
-    // index of 0xFFFFFFFF cannot be kept: it is searched colour by colour).
+    static constexpr std::uint32_t MixedAt = 0xFFFFFFF0u, Mixed = 0xFFFFFFFFu;
+    // A block's entry for the index all its colours are answered with, or 0
+    // for an index too large to be kept so (its colours are then searched
+    // one by one, with the same answer).
     static std::uint32_t blockEntry(std::uint32_t index)
     {
-        return index + 1 == 0 ? Mixed : index + 1;
+        return index < MixedAt - 1 ? index + 1 : 0;
     }
     struct Pending {
         std::uint32_t key, color, index;
     };
     void prepare();
     void forgetAnswers();
-    std::uint32_t search(std::uint32_t color);
+    // `key` is the colour's key.
+    std::uint32_t search(std::uint32_t color, std::uint32_t key);
     // The nearest leaf's index by the search described above.
     std::uint32_t searchLeaves(std::uint32_t key, std::uint32_t color);
     // The sorted place of a key among the leaves, and the depth where the
     // key's path leaves the palette's paths (8: a palette colour).
     std::size_t placeOf(std::uint32_t key);
     int depthOf(std::uint32_t key, std::size_t at) const;
-    // For the block of 2^keyBits keys holding `key`: 1 + the index every
-    // colour of the block is answered with, or Mixed.
+    // For the block of 2^keyBits keys holding `key`: its entry (above).
     std::uint32_t blockAnswer(std::uint32_t key, int keyBits);
+    struct CellLevel;
+    // blockEntry of the answer of every colour of the box of side + 1
+    // colours from (r0, g0, b0), searched among a cell level's candidates,
+    // or 0 where they differ.
+    std::uint32_t sharedAnswer(const CellLevel& entry, std::int32_t r0, std::int32_t g0,
+        std::int32_t b0, std::int32_t side) const;
     // The first nearest leaf of [begin, end) to the colour (r, g, b).
     std::size_t nearestLeaf(
         std::int32_t r, std::int32_t g, std::int32_t b, std::size_t begin, std::size_t end);
-    struct CellLevel;
     // The range and candidates of the key's cell at `level` (0 to 5), worked
     // out on first use; (r, g, b) is the colour of the key.
     CellLevel& cellLevel(
@@ -155,6 +165,8 @@ private:
     // The first nearest to (r, g, b) of a cell level's candidates (or range).
     std::size_t nearestCandidate(
         const CellLevel& entry, std::int32_t r, std::int32_t g, std::int32_t b);
+    // The cell level of a key, once worked out.
+    CellLevel& cellOf(std::uint32_t key, int level);
 
     std::vector<std::uint32_t> colorTable_; // index -> colour, 0xFFFFFFFF where absent
     std::vector<Pending> pending_; // entries added since the leaves were sorted
@@ -169,16 +181,24 @@ private:
     std::vector<std::int32_t> leafSquare_; // r^2 + g^2 + b^2 of each leaf
     // Per cell and level: the range of leaves searched, and 0 while not
     // worked out, else 1 + the candidates' start in candidates_ with their
-    // count, or Scan for a range measured whole. Per cell: 1 + the sorted
-    // place of its first key, and that of the key after its last (0 while
-    // not worked out). Built on the first search, emptied when the palette
-    // changes.
+    // count, or Scan for a range measured whole (more than MaxCandidates can
+    // be nearest). Per cell: 1 + the sorted place of its first key, and that
+    // of the key after its last (0 while not worked out). Built on the first
+    // search, emptied when the palette changes.
     struct CellLevel {
         std::uint32_t begin, end, start, count;
     };
     std::vector<CellLevel> cells_;
     std::vector<std::uint32_t> cellBounds_;
-    std::vector<std::uint32_t> candidates_; // leaf positions, ascending per cell
+    // A cell level's candidates lie together with what a search measures of
+    // them, in ascending leaf position, so that a block's question reads a
+    // few consecutive lines instead of the leaves' four arrays.
+    struct Candidate {
+        std::int32_t red, green, blue, square;
+        std::uint32_t leaf;
+    };
+    std::vector<Candidate> candidates_;
+    std::vector<std::uint32_t> scratch_; // leaf positions while a cell is worked out
     // Per region of 32x32x32 colours and level 0 to 3: 0 while not worked
     // out, else 1 + the start of its candidates in regionCandidates_ (leaf
     // positions, ascending), with their count. The cells of a region choose

@@ -145,6 +145,35 @@ TEST(LookupCells, WholeBlocksAnswerAsThePlainSearch)
     }
 }
 
+// The block tables keep 1 + an index, and the values at the very top of the
+// range mark blocks whose colours differ: entries whose indexes reach that
+// range answer by blocks as colour by colour, twice over (the second time
+// from the tables), instead of being read as such marks.
+TEST(LookupCells, IndexesAtTheTopOfTheRangeAnswerAsColourByColour)
+{
+    const Palette<unsigned int> p = cluster(24, 128, 127, 21);
+    OctreePaletteLookup byColour, byBlocks;
+    byBlocks.setAnswersByBlocks(true);
+    for (std::size_t i = 0; i < p.colors.size(); ++i) {
+        const std::uint32_t index = 0xFFFFFFE8u + std::uint32_t(i); // up to 0xFFFFFFFF
+        byColour.addPaletteColor(packed(p.colors[i]), index);
+        byBlocks.addPaletteColor(packed(p.colors[i]), index);
+    }
+    int wrong = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::uint32_t r = 0; r < 256; r += 3)
+            for (std::uint32_t g = 0; g < 256; ++g)
+                for (std::uint32_t b : {0u, 5u, 6u, 129u, 255u}) {
+                    const std::uint32_t c = r << 16 | g << 8 | b;
+                    const std::uint32_t expected = byColour.nearestIndex(c);
+                    if (byBlocks.nearestIndex(c) != expected && ++wrong <= 5)
+                        ADD_FAILURE() << "pass " << pass << ", colour " << std::hex << c;
+                    if (expected < 0xFFFFFFE8u && ++wrong <= 5)
+                        ADD_FAILURE() << "no entry's index for colour " << std::hex << c;
+                }
+    EXPECT_EQ(wrong, 0);
+}
+
 // Colours far from every entry are searched among the whole palette or a
 // large part of it; the leaves that can be nearest are first narrowed per
 // region of 32x32x32 colours, then per cell. Palettes crowded in one place
