@@ -526,6 +526,17 @@ TEST(Wu, MatchesTheLiteralVersion)
     }
 }
 
+// Colours on a grid of 17 values a channel: some lie exactly as far from a
+// box dropped at the edge of a cube's candidate list as from the box that
+// bounds it, and the lower of the two must still win the tie.
+TEST(Wu, TiesAtTheEdgeOfTheCandidateBoxesGoToTheLowerBox)
+{
+    const Colors colors = randomColors(900, 139, 17);
+    QA_Wu fast(colors.size());
+    literal::Wu plain(colors.size());
+    EXPECT_EQ(run(fast, colors, 256).colors, run(plain, colors, 256).colors);
+}
+
 // ---- NeuQuant
 
 TEST(NeuQuant, UntrainedNetworkIsAGreyRamp)
