@@ -26,11 +26,24 @@ public:
         return entries_[i];
     }
     std::uint32_t get(std::uint32_t i) const { return entries_[i]; }
+    // Asks for entry i to be brought into the cache ahead of its use.
+    void prefetch(std::uint32_t i) const { __builtin_prefetch(entries_ + i, 1); }
     const std::uint32_t* data() const { return entries_; }
 
     bool blockTouched(std::uint32_t block) const
     {
         return (touched_[block >> 6] >> (block & 63u)) & 1u;
+    }
+    // Whether any of the blocks [first, first + count) was written; count is
+    // a power of two and first a multiple of it.
+    bool anyBlockTouched(std::uint32_t first, std::uint32_t count) const
+    {
+        if (count < 64)
+            return (touched_[first >> 6] >> (first & 63u)) & ((std::uint64_t(1) << count) - 1u);
+        for (std::uint32_t w = first >> 6; w < (first + count) >> 6; ++w)
+            if (touched_[w])
+                return true;
+        return false;
     }
 
     // Calls f(index, value) for each non-zero entry in [begin, end), in order.
@@ -92,6 +105,17 @@ public:
     {
         table_.forEachIn(begin, end, f);
     }
+
+    // The pixels and the sums of their channels (and of their channels'
+    // squares) over the keys [begin, begin + length), where length is a power
+    // of two up to 512 and begin a multiple of it (an octree node of depth 5
+    // to 8 is such a run); all zero for any other run. Exact 64-bit sums,
+    // read without a branch per colour, for the walks over every node of a
+    // level on images of millions of colours.
+    struct RunSums {
+        std::uint64_t pixels = 0, red = 0, green = 0, blue = 0, squares = 0;
+    };
+    RunSums sums(std::uint32_t begin, std::uint32_t length) const;
 
 private:
     SparseTable table_;

@@ -3,6 +3,7 @@
 #include "utils/image/LargeMemory.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -39,6 +40,84 @@ OctreeLeaves::Leaf exactLeaf(std::uint32_t key, std::uint32_t count)
         std::uint64_t((c >> 8) & 0xFFu) * count, std::uint64_t(c & 0xFFu) * count, count};
 }
 
+// How many octree nodes at each depth (0 to 8) hold colours; depth 8 counts
+// the distinct colours. One pass over the table without a branch per colour.
+std::array<std::size_t, 9> occupiedNodes(const ColorHistogram& histogram)
+{
+    const SparseTable& table = histogram.table();
+    std::array<std::size_t, 9> nodes {};
+    // A depth-5 node is one block of 512 keys; shallower nodes are runs of
+    // blocks, counted when their prefix changes from the last block's.
+    std::uint32_t lastPrefix[5];
+    for (std::uint32_t& p : lastPrefix)
+        p = ~0u;
+    for (std::uint32_t block = 0; block < SparseTable::Blocks; ++block) {
+        if (!table.blockTouched(block))
+            continue;
+        const std::uint32_t* e = table.data() + (std::size_t(block) << SparseTable::BlockBits);
+        std::size_t colours = 0, depth7 = 0, depth6 = 0;
+        for (int s = 0; s < 8; ++s) {
+            std::uint32_t any6 = 0;
+            for (int o = 0; o < 8; ++o) {
+                const std::uint32_t* run = e + s * 64 + o * 8;
+                std::uint32_t any7 = 0;
+                for (int i = 0; i < 8; ++i) {
+                    colours += run[i] != 0;
+                    any7 |= run[i];
+                }
+                depth7 += any7 != 0;
+                any6 |= any7;
+            }
+            depth6 += any6 != 0;
+        }
+        if (colours == 0)
+            continue;
+        nodes[8] += colours;
+        nodes[7] += depth7;
+        nodes[6] += depth6;
+        ++nodes[5];
+        for (int d = 0; d < 5; ++d) {
+            const std::uint32_t prefix = block >> (3 * (5 - d));
+            if (prefix != lastPrefix[d]) {
+                lastPrefix[d] = prefix;
+                ++nodes[std::size_t(d)];
+            }
+        }
+    }
+    return nodes;
+}
+
+// One leaf per node of the given depth (1 to 7) that holds colours, in key
+// order, carrying the sums of all its colours: what folding every node of
+// every deeper level gives.
+std::vector<OctreeLeaves::Leaf> leavesAtDepth(const ColorHistogram& histogram, int depth)
+{
+    std::vector<OctreeLeaves::Leaf> leaves;
+    const int shift = 3 * (8 - depth);
+    // Below depth 5 a node spans whole blocks of 512 keys; from depth 5 down
+    // a block spans whole nodes.
+    const std::uint32_t run = depth >= 5 ? 1u << shift : 512u;
+    for (std::uint32_t block = 0; block < SparseTable::Blocks; ++block) {
+        if (!histogram.table().blockTouched(block))
+            continue;
+        const std::uint32_t blockBegin = block << SparseTable::BlockBits;
+        for (std::uint32_t begin = blockBegin; begin < blockBegin + 512u; begin += run) {
+            const ColorHistogram::RunSums s = histogram.sums(begin, run);
+            if (s.pixels == 0)
+                continue;
+            const std::uint32_t prefix = begin >> shift;
+            if (leaves.empty() || leaves.back().key != prefix)
+                leaves.push_back(OctreeLeaves::Leaf {prefix, depth, 0, 0, 0, 0});
+            OctreeLeaves::Leaf& leaf = leaves.back();
+            leaf.redSum += s.red;
+            leaf.greenSum += s.green;
+            leaf.blueSum += s.blue;
+            leaf.pixelCount += s.pixels;
+        }
+    }
+    return leaves;
+}
+
 } // namespace
 
 OctreeLeaves::OctreeLeaves(const ColorHistogram& histogram) : exact_(&histogram) { }
@@ -54,9 +133,25 @@ void OctreeLeaves::reduce(int count)
     // Every pass starts with all leaves one level below `level`.
     int level = 7;
     if (exact_) {
-        if (reduceExact(n))
-            return;
-        level = 6;
+        // A pass over a level with more nodes than wanted folds every node of
+        // it, whatever their order, and leaves more than wanted: so all passes
+        // down to the deepest level with at most n nodes fold everything, and
+        // that level's pass starts from the sums of the nodes one below it.
+        const std::array<std::size_t, 9> nodes = occupiedNodes(*exact_);
+        if (nodes[8] <= n)
+            return; // nothing to fold: the exact colours stay the leaves
+        int first = 7;
+        while (first > 0 && nodes[std::size_t(first)] > n)
+            --first;
+        if (first == 7) {
+            if (reduceExact(n))
+                return;
+            level = 6;
+        } else {
+            leaves_ = leavesAtDepth(*exact_, first + 1);
+            exact_ = nullptr;
+            level = first;
+        }
     }
     for (; level >= 0 && leaves_.size() > n; --level)
         if (reduceLevel(level, n))

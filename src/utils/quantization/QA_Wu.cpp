@@ -8,6 +8,9 @@ namespace {
 enum { Blue = 0, Green = 1, Red = 2 };
 // No more boxes than occupied cells can ever be made.
 constexpr int MaxBoxes = 32 * 32 * 32;
+// The depth of the octree nodes whose colours search their candidate boxes
+// one by one: cubes of 4 values a side, runs of 64 keys.
+constexpr int SearchDepth = 6;
 } // namespace
 
 QA_Wu::QA_Wu(std::size_t)
@@ -49,27 +52,17 @@ void QA_Wu::buildMoments()
     for (std::uint32_t run = 0; run < (1u << 15); ++run) {
         if (!histogram_->table().blockTouched(run))
             continue;
-        std::uint64_t w = 0, r = 0, g = 0, b = 0, sq = 0;
-        histogram_->forEachIn(
-            run << 9, (run + 1) << 9, [&](std::uint32_t key, std::uint32_t count) {
-                const std::uint32_t c = ColorKey::toColor(key);
-                const std::uint64_t cr = (c >> 16) & 0xFFu, cg = (c >> 8) & 0xFFu, cb = c & 0xFFu;
-                w += count;
-                r += cr * count;
-                g += cg * count;
-                b += cb * count;
-                sq += (cg * cg + cr * cr + cb * cb) * count;
-            });
-        if (w == 0)
+        const ColorHistogram::RunSums s = histogram_->sums(run << 9, 512);
+        if (s.pixels == 0)
             continue;
         const std::uint32_t c = ColorKey::toColor(run << 9);
         const int i = cellIndex(
             int((c >> 19) & 31u) + 1, int((c >> 11) & 31u) + 1, int((c >> 3) & 31u) + 1);
-        weights_[i] += static_cast<std::int64_t>(w);
-        redMoments_[i] += static_cast<std::int64_t>(r);
-        greenMoments_[i] += static_cast<std::int64_t>(g);
-        blueMoments_[i] += static_cast<std::int64_t>(b);
-        squares_[i] += static_cast<double>(sq);
+        weights_[i] += static_cast<std::int64_t>(s.pixels);
+        redMoments_[i] += static_cast<std::int64_t>(s.red);
+        greenMoments_[i] += static_cast<std::int64_t>(s.green);
+        blueMoments_[i] += static_cast<std::int64_t>(s.blue);
+        squares_[i] += static_cast<double>(s.squares);
     }
 }
 
@@ -289,66 +282,112 @@ QA_Wu::BoxMeans QA_Wu::tagBoxes()
 QA_Wu::BoxTotals QA_Wu::assignColors(const BoxMeans& means) const
 {
     const int k = static_cast<int>(means.r.size());
-    const std::vector<int>&meanR = means.r, &meanG = means.g, &meanB = means.b;
     BoxTotals totals {std::vector<std::uint64_t>(k), std::vector<std::uint64_t>(k),
         std::vector<std::uint64_t>(k), std::vector<std::uint64_t>(k)};
     if (!histogram_)
         return totals;
-    // The colours of one cell (8x8x8 values) only need the boxes that can be
-    // nearest to some point of the cell: those whose nearest distance to the
-    // cell does not exceed the smallest farthest distance of any box.
-    std::vector<int> candidates;
-    candidates.reserve(k);
-    std::vector<int> nearest(k);
-    for (std::uint32_t run = 0; run < (1u << 15); ++run) {
-        if (!histogram_->table().blockTouched(run))
-            continue;
-        bool any = false;
-        histogram_->forEachIn(
-            run << 9, (run + 1) << 9, [&any](std::uint32_t, std::uint32_t) { any = true; });
-        if (!any)
-            continue;
-        const std::uint32_t lo = ColorKey::toColor(run << 9);
-        const int lr = int((lo >> 16) & 0xFFu), lg = int((lo >> 8) & 0xFFu), lb = int(lo & 0xFFu);
-        auto nearFar = [](int m, int low, int& nearD, int& farD) {
-            const int high = low + 7;
-            nearD = m < low ? low - m : (m > high ? m - high : 0);
-            farD = std::max(std::abs(m - low), std::abs(m - high));
-        };
-        int bound = std::numeric_limits<int>::max();
-        for (int b = 0; b < k; ++b) {
-            int nr, fr, ng, fg, nb, fb;
-            nearFar(meanR[b], lr, nr, fr);
-            nearFar(meanG[b], lg, ng, fg);
-            nearFar(meanB[b], lb, nb, fb);
-            nearest[b] = nr * nr + ng * ng + nb * nb;
-            bound = std::min(bound, fr * fr + fg * fg + fb * fb);
-        }
-        candidates.clear();
-        for (int b = 0; b < k; ++b)
-            if (nearest[b] <= bound)
-                candidates.push_back(b);
-        histogram_->forEachIn(
-            run << 9, (run + 1) << 9, [&](std::uint32_t key, std::uint32_t count) {
-                const std::uint32_t c = ColorKey::toColor(key);
-                const int r = int((c >> 16) & 0xFFu), g = int((c >> 8) & 0xFFu), b = int(c & 0xFFu);
-                int best = candidates[0];
-                int bestD = std::numeric_limits<int>::max();
-                for (int cand : candidates) {
-                    const int db = b - meanB[cand], dg = g - meanG[cand], dr = r - meanR[cand];
-                    const int d = db * db + dg * dg + dr * dr;
-                    if (d < bestD) {
-                        bestD = d;
-                        best = cand;
-                    }
-                }
-                totals.r[best] += std::uint64_t(r) * count;
-                totals.g[best] += std::uint64_t(g) * count;
-                totals.b[best] += std::uint64_t(b) * count;
-                totals.pixels[best] += count;
-            });
-    }
+    // The colours of one octree node only need the boxes that can be nearest
+    // to some point of its cube: those whose nearest distance to the cube
+    // does not exceed the smallest farthest distance of any box. Every other
+    // box is farther than some box from every point of the cube, so it is
+    // never nearest, nor tied for nearest; the list is narrowed from the
+    // whole cube down, each node from its parent's list, and stays in box
+    // order so that ties still go to the lowest box.
+    std::vector<std::vector<int>> candidates(SearchDepth + 1);
+    for (std::vector<int>& c : candidates)
+        c.reserve(std::size_t(k));
+    for (int b = 0; b < k; ++b)
+        candidates[0].push_back(b);
+    std::vector<int> nearest(static_cast<std::size_t>(k));
+    for (std::uint32_t child = 0; child < 8; ++child)
+        assignNode(1, child, means, candidates, nearest, totals);
     return totals;
+}
+
+void QA_Wu::assignNode(int depth, std::uint32_t prefix, const BoxMeans& means,
+    std::vector<std::vector<int>>& candidates, std::vector<int>& nearest, BoxTotals& totals) const
+{
+    const int shift = 3 * (8 - depth);
+    const std::uint32_t begin = prefix << shift, end = (prefix + 1) << shift;
+    // Nodes without colours are skipped: whole blocks by the table's marks,
+    // smaller nodes by their entries.
+    const SparseTable& table = histogram_->table();
+    if (depth <= 5) {
+        if (!table.anyBlockTouched(
+                begin >> SparseTable::BlockBits, std::uint32_t(1) << (3 * (5 - depth))))
+            return;
+    } else {
+        std::uint32_t any = 0;
+        for (std::uint32_t i = begin; i < end; ++i)
+            any |= table.get(i);
+        if (!any)
+            return;
+    }
+
+    const std::vector<int>& from = candidates[std::size_t(depth - 1)];
+    std::vector<int>& kept = candidates[std::size_t(depth)];
+    const std::uint32_t lo = ColorKey::toColor(begin);
+    const int side = 256 >> depth;
+    const int lr = int((lo >> 16) & 0xFFu), lg = int((lo >> 8) & 0xFFu), lb = int(lo & 0xFFu);
+    auto nearFar = [side](int m, int low, int& nearD, int& farD) {
+        const int high = low + side - 1;
+        nearD = m < low ? low - m : (m > high ? m - high : 0);
+        farD = std::max(std::abs(m - low), std::abs(m - high));
+    };
+    int bound = std::numeric_limits<int>::max();
+    for (const int b : from) {
+        int nr, fr, ng, fg, nb, fb;
+        nearFar(means.r[std::size_t(b)], lr, nr, fr);
+        nearFar(means.g[std::size_t(b)], lg, ng, fg);
+        nearFar(means.b[std::size_t(b)], lb, nb, fb);
+        nearest[std::size_t(b)] = nr * nr + ng * ng + nb * nb;
+        bound = std::min(bound, fr * fr + fg * fg + fb * fb);
+    }
+    kept.clear();
+    for (const int b : from)
+        if (nearest[std::size_t(b)] <= bound)
+            kept.push_back(b);
+
+    if (kept.size() == 1) {
+        // One box is nearest to the whole cube: it takes all its colours.
+        const std::size_t box = std::size_t(kept[0]);
+        const std::uint32_t run = std::min<std::uint32_t>(end - begin, 512u);
+        for (std::uint32_t i = begin; i < end; i += run) {
+            if (!table.blockTouched(i >> SparseTable::BlockBits))
+                continue;
+            const ColorHistogram::RunSums sums = histogram_->sums(i, run);
+            totals.r[box] += sums.red;
+            totals.g[box] += sums.green;
+            totals.b[box] += sums.blue;
+            totals.pixels[box] += sums.pixels;
+        }
+        return;
+    }
+    if (depth < SearchDepth) {
+        for (std::uint32_t child = 0; child < 8; ++child)
+            assignNode(depth + 1, (prefix << 3) | child, means, candidates, nearest, totals);
+        return;
+    }
+    const std::vector<int>&meanR = means.r, &meanG = means.g, &meanB = means.b;
+    histogram_->forEachIn(begin, end, [&](std::uint32_t key, std::uint32_t count) {
+        const std::uint32_t c = ColorKey::toColor(key);
+        const int r = int((c >> 16) & 0xFFu), g = int((c >> 8) & 0xFFu), b = int(c & 0xFFu);
+        int best = kept[0];
+        int bestD = std::numeric_limits<int>::max();
+        for (const int cand : kept) {
+            const int db = b - meanB[std::size_t(cand)], dg = g - meanG[std::size_t(cand)],
+                      dr = r - meanR[std::size_t(cand)];
+            const int d = db * db + dg * dg + dr * dr;
+            if (d < bestD) {
+                bestD = d;
+                best = cand;
+            }
+        }
+        totals.r[std::size_t(best)] += std::uint64_t(r) * count;
+        totals.g[std::size_t(best)] += std::uint64_t(g) * count;
+        totals.b[std::size_t(best)] += std::uint64_t(b) * count;
+        totals.pixels[std::size_t(best)] += count;
+    });
 }
 
 void QA_Wu::appendMeans(const BoxTotals& totals, Palette<unsigned int>& palette)

@@ -67,6 +67,11 @@ private:
     // Every colour fed goes to the box whose mean is nearest (lowest box on
     // ties); the sums of the colours each box received.
     BoxTotals assignColors(const BoxMeans& means) const;
+    // assignColors for the colours of one octree node (a cube of keys), given
+    // the boxes that can be nearest to some point of its parent.
+    void assignNode(int depth, std::uint32_t prefix, const BoxMeans& means,
+        std::vector<std::vector<int>>& candidates, std::vector<int>& nearest,
+        BoxTotals& totals) const;
     // One entry per box: the mean of its colours, black for a box without any.
     static void appendMeans(const BoxTotals& totals, Palette<unsigned int>& palette);
 

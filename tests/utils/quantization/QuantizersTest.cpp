@@ -60,6 +60,55 @@ Colors randomColors(std::size_t count, unsigned seed, int levels = 256)
     return out;
 }
 
+// ---- colour histogram
+
+// The sums over a run of keys equal those of its colours one by one: runs of
+// every allowed length, at the first and last keys and inside, with a count
+// near 2^32 so that the sums need 64 bits; any other run gives zeros.
+TEST(ColorHistogram, RunSumsAddUpTheColoursOfTheRun)
+{
+    ColorHistogram histogram;
+    const Colors colors = randomColors(20000, 21);
+    histogram.add(colors.data(), colors.size());
+    histogram.add(rgb(255, 255, 255), 0xFFFFFFF0u);
+    histogram.add(rgb(0, 0, 0), 3);
+    histogram.add(rgb(200, 100, 50), 0x80000000u);
+    std::mt19937 gen(22);
+    for (std::uint32_t length : {1u, 2u, 8u, 64u, 512u}) {
+        std::vector<std::uint32_t> begins = {0, ColorHistogram::Size - length,
+            ColorKey::fromColor(rgb(200, 100, 50)) & ~(length - 1)};
+        for (int i = 0; i < 200; ++i)
+            begins.push_back(ColorKey::fromColor(colors[gen() % colors.size()]) & ~(length - 1));
+        for (const std::uint32_t begin : begins) {
+            ColorHistogram::RunSums expected;
+            histogram.forEachIn(begin, begin + length, [&](std::uint32_t key, std::uint32_t n) {
+                const std::uint32_t c = ColorKey::toColor(key);
+                const std::uint64_t r = c >> 16, g = (c >> 8) & 0xFFu, b = c & 0xFFu;
+                expected.pixels += n;
+                expected.red += r * n;
+                expected.green += g * n;
+                expected.blue += b * n;
+                expected.squares += (r * r + g * g + b * b) * n;
+            });
+            const ColorHistogram::RunSums got = histogram.sums(begin, length);
+            EXPECT_EQ(got.pixels, expected.pixels) << begin << " + " << length;
+            EXPECT_EQ(got.red, expected.red) << begin << " + " << length;
+            EXPECT_EQ(got.green, expected.green) << begin << " + " << length;
+            EXPECT_EQ(got.blue, expected.blue) << begin << " + " << length;
+            EXPECT_EQ(got.squares, expected.squares) << begin << " + " << length;
+        }
+    }
+    struct Run {
+        std::uint32_t begin, length;
+    };
+    for (const Run run :
+        {Run {0, 0}, Run {0, 3}, Run {0, 1024}, Run {8, 64}, Run {ColorHistogram::Size, 8}}) {
+        const ColorHistogram::RunSums got = histogram.sums(run.begin, run.length);
+        EXPECT_EQ(got.pixels + got.red + got.green + got.blue + got.squares, 0u)
+            << run.begin << " + " << run.length;
+    }
+}
+
 // ---- octree
 
 TEST(Octree, CollectsDistinctColoursInKeyOrder)
@@ -125,7 +174,7 @@ TEST(Octree, ReductionKeepsExactlyTheWantedCountAndMatchesTheFlatLeaves)
     for (unsigned seed : {1u, 3u, 4u}) {
         const Colors colors
             = seed == 4 ? denseColors() : randomColors(2000, seed, seed == 3 ? 6 : 256);
-        for (int n : {-1, 0, 1, 2, 7, 64, 255, 256, 1000, 3000, 4096, 5000}) {
+        for (int n : {-1, 0, 1, 2, 7, 64, 100, 255, 256, 1000, 3000, 4096, 5000}) {
             QA_Octree<char> tree;
             const Palette<unsigned int> slow = run(tree, colors, n);
             std::set<std::uint32_t> distinct;
@@ -475,6 +524,17 @@ TEST(Wu, MatchesTheLiteralVersion)
                 << "seed " << seed << " n " << n;
         }
     }
+}
+
+// Colours on a grid of 17 values a channel: some lie exactly as far from a
+// box dropped at the edge of a cube's candidate list as from the box that
+// bounds it, and the lower of the two must still win the tie.
+TEST(Wu, TiesAtTheEdgeOfTheCandidateBoxesGoToTheLowerBox)
+{
+    const Colors colors = randomColors(900, 139, 17);
+    QA_Wu fast(colors.size());
+    literal::Wu plain(colors.size());
+    EXPECT_EQ(run(fast, colors, 256).colors, run(plain, colors, 256).colors);
 }
 
 // ---- NeuQuant
