@@ -18,6 +18,9 @@
 #   BEFORE=FILE     an older build's bench_quantization, run beside ours on
 #                   the same files (its rows are marked "before")
 #   PEERS=0         leave the peers out
+#   PEER_TIMEOUT=300  seconds a peer's run may take; a cell whose run takes
+#                   longer says so instead of a figure (Pillow's median cut
+#                   takes many minutes on the 12 M-colour image)
 #   OURS=0          leave our rows out (to run the peers in another process)
 #   CORE=N          pin every run to core N (taskset)
 #   WORK=/tmp/hm-quant-bench   where the images are made
@@ -29,6 +32,7 @@ BENCH=$BUILD/bin/bench_quantization
 RUNS=${RUNS:-5}
 PEER_RUNS=${PEER_RUNS:-3}
 PEERS=${PEERS:-1}
+PEER_TIMEOUT=${PEER_TIMEOUT:-300}
 OURS=${OURS:-1}
 BEFORE=${BEFORE:-}
 IMAGES=${IMAGES:-elephants-12mp elephants-18mp garden-1mp synthetic-12mp distinct-12mp}
@@ -94,6 +98,16 @@ medians() {
 }
 # runs N COMMAND...: the medians of N runs' output lines.
 runs() { local n=$1; shift; for ((k = 0; k < n; ++k)); do "${PIN[@]}" "$@"; done | medians; }
+# peer_runs N COMMAND...: as runs, but a run longer than PEER_TIMEOUT seconds
+# stops the cell, which then reads "over N s".
+peer_runs() {
+  local n=$1 k out=""; shift
+  for ((k = 0; k < n; ++k)); do
+    out+=$(timeout "$PEER_TIMEOUT" "${PIN[@]}" "$@") || { echo "over"; return; }
+    out+=$'\n'
+  done
+  printf '%s' "$out" | medians
+}
 mib() { awk -v k="$1" 'BEGIN { printf "%d", k / 1024 }'; }
 
 echo "Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'), $(getconf _NPROCESSORS_ONLN) cores," \
@@ -114,19 +128,29 @@ ours() { # label, binary, image
 }
 pillow() { # label, method, image
   local near fs
-  near=$(runs "$PEER_RUNS" /usr/bin/python3 "$ROOT/bench/quantization/peers_pillow.py" "$3" "$2" none)
-  fs=$(runs "$PEER_RUNS" /usr/bin/python3 "$ROOT/bench/quantization/peers_pillow.py" "$3" "$2" fs)
+  near=$(peer_runs "$PEER_RUNS" /usr/bin/python3 "$ROOT/bench/quantization/peers_pillow.py" "$3" "$2" none)
+  if [ "$near" = over ]; then
+    printf '| %s | over %s s | - | - | - | - | - |\n' "$1" "$PEER_TIMEOUT"
+    return
+  fi
+  fs=$(peer_runs "$PEER_RUNS" /usr/bin/python3 "$ROOT/bench/quantization/peers_pillow.py" "$3" "$2" fs)
+  [ "$fs" = over ] && fs="over-${PEER_TIMEOUT}s - - - -"
   read -r t1 k1 p1 _ c1 _ <<<"$near"; read -r t2 _ _ map2 c2 _ <<<"$fs"
   printf '| %s | %s | %s | %s | %s / %s | %s | %s |\n' "$1" "$t1" "$t2" "$map2" "$c1" "$c2" "$(mib "$k1")" "$p1"
 }
 magick() { # image: the whole command, decoding and writing included
   local f=$1 none fs
+  rm -f "$WORK/im-none.ppm" "$WORK/im-fs.ppm"
   none=$(for ((k = 0; k < PEER_RUNS; ++k)); do
-    { /usr/bin/time -f "%e %M" "${PIN[@]}" convert -limit thread 1 "$f" +dither -colors 256 "$WORK/im-none.ppm"; } 2>&1 | tail -1
+    { /usr/bin/time -f "%e %M" timeout "$PEER_TIMEOUT" "${PIN[@]}" convert -limit thread 1 "$f" +dither -colors 256 "$WORK/im-none.ppm"; } 2>&1 | tail -1 || true
   done | medians)
   fs=$(for ((k = 0; k < PEER_RUNS; ++k)); do
-    { /usr/bin/time -f "%e %M" "${PIN[@]}" convert -limit thread 1 "$f" -dither FloydSteinberg -colors 256 "$WORK/im-fs.ppm"; } 2>&1 | tail -1
+    { /usr/bin/time -f "%e %M" timeout "$PEER_TIMEOUT" "${PIN[@]}" convert -limit thread 1 "$f" -dither FloydSteinberg -colors 256 "$WORK/im-fs.ppm"; } 2>&1 | tail -1 || true
   done | medians)
+  if [ ! -f "$WORK/im-none.ppm" ] || [ ! -f "$WORK/im-fs.ppm" ]; then
+    printf '| ImageMagick convert -colors 256 (incl. decode) | over %s s | - | - | - | - | - |\n' "$PEER_TIMEOUT"
+    return
+  fi
   if cmp -s "$WORK/im-none.ppm" "$WORK/im-fs.ppm"; then
     echo "ImageMagick's dithered output equals its undithered one" >&2; exit 1
   fi
@@ -151,7 +175,7 @@ for img in $IMAGES; do
     pillow "Pillow median cut" 0 "$f"
     pillow "Pillow max coverage" 1 "$f"
     pillow "Pillow fast octree" 2 "$f"
-    read -r gt gk gp _ <<<"$(runs "$PEER_RUNS" "$WORK/peers_giflib" "$f")"
+    read -r gt gk gp _ <<<"$(peer_runs "$PEER_RUNS" "$WORK/peers_giflib" "$f")"
     printf '| giflib GifQuantizeBuffer (no dithering) | %s | - | - | - | %s | %s |\n' "$gt" "$(mib "$gk")" "$gp"
     magick "$f"
   fi
