@@ -140,14 +140,14 @@ public:
     {
         grabFramebuffer();
         makeCurrent();
-        GLuint framebuffer = 0, colour = 0;
+        GLuint framebuffer = 0, color = 0;
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glGenRenderbuffers(1, &colour);
-        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
         glFramebufferRenderbuffer(
-            GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+            GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
         glViewport(0, 0, width, height);
         glUseProgram(program());
         glUniform1i(glGetUniformLocation(program(), "gray"), 1);
@@ -155,7 +155,7 @@ public:
         glFinish();
         run();
         glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
-        glDeleteRenderbuffers(1, &colour);
+        glDeleteRenderbuffers(1, &color);
         glDeleteFramebuffers(1, &framebuffer);
         doneCurrent();
     }

@@ -10,7 +10,7 @@
 
 namespace {
 
-Palette<unsigned int> distinctColours(int n)
+Palette<unsigned int> distinctColors(int n)
 {
     Palette<unsigned int> palette;
     palette.colors.reserve(size_t(n));
@@ -25,7 +25,7 @@ Palette<unsigned int> distinctColours(int n)
 void BM_SortColors(benchmark::State& state)
 {
     const int model = int(state.range(0));
-    const Palette<unsigned int> source = distinctColours(65536);
+    const Palette<unsigned int> source = distinctColors(65536);
     for (auto _ : state) {
         SortedPalette sorted = sortColors(source, model, {25, 50, 75, 100}, false);
         benchmark::DoNotOptimize(sorted.indexMap.data());

@@ -48,17 +48,15 @@
 
 namespace {
 
-using Pal = Palette<unsigned int>;
-
 // The library path the quantiser wraps: palette, look-up, dithering.
-std::unique_ptr<HMImage> libraryMap(const HMImage& image, const Pal& palette, int dithering)
+std::unique_ptr<HMImage> libraryMap(const HMImage& image, const Palette16& palette, int dithering)
 {
     return benchimages::mapToPalette(image, palette, dithering, HMImage::MODE_INDEXED_8BIT);
 }
 
-Pal blackWhite()
+Palette16 blackWhite()
 {
-    Pal p;
+    Palette16 p;
     p.addColor(0, 0, 0, 65535);
     p.addColor(65280, 65280, 65280, 65535);
     return p;
@@ -68,7 +66,7 @@ struct QuantCase {
     const char* name;
     int dithering;
     std::function<void(ImageQuantisizer&)> setup; // the worker's source
-    std::function<Pal(const HMImage&)> palette; // the library's palette
+    std::function<Palette16(const HMImage&)> palette; // the library's palette
 };
 
 const std::vector<QuantCase>& quantCases()
@@ -76,7 +74,7 @@ const std::vector<QuantCase>& quantCases()
     static const std::vector<QuantCase> cases = {
         {"grey+FloydSteinberg", DitheringType::FLOYD_STEINBERG,
             [](ImageQuantisizer& w) { w.setPaletteGrayscale(); },
-            [](const HMImage&) { return Pal::createGray256(); }},
+            [](const HMImage&) { return Palette16::createGray256(); }},
         {"wu256+Nearest", DitheringType::NEAREST,
             [](ImageQuantisizer& w) { w.setPaletteQuantized(QuantizationMethod::WU, 256); },
             [](const HMImage& i) {
@@ -96,8 +94,8 @@ const std::vector<QuantCase>& quantCases()
 
 void registerImage(const std::string& label, const HMImage* image)
 {
-    const Pal imagePalette = [&] {
-        Pal p;
+    const Palette16 imagePalette = [&] {
+        Palette16 p;
         image->getPalette(p);
         return p;
     }();
@@ -114,7 +112,8 @@ void registerImage(const std::string& label, const HMImage* image)
     benchmark::RegisterBenchmark((label + "/library/toIndexed8Brightness").c_str(),
         [image](benchmark::State& s) {
             for (auto _ : s) {
-                std::unique_ptr<HMImage> out(image->toIndexed8Brightness(Pal::createGray256()));
+                std::unique_ptr<HMImage> out(
+                    image->toIndexed8Brightness(Palette16::createGray256()));
                 benchmark::DoNotOptimize(out.get());
             }
         })
@@ -170,7 +169,7 @@ int single(const std::string& file)
     const auto t1 = std::chrono::steady_clock::now();
     double first = 0, rebuild = 0;
     {
-        ImageConvertDialog dialog(nullptr, &db, &settings, image.get(), Pal::createGray256());
+        ImageConvertDialog dialog(nullptr, &db, &settings, image.get(), Palette16::createGray256());
         first = since(t1);
         const auto t2 = std::chrono::steady_clock::now();
         dialog.updatePreview();

@@ -119,10 +119,10 @@ const HMImage* HuemillMainWindow::loadImage(const QString& fileName)
         if (read->format() == QImage::Format_Invalid)
             return fail(tr("Unknown image format."));
         if (read->format() == QImage::Format_Grayscale8) {
-            QVector<QRgb> grey(256);
+            QVector<QRgb> gray(256);
             for (int v = 0; v < 256; ++v)
-                grey[v] = qRgb(v, v, v);
-            *read = read->convertToFormat(QImage::Format_Indexed8, grey, Qt::ThresholdDither);
+                gray[v] = qRgb(v, v, v);
+            *read = read->convertToFormat(QImage::Format_Indexed8, gray, Qt::ThresholdDither);
         } else if (read->format() != QImage::Format_Indexed8
             && read->format() != QImage::Format_ARGB32) {
             *read = read->convertToFormat(QImage::Format_ARGB32);

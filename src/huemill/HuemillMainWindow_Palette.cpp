@@ -240,14 +240,14 @@ void HuemillMainWindow::paletteSetDefaultColor()
 void HuemillMainWindow::updateDefaultColorIcon()
 {
     const RGBAColor<unsigned int>& fill = paletteView_->getFillColor();
-    const QColor colour(
+    const QColor color(
         int((fill.r >> 8) & 0xFF), int((fill.g >> 8) & 0xFF), int((fill.b >> 8) & 0xFF), 255);
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     {
         QPainter painter(&pixmap);
-        painter.setBrush(QBrush(colour, Qt::SolidPattern));
-        painter.setPen(colour);
+        painter.setBrush(QBrush(color, Qt::SolidPattern));
+        painter.setPen(color);
         painter.drawRect(1, 1, 14, 14);
     }
     setDefaultColorAct_->setIcon(QIcon(pixmap));

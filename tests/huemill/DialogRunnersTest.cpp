@@ -30,17 +30,16 @@ namespace {
 using hmtest::imagePalette;
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
-using Pal = Palette<unsigned int>;
 
-Pal ramp(size_t n)
+Palette16 ramp(size_t n)
 {
-    Pal p;
+    Palette16 p;
     for (size_t i = 0; i < n; ++i)
         p.colors.emplace_back(unsigned(i) * 16, 0, 0, 65535);
     return p;
 }
 
-HMImage* indexed8(const Pal& palette, unsigned char index = 1)
+HMImage* indexed8(const Palette16& palette, unsigned char index = 1)
 {
     auto* px = new unsigned char[8 * 4];
     std::memset(px, index, 32);
@@ -52,10 +51,10 @@ HMImage* rgbImage()
     auto* px = new unsigned int[8 * 4];
     for (int i = 0; i < 32; ++i)
         px[i] = 0xff000000u | unsigned(i * 0x070503);
-    return new HMImage(8, 4, HMImage::MODE_RGB, px, Pal());
+    return new HMImage(8, 4, HMImage::MODE_RGB, px, Palette16());
 }
 
-HMImage* continuous(const Pal& palette)
+HMImage* continuous(const Palette16& palette)
 {
     auto* px = new float[8 * 4];
     std::fill(px, px + 32, 1000.0f);
@@ -68,7 +67,7 @@ int firstIndex(const HMImage* image) { return image->getQImage()->pixelIndex(0, 
 // exec with `answer` after running `during`.
 class DoubleDialog : public PaletteDialog {
 public:
-    DoubleDialog(QWidget* parent, bool toImage, Pal result, int answer)
+    DoubleDialog(QWidget* parent, bool toImage, Palette16 result, int answer)
         : PaletteDialog(parent), toImage_(toImage), result_(std::move(result)), answer_(answer)
     { }
     bool appliesToImage() const override { return toImage_; }
@@ -94,7 +93,7 @@ public:
 
 private:
     bool toImage_;
-    Pal result_;
+    Palette16 result_;
     int answer_;
 };
 
@@ -135,7 +134,7 @@ class DialogRunnersTest : public MainWindowFixture {
 protected:
     const HuemillMacroAction* lastMacro() const
     {
-        const HuemillMacroSystem& m = window->getMacroSystem();
+        const HuemillMacroSystem& m = window_->getMacroSystem();
         return m.count() ? m.at(m.count() - 1) : nullptr;
     }
 };
@@ -146,7 +145,7 @@ TEST_F(DialogRunnersTest, AnAcceptedDialogIsOnePaletteChangeWithItsMacroAction)
     w.macroRecord();
     w.setImage(indexed8(ramp(4)), "/x/a.gif", false, false);
     w.clearHistory();
-    const Pal result = ramp(6);
+    const Palette16 result = ramp(6);
 
     DoubleDialog accepted(&w, true, result, QDialog::Accepted);
     accepted.during = [&] {
@@ -211,8 +210,8 @@ TEST_F(DialogRunnersTest, SortingRenumbersTheImageInOneUndoStep)
     HuemillMainWindow& w = open();
     w.setImage(indexed8(ramp(4), 1), QString(), false, false);
     w.clearHistory();
-    const Pal forward = ramp(4);
-    Pal reversed;
+    const Palette16 forward = ramp(4);
+    Palette16 reversed;
     reversed.colors.assign(forward.colors.rbegin(), forward.colors.rend());
     hmtest::ModalResponder<SortColorsDialog> sort([&](SortColorsDialog* d) {
         emit d->paletteChanged(reversed);

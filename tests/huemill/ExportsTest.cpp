@@ -38,12 +38,11 @@ using hmtest::run;
 using hmtest::ModalResponder;
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
-using Pal = Palette<unsigned int>;
 
 // Eight entries, entry k with red 10 * k (8-bit) and blue 255 - k.
-Pal eightEntries()
+Palette16 eightEntries()
 {
-    Pal p;
+    Palette16 p;
     for (unsigned k = 0; k < 8; ++k)
         p.addColor((10 * k) << 8, 0x4000, (255 - k) << 8, 65535);
     return p;
@@ -77,7 +76,7 @@ std::unique_ptr<ModalResponder<ExportAnimationDialog>> exportDialog(
 
 class ExportsTest : public MainWindowFixture {
 protected:
-    QString file(const QString& name) const { return home.filePath(name); }
+    QString file(const QString& name) const { return home_.filePath(name); }
     std::string path(const QString& name) const
     {
         return QFile::encodeName(file(name)).toStdString();
@@ -96,7 +95,7 @@ TEST_F(ExportsTest, AnimationsNeedAnImageWithAPaletteAndGifNeedsEightBits)
         EXPECT_EQ(prompts.prompts[0].text, "You need an image to generate an animation.");
     }
     auto* rgb = new unsigned int[4]();
-    w.setImage(new HMImage(2, 2, HMImage::MODE_RGB, rgb, Pal()), QString(), false, false);
+    w.setImage(new HMImage(2, 2, HMImage::MODE_RGB, rgb, Palette16()), QString(), false, false);
     {
         ScriptedPrompts prompts;
         prompts.answer(ScriptedPrompts::button(PromptKind::Information, QMessageBox::Ok));
@@ -140,7 +139,7 @@ TEST_F(ExportsTest, TheCycledGifDecodesInPillowWithItsFramesAndLoop)
     }
     // Start 0..255, end 0..size-1, rate 0..60.
     EXPECT_EQ(ranges, (std::vector<std::pair<int, int>> {{0, 255}, {0, 7}, {0, 60}}));
-    EXPECT_EQ(QSettings().value("default_image_dir").toString(), home.path());
+    EXPECT_EQ(QSettings().value("default_image_dir").toString(), home_.path());
     EXPECT_EQ(QSettings().value("default_animation_export_type").toString(), "GIF files (*.gif)");
     EXPECT_EQ(QSettings().value("animation_start").toInt(), 2);
     EXPECT_EQ(QSettings().value("animation_end").toInt(), 5);
@@ -229,7 +228,7 @@ TEST_F(ExportsTest, CancelStopsTheExportAndKeepsTheFramesWrittenSoFar)
         EXPECT_FALSE(QSettings().contains("default_animation_export_type"));
     }
     // No temporary file is left behind.
-    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 TEST_F(ExportsTest, TheAviShowsTheRotatedEntriesInFfmpeg)
@@ -297,13 +296,13 @@ TEST_F(ExportsTest, EmptyRangesSucceedAndFailedExportsLeaveThePreviousFile)
         EXPECT_EQ(hmtest::readFile(path(c.name)), kept);
     }
     EXPECT_EQ(QSettings().value("animation_start").toInt(), 5);
-    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 TEST_F(ExportsTest, ThePaletteTextExportWritesTheTemplatesAndStoresItsChoices)
 {
     HuemillMainWindow& w = open();
-    Pal p;
+    Palette16 p;
     p.addColor(0xFF00, 0x8000, 0, 65535);
     p.addColor(0x1200, 0x3400, 0x5600, 65535);
     w.setPalette(p, 0, QString(), false, false, false);
@@ -331,7 +330,7 @@ TEST_F(ExportsTest, ThePaletteTextExportWritesTheTemplatesAndStoresItsChoices)
     }
     EXPECT_EQ(QString::fromStdString(hmtest::readFile(path("pal.css"))), expected);
     EXPECT_TRUE(expected.contains("8000")) << expected.toStdString();
-    EXPECT_EQ(QSettings().value("default_palette_txtexport_dir").toString(), home.path());
+    EXPECT_EQ(QSettings().value("default_palette_txtexport_dir").toString(), home_.path());
 
     // A file that cannot be opened, and one that cannot be written.
     {
@@ -357,7 +356,7 @@ TEST_F(ExportsTest, ThePaletteTextExportWritesTheTemplatesAndStoresItsChoices)
 TEST_F(ExportsTest, ATextExportThatCannotBeWrittenSaysSoAndKeepsThePreviousFile)
 {
     HuemillMainWindow& w = open();
-    Pal big;
+    Palette16 big;
     for (unsigned i = 0; i < 1024; ++i)
         big.addColor(i * 64, 0, 0, 65535);
     w.setPalette(big, 0, QString(), false, false, false);
@@ -397,7 +396,7 @@ TEST_F(ExportsTest, AFrameThatCannotBeWrittenLeavesThePreviousMovie)
             << prompts.prompts[1].text.toStdString();
     }
     EXPECT_EQ(hmtest::readFile(path("kept.avi")), "the previous movie");
-    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"kept.avi"});
+    EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"kept.avi"});
     EXPECT_FALSE(QSettings().contains("animation_start"));
 }
 
@@ -436,7 +435,7 @@ TEST_F(ExportsTest, AGifThatCannotBeWrittenIsAFailedExportThatLeavesThePreviousF
         }
         EXPECT_EQ(hmtest::readFile(path("kept.gif")), "the previous animation");
         EXPECT_EQ(
-            QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"kept.gif"});
+            QDir(home_.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"kept.gif"});
         EXPECT_FALSE(QSettings().contains("animation_start"));
         EXPECT_FALSE(QSettings().contains("default_image_dir"));
         EXPECT_FALSE(QSettings().contains("default_animation_export_type"));
@@ -460,7 +459,7 @@ TEST_F(ExportsTest, ThePaletteImageExportSavesTheRenderedImage)
         EXPECT_TRUE(prompts.prompts[0].text.startsWith("All image formats ("));
     }
     EXPECT_FALSE(QImage(file("pal.png")).isNull());
-    EXPECT_EQ(QSettings().value("default_palette_imgexport_dir").toString(), home.path());
+    EXPECT_EQ(QSettings().value("default_palette_imgexport_dir").toString(), home_.path());
     EXPECT_EQ(
         QSettings().value("default_palette_imgexport_save_type").toString(), "PNG files (*.png)");
 
@@ -506,7 +505,7 @@ TEST_F(ExportsTest, APaletteImageThatDoesNotFitOnTheDiskLeavesThePreviousFile)
             EXPECT_EQ(prompts.prompts[1].text, "Unable to save " + target + ".");
         }
         EXPECT_EQ(hmtest::readFile(path(name)), previous);
-        EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden),
+        EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files | QDir::Hidden),
             QStringList {QString::fromLatin1(name)});
         EXPECT_FALSE(QSettings().contains("default_palette_imgexport_dir"));
         QFile::remove(target);
@@ -539,13 +538,13 @@ TEST_F(ExportsTest, AWideImagePrintsAcrossThePageWidthFromTheTopLeft)
     HuemillMainWindow& w = open();
     auto* px = new unsigned int[400 * 100];
     std::fill(px, px + 400 * 100, 0xFF000000u);
-    w.setImage(new HMImage(400, 100, HMImage::MODE_RGB, px, Pal()), QString(), false, false);
+    w.setImage(new HMImage(400, 100, HMImage::MODE_RGB, px, Palette16()), QString(), false, false);
     {
         PdfPrompts pdf(file("image.pdf"));
         w.printImage();
         EXPECT_EQ(pdf.prints, 1);
     }
-    Prompts::setCurrent(&prompts);
+    Prompts::setCurrent(&prompts_);
     int rc = 0;
     const std::string info = run("pdfinfo '" + path("image.pdf") + "'", rc);
     ASSERT_EQ(rc, 0);

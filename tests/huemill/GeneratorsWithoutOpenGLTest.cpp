@@ -34,17 +34,17 @@ TEST_F(GeneratorsWithoutOpenGLTest, EachCommandShowsOneBoxAndOpensNoDialog)
     const char* const commands[] = {"Mandelbrot...", "Julia...", "Noise...", "!!!Gradient...",
         "!!!Moiree...", "Apollonian...", "Plasma"};
     for (const char* command : commands) {
-        prompts.answer(
+        prompts_.answer(
             hmtest::ScriptedPrompts::button(hmtest::PromptKind::Critical, QMessageBox::Ok));
         action(command)->trigger();
     }
-    prompts.answer(hmtest::ScriptedPrompts::button(hmtest::PromptKind::Critical, QMessageBox::Ok));
+    prompts_.answer(hmtest::ScriptedPrompts::button(hmtest::PromptKind::Critical, QMessageBox::Ok));
     w.imageGenerateIFS(); // in no menu
     guard.stop();
 
     EXPECT_EQ(0, dialogs);
-    ASSERT_EQ(8u, prompts.prompts.size());
-    for (const hmtest::ScriptedPrompts::Shown& shown : prompts.prompts) {
+    ASSERT_EQ(8u, prompts_.prompts.size());
+    for (const hmtest::ScriptedPrompts::Shown& shown : prompts_.prompts) {
         EXPECT_EQ("Render error", shown.title);
         EXPECT_EQ("The image generators draw with OpenGL, which is not available here.\n" + reason,
             shown.text);

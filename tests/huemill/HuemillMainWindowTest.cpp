@@ -44,7 +44,7 @@ void sendWheel(QWidget* target, QPoint pixelDelta, QPoint angleDelta)
 
 using MainWindowTest = MainWindowFixture;
 
-TEST_F(MainWindowTest, FreshStartShowsTheGreyPaletteAndNothingElse)
+TEST_F(MainWindowTest, FreshStartShowsTheGrayPaletteAndNothingElse)
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     ASSERT_FALSE(QDir(documents).exists());
@@ -81,7 +81,7 @@ TEST_F(MainWindowTest, TwoWindowsOneAfterTheOtherOpenTheirDatabase)
     for (int i = 0; i < 2; ++i) {
         HuemillMainWindow& w = open();
         EXPECT_TRUE(w.getDatabase().isOpen()) << i;
-        window.reset();
+        window_.reset();
         EXPECT_FALSE(QSqlDatabase::contains()) << i; // the connection went with the window
     }
 }
@@ -182,7 +182,7 @@ TEST_F(MainWindowTest, ZoomInStopsAtTheLastStepWithinTheBudget)
         EXPECT_DOUBLE_EQ(w.getScale(), c.last);
         action(QStringLiteral("Zoom out (25 %)"))->trigger();
         EXPECT_TRUE(in->isEnabled());
-        window.reset(); // one window, and one settings connection, at a time
+        window_.reset(); // one window, and one settings connection, at a time
     }
 }
 
@@ -335,15 +335,15 @@ TEST_F(MainWindowTest, DocumentsAsAFileGivesOneDatabaseError)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     using hmtest::ScriptedPrompts;
-    prompts.answer(ScriptedPrompts::button(hmtest::PromptKind::Warning, QMessageBox::Ok));
+    prompts_.answer(ScriptedPrompts::button(hmtest::PromptKind::Warning, QMessageBox::Ok));
     HuemillMainWindow& w = open();
-    ASSERT_EQ(prompts.prompts.size(), 1u);
-    EXPECT_EQ(prompts.prompts[0].kind, hmtest::PromptKind::Warning);
-    EXPECT_EQ(prompts.prompts[0].title, QStringLiteral("Database error"));
-    EXPECT_EQ(prompts.prompts[0].text,
+    ASSERT_EQ(prompts_.prompts.size(), 1u);
+    EXPECT_EQ(prompts_.prompts[0].kind, hmtest::PromptKind::Warning);
+    EXPECT_EQ(prompts_.prompts[0].title, QStringLiteral("Database error"));
+    EXPECT_EQ(prompts_.prompts[0].text,
         QStringLiteral("Could not open database.\nSaving to the database will be not possible."));
-    EXPECT_EQ(prompts.prompts[0].buttons, QMessageBox::Ok);
-    EXPECT_EQ(prompts.prompts[0].parent, &w);
+    EXPECT_EQ(prompts_.prompts[0].buttons, QMessageBox::Ok);
+    EXPECT_EQ(prompts_.prompts[0].parent, &w);
     EXPECT_FALSE(w.getDatabase().isOpen());
     EXPECT_EQ(w.windowTitle(), QStringLiteral(" /  - Huemill"));
 }
@@ -357,12 +357,12 @@ TEST_F(MainWindowTest, MissingDriverGivesOneBox)
         GTEST_SKIP() << "the SQLite driver was loaded earlier in this process";
     }
     using hmtest::ScriptedPrompts;
-    prompts.answer(ScriptedPrompts::button(hmtest::PromptKind::Warning, QMessageBox::Ok));
+    prompts_.answer(ScriptedPrompts::button(hmtest::PromptKind::Warning, QMessageBox::Ok));
     HuemillMainWindow& w = open();
     QCoreApplication::setLibraryPaths(paths);
-    ASSERT_EQ(prompts.prompts.size(), 1u);
-    EXPECT_EQ(prompts.prompts[0].title, QStringLiteral("Missing database driver"));
-    EXPECT_EQ(prompts.prompts[0].text,
+    ASSERT_EQ(prompts_.prompts.size(), 1u);
+    EXPECT_EQ(prompts_.prompts[0].title, QStringLiteral("Missing database driver"));
+    EXPECT_EQ(prompts_.prompts[0].text,
         QStringLiteral("An SQLite driver was not found.\nSaving to the database will be not "
                        "possible."));
     EXPECT_FALSE(w.getDatabase().isValid());

@@ -261,14 +261,14 @@ TEST_F(ActionsTest, ShortcutsTipsAndIcons)
 
     // Every action with an icon shows a loaded image.
     int withIcon = 0;
-    for (QAction* a : window->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QAction* a : window_->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (a->icon().isNull())
             continue;
         ++withIcon;
         EXPECT_FALSE(a->icon().pixmap(16, 16).isNull()) << a->text().toStdString();
     }
     EXPECT_EQ(withIcon, 34);
-    EXPECT_FALSE(window->windowIcon().pixmap(48, 48).isNull());
+    EXPECT_FALSE(window_->windowIcon().pixmap(48, 48).isNull());
     const QIcon ico(QStringLiteral(":/res/images/huemill.ico"));
     EXPECT_EQ(ico.availableSizes(), (QList<QSize> {QSize(16, 16), QSize(32, 32), QSize(48, 48)}));
 }

@@ -17,17 +17,15 @@
 
 namespace {
 
-using Pal = Palette<unsigned int>;
-
-Pal ramp(size_t n, unsigned int base = 0)
+Palette16 ramp(size_t n, unsigned int base = 0)
 {
-    Pal p;
+    Palette16 p;
     for (size_t i = 0; i < n; ++i)
         p.colors.emplace_back(base + unsigned(i) * 16, 0, 0, 65535);
     return p;
 }
 
-HMImage* indexed(const Pal& palette, int w = 8, int h = 4)
+HMImage* indexed(const Palette16& palette, int w = 8, int h = 4)
 {
     const size_t stride = size_t((w + 3) & ~3);
     auto* px = new unsigned char[stride * size_t(h)];
@@ -39,7 +37,7 @@ HMImage* rgb(int w = 8, int h = 4)
 {
     auto* px = new unsigned int[size_t(w) * size_t(h)];
     std::fill(px, px + size_t(w) * size_t(h), 0xff102030u);
-    return new HMImage(w, h, HMImage::MODE_RGB, px, Pal());
+    return new HMImage(w, h, HMImage::MODE_RGB, px, Palette16());
 }
 
 } // namespace
@@ -64,7 +62,7 @@ TEST_F(DocumentTest, ImageChangesAndTheirUndo)
     EXPECT_FALSE(w.isImageModified());
     w.undo(); // the first image change: no image, and the palette shown before it
     EXPECT_EQ(w.getImage(), nullptr);
-    EXPECT_EQ(w.getPaletteView()->getPalette(), Pal::createGray256());
+    EXPECT_EQ(w.getPaletteView()->getPalette(), Palette16::createGray256());
     EXPECT_FALSE(w.getUndoSystem().canUndo());
     w.redo();
     w.redo();
@@ -88,7 +86,7 @@ TEST_F(DocumentTest, PaletteChangesRestoreNameFormatAndFlags)
     w.setPalette(ramp(8, 1000), 2, QStringLiteral("/p/second.aco"), true, true, false);
     EXPECT_TRUE(w.isImageModified());
     EXPECT_TRUE(w.isPaletteModified());
-    Pal imagePalette;
+    Palette16 imagePalette;
     w.getImage()->getPalette(imagePalette);
     EXPECT_EQ(imagePalette.colors, ramp(8, 1000).colors);
 
@@ -114,7 +112,7 @@ TEST_F(DocumentTest, LiveChangesOfTheViewAndThePreviews)
     putImage(indexed(ramp(5)), QString(), false);
     w.adaptPalette(ramp(5, 4000));
     EXPECT_TRUE(w.isPaletteModified());
-    Pal imagePalette;
+    Palette16 imagePalette;
     w.getImage()->getPalette(imagePalette);
     EXPECT_EQ(imagePalette.colors, ramp(5, 4000).colors);
     EXPECT_FALSE(w.getUndoSystem().canUndo()); // previews record nothing
@@ -171,7 +169,7 @@ TEST_F(DocumentTest, LoweringTheMaximumCutsThePaletteAsOneUndoableStep)
     EXPECT_EQ(w.getPaletteView()->getPalette().colors.size(), 256u);
     EXPECT_EQ(w.getUndoSystem().count(), 1); // settings and cut together
     // The cut touches neither the image nor the flags.
-    Pal imagePalette;
+    Palette16 imagePalette;
     w.getImage()->getPalette(imagePalette);
     EXPECT_EQ(imagePalette.colors.size(), 600u);
     EXPECT_FALSE(w.isPaletteModified());
@@ -199,10 +197,10 @@ TEST_F(DocumentTest, ThePanelFollowsTheImageAndThePaletteThroughOpenCloseAndUndo
     QImage picture(5, 3, QImage::Format_Indexed8);
     picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 0, 255)});
     picture.fill(2);
-    const QString file = home.filePath(QStringLiteral("indexed.png"));
+    const QString file = home_.filePath(QStringLiteral("indexed.png"));
     ASSERT_TRUE(picture.save(file, "PNG"));
 
-    prompts.answer(hmtest::ScriptedPrompts::openFile(file));
+    prompts_.answer(hmtest::ScriptedPrompts::openFile(file));
     action(QStringLiteral("&Open image..."))->trigger();
     ASSERT_NE(w.getImage(), nullptr);
     ASSERT_EQ(w.getImage()->getMode(), HMImage::MODE_INDEXED_8BIT);
@@ -220,7 +218,7 @@ TEST_F(DocumentTest, ThePanelFollowsTheImageAndThePaletteThroughOpenCloseAndUndo
 
     action(QStringLiteral("Rotate 90\u00b0 CW"))->trigger();
     expectPanel("indexed 8bit", file, "3", "5", size);
-    prompts.answer(
+    prompts_.answer(
         hmtest::ScriptedPrompts::button(hmtest::PromptKind::Warning, QMessageBox::Discard));
     action(QStringLiteral("Close image"))->trigger();
     expectPanel("N/A", QString(), QString(), QString(), size);
@@ -316,12 +314,12 @@ TEST_F(DocumentTest, A32BitImageKeepsTheMaximumFromShrinking)
     auto* px = new unsigned int[16];
     std::fill(px, px + 16, 700u);
     putImage(new HMImage(4, 4, HMImage::MODE_INDEXED_32BIT, px, ramp(800)), QString(), false);
-    prompts.answer(
+    prompts_.answer(
         hmtest::ScriptedPrompts::button(hmtest::PromptKind::Information, QMessageBox::Ok));
     w.getMaximumSizeActions()[1]->trigger(); // 512
-    ASSERT_EQ(prompts.prompts.size(), 1u);
-    EXPECT_EQ(prompts.prompts[0].title, QStringLiteral("Image conflict"));
-    EXPECT_EQ(prompts.prompts[0].text,
+    ASSERT_EQ(prompts_.prompts.size(), 1u);
+    EXPECT_EQ(prompts_.prompts[0].title, QStringLiteral("Image conflict"));
+    EXPECT_EQ(prompts_.prompts[0].text,
         QStringLiteral("The current image may use more colors than the new maximum value.\n"
                        "Please close the image first."));
     EXPECT_EQ(w.getMaximumPaletteSize(), 1024);

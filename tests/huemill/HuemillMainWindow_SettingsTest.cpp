@@ -32,29 +32,29 @@ QToolBar* toolBar(QWidget& w, const QString& title)
 
 HMImage* makeImage(HMImage::ImageMode mode, int width = 8, int height = 6)
 {
-    const Palette<unsigned int> grey = Palette<unsigned int>::createGray256();
+    const Palette<unsigned int> gray = Palette<unsigned int>::createGray256();
     const size_t n = size_t(width) * size_t(height);
     switch (mode) {
     case HMImage::MODE_RGB: {
         auto* px = new unsigned int[n];
         std::fill(px, px + n, 0xff336699u);
-        return new HMImage(width, height, mode, px, grey);
+        return new HMImage(width, height, mode, px, gray);
     }
     case HMImage::MODE_INDEXED_8BIT: {
         const size_t stride = size_t((width + 3) & ~3);
         auto* px = new unsigned char[stride * size_t(height)];
         std::memset(px, 3, stride * size_t(height));
-        return new HMImage(width, height, mode, px, grey);
+        return new HMImage(width, height, mode, px, gray);
     }
     case HMImage::MODE_INDEXED_32BIT: {
         auto* px = new unsigned int[n];
         std::fill(px, px + n, 5u);
-        return new HMImage(width, height, mode, px, grey);
+        return new HMImage(width, height, mode, px, gray);
     }
     case HMImage::MODE_CONTINUOUS: {
         auto* px = new float[n];
         std::fill(px, px + n, 1000.0f);
-        return new HMImage(width, height, mode, px, grey);
+        return new HMImage(width, height, mode, px, gray);
     }
     default:
         return nullptr;
@@ -110,7 +110,7 @@ TEST_F(SettingsTest, StoredValuesComeBack)
     EXPECT_FALSE(w.getUndoSystem().canUndo()); // start-up records nothing
 
     // A stored maximum that matches no entry is used and checks nothing.
-    window.reset();
+    window_.reset();
     QSettings().setValue(QStringLiteral("maximum_palette_size"), 1000);
     HuemillMainWindow& odd = open();
     EXPECT_EQ(odd.getMaximumPaletteSize(), 1000);
@@ -135,7 +135,7 @@ TEST_F(SettingsTest, StoredValuesOutOfRangeAreIgnored)
     EXPECT_EQ(checkedTexts(w.getMaximumSizeActions()), QStringList {"1024"});
     EXPECT_EQ(w.getPaletteView()->getPalette().colors.size(), 256u);
 
-    window.reset();
+    window_.reset();
     {
         QSettings s;
         s.setValue(QStringLiteral("rgb_onload_action"), -1);
@@ -167,7 +167,7 @@ TEST_F(SettingsTest, ClosingWritesTheSettings)
     EXPECT_EQ(s.value(QStringLiteral("pal_clipboard_entry")).toString(), QStringLiteral("#%R%G%B"));
 }
 
-TEST_F(SettingsTest, AMaximisedWindowComesBackMaximisedWithItsNormalSizeKept)
+TEST_F(SettingsTest, AMaximizedWindowComesBackMaximizedWithItsNormalSizeKept)
 {
     open().resize(640, 480);
     HuemillMainWindow& w = reopen();
@@ -195,7 +195,7 @@ TEST_F(SettingsTest, TitleNamesThePaletteAndImageFiles)
 TEST_F(SettingsTest, EnablingRulesFollowTheDocument)
 {
     HuemillMainWindow& w = open();
-    enum Clipboard { Text, Entries, Colour };
+    enum Clipboard { Text, Entries, Color };
     struct State {
         const char* name;
         HMImage::ImageMode mode; // MODE_NONE: no image
@@ -204,9 +204,9 @@ TEST_F(SettingsTest, EnablingRulesFollowTheDocument)
     };
     const State states[] = {
         {"none", HMImage::MODE_NONE, {}, Entries},
-        {"rgb", HMImage::MODE_RGB, {}, Colour},
+        {"rgb", HMImage::MODE_RGB, {}, Color},
         {"8bit", HMImage::MODE_INDEXED_8BIT, {1}, Text},
-        {"32bit", HMImage::MODE_INDEXED_32BIT, {1, 2, 3}, Colour},
+        {"32bit", HMImage::MODE_INDEXED_32BIT, {1, 2, 3}, Color},
         {"continuous", HMImage::MODE_CONTINUOUS, {1, 2, 3}, Text},
     };
     // Expected state per action and document state, in the order above.
@@ -249,7 +249,7 @@ TEST_F(SettingsTest, EnablingRulesFollowTheDocument)
         auto* mime = new QMimeData;
         if (st.clipboard == Entries)
             mime->setData(PaletteView::getMimeType(), QByteArray("#ff102030"));
-        else if (st.clipboard == Colour)
+        else if (st.clipboard == Color)
             mime->setColorData(QColor(16, 32, 48));
         else
             mime->setText(QStringLiteral("plain"));

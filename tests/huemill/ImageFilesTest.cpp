@@ -38,7 +38,6 @@ using hmtest::run;
 using hmtest::ModalResponder;
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
-using Pal = Palette<unsigned int>;
 
 const QString openFilter = "All image files(*.bmp *.cur *.gif *.icns *.ico *.jpeg *.jpg *.npy "
                            "*.npz *.pbm *.pgm *.png *.ppm *.svg; *.svgz *.tga *.tif *.tiff *.wbmp "
@@ -56,9 +55,9 @@ bool pythonWithNumpyAndPillow()
     return rc == 0;
 }
 
-Pal fourEntries()
+Palette16 fourEntries()
 {
-    Pal p;
+    Palette16 p;
     p.addColor(0xFF00, 0, 0, 65535);
     p.addColor(0, 0xFF00, 0, 65535);
     p.addColor(0, 0, 0xFF00, 65535);
@@ -88,7 +87,7 @@ HMImage* rgbImage()
     auto* px = new unsigned int[3 * 2];
     for (int i = 0; i < 6; ++i)
         px[i] = 0xFF000000u | unsigned(i * 0x203040);
-    return new HMImage(3, 2, HMImage::MODE_RGB, px, Pal());
+    return new HMImage(3, 2, HMImage::MODE_RGB, px, Palette16());
 }
 
 std::string bigEndian(uint32_t v)
@@ -116,7 +115,7 @@ std::string pngHeader(uint32_t width, uint32_t height)
 
 class ImageFilesTest : public MainWindowFixture {
 protected:
-    QString file(const QString& name) const { return home.filePath(name); }
+    QString file(const QString& name) const { return home_.filePath(name); }
     std::string path(const QString& name) const
     {
         return QFile::encodeName(file(name)).toStdString();
@@ -157,17 +156,17 @@ TEST_F(ImageFilesTest, OpenImageOffersTheFiltersVerbatimAndRemembersFolderAndFil
         EXPECT_EQ(prompts.prompts[0].dir, pictures.isEmpty() ? QDir::currentPath() : pictures[0]);
     }
     EXPECT_EQ(QSettings().value("default_image_load_type").toString(), "PNG (*.png)");
-    EXPECT_EQ(QSettings().value("default_image_dir").toString(), home.path());
+    EXPECT_EQ(QSettings().value("default_image_dir").toString(), home_.path());
     // A grey PNG is an 8-bit image on the grey ramp.
     ASSERT_NE(w.getImage(), nullptr);
     EXPECT_EQ(w.getImage()->getMode(), HMImage::MODE_INDEXED_8BIT);
-    EXPECT_EQ(w.currentPalette(), Pal::createGray256());
+    EXPECT_EQ(w.currentPalette(), Palette16::createGray256());
     EXPECT_EQ(w.getImageFileName(), file("grey.png"));
     EXPECT_FALSE(w.isImageModified());
     EXPECT_EQ(w.getUndoSystem().count(), 1);
 
     // A failed load stores the folder and the filter all the same.
-    QDir(home.path()).mkpath("other");
+    QDir(home_.path()).mkpath("other");
     hmtest::writeFile(path("other/bad.png"), "not an image");
     {
         ScriptedPrompts prompts;
@@ -176,7 +175,7 @@ TEST_F(ImageFilesTest, OpenImageOffersTheFiltersVerbatimAndRemembersFolderAndFil
         w.openImage();
         ASSERT_EQ(prompts.prompts.size(), 2u);
         EXPECT_EQ(prompts.prompts[0].preselectedFilter, "PNG (*.png)");
-        EXPECT_EQ(prompts.prompts[0].dir, home.path());
+        EXPECT_EQ(prompts.prompts[0].dir, home_.path());
         EXPECT_EQ(
             prompts.prompts[1].text, "Cannot load " + file("other/bad.png") + ".\nUnknown error.");
     }
@@ -253,14 +252,14 @@ TEST_F(ImageFilesTest, AnRGBImageAsksWhatToDoAndRemembersTheDefault)
     EXPECT_EQ(w.getRgbOnLoadAction(), 0);
     EXPECT_EQ(w.getUndoSystem().count(), 1);
     {
-        ModalResponder<RGBImageOnLoadActionDialog> grey([](RGBImageOnLoadActionDialog* d) {
+        ModalResponder<RGBImageOnLoadActionDialog> gray([](RGBImageOnLoadActionDialog* d) {
             auto* box = d->findChild<QComboBox*>();
             box->setCurrentIndex(box->findText("Convert to 8bit grayscale"));
             d->findChild<QCheckBox*>()->setChecked(true);
             d->accept();
         });
         w.loadImage(file("rgb.png"));
-        EXPECT_TRUE(grey.answered());
+        EXPECT_TRUE(gray.answered());
     }
     EXPECT_EQ(w.getImage()->getMode(), HMImage::MODE_INDEXED_8BIT);
     EXPECT_EQ(w.getRgbOnLoadAction(), 3);
@@ -336,7 +335,7 @@ TEST_F(ImageFilesTest, SavesThatCannotBeDoneAreRefusedWithoutTouchingTheFile)
     ASSERT_EQ(prompts.prompts.size(), 1u);
     EXPECT_EQ(prompts.prompts[0].text, "Unable to save " + file("x.nosuchformat") + ".");
     EXPECT_EQ(hmtest::readFile(path("x.nosuchformat")), kept);
-    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 // A disk that fills up while the image is written, half-way through its
@@ -388,7 +387,7 @@ TEST_F(ImageFilesTest, AnImageThatDoesNotFitOnTheDiskLeavesThePreviousFileAndThe
         EXPECT_EQ(hmtest::readFile(path(c.name)), previous);
         EXPECT_TRUE(w.isImageModified());
         EXPECT_EQ(w.getImageFileName(), file("opened.png"));
-        EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden),
+        EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files | QDir::Hidden),
             QStringList {QString::fromLatin1(c.name)});
         QFile::remove(name);
     }
@@ -418,7 +417,7 @@ TEST_F(ImageFilesTest, SavedGifAndNpyReadInPillowAndNumpy)
     ASSERT_TRUE(w.saveImageFile(file("eight.gif")));
     EXPECT_EQ(w.getImageFileName(), file("eight.gif"));
     EXPECT_FALSE(w.isImageModified());
-    EXPECT_EQ(QSettings().value("default_image_dir").toString(), home.path());
+    EXPECT_EQ(QSettings().value("default_image_dir").toString(), home_.path());
     int rc = 0;
     std::string out
         = run("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + path("eight.gif")

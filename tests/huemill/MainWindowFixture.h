@@ -42,10 +42,10 @@ protected:
     {
         for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
             savedEnvironment_.emplace_back(name, qgetenv(name));
-        const QString config = home.filePath(QStringLiteral(".config"));
-        qputenv("HOME", QFile::encodeName(home.path()));
+        const QString config = home_.filePath(QStringLiteral(".config"));
+        qputenv("HOME", QFile::encodeName(home_.path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral(".local/share"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home_.filePath(QStringLiteral(".local/share"))));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
         QSettings().clear();
     }
@@ -53,7 +53,7 @@ protected:
     // process does not find this test's folder (removed with it).
     void TearDown() override
     {
-        window.reset();
+        window_.reset();
         for (const auto& [name, value] : savedEnvironment_)
             qputenv(name, value);
         const QByteArray config = qgetenv("XDG_CONFIG_HOME");
@@ -64,8 +64,8 @@ protected:
 
     HuemillMainWindow& open()
     {
-        window = std::make_unique<HuemillMainWindow>(nullptr);
-        return *window;
+        window_ = std::make_unique<HuemillMainWindow>(nullptr);
+        return *window_;
     }
 
     // Makes the image current as undo and project loading do: nothing is
@@ -73,15 +73,15 @@ protected:
     void putImage(HMImage* image, const QString& fileName, bool modified)
     {
         std::unique_ptr<HMImage> kept(image);
-        window->setImage(kept.get(), fileName, modified, true);
+        window_->setImage(kept.get(), fileName, modified, true);
     }
 
     // Closes the window as the user would (the settings are written) and
     // builds a new one that reads them.
     HuemillMainWindow& reopen()
     {
-        window->close();
-        window.reset();
+        window_->close();
+        window_.reset();
         return open();
     }
 
@@ -89,7 +89,7 @@ protected:
     QAction* action(const QString& text) const
     {
         QAction* found = nullptr;
-        for (QAction* a : window->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+        for (QAction* a : window_->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (a->text() == text && !a->menu()) {
                 EXPECT_EQ(found, nullptr) << "two actions named " << text.toStdString();
                 found = a;
@@ -103,7 +103,7 @@ protected:
     /// ("Size", "Mode", ...); a test failure and "" when there is none.
     QString panel(const QString& group, const QString& row) const
     {
-        const auto trees = window->findChildren<QTreeWidget*>();
+        const auto trees = window_->findChildren<QTreeWidget*>();
         EXPECT_EQ(trees.size(), 1);
         for (QTreeWidget* tree : trees) {
             for (int i = 0; i < tree->topLevelItemCount(); ++i) {
@@ -120,9 +120,9 @@ protected:
     }
 
     hmtest::TempDir tmp_;
-    QDir home {QFile::decodeName(tmp_.path().c_str())};
-    hmtest::ScriptedPrompts prompts;
-    std::unique_ptr<HuemillMainWindow> window;
+    QDir home_ {QFile::decodeName(tmp_.path().c_str())};
+    hmtest::ScriptedPrompts prompts_;
+    std::unique_ptr<HuemillMainWindow> window_;
 
 private:
     std::vector<std::pair<const char*, QByteArray>> savedEnvironment_;

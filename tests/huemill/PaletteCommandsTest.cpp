@@ -24,25 +24,23 @@ namespace {
 
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
-using Pal = Palette<unsigned int>;
-using Color = RGBAColor<unsigned int>;
 
-Pal ramp(size_t n)
+Palette16 ramp(size_t n)
 {
-    Pal p;
+    Palette16 p;
     for (size_t i = 0; i < n; ++i)
         p.colors.emplace_back(unsigned(i) * 16, 0, 0, 65535);
     return p;
 }
 
-HMImage* indexed8(const Pal& palette)
+HMImage* indexed8(const Palette16& palette)
 {
     auto* px = new unsigned char[8 * 4];
     std::memset(px, 1, 32);
     return new HMImage(8, 4, HMImage::MODE_INDEXED_8BIT, px, palette);
 }
 
-HMImage* indexed32(const Pal& palette)
+HMImage* indexed32(const Palette16& palette)
 {
     auto* px = new unsigned int[8 * 4];
     std::fill(px, px + 32, 1u);
@@ -72,13 +70,13 @@ protected:
     // A window over the built-in palette database.
     HuemillMainWindow& openWithDatabase()
     {
-        db.load();
-        window = std::make_unique<HuemillMainWindow>(&db);
-        return *window;
+        db_.load();
+        window_ = std::make_unique<HuemillMainWindow>(&db_);
+        return *window_;
     }
     const HuemillMacroAction* lastMacro() const
     {
-        const HuemillMacroSystem& m = window->getMacroSystem();
+        const HuemillMacroSystem& m = window_->getMacroSystem();
         return m.at(m.count() - 1);
     }
     QAction* listAction(const std::vector<QAction*>& list, int value) const
@@ -98,7 +96,7 @@ protected:
         return values;
     }
 
-    PaletteDB db;
+    PaletteDB db_;
 };
 
 TEST_F(PaletteCommandsTest, InterpolateSelectedBlendsBetweenConsecutiveSelectedEntries)
@@ -111,18 +109,18 @@ TEST_F(PaletteCommandsTest, InterpolateSelectedBlendsBetweenConsecutiveSelectedE
     };
     // Black at 2 and red at 6: entries 3 to 5 take a quarter, half and three
     // quarters of the red, truncated.
-    Pal p = ramp(8);
-    p.colors[2] = Color(0, 0, 0, 65535);
-    p.colors[6] = Color(65535, 0, 0, 65535);
+    Palette16 p = ramp(8);
+    p.colors[2] = Color16(0, 0, 0, 65535);
+    p.colors[6] = Color16(65535, 0, 0, 65535);
     w.setPalette(p, 0, QString(), false, false, false);
     w.setSettings({2, 6}, false, 1024, false);
     int steps = w.getUndoSystem().count();
     w.paletteInterpolateSelected();
     EXPECT_EQ(w.getUndoSystem().count(), steps + 1);
-    const Pal& r = w.getPaletteView()->getPalette();
-    EXPECT_EQ(r.colors[3], Color(16383, 0, 0, 65535));
-    EXPECT_EQ(r.colors[4], Color(32767, 0, 0, 65535));
-    EXPECT_EQ(r.colors[5], Color(49151, 0, 0, 65535));
+    const Palette16& r = w.getPaletteView()->getPalette();
+    EXPECT_EQ(r.colors[3], Color16(16383, 0, 0, 65535));
+    EXPECT_EQ(r.colors[4], Color16(32767, 0, 0, 65535));
+    EXPECT_EQ(r.colors[5], Color16(49151, 0, 0, 65535));
     EXPECT_EQ(r.colors[1], p.colors[1]);
     EXPECT_EQ(r.colors[7], p.colors[7]);
     EXPECT_TRUE(w.isPaletteModified());
@@ -130,21 +128,21 @@ TEST_F(PaletteCommandsTest, InterpolateSelectedBlendsBetweenConsecutiveSelectedE
     // Neighbours only: a palette change all the same, with the same palette.
     w.setSettings({3, 4}, false, 1024, false);
     steps = w.getUndoSystem().count();
-    const Pal before = w.getPaletteView()->getPalette();
+    const Palette16 before = w.getPaletteView()->getPalette();
     w.paletteInterpolateSelected();
     EXPECT_EQ(w.getUndoSystem().count(), steps + 1);
     EXPECT_EQ(w.getPaletteView()->getPalette(), before);
 
     // Three indices: two spans.
-    Pal q = ramp(11);
-    q.colors[0] = Color(0, 0, 0, 65535);
-    q.colors[5] = Color(5000, 0, 0, 65535);
-    q.colors[10] = Color(0, 10000, 0, 65535);
+    Palette16 q = ramp(11);
+    q.colors[0] = Color16(0, 0, 0, 65535);
+    q.colors[5] = Color16(5000, 0, 0, 65535);
+    q.colors[10] = Color16(0, 10000, 0, 65535);
     w.setPalette(q, 0, QString(), false, false, false);
     w.setSettings({0, 5, 10}, false, 1024, false);
     w.paletteInterpolateSelected();
-    EXPECT_EQ(w.getPaletteView()->getPalette().colors[1], Color(1000, 0, 0, 65535));
-    EXPECT_EQ(w.getPaletteView()->getPalette().colors[6], Color(4000, 2000, 0, 65535));
+    EXPECT_EQ(w.getPaletteView()->getPalette().colors[1], Color16(1000, 0, 0, 65535));
+    EXPECT_EQ(w.getPaletteView()->getPalette().colors[6], Color16(4000, 2000, 0, 65535));
 
     // Selected cells beyond the palette hold nothing to blend: with fewer
     // than two inside it, nothing is recorded.
@@ -158,9 +156,9 @@ TEST_F(PaletteCommandsTest, InterpolateSelectedBlendsBetweenConsecutiveSelectedE
 
 TEST_F(PaletteCommandsTest, InterpolationTicksFrameTheSelectedEntriesInsideThePalette)
 {
-    Pal p = hmtest::distinctEntries(10);
+    Palette16 p = hmtest::distinctEntries(10);
     const auto rgb = [&p](int i) {
-        const Color& c = p.colors[size_t(i)];
+        const Color16& c = p.colors[size_t(i)];
         return int((c.r >> 8) << 16 | (c.g >> 8) << 8 | (c.b >> 8));
     };
     using Ticks = std::vector<std::pair<int, int>>;
@@ -171,11 +169,11 @@ TEST_F(PaletteCommandsTest, InterpolationTicksFrameTheSelectedEntriesInsideThePa
     EXPECT_EQ(interpolationTicks(p, {4, 12}), (Ticks {{0, rgb(0)}, {4, rgb(4)}, {9, rgb(9)}}));
     EXPECT_TRUE(interpolationTicks(p, {}).empty());
     EXPECT_TRUE(interpolationTicks(p, {10, 40}).empty());
-    EXPECT_TRUE(interpolationTicks(Pal(), {0, 1}).empty());
+    EXPECT_TRUE(interpolationTicks(Palette16(), {0, 1}).empty());
 
     // An empty palette, or no selection, opens no dialog.
     HuemillMainWindow& w = open();
-    w.setPalette(Pal(), 0, QString(), false, false, false);
+    w.setPalette(Palette16(), 0, QString(), false, false, false);
     w.setSettings({0, 1}, false, 1024, false);
     const int steps = w.getUndoSystem().count();
     EXPECT_EQ(modalWidgetsOpenedBy([&w] { w.paletteInterpolateSelectedExt(); }), 0);
@@ -239,13 +237,13 @@ TEST_F(PaletteCommandsTest, EditCommandsLeaveTheirUndoStepsAndMacroActions)
     w.setSettings({3}, false, 1024, false);
     w.clearHistory();
     const int before = w.getUndoSystem().count();
-    prompts.answer(hmtest::ScriptedPrompts::color(QColor(10, 20, 30), {QColor(10, 20, 30)}));
+    prompts_.answer(hmtest::ScriptedPrompts::color(QColor(10, 20, 30), {QColor(10, 20, 30)}));
     {
         hmtest::UnexpectedColorDialogs qtDialogs; // a dialog of its own fails, not waits
         w.edit();
         EXPECT_EQ(qtDialogs.count, 0);
     }
-    EXPECT_EQ(prompts.of(hmtest::PromptKind::Color).size(), 1u);
+    EXPECT_EQ(prompts_.of(hmtest::PromptKind::Color).size(), 1u);
     EXPECT_EQ(w.getUndoSystem().count(), before + 1);
     EXPECT_EQ(w.getPaletteView()->getPalette().colors[3], hmtest::rgb8(10, 20, 30));
     EXPECT_EQ(lastMacro()->getName(), "edit");
@@ -280,13 +278,13 @@ TEST_F(PaletteCommandsTest, StandardPalettesReorderingsAndSizes)
     }
 
     // Reversing a palette just loaded keeps it unmodified, drops its name.
-    Pal named = ramp(3);
-    named.setHint(Pal::HINT_NAME, "Three");
+    Palette16 named = ramp(3);
+    named.setHint(Palette16::HINT_NAME, "Three");
     w.setPalette(named, PF_GIMP, "/x/p.gpl", false, false, false);
     w.paletteOrderInvert();
-    const Pal& reversed = w.getPaletteView()->getPalette();
+    const Palette16& reversed = w.getPaletteView()->getPalette();
     EXPECT_EQ(reversed.colors[0], named.colors[2]);
-    EXPECT_FALSE(reversed.hasHint(Pal::HINT_NAME));
+    EXPECT_FALSE(reversed.hasHint(Palette16::HINT_NAME));
     EXPECT_FALSE(w.isPaletteModified());
     EXPECT_EQ(w.getPaletteFileName(), "/x/p.gpl");
     EXPECT_EQ(lastMacro()->getName(), "palette_invert_order");
@@ -311,7 +309,7 @@ TEST_F(PaletteCommandsTest, StandardPalettesReorderingsAndSizes)
     EXPECT_EQ(w.getPaletteView()->getPalette(), ramp(4));
 }
 
-TEST_F(PaletteCommandsTest, FixSizeAndFillColour)
+TEST_F(PaletteCommandsTest, FixSizeAndFillColor)
 {
     HuemillMainWindow& w = open();
     w.macroRecord();
@@ -327,7 +325,7 @@ TEST_F(PaletteCommandsTest, FixSizeAndFillColour)
     EXPECT_EQ(w.getSelection(), std::set<int> {2});
 
     ScriptedPrompts script;
-    const Color fill = w.getPaletteView()->getFillColor();
+    const Color16 fill = w.getPaletteView()->getFillColor();
     const int macros = w.getMacroSystem().count();
     script.answer(ScriptedPrompts::color(QColor()));
     w.paletteSetDefaultColor();
@@ -348,11 +346,11 @@ TEST_F(PaletteCommandsTest, FixSizeAndFillColour)
 TEST_F(PaletteCommandsTest, DatabaseStepsWrapAndRandomDrawsStayInside)
 {
     HuemillMainWindow& w = openWithDatabase();
-    ASSERT_EQ(db.size(), 693);
+    ASSERT_EQ(db_.size(), 693);
     w.setPalette(ramp(4), PF_GIMP, "/x/p.gpl", false, false, false);
     w.paletteNextDB();
     EXPECT_EQ(w.getPaletteDBIndex(), 0);
-    EXPECT_EQ(w.getPaletteView()->getPalette().colors, db.at(0).colors);
+    EXPECT_EQ(w.getPaletteView()->getPalette().colors, db_.at(0).colors);
     EXPECT_EQ(w.getPaletteFileName(), "/x/p.gpl"); // kept, and the format too
     EXPECT_EQ(w.getPaletteFormat(), PF_GIMP);
     w.palettePrevDB();
@@ -366,11 +364,11 @@ TEST_F(PaletteCommandsTest, DatabaseStepsWrapAndRandomDrawsStayInside)
         ASSERT_GE(w.getPaletteDBIndex(), 0);
         ASSERT_LE(w.getPaletteDBIndex(), 692);
     }
-    EXPECT_EQ(w.getPaletteView()->getPalette().colors, db.at(w.getPaletteDBIndex()).colors);
+    EXPECT_EQ(w.getPaletteView()->getPalette().colors, db_.at(w.getPaletteDBIndex()).colors);
 
     // Browsing: the index of the palette accepted.
     hmtest::ModalResponder<PaletteDBDialog> browse([this](PaletteDBDialog* d) {
-        emit d->paletteChanged(db.at(5));
+        emit d->paletteChanged(db_.at(5));
         d->accept();
     });
     w.paletteBrowseDB();
@@ -378,13 +376,13 @@ TEST_F(PaletteCommandsTest, DatabaseStepsWrapAndRandomDrawsStayInside)
     EXPECT_EQ(w.getPaletteDBIndex(), 5);
     w.paletteNextDB();
     EXPECT_EQ(w.getPaletteDBIndex(), 6);
-    EXPECT_EQ(w.getPaletteView()->getPalette().colors, db.at(6).colors);
+    EXPECT_EQ(w.getPaletteView()->getPalette().colors, db_.at(6).colors);
 }
 
 TEST_F(PaletteCommandsTest, DatabaseStepsOnAnEmptyDatabaseDoNothing)
 {
-    window = std::make_unique<HuemillMainWindow>(&db); // not loaded
-    HuemillMainWindow& w = *window;
+    window_ = std::make_unique<HuemillMainWindow>(&db_); // not loaded
+    HuemillMainWindow& w = *window_;
     w.setPalette(ramp(4), 0, QString(), false, false, false);
     const int steps = w.getUndoSystem().count();
     w.paletteNextDB();

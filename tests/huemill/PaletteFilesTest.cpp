@@ -22,7 +22,6 @@ namespace {
 using hmtest::FileSizeLimit;
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
-using Pal = Palette<unsigned int>;
 
 const QString allPalettes = "All palette files (*.gimp *.gpl *.aco *.map *.fractint *.pal)";
 const QString gimpPalettes = "GIMP palettes (*.gimp *.gpl)";
@@ -36,10 +35,10 @@ HMImage* rgbImage()
 {
     auto* px = new unsigned int[8 * 4];
     std::fill(px, px + 32, 0xff102030u);
-    return new HMImage(8, 4, HMImage::MODE_RGB, px, Pal());
+    return new HMImage(8, 4, HMImage::MODE_RGB, px, Palette16());
 }
 
-HMImage* indexedImage(const Pal& palette)
+HMImage* indexedImage(const Palette16& palette)
 {
     auto* px = new unsigned char[8 * 4];
     std::memset(px, 1, 32);
@@ -48,14 +47,14 @@ HMImage* indexedImage(const Pal& palette)
 
 class PaletteFilesTest : public MainWindowFixture {
 protected:
-    QString file(const QString& name) const { return home.filePath(name); }
+    QString file(const QString& name) const { return home_.filePath(name); }
     std::string path(const QString& name) const
     {
         return QFile::encodeName(file(name)).toStdString();
     }
     QStringList folderEntries() const
     {
-        return QDir(home.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        return QDir(home_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
     static QString displayName() { return QGuiApplication::applicationDisplayName(); }
 };
@@ -85,7 +84,7 @@ TEST_F(PaletteFilesTest, OpenPaletteChoosesTheFormatByFilterThenByExtension)
     EXPECT_EQ(w.getUndoSystem().count(), 1);
     EXPECT_EQ(w.statusBar()->currentMessage(), "Palette loaded");
     EXPECT_EQ(QSettings().value("default_palette_load_type").toString(), gimpPalettes);
-    EXPECT_EQ(QSettings().value("default_palette_dir").toString(), home.path());
+    EXPECT_EQ(QSettings().value("default_palette_dir").toString(), home_.path());
 
     // Otherwise the extension, in any case; the remembered filter is offered.
     script.answer(ScriptedPrompts::openFile(file("y.GPL"), allPalettes));
@@ -150,7 +149,7 @@ TEST_F(PaletteFilesTest, ASuccessfulSaveClearsTheModifiedMarkAndTakesTheWrittenN
     EXPECT_FALSE(w.windowTitle().contains('*')) << w.windowTitle().toStdString();
     EXPECT_EQ(w.statusBar()->currentMessage(), "Palette saved");
     EXPECT_EQ(QSettings().value("default_palette_save_type").toString(), gimpPalettes);
-    EXPECT_EQ(QSettings().value("default_palette_dir").toString(), home.path());
+    EXPECT_EQ(QSettings().value("default_palette_dir").toString(), home_.path());
     ASSERT_TRUE(w.loadPalette(file("out.gpl"), PF_GIMP));
     EXPECT_EQ(
         w.getPaletteView()->getPalette().colors, hmtest::palette8({{1, 2, 3}, {4, 5, 6}}).colors);
@@ -368,7 +367,7 @@ TEST_F(PaletteFilesTest, SaveSelectionWritesAscendingLinesAndAFailureKeepsThePre
     w.saveSelection();
     EXPECT_EQ(script.prompts[0].title, "Save selection as");
     EXPECT_EQ(hmtest::readFile(path("sel.txt")), "2\n7\n30\n");
-    EXPECT_EQ(QSettings().value("default_selection_dir").toString(), home.path());
+    EXPECT_EQ(QSettings().value("default_selection_dir").toString(), home_.path());
 
     // A folder in the way: nothing could be opened.
     ASSERT_TRUE(QDir().mkpath(file("dir.txt")));

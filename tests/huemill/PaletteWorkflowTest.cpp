@@ -20,7 +20,6 @@ namespace {
 
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
-using Pal = Palette<unsigned int>;
 
 const std::string gimpText = "GIMP Palette\nName: Workflow\n#\n"
                              "  0   0   0\n 10  10  10\n  0   0   0\n 30  30  30\n"
@@ -34,17 +33,17 @@ TEST_F(PaletteWorkflowTest, OpenSelectInterpolateUndoRedoSaveAndStepThroughTheDa
 {
     PaletteDB db;
     db.load();
-    window = std::make_unique<HuemillMainWindow>(&db);
-    HuemillMainWindow& w = *window;
+    window_ = std::make_unique<HuemillMainWindow>(&db);
+    HuemillMainWindow& w = *window_;
     w.show();
-    const QString file = home.filePath("workflow.gpl");
+    const QString file = home_.filePath("workflow.gpl");
     ASSERT_TRUE(hmtest::writeFile(QFile::encodeName(file).toStdString(), gimpText));
     ScriptedPrompts script;
 
     script.answer(ScriptedPrompts::openFile(file, "GIMP palettes (*.gimp *.gpl)"));
     action("Open palette...")->trigger();
     ASSERT_EQ(w.getPaletteView()->getPalette().colors.size(), 8u);
-    const Pal opened = w.getPaletteView()->getPalette();
+    const Palette16 opened = w.getPaletteView()->getPalette();
 
     clickCell(w.getPaletteView(), 2, 0, Qt::NoModifier);
     sendKey(&w, QEvent::KeyPress, Qt::Key_Control);
@@ -53,7 +52,7 @@ TEST_F(PaletteWorkflowTest, OpenSelectInterpolateUndoRedoSaveAndStepThroughTheDa
     ASSERT_EQ(w.getPaletteView()->getSelection(), (std::set<int> {2, 6}));
 
     action("Interpolate selected")->trigger();
-    const Pal interpolated = w.getPaletteView()->getPalette();
+    const Palette16 interpolated = w.getPaletteView()->getPalette();
     // From (0, 0, 0) at 2 to (80, 160, 240) at 6: a quarter at 3.
     EXPECT_EQ(interpolated.colors[3].r, unsigned(80 * 256 / 4));
     EXPECT_EQ(interpolated.colors[5].b, unsigned(240 * 256 * 3 / 4));

@@ -36,7 +36,6 @@ using hmtest::run;
 
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
-using Pal = Palette<unsigned int>;
 
 std::string quoted(const QString& path)
 {
@@ -76,19 +75,19 @@ std::string intBytes(int32_t v)
 
 std::string str(const std::string& s) { return s + '\0'; }
 
-Pal namedPalette(int n)
+Palette16 namedPalette(int n)
 {
-    Pal p;
+    Palette16 p;
     for (int i = 0; i < n; ++i)
         p.addColor(unsigned(i * 61 % 65536), unsigned(i * 977 % 65536),
             unsigned(65535 - i * 13 % 65536), unsigned(65535 - i % 7));
-    p.setHint(Pal::HINT_NAME, "Gl\xC3\xBChend");
-    p.setHint(Pal::HINT_COMMENT, std::string(300, 'k'));
+    p.setHint(Palette16::HINT_NAME, "Gl\xC3\xBChend");
+    p.setHint(Palette16::HINT_COMMENT, std::string(300, 'k'));
     p.setFileInfo("/somewhere/gl\xC3\xBChend.gpl");
     return p;
 }
 
-HMImage* continuousImage(int w, int h, const Pal& palette)
+HMImage* continuousImage(int w, int h, const Palette16& palette)
 {
     auto* px = new float[size_t(w) * size_t(h)];
     for (size_t i = 0; i < size_t(w) * size_t(h); ++i)
@@ -104,10 +103,10 @@ HMImage* rgbImage(int w, int h)
     std::mt19937 random(7);
     for (size_t i = 0; i < size_t(w) * size_t(h); ++i)
         px[i] = 0xFF000000u | (random() & 0xFFFFFFu);
-    return new HMImage(w, h, HMImage::MODE_RGB, px, Pal());
+    return new HMImage(w, h, HMImage::MODE_RGB, px, Palette16());
 }
 
-HMImage* indexedImage(int w, int h, const Pal& palette)
+HMImage* indexedImage(int w, int h, const Palette16& palette)
 {
     const int stride = (w + 3) & ~3;
     auto* px = new unsigned char[size_t(stride) * size_t(h)]();
@@ -125,19 +124,19 @@ protected:
         std::string text;
         for (int i = 0; i < 20; ++i)
             text += "db" + std::to_string(i) + ";102030405060;\n";
-        database.loadFromText(text);
+        database_.loadFromText(text);
     }
     HuemillMainWindow& openWithDatabase()
     {
-        window = std::make_unique<HuemillMainWindow>(&database);
-        return *window;
+        window_ = std::make_unique<HuemillMainWindow>(&database_);
+        return *window_;
     }
-    QString file(const QString& name) const { return home.filePath(name); }
+    QString file(const QString& name) const { return home_.filePath(name); }
 
     // What a failed load must leave alone.
     struct Snapshot {
         const HMImage* image;
-        Pal palette;
+        Palette16 palette;
         std::set<int> selection;
         int undoCount;
         QString project;
@@ -145,18 +144,18 @@ protected:
     };
     Snapshot snapshot() const
     {
-        return {window->getImage(), window->currentPalette(), window->getSelection(),
-            window->getUndoSystem().count(), window->getProjectFileName(),
-            window->isImageModified()};
+        return {window_->getImage(), window_->currentPalette(), window_->getSelection(),
+            window_->getUndoSystem().count(), window_->getProjectFileName(),
+            window_->isImageModified()};
     }
     void expectUnchanged(const Snapshot& before) const
     {
-        EXPECT_EQ(window->getImage(), before.image);
-        EXPECT_EQ(window->currentPalette(), before.palette);
-        EXPECT_EQ(window->getSelection(), before.selection);
-        EXPECT_EQ(window->getUndoSystem().count(), before.undoCount);
-        EXPECT_EQ(window->getProjectFileName(), before.project);
-        EXPECT_EQ(window->isImageModified(), before.imageModified);
+        EXPECT_EQ(window_->getImage(), before.image);
+        EXPECT_EQ(window_->currentPalette(), before.palette);
+        EXPECT_EQ(window_->getSelection(), before.selection);
+        EXPECT_EQ(window_->getUndoSystem().count(), before.undoCount);
+        EXPECT_EQ(window_->getProjectFileName(), before.project);
+        EXPECT_EQ(window_->isImageModified(), before.imageModified);
     }
     // A document that differs from a fresh one everywhere.
     void makeDocument(HuemillMainWindow& w)
@@ -166,7 +165,7 @@ protected:
         w.setSettings({1, 3}, false, w.getMaximumPaletteSize(), false);
     }
 
-    PaletteDB database;
+    PaletteDB database_;
 };
 
 TEST_F(ProjectCommandsTest, AFreshDocumentSavesTo4170BytesAndSaveProjectThenNeedsNoDialog)
@@ -188,7 +187,7 @@ TEST_F(ProjectCommandsTest, AFreshDocumentSavesTo4170BytesAndSaveProjectThenNeed
         + intBytes(-1) + str("palette") + intBytes(256);
     EXPECT_EQ(stream.substr(0, head.size()), head);
     EXPECT_EQ(w.getProjectFileName(), name);
-    EXPECT_EQ(QSettings().value("default_project_dir").toString(), home.path());
+    EXPECT_EQ(QSettings().value("default_project_dir").toString(), home_.path());
     EXPECT_FALSE(w.isPaletteModified());
 
     // Save project writes to the same file without a dialog.
@@ -215,8 +214,8 @@ TEST_F(ProjectCommandsTest, OpenProjectAsksTheQuestionsThenForAFileAndStoresTheF
 {
     HuemillMainWindow& w = open();
     makeDocument(w);
-    const QString name = QDir(home.path()).filePath("sub/doc.hmp");
-    QDir(home.path()).mkpath("sub");
+    const QString name = QDir(home_.path()).filePath("sub/doc.hmp");
+    QDir(home_.path()).mkpath("sub");
     {
         ScriptedPrompts prompts;
         prompts.answer(ScriptedPrompts::saveFile(name));
@@ -228,7 +227,7 @@ TEST_F(ProjectCommandsTest, OpenProjectAsksTheQuestionsThenForAFileAndStoresTheF
         w.openProject(); // the image question, cancelled
         EXPECT_EQ(prompts.prompts.size(), 1u);
     }
-    QSettings().setValue("default_project_dir", home.path());
+    QSettings().setValue("default_project_dir", home_.path());
     {
         ScriptedPrompts prompts;
         prompts.answer(ScriptedPrompts::button(PromptKind::Warning, QMessageBox::Discard));
@@ -239,10 +238,10 @@ TEST_F(ProjectCommandsTest, OpenProjectAsksTheQuestionsThenForAFileAndStoresTheF
         ASSERT_EQ(files.size(), 1u);
         EXPECT_EQ(files[0].title, "Open Huemill project");
         EXPECT_EQ(files[0].text, "Huemill project files (*.hmp);;All files (* *.*)");
-        EXPECT_EQ(files[0].dir, home.path());
+        EXPECT_EQ(files[0].dir, home_.path());
         EXPECT_FALSE(files[0].reportsFilter);
     }
-    EXPECT_EQ(QSettings().value("default_project_dir").toString(), home.filePath("sub"));
+    EXPECT_EQ(QSettings().value("default_project_dir").toString(), home_.filePath("sub"));
     EXPECT_EQ(w.getProjectFileName(), name);
     ASSERT_NE(w.getImage(), nullptr);
     EXPECT_EQ(w.getImage()->getWidth(), 5);
@@ -272,7 +271,7 @@ TEST_F(ProjectCommandsTest, APythonReaderWrittenFromTheLayoutAgreesOnEveryField)
     HuemillMainWindow& w = openWithDatabase();
     w.paletteNextDB();
     w.paletteNextDB(); // index 1
-    const Pal four = namedPalette(4);
+    const Palette16 four = namedPalette(4);
     struct Case {
         const char* name;
         HMImage* image;
@@ -297,7 +296,7 @@ TEST_F(ProjectCommandsTest, APythonReaderWrittenFromTheLayoutAgreesOnEveryField)
         EXPECT_EQ(o["version"].toString(), "2.0.0");
         EXPECT_EQ(o["unused"].toInt(), 0);
         EXPECT_EQ(o["db_index"].toInt(), 1);
-        const Pal shown = w.currentPalette();
+        const Palette16 shown = w.currentPalette();
         const QJsonArray entries = o["palette"].toArray();
         ASSERT_EQ(entries.size(), int(shown.colors.size()));
         for (int i = 0; i < entries.size(); ++i) {
@@ -307,9 +306,9 @@ TEST_F(ProjectCommandsTest, APythonReaderWrittenFromTheLayoutAgreesOnEveryField)
             EXPECT_EQ(e[2].toInt(), int(shown.colors[i].b));
             EXPECT_EQ(e[3].toInt(), int(shown.colors[i].a));
         }
-        EXPECT_EQ(o["name"].toString().toStdString(), shown.getHint(Pal::HINT_NAME));
-        EXPECT_EQ(o["file"].toString().toStdString(), shown.getHint(Pal::HINT_FILE));
-        EXPECT_EQ(o["comment"].toString().toStdString(), shown.getHint(Pal::HINT_COMMENT));
+        EXPECT_EQ(o["name"].toString().toStdString(), shown.getHint(Palette16::HINT_NAME));
+        EXPECT_EQ(o["file"].toString().toStdString(), shown.getHint(Palette16::HINT_FILE));
+        EXPECT_EQ(o["comment"].toString().toStdString(), shown.getHint(Palette16::HINT_COMMENT));
         EXPECT_EQ(o["palette_file"].toString(), w.getPaletteFileName());
         EXPECT_EQ(o["palette_modified"].toInt(), w.isPaletteModified() ? 1 : 0);
         EXPECT_EQ(o["fixed_size"].toInt(), 1);
@@ -361,11 +360,11 @@ TEST_F(ProjectCommandsTest, AFileWrittenByPythonWithALongCommentLoads)
     ASSERT_EQ(rc, 0);
     HuemillMainWindow& w = open();
     w.loadProject(name);
-    const Pal p = w.currentPalette();
+    const Palette16 p = w.currentPalette();
     ASSERT_EQ(p.colors.size(), 3u);
     EXPECT_EQ(p.colors[1], RGBAColor<unsigned int>(0, 65280, 0, 65535));
-    EXPECT_EQ(p.getHint(Pal::HINT_COMMENT), std::string(300, 'c'));
-    EXPECT_EQ(p.getHint(Pal::HINT_NAME), "Python");
+    EXPECT_EQ(p.getHint(Palette16::HINT_COMMENT), std::string(300, 'c'));
+    EXPECT_EQ(p.getHint(Palette16::HINT_NAME), "Python");
     ASSERT_NE(w.getImage(), nullptr);
     EXPECT_EQ(w.getImage()->getQImage()->pixelIndex(0, 1), 2);
     EXPECT_EQ(w.getSelection(), (std::set<int> {0, 2}));
@@ -424,7 +423,7 @@ TEST_F(ProjectCommandsTest, ALargeContinuousDocumentRoundTripsAsAUserMakesIt)
     HuemillMainWindow& w = openWithDatabase();
     for (int i = 0; i < 18; ++i)
         w.paletteNextDB(); // index 17
-    const Pal palette = namedPalette(1024);
+    const Palette16 palette = namedPalette(1024);
     HMImage* image = continuousImage(4000, 3000, palette);
     const std::vector<float> pixels(
         image->getContinuousData(), image->getContinuousData() + 4000 * 3000);
@@ -434,7 +433,7 @@ TEST_F(ProjectCommandsTest, ALargeContinuousDocumentRoundTripsAsAUserMakesIt)
     const_cast<PaletteView*>(w.getPaletteView())
         ->setFillColor(RGBAColor<unsigned int>(0x1200, 0xAB00, 0xFF00, 65535));
     ASSERT_EQ(w.getPaletteDBIndex(), 17);
-    const QString folder = home.filePath(QString::fromUtf8("\xC3\xA9t\xC3\xA9"));
+    const QString folder = home_.filePath(QString::fromUtf8("\xC3\xA9t\xC3\xA9"));
     QDir().mkpath(folder);
 
     roundTrip(w, folder, [&] {
@@ -443,12 +442,12 @@ TEST_F(ProjectCommandsTest, ALargeContinuousDocumentRoundTripsAsAUserMakesIt)
         ASSERT_EQ(back->getMode(), HMImage::MODE_CONTINUOUS);
         EXPECT_TRUE(back->getInterpolate());
         EXPECT_EQ(std::memcmp(back->getContinuousData(), pixels.data(), pixels.size() * 4), 0);
-        const Pal p = w.currentPalette();
+        const Palette16 p = w.currentPalette();
         EXPECT_EQ(p.colors, palette.colors);
-        EXPECT_EQ(p.getHint(Pal::HINT_NAME), palette.getHint(Pal::HINT_NAME));
-        EXPECT_EQ(p.getHint(Pal::HINT_COMMENT), palette.getHint(Pal::HINT_COMMENT));
-        EXPECT_EQ(p.getHint(Pal::HINT_FILE), palette.getHint(Pal::HINT_FILE));
-        EXPECT_FALSE(p.hasHint(Pal::HINT_FILE_EXT));
+        EXPECT_EQ(p.getHint(Palette16::HINT_NAME), palette.getHint(Palette16::HINT_NAME));
+        EXPECT_EQ(p.getHint(Palette16::HINT_COMMENT), palette.getHint(Palette16::HINT_COMMENT));
+        EXPECT_EQ(p.getHint(Palette16::HINT_FILE), palette.getHint(Palette16::HINT_FILE));
+        EXPECT_FALSE(p.hasHint(Palette16::HINT_FILE_EXT));
         EXPECT_EQ(w.getSelection(), (std::set<int> {0, 7, 1023}));
         EXPECT_TRUE(w.isFixPaletteSize());
         EXPECT_EQ(w.getPaletteView()->getFillColor(),
@@ -465,7 +464,7 @@ TEST_F(ProjectCommandsTest, A12MegapixelRGBDocumentRoundTrips)
     HMImage* image = rgbImage(4000, 3000);
     const QImage shown = image->getQImage()->copy();
     w.setImage(image, file("photo.png"), false, false);
-    roundTrip(w, home.path(), [&] {
+    roundTrip(w, home_.path(), [&] {
         ASSERT_NE(w.getImage(), nullptr);
         EXPECT_EQ(w.getImage()->getMode(), HMImage::MODE_RGB);
         EXPECT_TRUE(*w.getImage()->getQImage() == shown);
@@ -623,7 +622,7 @@ TEST_F(ProjectCommandsTest, AFailedSaveKeepsThePreviousFileTheNameAndTheFolder)
     EXPECT_EQ(hmtest::readFile(QFile::encodeName(name).toStdString()), previous);
     EXPECT_TRUE(w.getProjectFileName().isEmpty());
     EXPECT_FALSE(QSettings().contains("default_project_dir"));
-    EXPECT_EQ(QDir(home.path()).entryList({"*kept*"}, QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_EQ(QDir(home_.path()).entryList({"*kept*"}, QDir::Files | QDir::Hidden).size(), 1);
 }
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
@@ -696,7 +695,7 @@ TEST_F(ProjectCommandsTest, AChildWith512MBOfAddressSpaceReadsEveryHostileFile)
 TEST_F(ProjectCommandsTest, TheLargestPaletteWithNamedEntriesSavesOpensAndSavesTheSame)
 {
     HuemillMainWindow& w = open();
-    Pal palette;
+    Palette16 palette;
     std::string comment;
     for (int i = 0; i < 65536; ++i) {
         palette.addColor(unsigned(i), unsigned(65535 - i), unsigned(i * 7 % 65536), 65535);
@@ -705,7 +704,7 @@ TEST_F(ProjectCommandsTest, TheLargestPaletteWithNamedEntriesSavesOpensAndSavesT
         comment += name;
     }
     ASSERT_GT(comment.size(), size_t(1) << 20);
-    palette.setHint(Pal::HINT_COMMENT, comment);
+    palette.setHint(Palette16::HINT_COMMENT, comment);
     w.setPalette(palette, 0, file("big.map"), false, false, false);
     w.setSettings({0, 65535}, false, w.getMaximumPaletteSize(), false);
     const QString first = file("named.hmp");
@@ -716,7 +715,7 @@ TEST_F(ProjectCommandsTest, TheLargestPaletteWithNamedEntriesSavesOpensAndSavesT
     EXPECT_TRUE(w.loadProject(first));
     EXPECT_TRUE(prompts.prompts.empty());
     EXPECT_EQ(w.currentPalette().colors, palette.colors);
-    EXPECT_EQ(w.currentPalette().getHint(Pal::HINT_COMMENT), comment);
+    EXPECT_EQ(w.currentPalette().getHint(Palette16::HINT_COMMENT), comment);
     EXPECT_EQ(w.getSelection(), (std::set<int> {0, 65535}));
     const QString second = file("again.hmp");
     ASSERT_TRUE(w.saveProjectFile(second));
@@ -728,8 +727,8 @@ TEST_F(ProjectCommandsTest, TheLargestPaletteWithNamedEntriesSavesOpensAndSavesT
 TEST_F(ProjectCommandsTest, ATextBeyondTheReadersLimitIsRefusedAndThePreviousFileKept)
 {
     HuemillMainWindow& w = open();
-    Pal palette = namedPalette(3);
-    palette.setHint(Pal::HINT_COMMENT, std::string(ProjectFile::maxStringBytes + 1, 'c'));
+    Palette16 palette = namedPalette(3);
+    palette.setHint(Palette16::HINT_COMMENT, std::string(ProjectFile::maxStringBytes + 1, 'c'));
     w.setPalette(palette, 0, QString(), true, false, true);
     const QString name = file("kept.hmp");
     const std::string previous = "a previous project, byte for byte";
@@ -742,7 +741,7 @@ TEST_F(ProjectCommandsTest, ATextBeyondTheReadersLimitIsRefusedAndThePreviousFil
     EXPECT_EQ(prompts.prompts[1].title, "Could not save");
     EXPECT_EQ(prompts.prompts[1].text, "Unable to save project " + name + ".");
     EXPECT_EQ(hmtest::readFile(QFile::encodeName(name).toStdString()), previous);
-    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"kept.hmp"});
+    EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"kept.hmp"});
     EXPECT_TRUE(w.getProjectFileName().isEmpty());
 }
 

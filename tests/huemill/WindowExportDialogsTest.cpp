@@ -34,9 +34,11 @@ using hmtest::run;
 
 using hmtest::ModalResponder;
 using hmtest::ScriptedPrompts;
-using Pal = Palette<unsigned int>;
 
-Pal redBlue() { return hmtest::paletteOf({hmtest::rgb8(255, 0, 0), hmtest::rgb8(0, 0, 255)}); }
+Palette16 redBlue()
+{
+    return hmtest::paletteOf({hmtest::rgb8(255, 0, 0), hmtest::rgb8(0, 0, 255)});
+}
 
 // Chooses the bar entry named `preset`.
 void choose(QWidget* dialog, const QString& preset)
@@ -86,21 +88,21 @@ QImage readWithPillow(const QString& fileName)
 
 class WindowExportDialogsTest : public MainWindowFixture {
 protected:
-    HuemillMainWindow& showing(const Pal& palette)
+    HuemillMainWindow& showing(const Palette16& palette)
     {
         HuemillMainWindow& w = open();
         w.setPalette(palette, 0, QString(), false, false, false);
         w.clearHistory();
         return w;
     }
-    QString file(const QString& name) const { return home.filePath(name); }
+    QString file(const QString& name) const { return home_.filePath(name); }
 };
 
 TEST_F(WindowExportDialogsTest, TextExportWithHexTextWritesOneLinePerEntry)
 {
     showing(redBlue());
     QString preview;
-    prompts.answer(ScriptedPrompts::saveFile(file("pal.txt"), "Text files (*.txt)"));
+    prompts_.answer(ScriptedPrompts::saveFile(file("pal.txt"), "Text files (*.txt)"));
     ModalResponder<PaletteTextEncoderDialog> encode([&](PaletteTextEncoderDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Export palette as text");
         choose(d, "hex text");
@@ -112,7 +114,7 @@ TEST_F(WindowExportDialogsTest, TextExportWithHexTextWritesOneLinePerEntry)
     EXPECT_EQ(preview, "#ff0000\n#0000ff");
     EXPECT_EQ(
         hmtest::readFile(QFile::encodeName(file("pal.txt")).toStdString()), "#ff0000\n#0000ff");
-    EXPECT_EQ(window->getUndoSystem().count(), 0);
+    EXPECT_EQ(window_->getUndoSystem().count(), 0);
 }
 
 TEST_F(WindowExportDialogsTest, CopyWithNothingSelectedWritesTheWholePaletteInTheChosenFormat)
@@ -144,10 +146,10 @@ TEST_F(WindowExportDialogsTest, CopyWithNothingSelectedWritesTheWholePaletteInTh
 
 TEST_F(WindowExportDialogsTest, ImageExportWithPresetFiveWritesThePreviewAsAPng)
 {
-    const Pal palette = hmtest::distinctEntries(256);
+    const Palette16 palette = hmtest::distinctEntries(256);
     showing(palette);
     QImage preview;
-    prompts.answer(ScriptedPrompts::saveFile(file("pal.png"), "PNG files (*.png)"));
+    prompts_.answer(ScriptedPrompts::saveFile(file("pal.png"), "PNG files (*.png)"));
     ModalResponder<PaletteRenderDialog> render([&](PaletteRenderDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Export palette as image");
         barCombo(d)->setCurrentIndex(5);

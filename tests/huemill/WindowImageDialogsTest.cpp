@@ -31,16 +31,15 @@
 namespace {
 
 using hmtest::imagePalette;
-using Pal = Palette<unsigned int>;
 
 class WindowImageDialogsTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        db.load();
-        window = std::make_unique<HuemillMainWindow>(&db);
-        window->macroRecord();
+        db_.load();
+        window_ = std::make_unique<HuemillMainWindow>(&db_);
+        window_->macroRecord();
     }
 
     // A 16 x 16 picture of 256 colours saved as an RGB PNG and opened by the
@@ -53,42 +52,42 @@ protected:
             for (int x = 0; x < 16; ++x)
                 picture.setPixel(x, y, qRgb(x * 17, y * 17, (x * y * 7) & 255));
         }
-        pictureFile = home.filePath("picture.png");
-        ASSERT_TRUE(picture.save(pictureFile, "PNG"));
-        QAction* keepRgb = window->getRgbOnLoadActions().at(1);
+        pictureFile_ = home_.filePath("picture.png");
+        ASSERT_TRUE(picture.save(pictureFile_, "PNG"));
+        QAction* keepRgb = window_->getRgbOnLoadActions().at(1);
         ASSERT_EQ(keepRgb->text(), "Nothing (keep as RGB)");
         keepRgb->trigger();
-        ASSERT_EQ(window->getRgbOnLoadAction(), 1);
-        prompts.answer(hmtest::ScriptedPrompts::openFile(pictureFile));
+        ASSERT_EQ(window_->getRgbOnLoadAction(), 1);
+        prompts_.answer(hmtest::ScriptedPrompts::openFile(pictureFile_));
         action("&Open image...")->trigger();
-        ASSERT_TRUE(prompts.answers.empty());
-        ASSERT_NE(window->getImage(), nullptr);
-        ASSERT_EQ(window->getImage()->getMode(), HMImage::MODE_RGB);
-        ASSERT_EQ(window->getImageFileName(), pictureFile);
-        ASSERT_FALSE(window->isImageModified());
-        window->clearHistory();
-        original = window->getImage()->getQImage()->convertToFormat(QImage::Format_ARGB32);
-        ASSERT_EQ(original, picture.convertToFormat(QImage::Format_ARGB32));
+        ASSERT_TRUE(prompts_.answers.empty());
+        ASSERT_NE(window_->getImage(), nullptr);
+        ASSERT_EQ(window_->getImage()->getMode(), HMImage::MODE_RGB);
+        ASSERT_EQ(window_->getImageFileName(), pictureFile_);
+        ASSERT_FALSE(window_->isImageModified());
+        window_->clearHistory();
+        original_ = window_->getImage()->getQImage()->convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(original_, picture.convertToFormat(QImage::Format_ARGB32));
     }
 
     QImage shownPicture() const
     {
-        return window->getImage()->getQImage()->convertToFormat(QImage::Format_ARGB32);
+        return window_->getImage()->getQImage()->convertToFormat(QImage::Format_ARGB32);
     }
     const HuemillMacroAction* lastMacro() const
     {
-        const HuemillMacroSystem& m = window->getMacroSystem();
+        const HuemillMacroSystem& m = window_->getMacroSystem();
         return m.count() ? m.at(m.count() - 1) : nullptr;
     }
 
-    PaletteDB db;
-    QString pictureFile;
-    QImage original;
+    PaletteDB db_;
+    QString pictureFile_;
+    QImage original_;
 };
 
 TEST_F(WindowImageDialogsTest, ConvertByPresetThreeGivesEightBitOnTheGameBoyPaletteAndUndoes)
 {
-    HuemillMainWindow& w = *window;
+    HuemillMainWindow& w = *window_;
     // RGB pictures are kept as they are when read.
     const std::vector<QAction*>& onLoad = w.getRgbOnLoadActions();
     ASSERT_GE(onLoad.size(), 2u);
@@ -108,7 +107,7 @@ TEST_F(WindowImageDialogsTest, ConvertByPresetThreeGivesEightBitOnTheGameBoyPale
         ASSERT_TRUE(cancel.answered());
     }
     EXPECT_EQ(w.getImage()->getMode(), HMImage::MODE_RGB);
-    EXPECT_EQ(shownPicture(), original);
+    EXPECT_EQ(shownPicture(), original_);
     EXPECT_EQ(w.getUndoSystem().count(), 0);
     EXPECT_FALSE(QSettings().contains("dialog_image_format_convert_settings"));
 
@@ -123,12 +122,12 @@ TEST_F(WindowImageDialogsTest, ConvertByPresetThreeGivesEightBitOnTheGameBoyPale
     ASSERT_TRUE(convert.answered());
     EXPECT_TRUE(okEnabled);
 
-    const int gameBoy = db.findByName("tessal96/game-boy");
+    const int gameBoy = db_.findByName("tessal96/game-boy");
     ASSERT_GE(gameBoy, 0);
     ASSERT_NE(w.getImage(), nullptr);
     EXPECT_EQ(w.getImage()->getMode(), HMImage::MODE_INDEXED_8BIT);
-    EXPECT_EQ(imagePalette(w.getImage()).colors, db.at(gameBoy).colors);
-    EXPECT_EQ(w.getImageFileName(), pictureFile);
+    EXPECT_EQ(imagePalette(w.getImage()).colors, db_.at(gameBoy).colors);
+    EXPECT_EQ(w.getImageFileName(), pictureFile_);
     EXPECT_TRUE(w.isImageModified());
     EXPECT_EQ(w.getUndoSystem().count(), 1);
     EXPECT_EQ(lastMacro()->getName(), "image_convert");
@@ -137,15 +136,15 @@ TEST_F(WindowImageDialogsTest, ConvertByPresetThreeGivesEightBitOnTheGameBoyPale
     w.undo();
     ASSERT_NE(w.getImage(), nullptr);
     EXPECT_EQ(w.getImage()->getMode(), HMImage::MODE_RGB);
-    EXPECT_EQ(shownPicture(), original);
+    EXPECT_EQ(shownPicture(), original_);
     EXPECT_FALSE(w.getUndoSystem().canUndo());
 }
 
 TEST_F(WindowImageDialogsTest, ReturnAfterADatabaseNameThatFailsReportsOnceAndConvertsNothing)
 {
-    HuemillMainWindow& w = *window;
+    HuemillMainWindow& w = *window_;
     openPicture();
-    prompts.answer(hmtest::ScriptedPrompts::button(hmtest::PromptKind::Critical, QMessageBox::Ok));
+    prompts_.answer(hmtest::ScriptedPrompts::button(hmtest::PromptKind::Critical, QMessageBox::Ok));
     bool stillOpen = false;
     hmtest::ModalResponder<ImageConvertDialog> convert([&](ImageConvertDialog* d) {
         QApplication::setActiveWindow(d);
@@ -161,7 +160,7 @@ TEST_F(WindowImageDialogsTest, ReturnAfterADatabaseNameThatFailsReportsOnceAndCo
     ASSERT_TRUE(convert.answered());
     EXPECT_TRUE(stillOpen);
     std::vector<QString> reports;
-    for (const hmtest::ScriptedPrompts::Shown& shown : prompts.prompts) {
+    for (const hmtest::ScriptedPrompts::Shown& shown : prompts_.prompts) {
         if (shown.kind == hmtest::PromptKind::Critical)
             reports.push_back(shown.text);
     }
@@ -169,16 +168,16 @@ TEST_F(WindowImageDialogsTest, ReturnAfterADatabaseNameThatFailsReportsOnceAndCo
         std::vector<QString> {
             "The following errors occured:\nCould not find palette 'nope/none' in the database."});
     EXPECT_EQ(w.getImage()->getMode(), HMImage::MODE_RGB);
-    EXPECT_EQ(shownPicture(), original);
+    EXPECT_EQ(shownPicture(), original_);
     EXPECT_EQ(w.getUndoSystem().count(), 0);
 }
 
-TEST_F(WindowImageDialogsTest, QuantisingToSixteenColoursWithFloydSteinbergKeepsAtMostSixteen)
+TEST_F(WindowImageDialogsTest, QuantizingToSixteenColorsWithFloydSteinbergKeepsAtMostSixteen)
 {
-    HuemillMainWindow& w = *window;
+    HuemillMainWindow& w = *window_;
     openPicture();
     size_t previewEntries = 0;
-    hmtest::ModalResponder<ImageQuantisizeDialog> quantise([&](ImageQuantisizeDialog* d) {
+    hmtest::ModalResponder<ImageQuantisizeDialog> quantize([&](ImageQuantisizeDialog* d) {
         ImageQuantisizeSettingsWidget* panel = d->panel;
         panel->paletteCombo->setCurrentIndex(panel->paletteCombo->findText("Quantized"));
         panel->sizeSpin->setValue(16);
@@ -190,13 +189,13 @@ TEST_F(WindowImageDialogsTest, QuantisingToSixteenColoursWithFloydSteinbergKeeps
     });
     // The command has no menu entry: the slot is called directly.
     w.imageQuantisize();
-    ASSERT_TRUE(quantise.answered());
+    ASSERT_TRUE(quantize.answered());
     EXPECT_GE(previewEntries, 2u);
     EXPECT_LE(previewEntries, 16u);
 
     ASSERT_NE(w.getImage(), nullptr);
     ASSERT_NE(w.getImage()->getMode(), HMImage::MODE_RGB);
-    const Pal palette = imagePalette(w.getImage());
+    const Palette16 palette = imagePalette(w.getImage());
     EXPECT_LE(palette.colors.size(), 16u);
     EXPECT_EQ(palette.colors.size(), previewEntries);
     if (w.getImage()->getMode() == HMImage::MODE_INDEXED_8BIT) {
@@ -212,13 +211,13 @@ TEST_F(WindowImageDialogsTest, QuantisingToSixteenColoursWithFloydSteinbergKeeps
     EXPECT_EQ(w.getUndoSystem().count(), 1);
     EXPECT_EQ(lastMacro()->getName(), "image_quantisize");
     w.undo();
-    EXPECT_EQ(shownPicture(), original);
+    EXPECT_EQ(shownPicture(), original_);
 }
 
 TEST_F(WindowImageDialogsTest, BrowseDbPreviewsARowCancelRestoresAndOkTakesIt)
 {
-    HuemillMainWindow& w = *window;
-    Pal kept;
+    HuemillMainWindow& w = *window_;
+    Palette16 kept;
     for (unsigned i = 0; i < 5; ++i)
         kept.colors.emplace_back(i << 12, 0, 65535 - (i << 12), 65535);
     w.setPalette(kept, 0, QString(), false, false, false);
@@ -228,7 +227,7 @@ TEST_F(WindowImageDialogsTest, BrowseDbPreviewsARowCancelRestoresAndOkTakesIt)
 
     for (const bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
-        Pal row;
+        Palette16 row;
         hmtest::ModalResponder<PaletteDBDialog> browse([&](PaletteDBDialog* d) {
             ASSERT_GT(d->shownPalettes().size(), 7u);
             // The first row shows before any choice.
@@ -250,7 +249,7 @@ TEST_F(WindowImageDialogsTest, BrowseDbPreviewsARowCancelRestoresAndOkTakesIt)
             continue;
         }
         EXPECT_EQ(w.getPaletteView()->getPalette().colors, row.colors);
-        EXPECT_EQ(w.getPaletteDBIndex(), db.findByName(row.getHint(Pal::HINT_NAME)));
+        EXPECT_EQ(w.getPaletteDBIndex(), db_.findByName(row.getHint(Palette16::HINT_NAME)));
         EXPECT_NE(w.getPaletteDBIndex(), -1);
         EXPECT_EQ(w.getUndoSystem().count(), 1);
         w.undo();

@@ -46,14 +46,12 @@ using hmtest::barCombo;
 using hmtest::imagePalette;
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
-using Pal = Palette<unsigned int>;
-using Color = RGBAColor<unsigned int>;
 
 // n opaque entries of 8-bit colours that follow no straight line, so that an
 // interpolation or a filter cannot give the source back by chance.
-Pal irregular(int n)
+Palette16 irregular(int n)
 {
-    Pal p;
+    Palette16 p;
     for (int i = 0; i < n; ++i) {
         p.colors.push_back(hmtest::rgb8(unsigned(i * 97 + 13) & 255, unsigned(i * 57 + 200) & 255,
             unsigned(i * i * 29 + 7) & 255));
@@ -62,7 +60,7 @@ Pal irregular(int n)
 }
 
 // An 8 x 4 image of 8-bit indices on `palette`, every pixel `index`.
-HMImage* indexed8(const Pal& palette, unsigned char index)
+HMImage* indexed8(const Palette16& palette, unsigned char index)
 {
     auto* px = new unsigned char[8 * 4];
     std::memset(px, index, 32);
@@ -70,7 +68,7 @@ HMImage* indexed8(const Pal& palette, unsigned char index)
 }
 
 // The entries at which two palettes of one length differ.
-std::set<int> changedEntries(const Pal& before, const Pal& after)
+std::set<int> changedEntries(const Palette16& before, const Palette16& after)
 {
     std::set<int> changed;
     for (size_t i = 0; i < before.colors.size() && i < after.colors.size(); ++i) {
@@ -91,9 +89,9 @@ class WindowPaletteDialogsTest : public MainWindowFixture {
 protected:
     // A window showing `palette` with `selection`, nothing to undo, macros
     // being recorded.
-    HuemillMainWindow& showing(const Pal& palette, const std::set<int>& selection = {})
+    HuemillMainWindow& showing(const Palette16& palette, const std::set<int>& selection = {})
     {
-        HuemillMainWindow& w = window ? *window : open();
+        HuemillMainWindow& w = window_ ? *window_ : open();
         if (!w.isMacroRecording())
             w.macroRecord();
         w.setPalette(palette, 0, QString(), false, false, false);
@@ -101,10 +99,10 @@ protected:
         w.clearHistory();
         return w;
     }
-    const Pal& shown() const { return window->getPaletteView()->getPalette(); }
+    const Palette16& shown() const { return window_->getPaletteView()->getPalette(); }
     const HuemillMacroAction* lastMacro() const
     {
-        const HuemillMacroSystem& m = window->getMacroSystem();
+        const HuemillMacroSystem& m = window_->getMacroSystem();
         return m.count() ? m.at(m.count() - 1) : nullptr;
     }
     // Runs the menu command; `act` answers the dialog it opens.
@@ -164,7 +162,7 @@ TEST_F(WindowPaletteDialogsTest, CancelRestoresThePaletteAndOkIsOneUndoStepThatU
             // An image on the palette takes every preview too.
             w.setImage(indexed8(irregular(c.entries), 1), "/x/a.gif", false, false);
             w.clearHistory();
-            const Pal kept = shown();
+            const Palette16 kept = shown();
             const QString title = w.windowTitle();
             ASSERT_FALSE(w.isPaletteModified() || w.isImageModified());
             ASSERT_EQ(imagePalette(w.getImage()).colors, kept.colors);
@@ -172,7 +170,7 @@ TEST_F(WindowPaletteDialogsTest, CancelRestoresThePaletteAndOkIsOneUndoStepThatU
             ScriptedPrompts script;
             if (c.entries > 16)
                 script.answer(ScriptedPrompts::button(PromptKind::Information, QMessageBox::Ok));
-            Pal preview;
+            Palette16 preview;
             QString settings;
             ASSERT_TRUE(run(c.command, [&](PaletteDialog* d) {
                 if (c.change)
@@ -234,12 +232,12 @@ TEST_F(WindowPaletteDialogsTest, CancelledDialogsLeaveMarksTitleAndHistorySoQuit
         {"&Edit...",
             [this] {
                 // A live preview first, then Cancel (no colour chosen).
-                prompts.answer(hmtest::ScriptedPrompts::color(QColor(), {QColor(1, 2, 3)}));
+                prompts_.answer(hmtest::ScriptedPrompts::color(QColor(), {QColor(1, 2, 3)}));
                 hmtest::UnexpectedColorDialogs qtDialogs; // a dialog of its own fails, not waits
                 action("&Edit...")->trigger();
                 const bool asked
-                    = prompts.of(hmtest::PromptKind::Color).size() == 1 && qtDialogs.count == 0;
-                prompts.prompts.clear();
+                    = prompts_.of(hmtest::PromptKind::Color).size() == 1 && qtDialogs.count == 0;
+                prompts_.prompts.clear();
                 return asked;
             }},
     };
@@ -251,7 +249,7 @@ TEST_F(WindowPaletteDialogsTest, CancelledDialogsLeaveMarksTitleAndHistorySoQuit
                 putImage(indexed8(irregular(16), 2), "/x/a.gif", false);
                 w.clearHistory();
             }
-            const Pal kept = shown();
+            const Palette16 kept = shown();
             const QString title = w.windowTitle();
             ASSERT_TRUE(c.cancel());
             EXPECT_EQ(shown(), kept);
@@ -268,8 +266,8 @@ TEST_F(WindowPaletteDialogsTest, CancelledDialogsLeaveMarksTitleAndHistorySoQuit
             w.show();
             action("E&xit")->trigger();
             EXPECT_FALSE(w.isVisible());
-            EXPECT_TRUE(prompts.prompts.empty()) << prompts.prompts.front();
-            window.reset();
+            EXPECT_TRUE(prompts_.prompts.empty()) << prompts_.prompts.front();
+            window_.reset();
         }
     }
 }
@@ -289,7 +287,7 @@ TEST_F(WindowPaletteDialogsTest, SelectedOnlyChangesOnlyTheWindowSelectionInTheV
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         HuemillMainWindow& w = showing(irregular(16), selection);
-        const Pal kept = shown();
+        const Palette16 kept = shown();
         std::set<int> changedAll, changedSelected;
         ASSERT_TRUE(run(c.command, [&](PaletteDialog* d) {
             ASSERT_NE(d->selectedOnlyBox(), nullptr);
@@ -312,7 +310,7 @@ TEST_F(WindowPaletteDialogsTest, SelectedOnlyChangesOnlyTheWindowSelectionInTheV
 TEST_F(WindowPaletteDialogsTest, BrightnessAcceptedUntouchedIsOnePaletteChangeAndItsMacro)
 {
     HuemillMainWindow& w = showing(irregular(16));
-    const Pal kept = shown();
+    const Palette16 kept = shown();
     QString settings;
     ASSERT_TRUE(run("Brighness / contrast...", [&](PaletteDialog* d) {
         settings = d->getSettings();
@@ -322,8 +320,8 @@ TEST_F(WindowPaletteDialogsTest, BrightnessAcceptedUntouchedIsOnePaletteChangeAn
     // Red, green and blue stay; the computation keeps alpha in 8-bit steps.
     ASSERT_EQ(shown().colors.size(), kept.colors.size());
     for (size_t i = 0; i < kept.colors.size(); ++i) {
-        const Color &now = shown().colors[i], &before = kept.colors[i];
-        EXPECT_EQ(Color(now.r, now.g, now.b, 65280), Color(before.r, before.g, before.b, 65280))
+        const Color16 &now = shown().colors[i], &before = kept.colors[i];
+        EXPECT_EQ(Color16(now.r, now.g, now.b, 65280), Color16(before.r, before.g, before.b, 65280))
             << "entry " << i;
     }
     EXPECT_EQ(w.getUndoSystem().count(), 1);
@@ -337,7 +335,7 @@ TEST_F(WindowPaletteDialogsTest, BrightnessAcceptedUntouchedIsOnePaletteChangeAn
 TEST_F(WindowPaletteDialogsTest, CosiniPreviewsPresetOneAndItsSettingsComeBackOnReopening)
 {
     HuemillMainWindow& w = showing(irregular(8));
-    const Pal kept = shown();
+    const Palette16 kept = shown();
     CosinePaletteParams preset1;
     preset1.channels = {{{0.2, 1.1, 1.5, 0.4}, {0.5, 0.4, 1.6, 0.55}, {-0.2, 0.6, 0.6, -0.95}}};
     preset1.size = 256;
@@ -347,7 +345,7 @@ TEST_F(WindowPaletteDialogsTest, CosiniPreviewsPresetOneAndItsSettingsComeBackOn
     ASSERT_TRUE(run("Using cosini...", [&](PaletteDialog* d) {
         EXPECT_EQ(barCombo(d)->currentText(), "Predefined #1");
         ASSERT_EQ(shown().colors.size(), 256u);
-        EXPECT_EQ(shown().colors[0], Color(0, 7836, 24289, 65535));
+        EXPECT_EQ(shown().colors[0], Color16(0, 7836, 24289, 65535));
         EXPECT_EQ(shown().colors, cosinePalette(preset1).colors);
         as<CosPaletteDialog>(d)->size->setValue(16);
         EXPECT_EQ(shown().colors.size(), 16u);
@@ -402,8 +400,8 @@ TEST_F(WindowPaletteDialogsTest, CosiniPreviewsPresetOneAndItsSettingsComeBackOn
 TEST_F(WindowPaletteDialogsTest, InterpolatingTheSelectionKeepsTheTicksAndTheEnds)
 {
     HuemillMainWindow& w = showing(irregular(16), {3, 9});
-    const Pal kept = shown();
-    Pal preview;
+    const Palette16 kept = shown();
+    Palette16 preview;
     ASSERT_TRUE(run("By interpolating selected...", [&](PaletteDialog* d) {
         EXPECT_EQ(as<ColorInterpolationDialog>(d)->sizeControl->value(), 256);
         preview = shown();
@@ -435,7 +433,7 @@ TEST_F(WindowPaletteDialogsTest, InterpolatingTheSelectionKeepsTheTicksAndTheEnd
 TEST_F(WindowPaletteDialogsTest, PatternWarnsAboveSixteenEntriesAndOkOpensTheDialog)
 {
     HuemillMainWindow& w = showing(irregular(17));
-    const Pal kept = shown();
+    const Palette16 kept = shown();
     ScriptedPrompts script;
     script.answer(ScriptedPrompts::button(PromptKind::Information, QMessageBox::Ok));
     size_t previewed = 0;
@@ -456,7 +454,7 @@ TEST_F(WindowPaletteDialogsTest, PatternWarnsAboveSixteenEntriesAndOkOpensTheDia
 TEST_F(WindowPaletteDialogsTest, ResizingSixteenEntriesToFourByNearestTakesEveryFifth)
 {
     HuemillMainWindow& w = showing(irregular(16));
-    const Pal kept = shown();
+    const Palette16 kept = shown();
     ASSERT_TRUE(run("Resize the palette...", [&](PaletteDialog* d) {
         auto* resize = as<PaletteSizeDialog>(d);
         EXPECT_EQ(resize->size->value(), 16);
@@ -464,7 +462,7 @@ TEST_F(WindowPaletteDialogsTest, ResizingSixteenEntriesToFourByNearestTakesEvery
         resize->size->setValue(4);
         d->accept();
     }));
-    const Pal expected
+    const Palette16 expected
         = hmtest::paletteOf({kept.colors[0], kept.colors[5], kept.colors[10], kept.colors[15]});
     EXPECT_EQ(shown().colors, expected.colors);
     EXPECT_EQ(w.getUndoSystem().count(), 1);
@@ -473,22 +471,22 @@ TEST_F(WindowPaletteDialogsTest, ResizingSixteenEntriesToFourByNearestTakesEvery
     EXPECT_FALSE(w.getUndoSystem().canUndo());
 }
 
-TEST_F(WindowPaletteDialogsTest, TheTintColourDialogPreviewsLiveInTheViewAndCancelRestores)
+TEST_F(WindowPaletteDialogsTest, TheTintColorDialogPreviewsLiveInTheViewAndCancelRestores)
 {
     HuemillMainWindow& w = showing(irregular(16));
-    const Pal kept = shown();
+    const Palette16 kept = shown();
     ScriptedPrompts script;
     script.answer(ScriptedPrompts::color(QColor(), {QColor(255, 0, 0), QColor(0, 255, 0)}));
     script.answer(ScriptedPrompts::color(QColor(0, 0, 255), {QColor(255, 255, 0)}));
-    std::vector<Color> firstShown; // entry 0 of the view after each preview
-    Color keptTint, chosenTint;
+    std::vector<Color16> firstShown; // entry 0 of the view after each preview
+    Color16 keptTint, chosenTint;
     ASSERT_TRUE(run("Tint...", [&](PaletteDialog* d) {
         auto* tint = as<TintDialog>(d);
         tint->opacity->setValue(100);
         keptTint = shown().colors[0];
         // Connected after the window: sees the view once the window has it.
         QObject::connect(d, &PaletteDialog::paletteChanged,
-            [&](const Pal&) { firstShown.push_back(shown().colors[0]); });
+            [&](const Palette16&) { firstShown.push_back(shown().colors[0]); });
         tint->colorButton->click(); // pointed at red and green, then cancelled
         EXPECT_EQ(shown().colors[0], keptTint);
         tint->colorButton->click(); // pointed at yellow, then blue chosen
@@ -496,24 +494,24 @@ TEST_F(WindowPaletteDialogsTest, TheTintColourDialogPreviewsLiveInTheViewAndCanc
         d->reject();
     }));
     EXPECT_EQ(firstShown,
-        (std::vector<Color> {Color(65280, 0, 0, 65535), Color(0, 65280, 0, 65535), keptTint,
-            Color(65280, 65280, 0, 65535), Color(0, 0, 65280, 65535)}));
-    EXPECT_EQ(chosenTint, Color(0, 0, 65280, 65535));
+        (std::vector<Color16> {Color16(65280, 0, 0, 65535), Color16(0, 65280, 0, 65535), keptTint,
+            Color16(65280, 65280, 0, 65535), Color16(0, 0, 65280, 65535)}));
+    EXPECT_EQ(chosenTint, Color16(0, 0, 65280, 65535));
     EXPECT_EQ(script.of(PromptKind::Color).size(), 2u);
     EXPECT_EQ(shown(), kept);
     EXPECT_EQ(w.getUndoSystem().count(), 0);
 }
 
-TEST_F(WindowPaletteDialogsTest, TheDialogsTakeTheWindowsFillColourAndFixedSize)
+TEST_F(WindowPaletteDialogsTest, TheDialogsTakeTheWindowsFillColorAndFixedSize)
 {
     HuemillMainWindow& w = showing(irregular(16));
-    const Pal kept = shown();
+    const Palette16 kept = shown();
     {
         ScriptedPrompts script;
         script.answer(ScriptedPrompts::color(QColor(255, 0, 0)));
         action("Set default color...")->trigger();
     }
-    Pal preview;
+    Palette16 preview;
     ASSERT_TRUE(run("Resize the palette...", [&](PaletteDialog* d) {
         auto* resize = as<PaletteSizeDialog>(d);
         resize->extensionMethod->setCurrentIndex(
@@ -524,8 +522,8 @@ TEST_F(WindowPaletteDialogsTest, TheDialogsTakeTheWindowsFillColourAndFixedSize)
     }));
     EXPECT_EQ(shown(), kept);
     ASSERT_EQ(preview.colors.size(), 18u);
-    EXPECT_EQ(preview.colors[16], Color(65280, 0, 0, 65535));
-    EXPECT_EQ(preview.colors[17], Color(65280, 0, 0, 65535));
+    EXPECT_EQ(preview.colors[16], Color16(65280, 0, 0, 65535));
+    EXPECT_EQ(preview.colors[17], Color16(65280, 0, 0, 65535));
 
     // "Fix palette size": the pattern keeps the number of entries.
     w.setSettings({}, true, w.getMaximumPaletteSize(), false);

@@ -36,19 +36,18 @@ using hmtest::barCombo;
 using hmtest::imagePalette;
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
-using Pal = Palette<unsigned int>;
 
 // 16 entries whose reds are all different and out of order.
-Pal unsortedReds()
+Palette16 unsortedReds()
 {
-    Pal p;
+    Palette16 p;
     for (unsigned i = 0; i < 16; ++i)
         p.colors.push_back(hmtest::rgb8((i * 7 + 3) % 16 * 16 + 5, (i * 53) & 255, 255 - i * 9));
     return p;
 }
 
 // A 16 x 8 image of 8-bit indices that uses every entry in no simple order.
-HMImage* indexedPicture(const Pal& palette)
+HMImage* indexedPicture(const Palette16& palette)
 {
     auto* px = new unsigned char[16 * 8];
     for (int y = 0; y < 8; ++y) {
@@ -58,7 +57,7 @@ HMImage* indexedPicture(const Pal& palette)
     return new HMImage(16, 8, HMImage::MODE_INDEXED_8BIT, px, palette);
 }
 
-QImage shownColours(const HMImage* image)
+QImage shownColors(const HMImage* image)
 {
     return image->getQImage()->convertToFormat(QImage::Format_ARGB32);
 }
@@ -90,7 +89,7 @@ class WindowSmallDialogsTest : public MainWindowFixture {
 protected:
     QString writePicture(const QString& name, const QImage& picture)
     {
-        const QString fileName = home.filePath(name);
+        const QString fileName = home_.filePath(name);
         EXPECT_TRUE(picture.save(fileName, "PNG"));
         return fileName;
     }
@@ -99,16 +98,16 @@ protected:
 TEST_F(WindowSmallDialogsTest, SortingByRedRenumbersThePixelsSoThePictureStaysAndUndoRestores)
 {
     HuemillMainWindow& w = open();
-    const Pal source = unsortedReds();
+    const Palette16 source = unsortedReds();
     w.setImage(indexedPicture(source), "/x/p.gif", false, false);
     w.clearHistory();
     ASSERT_EQ(w.getPaletteView()->getPalette().colors, source.colors);
     const QImage indicesBefore = *w.getImage()->getQImage();
-    const QImage colours = shownColours(w.getImage());
+    const QImage colors = shownColors(w.getImage());
     const QImage label = w.getImageLabel()->pixmap(Qt::ReturnByValue).toImage();
     ASSERT_FALSE(label.isNull());
 
-    Pal preview;
+    Palette16 preview;
     std::vector<int> map;
     hmtest::ModalResponder<SortColorsDialog> sort([&](SortColorsDialog* d) {
         EXPECT_EQ(d->mode->currentIndex(), 0); // RGB
@@ -143,7 +142,7 @@ TEST_F(WindowSmallDialogsTest, SortingByRedRenumbersThePixelsSoThePictureStaysAn
         }
     }
     // The picture looks as it did, pixel for pixel, in the image and on screen.
-    EXPECT_EQ(shownColours(w.getImage()), colours);
+    EXPECT_EQ(shownColors(w.getImage()), colors);
     EXPECT_EQ(w.getImageLabel()->pixmap(Qt::ReturnByValue).toImage(), label);
     EXPECT_EQ(w.getImageFileName(), "/x/p.gif");
 
@@ -155,7 +154,7 @@ TEST_F(WindowSmallDialogsTest, SortingByRedRenumbersThePixelsSoThePictureStaysAn
     ASSERT_NE(w.getImage(), nullptr);
     EXPECT_EQ(imagePalette(w.getImage()).colors, source.colors);
     EXPECT_EQ(*w.getImage()->getQImage(), indicesBefore);
-    EXPECT_EQ(shownColours(w.getImage()), colours);
+    EXPECT_EQ(shownColors(w.getImage()), colors);
 }
 
 TEST_F(WindowSmallDialogsTest, PatternPresetTwoSelectsEveryOtherEntryAsOneStepAndCancelRestores)
@@ -202,7 +201,7 @@ TEST_F(WindowSmallDialogsTest, PatternPresetTwoSelectsEveryOtherEntryAsOneStepAn
     }
 }
 
-TEST_F(WindowSmallDialogsTest, AnRgbLoadAsksOnceConvertsToGreyAndRemembersTheAnswer)
+TEST_F(WindowSmallDialogsTest, AnRgbLoadAsksOnceConvertsToGrayAndRemembersTheAnswer)
 {
     HuemillMainWindow& w = open();
     ASSERT_EQ(w.getRgbOnLoadAction(), 0);
@@ -215,7 +214,7 @@ TEST_F(WindowSmallDialogsTest, AnRgbLoadAsksOnceConvertsToGreyAndRemembersTheAns
     const QString firstFile = writePicture("first.png", first);
 
     QStringList offered;
-    prompts.answer(ScriptedPrompts::openFile(firstFile));
+    prompts_.answer(ScriptedPrompts::openFile(firstFile));
     hmtest::ModalResponder<RGBImageOnLoadActionDialog> ask([&](RGBImageOnLoadActionDialog* d) {
         auto* combo = d->findChild<QComboBox*>();
         for (int i = 0; i < combo->count(); ++i)
@@ -231,7 +230,7 @@ TEST_F(WindowSmallDialogsTest, AnRgbLoadAsksOnceConvertsToGreyAndRemembersTheAns
 
     ASSERT_NE(w.getImage(), nullptr);
     ASSERT_EQ(w.getImage()->getMode(), HMImage::MODE_INDEXED_8BIT);
-    EXPECT_EQ(imagePalette(w.getImage()).colors, Pal::createGray256().colors);
+    EXPECT_EQ(imagePalette(w.getImage()).colors, Palette16::createGray256().colors);
     EXPECT_EQ(w.getImage()->getQImage()->pixelIndex(0, 0), 60);
     EXPECT_EQ(w.getImage()->getQImage()->pixelIndex(1, 0), 255);
     EXPECT_EQ(w.getImageFileName(), firstFile);
@@ -252,8 +251,8 @@ TEST_F(WindowSmallDialogsTest, AnRgbLoadAsksOnceConvertsToGreyAndRemembersTheAns
     second.setPixel(0, 0, qRgb(0, 0, 0));
     second.setPixel(0, 1, qRgb(90, 120, 150));
     const QString secondFile = writePicture("second.png", second);
-    prompts.answer(ScriptedPrompts::button(PromptKind::Warning, QMessageBox::Discard));
-    prompts.answer(ScriptedPrompts::openFile(secondFile));
+    prompts_.answer(ScriptedPrompts::button(PromptKind::Warning, QMessageBox::Discard));
+    prompts_.answer(ScriptedPrompts::openFile(secondFile));
     {
         UnexpectedOnLoadDialogs unexpected;
         action("&Open image...")->trigger();
@@ -266,7 +265,7 @@ TEST_F(WindowSmallDialogsTest, AnRgbLoadAsksOnceConvertsToGreyAndRemembersTheAns
     EXPECT_EQ(w.getImageFileName(), secondFile);
 
     // The answer outlives the window.
-    prompts.answer(ScriptedPrompts::button(PromptKind::Warning, QMessageBox::Discard));
+    prompts_.answer(ScriptedPrompts::button(PromptKind::Warning, QMessageBox::Discard));
     EXPECT_EQ(reopen().getRgbOnLoadAction(), 3);
 }
 
@@ -275,7 +274,7 @@ TEST_F(WindowSmallDialogsTest, UndoingTheOpenOfAnRgbImageBringsBackWhatWasShownB
     QImage photo(3, 2, QImage::Format_RGB32);
     photo.fill(qRgb(200, 100, 50));
     const QString photoFile = writePicture("photo.png", photo);
-    const Pal reds = unsortedReds();
+    const Palette16 reds = unsortedReds();
 
     // Before the open: no image, or an indexed image on its own palette.
     for (const bool withImage : {false, true}) {
@@ -287,7 +286,7 @@ TEST_F(WindowSmallDialogsTest, UndoingTheOpenOfAnRgbImageBringsBackWhatWasShownB
         w.clearHistory();
         const QString title = w.windowTitle();
 
-        prompts.answer(ScriptedPrompts::openFile(photoFile));
+        prompts_.answer(ScriptedPrompts::openFile(photoFile));
         hmtest::ModalResponder<RGBImageOnLoadActionDialog> keep([](RGBImageOnLoadActionDialog* d) {
             auto* combo = d->findChild<QComboBox*>();
             combo->setCurrentIndex(combo->findText("Nothing (keep as RGB)"));
@@ -328,7 +327,7 @@ TEST_F(WindowSmallDialogsTest, UndoingTheOpenOfAnRgbImageBringsBackWhatWasShownB
             EXPECT_EQ(panel("Image", "Mode"), "RGB");
             EXPECT_FALSE(action("&Copy")->isEnabled());
         }
-        window.reset();
+        window_.reset();
     }
 }
 

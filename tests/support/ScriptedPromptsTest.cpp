@@ -85,7 +85,7 @@ TEST(ScriptedPrompts, AnswersEachPromptFromTheQueueAndRecordsIt)
     EXPECT_EQ(scripted.of(PromptKind::Text).size(), 2u);
 }
 
-TEST(ScriptedPrompts, ALivePreviewReceivesTheScriptedCurrentColours)
+TEST(ScriptedPrompts, ALivePreviewReceivesTheScriptedCurrentColors)
 {
     ScriptedPrompts scripted;
     scripted.answer(ScriptedPrompts::color(QColor(1, 2, 3), {QColor(10, 0, 0), QColor(20, 0, 0)}));

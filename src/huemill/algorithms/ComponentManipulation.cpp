@@ -28,19 +28,18 @@ double intoUnit(double value, bool wrap)
 Palette<unsigned int> componentManipulation(const Palette<unsigned int>& source, int model,
     const std::array<int, 4>& offsets, bool wrap, const std::set<int>& selection)
 {
-    typedef RGBAColor<unsigned int> Colour;
     Palette<unsigned int> result;
     result.colors.reserve(source.colors.size());
     for (size_t i = 0; i < source.colors.size(); ++i) {
-        const Colour& colour = source.colors[i];
+        const Color16& color = source.colors[i];
         if (!entryChanges(selection, static_cast<int>(i))) {
-            result.colors.push_back(colour);
+            result.colors.push_back(color);
             continue;
         }
-        ComponentVector c = Colour::toColorModel(colour, model);
+        ComponentVector c = Color16::toColorModel(color, model);
         for (int k = 0; k < 4; ++k)
             c[k] = intoUnit(c[k] + offsets[k] / 100.0, wrap);
-        result.colors.push_back(Colour::fromColorModel(c, model));
+        result.colors.push_back(Color16::fromColorModel(c, model));
     }
     return result;
 }

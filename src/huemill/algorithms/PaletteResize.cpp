@@ -5,15 +5,12 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-typedef Palette<unsigned int> Pal;
-
-Pal extend(const Pal& source, int n, int method, const Colour& background)
+Palette16 extend(const Palette16& source, int n, int method, const Color16& background)
 {
-    const std::vector<Colour>& s = source.colors;
+    const std::vector<Color16>& s = source.colors;
     const int count = static_cast<int>(s.size());
-    Pal result;
-    std::vector<Colour>& out = result.colors;
+    Palette16 result;
+    std::vector<Color16>& out = result.colors;
     if (method < EXTEND_INTERPOLATE || method > EXTEND_CENTER_BACKGROUND)
         return result;
     if (method == EXTEND_APPEND_LAST || method == EXTEND_APPEND_BACKGROUND)
@@ -33,7 +30,7 @@ Pal extend(const Pal& source, int n, int method, const Colour& background)
             int hi = static_cast<int>(std::ceil(p));
             if (hi > count - 1)
                 hi = lo;
-            out.push_back(Colour::interpolate(s[lo], s[hi], p - f));
+            out.push_back(Color16::interpolate(s[lo], s[hi], p - f));
         }
         break;
     }
@@ -83,7 +80,7 @@ Pal extend(const Pal& source, int n, int method, const Colour& background)
 // Weighted mean of the stretch from the previous position d to e, in 8-bit
 // channel values: the entry at d weighted 1 - frac(d), the interior entries
 // fully, the entry at ceil(e) with frac(d).
-Colour averageOf(const std::vector<Colour>& s, double d, double e)
+Color16 averageOf(const std::vector<Color16>& s, double d, double e)
 {
     const int last = static_cast<int>(s.size()) - 1;
     double sum[3] = {0, 0, 0};
@@ -94,23 +91,23 @@ Colour averageOf(const std::vector<Colour>& s, double d, double e)
         sum[2] += s[k].b >> 8;
     }
     const double f = d - std::trunc(d);
-    const Colour& lo = s[static_cast<int>(std::floor(d))];
-    const Colour& hi = s[std::min(static_cast<int>(std::ceil(e)), last)];
+    const Color16& lo = s[static_cast<int>(std::floor(d))];
+    const Color16& hi = s[std::min(static_cast<int>(std::ceil(e)), last)];
     const double t = m + (1 - f) + f;
     auto mean = [&](unsigned int l, double interior, unsigned int h) {
         const double v = ((l >> 8) * (1 - f) + interior + (h >> 8) * f) / t;
         return static_cast<unsigned int>(v) << 8; // v lies within 0..255
     };
-    return Colour(
+    return Color16(
         mean(lo.r, sum[0], hi.r), mean(lo.g, sum[1], hi.g), mean(lo.b, sum[2], hi.b), 65535);
 }
 
-Pal reduce(const Pal& source, int n, int method)
+Palette16 reduce(const Palette16& source, int n, int method)
 {
-    const std::vector<Colour>& s = source.colors;
+    const std::vector<Color16>& s = source.colors;
     const int count = static_cast<int>(s.size());
-    Pal result;
-    std::vector<Colour>& out = result.colors;
+    Palette16 result;
+    std::vector<Color16>& out = result.colors;
     switch (method) {
     case REDUCE_NEAREST:
         for (double p : samplePositions(count, n))

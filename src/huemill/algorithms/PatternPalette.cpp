@@ -4,17 +4,15 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
 // Appends that stop once the result holds `limit` entries.
 class GuardedList {
 public:
-    GuardedList(std::vector<Colour>& out, size_t limit) : out_(out), limit_(limit) { }
+    GuardedList(std::vector<Color16>& out, size_t limit) : out_(out), limit_(limit) { }
 
     bool full() const { return out_.size() >= limit_; }
 
     // `count` guarded appends of one colour, done at once.
-    void add(const Colour& c, int count)
+    void add(const Color16& c, int count)
     {
         if (count <= 0 || full())
             return;
@@ -24,7 +22,7 @@ public:
 
     // The run s[first] .. s[last] (forward or backward), each entry `width`
     // times; the limit is checked before each entry.
-    void addRun(const std::vector<Colour>& s, int first, int last, int width)
+    void addRun(const std::vector<Color16>& s, int first, int last, int width)
     {
         if (width <= 0) // a run of no entries is skipped, not walked
             return;
@@ -39,11 +37,11 @@ public:
     }
 
 private:
-    std::vector<Colour>& out_;
+    std::vector<Color16>& out_;
     size_t limit_;
 };
 
-void interlacing(const std::vector<Colour>& s, const PatternParams& p, GuardedList& out)
+void interlacing(const std::vector<Color16>& s, const PatternParams& p, GuardedList& out)
 {
     const int n = static_cast<int>(s.size());
     for (int j = 0; j < n && !out.full(); ++j) {
@@ -53,10 +51,10 @@ void interlacing(const std::vector<Colour>& s, const PatternParams& p, GuardedLi
     }
 }
 
-void poorMansDithering(const std::vector<Colour>& s, const PatternParams& p, GuardedList& out)
+void poorMansDithering(const std::vector<Color16>& s, const PatternParams& p, GuardedList& out)
 {
     const int n = static_cast<int>(s.size()), w = p.width;
-    Colour previous = p.divider;
+    Color16 previous = p.divider;
     for (int j = 0; j < n && !out.full(); ++j) {
         if (w != 1) {
             // Block m: the new entry takes positions 0..m, the old one the rest.
@@ -70,8 +68,8 @@ void poorMansDithering(const std::vector<Colour>& s, const PatternParams& p, Gua
     }
 }
 
-void fullExtrusion(const std::vector<Colour>& s, const PatternParams& p, GuardedList& out,
-    std::vector<Colour>& result)
+void fullExtrusion(const std::vector<Color16>& s, const PatternParams& p, GuardedList& out,
+    std::vector<Color16>& result)
 {
     const int n = static_cast<int>(s.size());
     if (n == 0)
@@ -88,7 +86,7 @@ void fullExtrusion(const std::vector<Colour>& s, const PatternParams& p, Guarded
     }
 }
 
-void halfExtrusion(const std::vector<Colour>& s, const PatternParams& p, GuardedList& out)
+void halfExtrusion(const std::vector<Color16>& s, const PatternParams& p, GuardedList& out)
 {
     const int n = static_cast<int>(s.size());
     for (int j = 0; j < n && !out.full(); ++j) {
@@ -98,18 +96,18 @@ void halfExtrusion(const std::vector<Colour>& s, const PatternParams& p, Guarded
     }
 }
 
-void bumped(
-    const std::vector<Colour>& s, const PatternParams& p, size_t limit, std::vector<Colour>& result)
+void bumped(const std::vector<Color16>& s, const PatternParams& p, size_t limit,
+    std::vector<Color16>& result)
 {
     const int n = static_cast<int>(s.size());
     const int k = std::max(p.dividerSize, 0);
-    std::vector<Colour> forward; // R: B0 B1 ...
-    std::vector<std::vector<Colour>> blocks; // P, built back to front at the end
+    std::vector<Color16> forward; // R: B0 B1 ...
+    std::vector<std::vector<Color16>> blocks; // P, built back to front at the end
     size_t backwardSize = 0;
     for (int i = 0; i <= n - 2; ++i) {
         if (forward.size() >= limit || backwardSize >= limit)
             break;
-        std::vector<Colour> block;
+        std::vector<Color16> block;
         if (i == 0) {
             block.push_back(s[0]);
         } else if (i == 1) {
@@ -125,7 +123,7 @@ void bumped(
         backwardSize += block.size();
         blocks.push_back(std::move(block));
     }
-    std::vector<Colour> tail; // Q
+    std::vector<Color16> tail; // Q
     if (n > 2) {
         tail.push_back(s[n - 2]);
         tail.insert(tail.end(), n, s[n - 1]);
@@ -147,11 +145,11 @@ void bumped(
 Palette<unsigned int> patternPalette(
     const Palette<unsigned int>& source, const PatternParams& params)
 {
-    const std::vector<Colour>& s = source.colors;
+    const std::vector<Color16>& s = source.colors;
     const size_t limit
         = params.fixedSize ? s.size() : static_cast<size_t>(std::max(params.maxSize, 0));
     Palette<unsigned int> palette;
-    std::vector<Colour>& result = palette.colors;
+    std::vector<Color16>& result = palette.colors;
     GuardedList out(result, limit);
     switch (params.pattern) {
     case PATTERN_INTERLACING:
@@ -176,7 +174,7 @@ Palette<unsigned int> patternPalette(
         result.resize(s.size(), params.divider);
     // The mirrored half only shows when the result is still below the limit.
     if (params.mirror && params.pattern != PATTERN_BUMPED && result.size() < limit) {
-        const std::vector<Colour> reversed(result.rbegin(), result.rend());
+        const std::vector<Color16> reversed(result.rbegin(), result.rend());
         result.insert(result.end(), reversed.begin(), reversed.end());
     }
     if (result.size() > limit)

@@ -55,9 +55,9 @@ ComponentBounds componentBounds(int model, int k)
 {
     double lowest = 0, highest = 0;
     for (unsigned int corner = 0; corner < 8; ++corner) {
-        const RGBAColor<unsigned int> colour(
+        const RGBAColor<unsigned int> color(
             corner & 1 ? 65535 : 0, corner & 2 ? 65535 : 0, corner & 4 ? 65535 : 0, 65535);
-        const double c = RGBAColor<unsigned int>::toColorModel(colour, model)[k];
+        const double c = RGBAColor<unsigned int>::toColorModel(color, model)[k];
         lowest = std::min(lowest, c);
         highest = std::max(highest, c);
     }

@@ -3,18 +3,16 @@
 #include "huemill/algorithms/SelectionSupport.h"
 #include "utils/color/ColorModel.h"
 
-typedef RGBAColor<unsigned int> Colour;
-
 Palette<unsigned int> tint(const Palette<unsigned int>& source,
-    const RGBAColor<unsigned int>& colour, int opacity, const std::set<int>& selection)
+    const RGBAColor<unsigned int>& color, int opacity, const std::set<int>& selection)
 {
     const double x = opacity / 100.0;
     Palette<unsigned int> result;
     result.colors.reserve(source.colors.size());
     for (size_t i = 0; i < source.colors.size(); ++i) {
-        const Colour& c = source.colors[i];
+        const Color16& c = source.colors[i];
         result.colors.push_back(
-            entryChanges(selection, static_cast<int>(i)) ? Colour::interpolate(c, colour, x) : c);
+            entryChanges(selection, static_cast<int>(i)) ? Color16::interpolate(c, color, x) : c);
     }
     return result;
 }
@@ -27,10 +25,10 @@ double gradientTintPosition(const GradientTintParams& params, int i)
     return static_cast<double>(i - l) / (static_cast<double>(m) - l);
 }
 
-Palette<unsigned int> gradientTintColours(const GradientTintParams& params, int count)
+Palette<unsigned int> gradientTintColors(const GradientTintParams& params, int count)
 {
-    const ComponentVector vb = Colour::toColorModel(params.beginColour, params.model);
-    const ComponentVector ve = Colour::toColorModel(params.endColour, params.model);
+    const ComponentVector vb = Color16::toColorModel(params.beginColor, params.model);
+    const ComponentVector ve = Color16::toColorModel(params.endColor, params.model);
     Palette<unsigned int> result;
     if (count <= 0)
         return result;
@@ -42,7 +40,7 @@ Palette<unsigned int> gradientTintColours(const GradientTintParams& params, int 
         else if (i > params.endIndex)
             x = 1.0;
         result.colors.push_back(
-            Colour::fromColorModel(ComponentVector::interpolate(vb, ve, x), params.model));
+            Color16::fromColorModel(ComponentVector::interpolate(vb, ve, x), params.model));
     }
     return result;
 }
@@ -56,14 +54,14 @@ Palette<unsigned int> gradientTint(const Palette<unsigned int>& source,
     result.colors.reserve(source.colors.size());
     for (size_t i = 0; i < source.colors.size(); ++i) {
         const int index = static_cast<int>(i);
-        const Colour& c = source.colors[i];
+        const Color16& c = source.colors[i];
         if (!entryChanges(selection, index) || index < params.beginIndex || index > params.endIndex
             || i >= tints.colors.size()) {
             result.colors.push_back(c);
             continue;
         }
         const double x = gradientTintPosition(params, index);
-        result.colors.push_back(Colour::interpolate(c, tints.colors[i], (o2 - o1) * x + o1));
+        result.colors.push_back(Color16::interpolate(c, tints.colors[i], (o2 - o1) * x + o1));
     }
     return result;
 }
@@ -72,5 +70,5 @@ Palette<unsigned int> gradientTint(const Palette<unsigned int>& source,
     const GradientTintParams& params, const std::set<int>& selection)
 {
     const int n = static_cast<int>(source.colors.size());
-    return gradientTint(source, params, gradientTintColours(params, n), selection);
+    return gradientTint(source, params, gradientTintColors(params, n), selection);
 }

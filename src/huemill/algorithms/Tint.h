@@ -15,11 +15,11 @@
 /// indices to change; an empty set changes every entry, and the others are
 /// copied unchanged.
 Palette<unsigned int> tint(const Palette<unsigned int>& source,
-    const RGBAColor<unsigned int>& colour, int opacity, const std::set<int>& selection);
+    const RGBAColor<unsigned int>& color, int opacity, const std::set<int>& selection);
 
 struct GradientTintParams {
-    RGBAColor<unsigned int> beginColour {0, 0, 0, 65535};
-    RGBAColor<unsigned int> endColour {0, 0, 0, 65535};
+    RGBAColor<unsigned int> beginColor {0, 0, 0, 65535};
+    RGBAColor<unsigned int> endColor {0, 0, 0, 65535};
     /// Percent (the dialog's range 0..100).
     int beginOpacity = 0;
     int endOpacity = 0;
@@ -41,7 +41,7 @@ double gradientTintPosition(const GradientTintParams& params, int i);
 /// entries: entry i is the begin and end colours' components (in the model)
 /// mixed at gradientTintPosition(i), converted back, opaque. Entries before
 /// the range get the begin colour, entries after it the end colour.
-Palette<unsigned int> gradientTintColours(const GradientTintParams& params, int count);
+Palette<unsigned int> gradientTintColors(const GradientTintParams& params, int count);
 
 /// Tints every changed entry i within the range toward tints.colors[i] with
 /// the opacity (endOpacity - beginOpacity) * x + beginOpacity (percent) at
@@ -52,6 +52,6 @@ Palette<unsigned int> gradientTint(const Palette<unsigned int>& source,
     const GradientTintParams& params, const Palette<unsigned int>& tints,
     const std::set<int>& selection);
 
-/// The same with the tints of gradientTintColours.
+/// The same with the tints of gradientTintColors.
 Palette<unsigned int> gradientTint(const Palette<unsigned int>& source,
     const GradientTintParams& params, const std::set<int>& selection);

@@ -197,13 +197,13 @@ unsigned char readByte(std::istream& in)
 
 void write(std::ostream& out, const ProjectDocument& doc)
 {
-    using P = Palette<unsigned int>;
     // What the reader would refuse is refused here, before the first byte.
     if (doc.palette.colors.size() > static_cast<size_t>(maxPaletteEntries))
         throw TooLargeError("too many palette entries");
-    for (const std::string& text : {doc.palette.getHint(P::HINT_NAME),
-             doc.palette.getHint(P::HINT_FILE), doc.palette.getHint(P::HINT_COMMENT),
-             doc.paletteFileName.toStdString(), doc.imageFileName.toStdString()})
+    for (const std::string& text :
+        {doc.palette.getHint(Palette16::HINT_NAME), doc.palette.getHint(Palette16::HINT_FILE),
+            doc.palette.getHint(Palette16::HINT_COMMENT), doc.paletteFileName.toStdString(),
+            doc.imageFileName.toStdString()})
         if (text.size() > maxStringBytes)
             throw TooLargeError("a text is too long to be read back");
     const int32_t n = static_cast<int32_t>(doc.palette.colors.size());
@@ -226,9 +226,9 @@ void write(std::ostream& out, const ProjectDocument& doc)
         writeInt(out, static_cast<int32_t>(c.b));
         writeInt(out, static_cast<int32_t>(c.a));
     }
-    writeString(out, doc.palette.getHint(P::HINT_NAME));
-    writeString(out, doc.palette.getHint(P::HINT_FILE));
-    writeString(out, doc.palette.getHint(P::HINT_COMMENT));
+    writeString(out, doc.palette.getHint(Palette16::HINT_NAME));
+    writeString(out, doc.palette.getHint(Palette16::HINT_FILE));
+    writeString(out, doc.palette.getHint(Palette16::HINT_COMMENT));
     writeString(out, doc.paletteFileName.toStdString());
     writeByte(out, doc.paletteModified ? 1 : 0);
     writeByte(out, doc.fixedSize ? 1 : 0);
@@ -266,7 +266,6 @@ Loaded readDocument(std::istream& in)
 {
     Loaded loaded;
     ProjectDocument& doc = loaded.document;
-    using P = Palette<unsigned int>;
 
     expect(in, formatToken);
     readString(in); // the version; any is accepted
@@ -288,9 +287,9 @@ Loaded readDocument(std::istream& in)
         const auto a = static_cast<uint32_t>(readInt(in));
         doc.palette.addColor(r, g, b, a);
     }
-    doc.palette.setHint(P::HINT_NAME, readString(in));
-    doc.palette.setHint(P::HINT_FILE, readString(in));
-    doc.palette.setHint(P::HINT_COMMENT, readString(in));
+    doc.palette.setHint(Palette16::HINT_NAME, readString(in));
+    doc.palette.setHint(Palette16::HINT_FILE, readString(in));
+    doc.palette.setHint(Palette16::HINT_COMMENT, readString(in));
     doc.paletteFileName = QString::fromStdString(readString(in));
     doc.paletteModified = readByte(in) != 0;
     doc.fixedSize = readByte(in) != 0;

@@ -16,22 +16,22 @@
 /// result is true. Cancelled: *colour is what it was before, and the result is
 /// false.
 inline bool chooseColorLive(
-    QWidget* parent, QColor* colour, const std::function<void(const QColor&)>& preview)
+    QWidget* parent, QColor* color, const std::function<void(const QColor&)>& preview)
 {
-    const QColor kept = *colour;
+    const QColor kept = *color;
     const QColor chosen = Prompts::current().getColor(parent, kept, QString(), preview);
     if (chosen.isValid()) {
-        *colour = chosen;
+        *color = chosen;
         return true;
     }
-    *colour = kept;
+    *color = kept;
     return false;
 }
 
 /// A colour chosen in a dialog as a palette colour: each 8-bit channel
 /// shifted left by 8, opaque. An invalid colour reads as black.
-inline RGBAColor<unsigned int> paletteColour(const QColor& colour)
+inline RGBAColor<unsigned int> paletteColor(const QColor& color)
 {
-    return RGBAColor<unsigned int>(unsigned(colour.red()) << 8, unsigned(colour.green()) << 8,
-        unsigned(colour.blue()) << 8, 65535);
+    return RGBAColor<unsigned int>(unsigned(color.red()) << 8, unsigned(color.green()) << 8,
+        unsigned(color.blue()) << 8, 65535);
 }

@@ -3,7 +3,7 @@
 #include <QBoxLayout>
 #include <QDialog>
 
-QDialogButtonBox* addCentredButtons(
+QDialogButtonBox* addCenteredButtons(
     QDialog* dialog, QBoxLayout* layout, QDialogButtonBox::StandardButtons which)
 {
     auto* buttons = new QDialogButtonBox(which, dialog);

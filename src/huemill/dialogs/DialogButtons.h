@@ -8,5 +8,5 @@ class QDialog;
 
 /// Centred buttons (OK and Cancel unless given) whose accept and reject
 /// roles close the dialog, added to the layout.
-QDialogButtonBox* addCentredButtons(QDialog* dialog, QBoxLayout* layout,
+QDialogButtonBox* addCenteredButtons(QDialog* dialog, QBoxLayout* layout,
     QDialogButtonBox::StandardButtons which = QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

@@ -35,7 +35,7 @@ ExportAnimationDialog::ExportAnimationDialog(QWidget* parent, int start, int end
     form->addRow(tr("End index:"), end_);
     form->addRow(tr("Frames per second:"), fps_);
     layout->addLayout(form);
-    addCentredButtons(this, layout);
+    addCenteredButtons(this, layout);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     loadSettings();
 }

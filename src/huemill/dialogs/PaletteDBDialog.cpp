@@ -107,7 +107,7 @@ void PaletteDBDialog::cellChanged(
 
 void PaletteDBDialog::recompute(bool force)
 {
-    if (!force && loading)
+    if (!force && loading_)
         return;
     if (rowIsValid())
         emit paletteChanged(shown_[static_cast<std::size_t>(currentRow_)]);

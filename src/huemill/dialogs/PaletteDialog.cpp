@@ -32,9 +32,9 @@ QVBoxLayout* PaletteDialog::beginLayout(
     QSqlDatabase* settingsDb, int presetCount, const std::vector<QString>& presetNames)
 {
     auto* layout = new QVBoxLayout(this);
-    settingsIO = new DialogSettingsIO(this, settingsDb, presetCount, presetNames);
-    layout->addWidget(settingsIO);
-    layout->addWidget(createSeparatorLine(settingsIO));
+    settingsIO_ = new DialogSettingsIO(this, settingsDb, presetCount, presetNames);
+    layout->addWidget(settingsIO_);
+    layout->addWidget(createSeparatorLine(settingsIO_));
     return layout;
 }
 
@@ -66,7 +66,7 @@ std::set<int> PaletteDialog::changedEntries() const
 
 QDialogButtonBox* PaletteDialog::addButtonBox(QVBoxLayout* layout)
 {
-    return addCentredButtons(this, layout);
+    return addCenteredButtons(this, layout);
 }
 
 void PaletteDialog::applyValueChange()
@@ -85,19 +85,19 @@ bool PaletteDialog::readRowsAndRecompute(
 }
 
 void PaletteDialog::chooseButtonColor(
-    QColor* colour, ColorPushButton* button, const std::function<void(const QColor&)>& live)
+    QColor* color, ColorPushButton* button, const std::function<void(const QColor&)>& live)
 {
-    if (chooseColorLive(this, colour, live))
+    if (chooseColorLive(this, color, live))
         settingsChanged();
-    button->setColor(*colour);
+    button->setColor(*color);
     recompute(false);
 }
 
 void PaletteDialog::previewButtonColor(
-    QColor* colour, ColorPushButton* button, const QColor& pointed)
+    QColor* color, ColorPushButton* button, const QColor& pointed)
 {
-    *colour = pointed;
-    button->setColor(*colour);
+    *color = pointed;
+    button->setColor(*color);
     recompute(false);
 }
 

@@ -60,7 +60,7 @@ public:
     /// The "Selected only" box; null in the dialogs that do not offer it.
     QCheckBox* selectedOnlyBox() const { return selectedOnly_; }
     /// The settings bar; null in a dialog without one.
-    DialogSettingsIO* settingsBar() const { return settingsIO; }
+    DialogSettingsIO* settingsBar() const { return settingsIO_; }
 
 signals:
     void paletteChanged(const Palette<unsigned int>& palette);
@@ -102,10 +102,10 @@ protected:
     /// settings changed, a cancelled one leaves *colour as it was. Then the
     /// button shows *colour and a preview follows.
     void chooseButtonColor(
-        QColor* colour, ColorPushButton* button, const std::function<void(const QColor&)>& live);
+        QColor* color, ColorPushButton* button, const std::function<void(const QColor&)>& live);
     /// A colour pointed at in the colour dialog: kept in *colour, shown on
     /// the button and previewed.
-    void previewButtonColor(QColor* colour, ColorPushButton* button, const QColor& pointed);
+    void previewButtonColor(QColor* color, ColorPushButton* button, const QColor& pointed);
 
 private:
     QCheckBox* selectedOnly_ = nullptr;

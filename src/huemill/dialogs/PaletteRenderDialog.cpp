@@ -58,9 +58,9 @@ PaletteRenderDialog::PaletteRenderDialog(QWidget* parent, const QString& title,
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* layout = new QVBoxLayout(this);
     const std::vector<QString> names = presetNames();
-    settingsIO = new DialogSettingsIO(this, settingsDb, int(names.size()), names);
-    layout->addWidget(settingsIO);
-    layout->addWidget(createSeparatorLine(settingsIO));
+    settingsIO_ = new DialogSettingsIO(this, settingsDb, int(names.size()), names);
+    layout->addWidget(settingsIO_);
+    layout->addWidget(createSeparatorLine(settingsIO_));
 
     auto* left = new QVBoxLayout;
     left->addWidget(spinGroup(this, tr("Padding"),
@@ -102,7 +102,7 @@ PaletteRenderDialog::PaletteRenderDialog(QWidget* parent, const QString& title,
     columnsLayout->addLayout(right);
     layout->addLayout(columnsLayout);
 
-    ok_ = addCentredButtons(this, layout)->button(QDialogButtonBox::Ok);
+    ok_ = addCenteredButtons(this, layout)->button(QDialogButtonBox::Ok);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     const auto valueChanged = QOverload<int>::of(&QSpinBox::valueChanged);
@@ -214,7 +214,7 @@ void PaletteRenderDialog::setColor()
         background_ = before;
     }
     colorButton->setColor(background_);
-    if (!loading) {
+    if (!loading_) {
         view->setBackground(background_);
         updateOk();
     }

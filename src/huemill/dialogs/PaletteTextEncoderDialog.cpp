@@ -39,9 +39,9 @@ PaletteTextEncoderDialog::PaletteTextEncoderDialog(QWidget* parent, const QStrin
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* layout = new QVBoxLayout(this);
     const std::vector<QString> names = presetNames();
-    settingsIO = new DialogSettingsIO(this, settingsDb, int(names.size()), names);
-    layout->addWidget(settingsIO);
-    layout->addWidget(createSeparatorLine(settingsIO));
+    settingsIO_ = new DialogSettingsIO(this, settingsDb, int(names.size()), names);
+    layout->addWidget(settingsIO_);
+    layout->addWidget(createSeparatorLine(settingsIO_));
 
     auto* definition = new QGroupBox(tr("Definition"), this);
     auto* form = new QFormLayout(definition);
@@ -82,7 +82,7 @@ PaletteTextEncoderDialog::PaletteTextEncoderDialog(QWidget* parent, const QStrin
     columns->addLayout(right);
     layout->addLayout(columns);
 
-    addCentredButtons(this, layout);
+    addCenteredButtons(this, layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(encoding, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -150,7 +150,7 @@ void PaletteTextEncoderDialog::textEdited(const QString&)
 void PaletteTextEncoderDialog::encodingChanged(int)
 {
     // While a settings text is applied, setSettings renders once at its end.
-    if (!loading)
+    if (!loading_)
         updatePreview();
     settingsChanged();
 }

@@ -29,7 +29,7 @@ RGBImageOnLoadActionDialog::RGBImageOnLoadActionDialog(QWidget* parent) : QDialo
     grid->addWidget(new QLabel(tr("Set as default"), this), 1, 0);
     grid->addWidget(setAsDefault_, 1, 1);
     layout->addLayout(grid);
-    addCentredButtons(this, layout);
+    addCenteredButtons(this, layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

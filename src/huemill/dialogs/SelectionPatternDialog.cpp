@@ -38,9 +38,9 @@ SelectionPatternDialog::SelectionPatternDialog(QWidget* parent, QSqlDatabase* se
     setWindowTitle(tr("Selection pattern..."));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* layout = new QVBoxLayout(this);
-    settingsIO = new DialogSettingsIO(this, settingsDb, PRESET_COUNT);
-    layout->addWidget(settingsIO);
-    layout->addWidget(createSeparatorLine(settingsIO));
+    settingsIO_ = new DialogSettingsIO(this, settingsDb, PRESET_COUNT);
+    layout->addWidget(settingsIO_);
+    layout->addWidget(createSeparatorLine(settingsIO_));
 
     auto* limits = new QGroupBox(tr("Limits"), this);
     auto* limitsForm = new QFormLayout(limits);
@@ -68,7 +68,7 @@ SelectionPatternDialog::SelectionPatternDialog(QWidget* parent, QSqlDatabase* se
     groups->addWidget(pattern);
     layout->addLayout(groups);
 
-    QDialogButtonBox* buttons = addCentredButtons(
+    QDialogButtonBox* buttons = addCenteredButtons(
         this, layout, QDialogButtonBox::Reset | QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons->button(QDialogButtonBox::Reset), &QPushButton::clicked, this,
         &SelectionPatternDialog::reset);
@@ -110,7 +110,7 @@ bool SelectionPatternDialog::setSettings(const std::vector<KeyValue>& settings)
     return true;
 }
 
-void SelectionPatternDialog::reset() { settingsIO->selectFirstEntry(); }
+void SelectionPatternDialog::reset() { settingsIO_->selectFirstEntry(); }
 
 void SelectionPatternDialog::setParam(int)
 {

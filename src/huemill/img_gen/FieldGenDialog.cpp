@@ -52,7 +52,7 @@ FieldGenDialog::FieldGenDialog(QWidget* parent, const QString& title, const Trai
     // The preview starts at the controls' values, also when nothing applies.
     pushOffset();
     pushSteps();
-    settingsIO->restoreLast();
+    settingsIO_->restoreLast();
 }
 
 QList<QWidget*> FieldGenDialog::buildGroups()
@@ -87,7 +87,7 @@ void FieldGenDialog::pushOffset()
 
 void FieldGenDialog::pushSteps() { widget_->setSteps(xaddSpin->value(), yaddSpin->value()); }
 
-void FieldGenDialog::reset() { settingsIO->selectFirstEntry(); }
+void FieldGenDialog::reset() { settingsIO_->selectFirstEntry(); }
 
 void FieldGenDialog::setMethod(int index)
 {

@@ -85,9 +85,9 @@ void GenImageDialog::buildDialog(int presetCount, QSqlDatabase* settingsDb, GenI
     const QList<QWidget*>& groups)
 {
     auto* layout = new QVBoxLayout(this);
-    settingsIO = new DialogSettingsIO(this, settingsDb, presetCount);
-    layout->addWidget(settingsIO);
-    layout->addWidget(createSeparatorLine(settingsIO));
+    settingsIO_ = new DialogSettingsIO(this, settingsDb, presetCount);
+    layout->addWidget(settingsIO_);
+    layout->addWidget(createSeparatorLine(settingsIO_));
 
     preview = widget;
     widget->setMinimumSize(320, 320);

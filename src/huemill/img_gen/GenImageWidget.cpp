@@ -92,7 +92,7 @@ void GenImageWidget::setPalette(const Palette<unsigned int>& palette)
 void GenImageWidget::setFragmentSource(const std::string& source)
 {
     program_.setFragmentSource(source);
-    glInitialised_ = false;
+    glInitialized_ = false;
 }
 
 void GenImageWidget::resizeGL(int w, int h) { glViewport(0, 0, w, h); }
@@ -115,7 +115,7 @@ void GenImageWidget::initGL()
 
 void GenImageWidget::prepareGL()
 {
-    if (glInitialised_ || !glAvailable_)
+    if (glInitialized_ || !glAvailable_)
         return;
     // A shader switch rebuilds both; the old ones go first.
     if (paletteTexture_ != 0)
@@ -124,7 +124,7 @@ void GenImageWidget::prepareGL()
     initPaletteTexture();
     program_.build();
     drawTexture_ = paletteTexture_;
-    glInitialised_ = true;
+    glInitialized_ = true;
 }
 
 namespace {
@@ -232,12 +232,12 @@ public:
         while (glGetError() != GL_NO_ERROR) { }
         glGenFramebuffers(1, &framebuffer_);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        glGenRenderbuffers(1, &colour_);
-        glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+        glGenRenderbuffers(1, &color_);
+        glBindRenderbuffer(GL_RENDERBUFFER, color_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
         ready_ = glGetError() == GL_NO_ERROR;
         glFramebufferRenderbuffer(
-            GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+            GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
         ready_ = ready_ && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         updates_ = widget_.updatesEnabled();
         widget_.setUpdatesEnabled(false);
@@ -247,7 +247,7 @@ public:
     {
         glBindFramebuffer(GL_FRAMEBUFFER, widget_.defaultFramebufferObject());
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        glDeleteRenderbuffers(1, &colour_);
+        glDeleteRenderbuffers(1, &color_);
         glDeleteFramebuffers(1, &framebuffer_);
         if (indexTexture_ != 0)
             glDeleteTextures(1, &indexTexture_);
@@ -277,7 +277,7 @@ public:
 private:
     GenImageWidget& widget_;
     GLuint framebuffer_ = 0;
-    GLuint colour_ = 0;
+    GLuint color_ = 0;
     GLuint indexTexture_ = 0;
     bool ready_ = false;
     bool updates_ = true;

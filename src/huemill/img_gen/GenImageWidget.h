@@ -87,7 +87,7 @@ protected:
     QPoint lastPos_;
     unsigned int paletteTexture_ = 0;
     QImage* paletteImage_ = nullptr;
-    bool glInitialised_ = false;
+    bool glInitialized_ = false;
     ShaderProgram program_;
 
 private:

@@ -66,7 +66,7 @@ JuliaFamilyDialog::JuliaFamilyDialog(QWidget* parent, const QString& title, cons
     pushC();
     pushView();
     pushIterations();
-    settingsIO->restoreLast();
+    settingsIO_->restoreLast();
 }
 
 QList<QWidget*> JuliaFamilyDialog::buildGroups()
@@ -106,7 +106,7 @@ void JuliaFamilyDialog::pushIterations()
     widget_->setIterations(iterationsSpin->value(), static_cast<float>(scaleSpin->value()));
 }
 
-void JuliaFamilyDialog::reset() { settingsIO->selectFirstEntry(); }
+void JuliaFamilyDialog::reset() { settingsIO_->selectFirstEntry(); }
 
 void JuliaFamilyDialog::setCParam(double)
 {

@@ -88,10 +88,10 @@ QScrollArea* ImageDialogFrame::createImageArea(ImageLabel*& view)
 void ImageDialogFrame::buildFrame(QWidget* panel, QSqlDatabase* settingsDb, int presetCount)
 {
     auto* layout = new QVBoxLayout(this);
-    settingsIO = new DialogSettingsIO(this, settingsDb, presetCount);
-    settingsIO->setObjectName(QStringLiteral("settingsBar"));
-    layout->addWidget(settingsIO);
-    layout->addWidget(createSeparatorLine(settingsIO));
+    settingsIO_ = new DialogSettingsIO(this, settingsDb, presetCount);
+    settingsIO_->setObjectName(QStringLiteral("settingsBar"));
+    layout->addWidget(settingsIO_);
+    layout->addWidget(createSeparatorLine(settingsIO_));
 
     auto* columns = new QHBoxLayout();
     columns->setContentsMargins(0, 0, 0, 0);
@@ -147,12 +147,12 @@ void ImageDialogFrame::buildFrame(QWidget* panel, QSqlDatabase* settingsDb, int 
     linkScrollBars(sourceViewArea->horizontalScrollBar(), previewArea->horizontalScrollBar());
     linkScrollBars(sourceViewArea->verticalScrollBar(), previewArea->verticalScrollBar());
 
-    buttons = addCentredButtons(this, layout);
+    buttons = addCenteredButtons(this, layout);
     buttons->setObjectName(QStringLiteral("buttons"));
     // The window takes a copy of the result on OK: there must be one.
     okButton()->setEnabled(false);
 
-    settingsIO->restoreLast();
+    settingsIO_->restoreLast();
     constructing_ = false;
     rebuildDue_ = false;
     updatePreview();
@@ -160,10 +160,10 @@ void ImageDialogFrame::buildFrame(QWidget* panel, QSqlDatabase* settingsDb, int 
 
 bool ImageDialogFrame::setSettings(const std::vector<KeyValue>& settings)
 {
-    const bool wasLoading = loading;
-    loading = true;
+    const bool wasLoading = loading_;
+    loading_ = true;
     const bool ok = applyPanelSettings(settings);
-    loading = wasLoading;
+    loading_ = wasLoading;
     if (ok && rebuildDue_ && !constructing_) {
         rebuildDue_ = false;
         updatePreview();
@@ -173,7 +173,7 @@ bool ImageDialogFrame::setSettings(const std::vector<KeyValue>& settings)
 
 void ImageDialogFrame::rebuild()
 {
-    if (loading || constructing_) {
+    if (loading_ || constructing_) {
         rebuildDue_ = true;
         return;
     }

@@ -54,7 +54,7 @@ public:
     /// runs once, at the end.
     bool setSettings(const std::vector<KeyValue>& settings) override;
 
-    DialogSettingsIO* settingsBar() const { return settingsIO; }
+    DialogSettingsIO* settingsBar() const { return settingsIO_; }
     QPushButton* okButton() const;
 
     /// The strips draw at most this many entries (the palettes stay whole):

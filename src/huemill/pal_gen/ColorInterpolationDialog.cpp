@@ -26,10 +26,10 @@ namespace {
 // Nine presets have a resource; the tenth entry has none and applies nothing.
 constexpr int kPresets = 10;
 
-unsigned int opaqueRgb(const QColor& colour)
+unsigned int opaqueRgb(const QColor& color)
 {
-    return 0xFF000000u | (unsigned(colour.red()) << 16) | (unsigned(colour.green()) << 8)
-        | unsigned(colour.blue());
+    return 0xFF000000u | (unsigned(color.red()) << 16) | (unsigned(color.green()) << 8)
+        | unsigned(color.blue());
 }
 
 } // namespace
@@ -221,13 +221,13 @@ void ColorInterpolationDialog::indexChanged(int index)
     applyEdit(ticks);
 }
 
-void ColorInterpolationDialog::colorChanged(const QColor& colour)
+void ColorInterpolationDialog::colorChanged(const QColor& color)
 {
     const int i = editedIndex();
     if (i < 0)
         return;
     std::vector<ColorTicksBar::Tick> ticks = ticksBar->getTicks();
-    const unsigned int value = opaqueRgb(colour);
+    const unsigned int value = opaqueRgb(color);
     if (ticks[size_t(i)].color == value)
         return;
     ticks[size_t(i)].color = value;
@@ -262,15 +262,15 @@ void ColorInterpolationDialog::setTicks(const std::vector<std::pair<int, int>>& 
 {
     std::vector<ColorTicksBar::Tick> list;
     list.reserve(ticks.size());
-    for (const auto& [position, colour] : ticks)
-        list.push_back(ColorTicksBar::Tick {position, static_cast<unsigned int>(colour), 0, 0});
+    for (const auto& [position, color] : ticks)
+        list.push_back(ColorTicksBar::Tick {position, static_cast<unsigned int>(color), 0, 0});
     ticksBar->setTicks(list);
     settingsChanged();
 }
 
 void ColorInterpolationDialog::recompute(bool force)
 {
-    if (!force && loading)
+    if (!force && loading_)
         return;
     emit paletteChanged(palette_);
 }

@@ -68,7 +68,7 @@ public slots:
     void ticksChanged(const std::vector<ColorTicksBar::Tick>& t);
     void tickSelected(int index);
     void indexChanged(int index);
-    void colorChanged(const QColor& colour);
+    void colorChanged(const QColor& color);
     void functionChanged(int function);
     void modeChanged(int model);
 

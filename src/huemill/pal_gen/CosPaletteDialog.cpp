@@ -115,7 +115,7 @@ void CosPaletteDialog::changed() { applyValueChange(); }
 
 void CosPaletteDialog::recompute(bool force)
 {
-    if (!force && loading)
+    if (!force && loading_)
         return;
     CosinePaletteParams params;
     for (size_t channel = 0; channel < 3; ++channel) {

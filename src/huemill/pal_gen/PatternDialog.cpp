@@ -111,9 +111,9 @@ void PatternDialog::valueChanged(int value)
 void PatternDialog::setColor()
 {
     const RGBAColor<unsigned int> kept = divider_;
-    QColor colour = dividerQColor();
-    if (chooseColorLive(this, &colour, [this](const QColor& c) { currentColorChanged(c); })) {
-        divider_ = paletteColour(colour);
+    QColor color = dividerQColor();
+    if (chooseColorLive(this, &color, [this](const QColor& c) { currentColorChanged(c); })) {
+        divider_ = paletteColor(color);
         settingsChanged();
     } else {
         // The colour before the dialog, at its full precision.
@@ -123,16 +123,16 @@ void PatternDialog::setColor()
     recompute(false);
 }
 
-void PatternDialog::currentColorChanged(const QColor& colour)
+void PatternDialog::currentColorChanged(const QColor& color)
 {
-    divider_ = paletteColour(colour);
+    divider_ = paletteColor(color);
     colorButton->setColor(dividerQColor());
     recompute(false);
 }
 
 void PatternDialog::recompute(bool force)
 {
-    if (!force && loading)
+    if (!force && loading_)
         return;
     PatternParams params;
     params.pattern = pattern->currentIndex();
@@ -168,7 +168,7 @@ bool PatternDialog::setSettings(const std::vector<KeyValue>& settings)
         if (pair.first == QLatin1String("bgcolor"))
             name = pair.second;
     }
-    divider_ = paletteColour(QColor(name));
+    divider_ = paletteColor(QColor(name));
     colorButton->setColor(dividerQColor());
     recompute(true);
     return true;

@@ -43,7 +43,7 @@ public slots:
     void setColor();
     /// The colour dialog's live choice: previews it without marking the
     /// settings changed.
-    void currentColorChanged(const QColor& colour);
+    void currentColorChanged(const QColor& color);
 
 private:
     QColor dividerQColor() const;

@@ -61,7 +61,7 @@ void PersianRasterDialog::valueChanged(int value)
 
 void PersianRasterDialog::recompute(bool force)
 {
-    if (!force && loading)
+    if (!force && loading_)
         return;
     PersianRasterParams params;
     params.finHeight = finHeight->value();

@@ -47,7 +47,7 @@ void BrightnessContrastDialog::valueChanged(int value)
 
 void BrightnessContrastDialog::recompute(bool force)
 {
-    if (!force && loading)
+    if (!force && loading_)
         return;
     emit paletteChanged(
         brightnessContrast(source_, brightness->value(), contrast->value(), changedEntries()));

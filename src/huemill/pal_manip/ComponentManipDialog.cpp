@@ -86,7 +86,7 @@ void ComponentManipDialog::setMode(int model)
 
 void ComponentManipDialog::recompute(bool force)
 {
-    if (!force && loading)
+    if (!force && loading_)
         return;
     const std::array<int, 4> values
         = {offsets[0]->value(), offsets[1]->value(), offsets[2]->value(), offsets[3]->value()};

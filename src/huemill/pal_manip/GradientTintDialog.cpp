@@ -102,7 +102,7 @@ void GradientTintDialog::limitIndexRanges()
 void GradientTintDialog::valueChanged(int value)
 {
     (void)value;
-    if (loading)
+    if (loading_)
         return;
     // The range changes below fire this slot again; the flag makes those
     // calls return at once.
@@ -134,11 +134,11 @@ void GradientTintDialog::currentColor2Changed(const QColor& col)
 
 void GradientTintDialog::recompute(bool force)
 {
-    if (!force && loading)
+    if (!force && loading_)
         return;
     GradientTintParams params;
-    params.beginColour = paletteColour(color1_);
-    params.endColour = paletteColour(color2_);
+    params.beginColor = paletteColor(color1_);
+    params.endColor = paletteColor(color2_);
     params.beginOpacity = opacity1->value();
     params.endOpacity = opacity2->value();
     params.model = mode->currentIndex();
@@ -169,7 +169,7 @@ bool GradientTintDialog::setSettings(const std::vector<KeyValue>& settings)
 {
     if (!rows_.read(settings))
         return false;
-    const bool wasLoading = loading;
+    const bool wasLoading = loading_;
     setLoading(true);
     colorButton1->setColor(color1_);
     colorButton2->setColor(color2_);

@@ -55,7 +55,7 @@ void HueSaturationValueDialog::valueChanged(int changedValue)
 
 void HueSaturationValueDialog::recompute(bool force)
 {
-    if (!force && loading)
+    if (!force && loading_)
         return;
     // A partially checked box counts as checked.
     const bool colorizing = colorize->checkState() != Qt::Unchecked;

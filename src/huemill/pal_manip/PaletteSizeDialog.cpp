@@ -83,7 +83,7 @@ void PaletteSizeDialog::setParam(int value)
 
 void PaletteSizeDialog::recompute(bool force)
 {
-    if (!force && loading)
+    if (!force && loading_)
         return;
     emit paletteChanged(resizePalette(source_, size->value(), extensionMethod->currentIndex(),
         reductionMethod->currentIndex(), defaultColor_));
@@ -111,10 +111,10 @@ bool PaletteSizeDialog::setSettings(const std::vector<KeyValue>& settings)
         if (pair.first == QLatin1String("default_color"))
             name = pair.second;
     }
-    const QColor colour(name);
+    const QColor color(name);
     // Alpha 255 << 8, as the stored settings have always had it.
-    defaultColor_ = RGBAColor<unsigned int>(unsigned(colour.red()) << 8,
-        unsigned(colour.green()) << 8, unsigned(colour.blue()) << 8, 65280);
+    defaultColor_ = RGBAColor<unsigned int>(unsigned(color.red()) << 8,
+        unsigned(color.green()) << 8, unsigned(color.blue()) << 8, 65280);
     recompute(true);
     return true;
 }

@@ -89,11 +89,11 @@ double SharpenBlurDialog::filterComponent(const std::vector<ComponentVector>& co
 void SharpenBlurDialog::mainValueChanged(int value)
 {
     // The four size slots see the flag and leave the single preview to us.
-    const bool wasLoading = loading;
-    loading = true;
+    const bool wasLoading = loading_;
+    loading_ = true;
     for (QCombinedSliderSpin* size : sizes)
         size->setValue(value);
-    loading = wasLoading;
+    loading_ = wasLoading;
     settingsChanged();
     recompute(false);
 }
@@ -130,7 +130,7 @@ void SharpenBlurDialog::wrapChanged(int state)
 
 void SharpenBlurDialog::recompute(bool force)
 {
-    if (!force && loading)
+    if (!force && loading_)
         return;
     const std::array<int, 4> values
         = {sizes[0]->value(), sizes[1]->value(), sizes[2]->value(), sizes[3]->value()};

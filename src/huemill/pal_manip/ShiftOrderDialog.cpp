@@ -37,7 +37,7 @@ void ShiftOrderDialog::valueChanged(int value)
 
 void ShiftOrderDialog::recompute(bool force)
 {
-    if (!force && loading)
+    if (!force && loading_)
         return;
     emit paletteChanged(shiftOrder(source_, offset->value()));
 }

@@ -82,7 +82,7 @@ void SortColorsDialog::setMode(int index)
 
 void SortColorsDialog::recompute(bool force)
 {
-    if (!force && loading)
+    if (!force && loading_)
         return;
     SortedPalette sorted = sortColors(source_, mode->currentIndex(),
         {weights[0]->value(), weights[1]->value(), weights[2]->value(), weights[3]->value()},

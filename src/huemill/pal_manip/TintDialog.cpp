@@ -66,9 +66,9 @@ void TintDialog::currentColorChanged(const QColor& col)
 
 void TintDialog::recompute(bool force)
 {
-    if (!force && loading)
+    if (!force && loading_)
         return;
-    emit paletteChanged(tint(source_, paletteColour(color_), opacity->value(), changedEntries()));
+    emit paletteChanged(tint(source_, paletteColor(color_), opacity->value(), changedEntries()));
 }
 
 bool TintDialog::setSettings(const std::vector<KeyValue>& settings)

@@ -5,7 +5,6 @@
 #include "utils/color/ColorSpace.h"
 
 using ColorSpace::Rgb;
-typedef RGBAColor<unsigned int> Colour;
 
 namespace {
 
@@ -23,32 +22,32 @@ unsigned int toChannel(double component)
     return static_cast<unsigned int>(product);
 }
 
-Rgb rgbOf(const Colour& colour)
+Rgb rgbOf(const Color16& color)
 {
-    return Rgb(colour.r / 65535.0, colour.g / 65535.0, colour.b / 65535.0);
+    return Rgb(color.r / 65535.0, color.g / 65535.0, color.b / 65535.0);
 }
 
-Colour colourOf(const Rgb& rgb)
+Color16 colorOf(const Rgb& rgb)
 {
-    return Colour(toChannel(rgb.r), toChannel(rgb.g), toChannel(rgb.b), 65535);
+    return Color16(toChannel(rgb.r), toChannel(rgb.g), toChannel(rgb.b), 65535);
 }
 
-template <typename Space> Space spaceOf(const Colour& colour)
+template <typename Space> Space spaceOf(const Color16& color)
 {
     Space value;
-    rgbOf(colour).convertTo(value);
+    rgbOf(color).convertTo(value);
     return value;
 }
 
-template <typename Space> Colour colourOf(const Space& value)
+template <typename Space> Color16 colorOf(const Space& value)
 {
     Rgb rgb;
     value.convertTo(rgb);
-    return colourOf(rgb);
+    return colorOf(rgb);
 }
 
-typedef ComponentVector (*ToModel)(const Colour&);
-typedef Colour (*FromModel)(const ComponentVector&);
+typedef ComponentVector (*ToModel)(const Color16&);
+typedef Color16 (*FromModel)(const ComponentVector&);
 
 // Indexed by ColorModel.
 constexpr ToModel toModel[12] = {
@@ -97,109 +96,109 @@ ComponentVector ComponentVector::interpolate(
 
 // To components ----------------------------------------------------------
 
-ComponentVector rgbaToDoubles(const Colour& colour)
+ComponentVector rgbaToDoubles(const Color16& color)
 {
     return ComponentVector(
-        colour.r / 65535.0, colour.g / 65535.0, colour.b / 65535.0, colour.a / 65535.0);
+        color.r / 65535.0, color.g / 65535.0, color.b / 65535.0, color.a / 65535.0);
 }
 
-ComponentVector rgbaToCmy(const Colour& colour)
+ComponentVector rgbaToCmy(const Color16& color)
 {
-    const auto v = spaceOf<ColorSpace::Cmy>(colour);
+    const auto v = spaceOf<ColorSpace::Cmy>(color);
     return ComponentVector(v.c, v.m, v.y, 0.0);
 }
 
-ComponentVector rgbaToCmyk(const Colour& colour)
+ComponentVector rgbaToCmyk(const Color16& color)
 {
-    const auto v = spaceOf<ColorSpace::Cmyk>(colour);
+    const auto v = spaceOf<ColorSpace::Cmyk>(color);
     return ComponentVector(v.c, v.m, v.y, v.k);
 }
 
-ComponentVector rgbaToHsb(const Colour& colour)
+ComponentVector rgbaToHsb(const Color16& color)
 {
-    const auto v = spaceOf<ColorSpace::Hsb>(colour);
+    const auto v = spaceOf<ColorSpace::Hsb>(color);
     return ComponentVector(v.h, v.s, v.b, 0.0);
 }
 
-ComponentVector rgbaToHsl(const Colour& colour)
+ComponentVector rgbaToHsl(const Color16& color)
 {
-    const auto v = spaceOf<ColorSpace::Hsl>(colour);
+    const auto v = spaceOf<ColorSpace::Hsl>(color);
     return ComponentVector(v.h, v.s, v.l, 0.0);
 }
 
-ComponentVector rgbaToHsv(const Colour& colour)
+ComponentVector rgbaToHsv(const Color16& color)
 {
-    const auto v = spaceOf<ColorSpace::Hsv>(colour);
+    const auto v = spaceOf<ColorSpace::Hsv>(color);
     return ComponentVector(v.h, v.s, v.v, 0.0);
 }
 
-ComponentVector rgbaToHunterLab(const Colour& colour)
+ComponentVector rgbaToHunterLab(const Color16& color)
 {
-    const auto v = spaceOf<ColorSpace::HunterLab>(colour);
+    const auto v = spaceOf<ColorSpace::HunterLab>(color);
     return ComponentVector(v.l, v.a, v.b, 0.0);
 }
 
-ComponentVector rgbaToLab(const Colour& colour)
+ComponentVector rgbaToLab(const Color16& color)
 {
-    const auto v = spaceOf<ColorSpace::Lab>(colour);
+    const auto v = spaceOf<ColorSpace::Lab>(color);
     return ComponentVector(v.l, v.a, v.b, 0.0);
 }
 
-ComponentVector rgbaToLch(const Colour& colour)
+ComponentVector rgbaToLch(const Color16& color)
 {
-    const auto v = spaceOf<ColorSpace::Lch>(colour);
+    const auto v = spaceOf<ColorSpace::Lch>(color);
     return ComponentVector(v.l, v.c, v.h, 0.0);
 }
 
-ComponentVector rgbaToLuv(const Colour& colour)
+ComponentVector rgbaToLuv(const Color16& color)
 {
-    const auto v = spaceOf<ColorSpace::Luv>(colour);
+    const auto v = spaceOf<ColorSpace::Luv>(color);
     return ComponentVector(v.l, v.u, v.v, 0.0);
 }
 
-ComponentVector rgbaToXyz(const Colour& colour)
+ComponentVector rgbaToXyz(const Color16& color)
 {
-    const auto v = spaceOf<ColorSpace::Xyz>(colour);
+    const auto v = spaceOf<ColorSpace::Xyz>(color);
     return ComponentVector(v.x, v.y, v.z, 0.0);
 }
 
-ComponentVector rgbaToYxy(const Colour& colour)
+ComponentVector rgbaToYxy(const Color16& color)
 {
-    const auto v = spaceOf<ColorSpace::Yxy>(colour);
+    const auto v = spaceOf<ColorSpace::Yxy>(color);
     return ComponentVector(v.y1, v.x, v.y2, 0.0);
 }
 
 // From components --------------------------------------------------------
 
-Colour rgbaFromRgb01(const ComponentVector& v)
+Color16 rgbaFromRgb01(const ComponentVector& v)
 {
     // The fourth component (alpha) is ignored: the result is opaque.
-    return colourOf(Rgb(v.c1, v.c2, v.c3));
+    return colorOf(Rgb(v.c1, v.c2, v.c3));
 }
 
-Colour rgbaFromCmy(const ComponentVector& v) { return colourOf(ColorSpace::Cmy(v.c1, v.c2, v.c3)); }
-Colour rgbaFromCmyk(const ComponentVector& v)
+Color16 rgbaFromCmy(const ComponentVector& v) { return colorOf(ColorSpace::Cmy(v.c1, v.c2, v.c3)); }
+Color16 rgbaFromCmyk(const ComponentVector& v)
 {
-    return colourOf(ColorSpace::Cmyk(v.c1, v.c2, v.c3, v.c4));
+    return colorOf(ColorSpace::Cmyk(v.c1, v.c2, v.c3, v.c4));
 }
-Colour rgbaFromHsb(const ComponentVector& v) { return colourOf(ColorSpace::Hsb(v.c1, v.c2, v.c3)); }
-Colour rgbaFromHsl(const ComponentVector& v) { return colourOf(ColorSpace::Hsl(v.c1, v.c2, v.c3)); }
-Colour rgbaFromHsv(const ComponentVector& v) { return colourOf(ColorSpace::Hsv(v.c1, v.c2, v.c3)); }
-Colour rgbaFromHunterLab(const ComponentVector& v)
+Color16 rgbaFromHsb(const ComponentVector& v) { return colorOf(ColorSpace::Hsb(v.c1, v.c2, v.c3)); }
+Color16 rgbaFromHsl(const ComponentVector& v) { return colorOf(ColorSpace::Hsl(v.c1, v.c2, v.c3)); }
+Color16 rgbaFromHsv(const ComponentVector& v) { return colorOf(ColorSpace::Hsv(v.c1, v.c2, v.c3)); }
+Color16 rgbaFromHunterLab(const ComponentVector& v)
 {
-    return colourOf(ColorSpace::HunterLab(v.c1, v.c2, v.c3));
+    return colorOf(ColorSpace::HunterLab(v.c1, v.c2, v.c3));
 }
-Colour rgbaFromLab(const ComponentVector& v) { return colourOf(ColorSpace::Lab(v.c1, v.c2, v.c3)); }
-Colour rgbaFromLch(const ComponentVector& v) { return colourOf(ColorSpace::Lch(v.c1, v.c2, v.c3)); }
-Colour rgbaFromLuv(const ComponentVector& v) { return colourOf(ColorSpace::Luv(v.c1, v.c2, v.c3)); }
-Colour rgbaFromXyz(const ComponentVector& v) { return colourOf(ColorSpace::Xyz(v.c1, v.c2, v.c3)); }
-Colour rgbaFromYxy(const ComponentVector& v) { return colourOf(ColorSpace::Yxy(v.c1, v.c2, v.c3)); }
+Color16 rgbaFromLab(const ComponentVector& v) { return colorOf(ColorSpace::Lab(v.c1, v.c2, v.c3)); }
+Color16 rgbaFromLch(const ComponentVector& v) { return colorOf(ColorSpace::Lch(v.c1, v.c2, v.c3)); }
+Color16 rgbaFromLuv(const ComponentVector& v) { return colorOf(ColorSpace::Luv(v.c1, v.c2, v.c3)); }
+Color16 rgbaFromXyz(const ComponentVector& v) { return colorOf(ColorSpace::Xyz(v.c1, v.c2, v.c3)); }
+Color16 rgbaFromYxy(const ComponentVector& v) { return colorOf(ColorSpace::Yxy(v.c1, v.c2, v.c3)); }
 
 // By model number --------------------------------------------------------
 
-ComponentVector RGBAColor<unsigned int>::toColorModel(const RGBAColor& colour, int model)
+ComponentVector RGBAColor<unsigned int>::toColorModel(const RGBAColor& color, int model)
 {
-    return toModel[row(model)](colour);
+    return toModel[row(model)](color);
 }
 
 RGBAColor<unsigned int> RGBAColor<unsigned int>::fromColorModel(
@@ -212,8 +211,8 @@ std::vector<ComponentVector> paletteToColorModel(const Palette<unsigned int>& pa
 {
     std::vector<ComponentVector> result;
     result.reserve(palette.colors.size());
-    for (const Colour& colour : palette.colors)
-        result.push_back(Colour::toColorModel(colour, model));
+    for (const Color16& color : palette.colors)
+        result.push_back(Color16::toColorModel(color, model));
     return result;
 }
 
@@ -223,6 +222,6 @@ Palette<unsigned int> paletteFromColorModel(
     Palette<unsigned int> palette;
     palette.colors.reserve(components.size());
     for (const ComponentVector& v : components)
-        palette.colors.push_back(Colour::fromColorModel(v, model));
+        palette.colors.push_back(Color16::fromColorModel(v, model));
     return palette;
 }

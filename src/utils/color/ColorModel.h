@@ -78,18 +78,18 @@ struct ComponentVector {
 /// One converter per model row of RGBAColor<unsigned int>::toColorModel and
 /// fromColorModel, with the same results. rgbaToDoubles and rgbaFromRgb01
 /// are the RGB row.
-ComponentVector rgbaToDoubles(const RGBAColor<unsigned int>& colour);
-ComponentVector rgbaToCmy(const RGBAColor<unsigned int>& colour);
-ComponentVector rgbaToCmyk(const RGBAColor<unsigned int>& colour);
-ComponentVector rgbaToHsb(const RGBAColor<unsigned int>& colour);
-ComponentVector rgbaToHsl(const RGBAColor<unsigned int>& colour);
-ComponentVector rgbaToHsv(const RGBAColor<unsigned int>& colour);
-ComponentVector rgbaToHunterLab(const RGBAColor<unsigned int>& colour);
-ComponentVector rgbaToLab(const RGBAColor<unsigned int>& colour);
-ComponentVector rgbaToLch(const RGBAColor<unsigned int>& colour);
-ComponentVector rgbaToLuv(const RGBAColor<unsigned int>& colour);
-ComponentVector rgbaToXyz(const RGBAColor<unsigned int>& colour);
-ComponentVector rgbaToYxy(const RGBAColor<unsigned int>& colour);
+ComponentVector rgbaToDoubles(const RGBAColor<unsigned int>& color);
+ComponentVector rgbaToCmy(const RGBAColor<unsigned int>& color);
+ComponentVector rgbaToCmyk(const RGBAColor<unsigned int>& color);
+ComponentVector rgbaToHsb(const RGBAColor<unsigned int>& color);
+ComponentVector rgbaToHsl(const RGBAColor<unsigned int>& color);
+ComponentVector rgbaToHsv(const RGBAColor<unsigned int>& color);
+ComponentVector rgbaToHunterLab(const RGBAColor<unsigned int>& color);
+ComponentVector rgbaToLab(const RGBAColor<unsigned int>& color);
+ComponentVector rgbaToLch(const RGBAColor<unsigned int>& color);
+ComponentVector rgbaToLuv(const RGBAColor<unsigned int>& color);
+ComponentVector rgbaToXyz(const RGBAColor<unsigned int>& color);
+ComponentVector rgbaToYxy(const RGBAColor<unsigned int>& color);
 
 RGBAColor<unsigned int> rgbaFromRgb01(const ComponentVector& components);
 RGBAColor<unsigned int> rgbaFromCmy(const ComponentVector& components);

@@ -158,17 +158,17 @@ RGBAColor<unsigned int> RGBAColor<unsigned int>::interpolate3(
 }
 
 RGBAColor<unsigned int> RGBAColor<unsigned int>::shiftHsv(
-    const RGBAColor& colour, double hueShift, double saturationShift, double valueShift)
+    const RGBAColor& color, double hueShift, double saturationShift, double valueShift)
 {
-    HSVAColor<double> hsv(colour);
+    HSVAColor<double> hsv(color);
     hsv.h = wrapHue(hsv.h + hueShift);
     return shifted(hsv, saturationShift, valueShift);
 }
 
 RGBAColor<unsigned int> RGBAColor<unsigned int>::colorizeHsv(
-    const RGBAColor& colour, double hue, double saturationShift, double valueShift)
+    const RGBAColor& color, double hue, double saturationShift, double valueShift)
 {
-    HSVAColor<double> hsv(colour);
+    HSVAColor<double> hsv(color);
     hsv.h = wrapHue(hue);
     return shifted(hsv, saturationShift, valueShift);
 }

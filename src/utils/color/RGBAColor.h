@@ -76,16 +76,19 @@ public:
     /// Shifts hue (degrees, wrapped into [0, 360)), saturation and value
     /// (clamped to 0..1); the result is opaque.
     static RGBAColor shiftHsv(
-        const RGBAColor& colour, double hueShift, double saturationShift, double valueShift);
+        const RGBAColor& color, double hueShift, double saturationShift, double valueShift);
     /// As shiftHsv, but the hue is replaced by the given one.
     static RGBAColor colorizeHsv(
-        const RGBAColor& colour, double hue, double saturationShift, double valueShift);
+        const RGBAColor& color, double hue, double saturationShift, double valueShift);
 
     /// The colour in a colour model (ColorModel.h; defined in hm_color).
-    static ComponentVector toColorModel(const RGBAColor& colour, int model);
+    static ComponentVector toColorModel(const RGBAColor& color, int model);
     /// Back from a colour model; always opaque (defined in hm_color).
     static RGBAColor fromColorModel(const ComponentVector& components, int model);
 };
+
+/// The colour of palettes and images: four 16-bit channels.
+using Color16 = RGBAColor<unsigned int>;
 
 /// Hue in degrees [0, 360); saturation, value and alpha 0..1.
 template <> class HSVAColor<double> {

@@ -90,41 +90,41 @@ HMImage::HMImage(
 void HMImage::init(int64_t w, int64_t h, ImageMode m, void* buffer, Deleter deleter,
     const Palette<unsigned int>& pal)
 {
-    width = w;
-    height = h;
-    mode = m;
-    palette = pal;
-    interpolate = false;
+    width_ = w;
+    height_ = h;
+    mode_ = m;
+    palette_ = pal;
+    interpolate_ = false;
 
-    switch (mode) {
+    switch (mode_) {
     case MODE_RGB:
     case MODE_INDEXED_8BIT: {
         // The display image works on the buffer itself and frees it with the
         // last QImage that shares it.
-        const bool rgb = mode == MODE_RGB;
+        const bool rgb = mode_ == MODE_RGB;
         const int64_t bytesPerLine = rgb ? w * 4 : ((w + 3) & ~int64_t(3));
         if (buffer && fitsQImage(w, h, rgb ? 4 : 1)) {
-            image = new QImage(static_cast<uchar*>(buffer), int(w), int(h), int(bytesPerLine),
+            image_ = new QImage(static_cast<uchar*>(buffer), int(w), int(h), int(bytesPerLine),
                 rgb ? QImage::Format_ARGB32 : QImage::Format_Indexed8, deleter, buffer);
-            if (image->isNull()) {
-                delete image;
-                image = nullptr;
+            if (image_->isNull()) {
+                delete image_;
+                image_ = nullptr;
             } else {
                 buffer = nullptr; // the QImage owns it now
             }
         }
         if (buffer && deleter)
             deleter(buffer);
-        if (!image)
-            image = new QImage();
-        if (!rgb && !image->isNull())
-            image->setColorTable(displayColorTable());
+        if (!image_)
+            image_ = new QImage();
+        if (!rgb && !image_->isNull())
+            image_->setColorTable(displayColorTable());
         break;
     }
     case MODE_INDEXED_32BIT:
     case MODE_CONTINUOUS:
-        data = buffer;
-        dataDeleter = deleter;
+        data_ = buffer;
+        dataDeleter_ = deleter;
         rebuildQImage();
         break;
     default:
@@ -139,61 +139,61 @@ HMImage::HMImage(QImage* qimage) { adoptQImage(qimage); }
 void HMImage::adoptQImage(QImage* qimage)
 {
     if (!qimage) {
-        mode = MODE_NONE;
+        mode_ = MODE_NONE;
         return;
     }
-    image = qimage;
-    width = qimage->width();
-    height = qimage->height();
+    image_ = qimage;
+    width_ = qimage->width();
+    height_ = qimage->height();
     if (qimage->format() == QImage::Format_Indexed8) {
-        mode = MODE_INDEXED_8BIT;
-        palette = paletteFromColorTable(qimage->colorTable());
+        mode_ = MODE_INDEXED_8BIT;
+        palette_ = paletteFromColorTable(qimage->colorTable());
         if (!qimage->isNull())
             qimage->setColorTable(displayColorTable());
     } else {
-        mode = MODE_RGB;
+        mode_ = MODE_RGB;
         if (qimage->format() != QImage::Format_ARGB32 && !qimage->isNull())
             *qimage = qimage->convertToFormat(QImage::Format_ARGB32);
     }
 }
 
 HMImage::HMImage(const HMImage& other)
-    : width(other.width), height(other.height), mode(other.mode), palette(other.palette),
-      interpolate(other.interpolate)
+    : width_(other.width_), height_(other.height_), mode_(other.mode_), palette_(other.palette_),
+      interpolate_(other.interpolate_)
 {
-    if (other.image)
-        image = new QImage(*other.image);
-    if (other.data) {
-        const size_t count = pixelCount(width, height);
-        if (mode == MODE_CONTINUOUS) {
+    if (other.image_)
+        image_ = new QImage(*other.image_);
+    if (other.data_) {
+        const size_t count = pixelCount(width_, height_);
+        if (mode_ == MODE_CONTINUOUS) {
             float* copy = new float[count];
-            std::memcpy(copy, other.data, count * sizeof(float));
-            data = copy;
-            dataDeleter = &deleteArray<float>;
+            std::memcpy(copy, other.data_, count * sizeof(float));
+            data_ = copy;
+            dataDeleter_ = &deleteArray<float>;
         } else {
             unsigned int* copy = new unsigned int[count];
-            std::memcpy(copy, other.data, count * sizeof(unsigned int));
-            data = copy;
-            dataDeleter = &deleteArray<unsigned int>;
+            std::memcpy(copy, other.data_, count * sizeof(unsigned int));
+            data_ = copy;
+            dataDeleter_ = &deleteArray<unsigned int>;
         }
     }
 }
 
 HMImage::~HMImage()
 {
-    if (data && dataDeleter)
-        dataDeleter(data);
-    delete image;
+    if (data_ && dataDeleter_)
+        dataDeleter_(data_);
+    delete image_;
 }
 
 const unsigned int* HMImage::getIndexData() const
 {
-    return mode == MODE_INDEXED_32BIT ? static_cast<const unsigned int*>(data) : nullptr;
+    return mode_ == MODE_INDEXED_32BIT ? static_cast<const unsigned int*>(data_) : nullptr;
 }
 
 const float* HMImage::getContinuousData() const
 {
-    return mode == MODE_CONTINUOUS ? static_cast<const float*>(data) : nullptr;
+    return mode_ == MODE_CONTINUOUS ? static_cast<const float*>(data_) : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -210,16 +210,16 @@ std::vector<QRgb> HMImage::paletteToARGB(const Palette<unsigned int>& pal)
 
 QVector<QRgb> HMImage::displayColorTable() const
 {
-    QVector<QRgb> table = paletteToColorTable(palette);
+    QVector<QRgb> table = paletteToColorTable(palette_);
     // Bytes beyond the palette show opaque black, however Qt paints or
     // converts the image. The table grows only as far as the pixels need, so
     // a sound image keeps exactly its palette as colour table (and files Qt
     // writes from it carry exactly that palette).
     int highest = -1;
-    if (image && !image->isNull() && table.size() < 256) {
-        const int w = image->width();
-        for (int y = 0; y < image->height() && highest < 255; ++y) {
-            const uchar* line = image->constScanLine(y);
+    if (image_ && !image_->isNull() && table.size() < 256) {
+        const int w = image_->width();
+        for (int y = 0; y < image_->height() && highest < 255; ++y) {
+            const uchar* line = image_->constScanLine(y);
             for (int x = 0; x < w; ++x)
                 highest = std::max(highest, int(line[x]));
         }
@@ -231,7 +231,7 @@ QVector<QRgb> HMImage::displayColorTable() const
 
 bool HMImage::displayIsIndexed8() const
 {
-    return image && image->format() == QImage::Format_Indexed8;
+    return image_ && image_->format() == QImage::Format_Indexed8;
 }
 
 float HMImage::continuousPosition(float value, size_t n)
@@ -249,44 +249,44 @@ float HMImage::continuousPosition(float value, size_t n)
 
 void HMImage::rebuildQImage()
 {
-    switch (mode) {
+    switch (mode_) {
     case MODE_RGB:
         break; // the pixels live in the display image itself
     case MODE_INDEXED_8BIT:
-        if (image && !image->isNull())
-            image->setColorTable(displayColorTable());
+        if (image_ && !image_->isNull())
+            image_->setColorTable(displayColorTable());
         break;
     case MODE_INDEXED_32BIT:
     case MODE_CONTINUOUS:
-        delete image;
-        image = nullptr;
-        if (fitsQImage(width, height, 4))
-            image = new QImage(int(width), int(height), QImage::Format_ARGB32);
+        delete image_;
+        image_ = nullptr;
+        if (fitsQImage(width_, height_, 4))
+            image_ = new QImage(int(width_), int(height_), QImage::Format_ARGB32);
         else
-            image = new QImage();
-        if (image->isNull() || !data)
+            image_ = new QImage();
+        if (image_->isNull() || !data_)
             break;
-        if (mode == MODE_INDEXED_32BIT)
+        if (mode_ == MODE_INDEXED_32BIT)
             paintIndexed32();
         else
             paintContinuous();
         break;
     default:
-        delete image;
-        image = nullptr;
+        delete image_;
+        image_ = nullptr;
         break;
     }
 }
 
 void HMImage::paintIndexed32()
 {
-    const std::vector<QRgb> table = paletteToARGB(palette);
+    const std::vector<QRgb> table = paletteToARGB(palette_);
     const size_t n = table.size();
-    const unsigned int* src = static_cast<const unsigned int*>(data);
-    for (int64_t y = 0; y < height; ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(image->scanLine(int(y)));
-        const unsigned int* row = src + y * width;
-        for (int64_t x = 0; x < width; ++x) {
+    const unsigned int* src = static_cast<const unsigned int*>(data_);
+    for (int64_t y = 0; y < height_; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image_->scanLine(int(y)));
+        const unsigned int* row = src + y * width_;
+        for (int64_t x = 0; x < width_; ++x) {
             if (n == 0)
                 line[x] = kOpaqueBlack;
             else
@@ -297,13 +297,13 @@ void HMImage::paintIndexed32()
 
 void HMImage::paintContinuous()
 {
-    const std::vector<QRgb> table = paletteToARGB(palette);
+    const std::vector<QRgb> table = paletteToARGB(palette_);
     const size_t n = table.size();
-    const float* src = static_cast<const float*>(data);
-    for (int64_t y = 0; y < height; ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(image->scanLine(int(y)));
-        const float* row = src + y * width;
-        for (int64_t x = 0; x < width; ++x) {
+    const float* src = static_cast<const float*>(data_);
+    for (int64_t y = 0; y < height_; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image_->scanLine(int(y)));
+        const float* row = src + y * width_;
+        for (int64_t x = 0; x < width_; ++x) {
             if (n == 0) {
                 line[x] = kOpaqueBlack;
                 continue;
@@ -312,10 +312,10 @@ void HMImage::paintContinuous()
             const size_t f = size_t(std::floor(e));
             if (f >= n - 1) { // the last entry (also where float rounding of a huge n overshoots)
                 line[x] = table[n - 1];
-            } else if (interpolate && float(f) != e) {
+            } else if (interpolate_ && float(f) != e) {
                 const float t = e - float(f);
                 const RGBAColor<unsigned int> c = RGBAColor<unsigned int>::interpolate(
-                    palette.colors[f], palette.colors[f + 1], double(t));
+                    palette_.colors[f], palette_.colors[f + 1], double(t));
                 line[x] = 0xFF000000u | packRGB(c);
             } else {
                 line[x] = table[f];
@@ -326,16 +326,16 @@ void HMImage::paintContinuous()
 
 void HMImage::setPalette(const Palette<unsigned int>& pal)
 {
-    palette = pal;
-    if (mode == MODE_INDEXED_8BIT || mode == MODE_INDEXED_32BIT || mode == MODE_CONTINUOUS)
+    palette_ = pal;
+    if (mode_ == MODE_INDEXED_8BIT || mode_ == MODE_INDEXED_32BIT || mode_ == MODE_CONTINUOUS)
         rebuildQImage();
 }
 
 void HMImage::setInterpolate(bool value)
 {
-    if (mode != MODE_CONTINUOUS || value == interpolate)
+    if (mode_ != MODE_CONTINUOUS || value == interpolate_)
         return;
-    interpolate = value;
+    interpolate_ = value;
     rebuildQImage();
 }
 
@@ -344,27 +344,27 @@ void HMImage::setInterpolate(bool value)
 
 unsigned char* HMImage::copyData() const
 {
-    if (mode == MODE_NONE || !image || image->isNull())
+    if (mode_ == MODE_NONE || !image_ || image_->isNull())
         return nullptr;
-    const int64_t rowBytes = displayIsIndexed8() ? width : width * 4;
-    unsigned char* out = new unsigned char[size_t(rowBytes * height)];
-    for (int64_t y = height - 1; y >= 0; --y)
-        std::memcpy(out + y * rowBytes, image->constScanLine(int(y)), size_t(rowBytes));
+    const int64_t rowBytes = displayIsIndexed8() ? width_ : width_ * 4;
+    unsigned char* out = new unsigned char[size_t(rowBytes * height_)];
+    for (int64_t y = height_ - 1; y >= 0; --y)
+        std::memcpy(out + y * rowBytes, image_->constScanLine(int(y)), size_t(rowBytes));
     return out;
 }
 
 void HMImage::getPalette(Palette<unsigned int>& out) const
 {
-    switch (mode) {
+    switch (mode_) {
     case MODE_RGB: {
-        if (!image || image->isNull())
+        if (!image_ || image_->isNull())
             return;
         // One bit per colour, addressed by its octree key, so walking the
         // bits upwards lists the colours in octree order.
         std::vector<uint64_t> seen((1u << 24) / 64, 0);
-        for (int64_t y = 0; y < height; ++y) {
-            const QRgb* line = reinterpret_cast<const QRgb*>(image->constScanLine(int(y)));
-            for (int64_t x = 0; x < width; ++x) {
+        for (int64_t y = 0; y < height_; ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(image_->constScanLine(int(y)));
+            for (int64_t x = 0; x < width_; ++x) {
                 const uint32_t key = ColorKey::fromColor(line[x]);
                 seen[key >> 6] |= uint64_t(1) << (key & 63);
             }
@@ -395,7 +395,7 @@ void HMImage::getPalette(Palette<unsigned int>& out) const
     case MODE_INDEXED_8BIT:
     case MODE_INDEXED_32BIT:
     case MODE_CONTINUOUS:
-        out = palette;
+        out = palette_;
         break;
     default:
         break;

@@ -67,17 +67,17 @@ public:
     HMImage& operator=(const HMImage&) = delete;
     ~HMImage();
 
-    int64_t getWidth() const { return width; }
-    int64_t getHeight() const { return height; }
-    ImageMode getMode() const { return mode; }
-    bool getInterpolate() const { return interpolate; }
+    int64_t getWidth() const { return width_; }
+    int64_t getHeight() const { return height_; }
+    ImageMode getMode() const { return mode_; }
+    bool getInterpolate() const { return interpolate_; }
     // The raw pixels of modes 3 and 4 (null in the other modes).
-    const void* getData() const { return data; }
+    const void* getData() const { return data_; }
     const unsigned int* getIndexData() const;
     const float* getContinuousData() const;
 
     // The display image; the HMImage keeps it. Null only in mode 0.
-    QImage* getQImage() const { return image; }
+    QImage* getQImage() const { return image_; }
     // The pixels read back from the display image, rows packed without fill
     // bytes: width 32-bit values per row when the display is 32-bit, width
     // bytes per row when it is 8-bit indexed. Allocated with new unsigned
@@ -138,14 +138,14 @@ private:
     HMImage* transform(int op) const;
     bool displayIsIndexed8() const;
 
-    int64_t width = 0;
-    int64_t height = 0;
-    void* data = nullptr; // modes 3 and 4 only
-    Deleter dataDeleter = nullptr;
-    ImageMode mode = MODE_NONE;
-    QImage* image = nullptr;
-    Palette<unsigned int> palette;
-    bool interpolate = false;
+    int64_t width_ = 0;
+    int64_t height_ = 0;
+    void* data_ = nullptr; // modes 3 and 4 only
+    Deleter dataDeleter_ = nullptr;
+    ImageMode mode_ = MODE_NONE;
+    QImage* image_ = nullptr;
+    Palette<unsigned int> palette_;
+    bool interpolate_ = false;
 };
 
 // Palette -> Qt colour table: 0xFF000000 | (r>>8)<<16 | (g>>8)<<8 | (b>>8).

@@ -25,25 +25,25 @@ size_t pixelCount(int64_t w, int64_t h) { return w > 0 && h > 0 ? size_t(w) * si
 class DisplayColors {
 public:
     DisplayColors(const QImage& display, const Palette<unsigned int>& palette)
-        : image(display), indexed(display.format() == QImage::Format_Indexed8)
+        : image_(display), indexed_(display.format() == QImage::Format_Indexed8)
     {
-        if (indexed) {
+        if (indexed_) {
             for (const auto& c : palette.colors)
-                packed.push_back(packRGB(c));
+                packed_.push_back(packRGB(c));
             // Every byte value gets a colour, so no lookup runs past the table.
-            if (packed.size() < 256)
-                packed.resize(256, 0u);
+            if (packed_.size() < 256)
+                packed_.resize(256, 0u);
         }
     }
 
-    bool valid() const { return !image.isNull(); }
-    bool isIndexed() const { return indexed; }
+    bool valid() const { return !image_.isNull(); }
+    bool isIndexed() const { return indexed_; }
 
     unsigned int rgb(int64_t x, int64_t y) const
     {
-        if (indexed)
-            return packed[image.constScanLine(int(y))[x]];
-        return reinterpret_cast<const QRgb*>(image.constScanLine(int(y)))[x] & 0xFFFFFFu;
+        if (indexed_)
+            return packed_[image_.constScanLine(int(y))[x]];
+        return reinterpret_cast<const QRgb*>(image_.constScanLine(int(y)))[x] & 0xFFFFFFu;
     }
 
     static unsigned int brightness(unsigned int rgb)
@@ -52,9 +52,9 @@ public:
     }
 
 private:
-    const QImage& image;
-    bool indexed;
-    std::vector<unsigned int> packed;
+    const QImage& image_;
+    bool indexed_;
+    std::vector<unsigned int> packed_;
 };
 
 // The continuous value whose display position is `position` along a palette
@@ -80,19 +80,19 @@ float valueForPosition(float position, size_t n)
 
 template <typename T> HMImage* HMImage::transformRaw(int op) const
 {
-    const int64_t w = width, h = height;
+    const int64_t w = width_, h = height_;
     const bool swap = op == ROTATE_CCW || op == ROTATE_CW;
     const int64_t nw = swap ? h : w;
     const int64_t nh = swap ? w : h;
-    const bool haveSource = mode == MODE_RGB ? (image && !image->isNull()) : data != nullptr;
+    const bool haveSource = mode_ == MODE_RGB ? (image_ && !image_->isNull()) : data_ != nullptr;
     const size_t count = pixelCount(w, h);
     if (!haveSource || count == 0)
-        return new HMImage(nw, nh, mode, nullptr, palette);
+        return new HMImage(nw, nh, mode_, nullptr, palette_);
 
     T* out = new T[count];
     for (int64_t y = 0; y < h; ++y) {
-        const T* row = mode == MODE_RGB ? reinterpret_cast<const T*>(image->constScanLine(int(y)))
-                                        : static_cast<const T*>(data) + y * w;
+        const T* row = mode_ == MODE_RGB ? reinterpret_cast<const T*>(image_->constScanLine(int(y)))
+                                         : static_cast<const T*>(data_) + y * w;
         for (int64_t x = 0; x < w; ++x) {
             switch (op) {
             case MIRROR_H:
@@ -110,32 +110,32 @@ template <typename T> HMImage* HMImage::transformRaw(int op) const
             }
         }
     }
-    return new HMImage(nw, nh, mode, out, palette);
+    return new HMImage(nw, nh, mode_, out, palette_);
 }
 
 HMImage* HMImage::transformIndexed8(int op) const
 {
     // The result's palette is what its colour table holds: opaque 8-bit
     // colours without hints.
-    const QVector<QRgb> table = paletteToColorTable(palette);
-    if (!image || image->isNull()) {
+    const QVector<QRgb> table = paletteToColorTable(palette_);
+    if (!image_ || image_->isNull()) {
         const bool swap = op == ROTATE_CCW || op == ROTATE_CW;
-        return new HMImage(swap ? height : width, swap ? width : height, mode, nullptr,
+        return new HMImage(swap ? height_ : width_, swap ? width_ : height_, mode_, nullptr,
             paletteFromColorTable(table));
     }
     QImage result;
     switch (op) {
     case MIRROR_H:
-        result = image->mirrored(false, true);
+        result = image_->mirrored(false, true);
         break;
     case MIRROR_V:
-        result = image->mirrored(true, false);
+        result = image_->mirrored(true, false);
         break;
     case ROTATE_CCW:
-        result = image->transformed(QTransform().rotate(270), Qt::FastTransformation);
+        result = image_->transformed(QTransform().rotate(270), Qt::FastTransformation);
         break;
     default:
-        result = image->transformed(QTransform().rotate(90), Qt::FastTransformation);
+        result = image_->transformed(QTransform().rotate(90), Qt::FastTransformation);
         break;
     }
     result.setColorTable(table);
@@ -144,7 +144,7 @@ HMImage* HMImage::transformIndexed8(int op) const
 
 HMImage* HMImage::transform(int op) const
 {
-    switch (mode) {
+    switch (mode_) {
     case MODE_RGB:
     case MODE_INDEXED_32BIT:
         return transformRaw<unsigned int>(op);
@@ -168,17 +168,17 @@ HMImage* HMImage::rotateCW() const { return transform(ROTATE_CW); }
 HMImage* HMImage::remapIndexes(
     const std::vector<int>& table, const Palette<unsigned int>& newPalette) const
 {
-    const size_t count = pixelCount(width, height);
-    switch (mode) {
+    const size_t count = pixelCount(width_, height_);
+    switch (mode_) {
     case MODE_INDEXED_8BIT: {
         // The caller has already given this image the sorted palette.
         HMImage* result = new HMImage(*this);
-        QImage* out = result->image;
+        QImage* out = result->image_;
         if (!out || out->isNull())
             return result;
-        for (int64_t y = 0; y < height; ++y) {
+        for (int64_t y = 0; y < height_; ++y) {
             uchar* line = out->scanLine(int(y)); // detaches from the source
-            for (int64_t x = 0; x < width; ++x) {
+            for (int64_t x = 0; x < width_; ++x) {
                 if (line[x] < table.size())
                     line[x] = uchar(table[line[x]] & 0xFF);
             }
@@ -186,9 +186,9 @@ HMImage* HMImage::remapIndexes(
         return result;
     }
     case MODE_INDEXED_32BIT: {
-        if (!data || count == 0)
-            return new HMImage(width, height, mode, nullptr, newPalette);
-        const unsigned int* src = static_cast<const unsigned int*>(data);
+        if (!data_ || count == 0)
+            return new HMImage(width_, height_, mode_, nullptr, newPalette);
+        const unsigned int* src = static_cast<const unsigned int*>(data_);
         unsigned int* out = new unsigned int[count];
         for (size_t i = 0; i < count; ++i) {
             if (table.empty())
@@ -198,17 +198,17 @@ HMImage* HMImage::remapIndexes(
             else // it showed the last entry and keeps showing it
                 out[i] = unsigned(table.back());
         }
-        return new HMImage(width, height, mode, out, newPalette);
+        return new HMImage(width_, height_, mode_, out, newPalette);
     }
     case MODE_CONTINUOUS: {
-        if (!data || count == 0)
-            return new HMImage(width, height, mode, nullptr, newPalette);
+        if (!data_ || count == 0)
+            return new HMImage(width_, height_, mode_, nullptr, newPalette);
         // A value is a position along the palette. It moves with the entry it
         // shows; a blend of two entries stays a blend where the two stay
         // neighbours in the new order, and otherwise takes the nearer one.
-        const float* src = static_cast<const float*>(data);
+        const float* src = static_cast<const float*>(data_);
         float* out = new float[count];
-        const size_t n = palette.colors.size();
+        const size_t n = palette_.colors.size();
         const size_t nNew = newPalette.colors.size();
         if (n == 0 || nNew == 0 || table.empty()) {
             std::memcpy(out, src, count * sizeof(float));
@@ -223,7 +223,7 @@ HMImage* HMImage::remapIndexes(
                 const float t = e - float(f);
                 const int64_t p0 = newPosition(f);
                 float position = float(p0);
-                if (interpolate && t > 0.0f) {
+                if (interpolate_ && t > 0.0f) {
                     const int64_t p1 = newPosition(f + 1);
                     if (p1 == p0 + 1)
                         position = float(p0) + t;
@@ -235,9 +235,9 @@ HMImage* HMImage::remapIndexes(
                 out[i] = valueForPosition(position, nNew);
             }
         }
-        HMImage* result = new HMImage(width, height, mode, out, newPalette);
+        HMImage* result = new HMImage(width_, height_, mode_, out, newPalette);
         // The blends above only show with interpolation, so it stays as it was.
-        result->setInterpolate(interpolate);
+        result->setInterpolate(interpolate_);
         return result;
     }
     default:
@@ -250,39 +250,39 @@ HMImage* HMImage::remapIndexes(
 
 HMImage* HMImage::toContinuous() const
 {
-    if (mode != MODE_INDEXED_8BIT && mode != MODE_INDEXED_32BIT)
+    if (mode_ != MODE_INDEXED_8BIT && mode_ != MODE_INDEXED_32BIT)
         return nullptr;
-    const size_t count = pixelCount(width, height);
-    Palette<unsigned int> outPalette = palette;
-    if (count == 0 || (mode == MODE_INDEXED_8BIT && (!image || image->isNull()))
-        || (mode == MODE_INDEXED_32BIT && !data))
-        return new HMImage(width, height, MODE_CONTINUOUS, nullptr, outPalette);
+    const size_t count = pixelCount(width_, height_);
+    Palette<unsigned int> outPalette = palette_;
+    if (count == 0 || (mode_ == MODE_INDEXED_8BIT && (!image_ || image_->isNull()))
+        || (mode_ == MODE_INDEXED_32BIT && !data_))
+        return new HMImage(width_, height_, MODE_CONTINUOUS, nullptr, outPalette);
 
     float* out = new float[count];
-    if (mode == MODE_INDEXED_8BIT) {
+    if (mode_ == MODE_INDEXED_8BIT) {
         // Bytes beyond the palette show black; they keep showing black
         // through an opaque black entry added at the end.
-        const size_t n = palette.colors.size();
+        const size_t n = palette_.colors.size();
         bool beyond = false;
-        for (int64_t y = 0; y < height && !beyond; ++y) {
-            const uchar* line = image->constScanLine(int(y));
-            for (int64_t x = 0; x < width; ++x)
+        for (int64_t y = 0; y < height_ && !beyond; ++y) {
+            const uchar* line = image_->constScanLine(int(y));
+            for (int64_t x = 0; x < width_; ++x)
                 beyond = beyond || line[x] >= n;
         }
         if (beyond)
             outPalette.addColor(0, 0, 0, 65535);
         const size_t n2 = outPalette.colors.size();
         const float k = float(65536.0 / double(float(n2)));
-        for (int64_t y = 0; y < height; ++y) {
-            const uchar* line = image->constScanLine(int(y));
-            for (int64_t x = 0; x < width; ++x) {
+        for (int64_t y = 0; y < height_; ++y) {
+            const uchar* line = image_->constScanLine(int(y));
+            for (int64_t x = 0; x < width_; ++x) {
                 const size_t i = line[x] < n ? line[x] : n;
-                out[y * width + x] = float(i) * k;
+                out[y * width_ + x] = float(i) * k;
             }
         }
     } else {
-        const unsigned int* src = static_cast<const unsigned int*>(data);
-        const size_t n = palette.colors.size();
+        const unsigned int* src = static_cast<const unsigned int*>(data_);
+        const size_t n = palette_.colors.size();
         if (n == 0) {
             std::fill(out, out + count, 0.0f);
         } else {
@@ -294,144 +294,144 @@ HMImage* HMImage::toContinuous() const
             }
         }
     }
-    return new HMImage(width, height, MODE_CONTINUOUS, out, outPalette);
+    return new HMImage(width_, height_, MODE_CONTINUOUS, out, outPalette);
 }
 
 HMImage* HMImage::toContinuousBrightness(const Palette<unsigned int>& newPalette) const
 {
-    if (mode == MODE_NONE || !image)
+    if (mode_ == MODE_NONE || !image_)
         return nullptr;
-    const DisplayColors colors(*image, palette);
-    const size_t count = pixelCount(width, height);
+    const DisplayColors colors(*image_, palette_);
+    const size_t count = pixelCount(width_, height_);
     if (!colors.valid() || count == 0)
-        return new HMImage(width, height, MODE_CONTINUOUS, nullptr, newPalette);
+        return new HMImage(width_, height_, MODE_CONTINUOUS, nullptr, newPalette);
     float* out = new float[count];
-    for (int64_t y = 0; y < height; ++y)
-        for (int64_t x = 0; x < width; ++x)
-            out[y * width + x] = float(DisplayColors::brightness(colors.rgb(x, y))) * 85.666664f;
-    return new HMImage(width, height, MODE_CONTINUOUS, out, newPalette);
+    for (int64_t y = 0; y < height_; ++y)
+        for (int64_t x = 0; x < width_; ++x)
+            out[y * width_ + x] = float(DisplayColors::brightness(colors.rgb(x, y))) * 85.666664f;
+    return new HMImage(width_, height_, MODE_CONTINUOUS, out, newPalette);
 }
 
 HMImage* HMImage::toIndexed32Brightness(const Palette<unsigned int>& newPalette) const
 {
-    if (mode == MODE_NONE || !image)
+    if (mode_ == MODE_NONE || !image_)
         return nullptr;
-    const DisplayColors colors(*image, palette);
-    const size_t count = pixelCount(width, height);
+    const DisplayColors colors(*image_, palette_);
+    const size_t count = pixelCount(width_, height_);
     if (!colors.valid() || count == 0)
-        return new HMImage(width, height, MODE_INDEXED_32BIT, nullptr, newPalette);
+        return new HMImage(width_, height_, MODE_INDEXED_32BIT, nullptr, newPalette);
     unsigned int* out = new unsigned int[count];
-    for (int64_t y = 0; y < height; ++y)
-        for (int64_t x = 0; x < width; ++x)
-            out[y * width + x] = DisplayColors::brightness(colors.rgb(x, y));
-    return new HMImage(width, height, MODE_INDEXED_32BIT, out, newPalette);
+    for (int64_t y = 0; y < height_; ++y)
+        for (int64_t x = 0; x < width_; ++x)
+            out[y * width_ + x] = DisplayColors::brightness(colors.rgb(x, y));
+    return new HMImage(width_, height_, MODE_INDEXED_32BIT, out, newPalette);
 }
 
 HMImage* HMImage::toIndexed8Brightness(const Palette<unsigned int>& newPalette) const
 {
-    if (mode == MODE_NONE || !image)
+    if (mode_ == MODE_NONE || !image_)
         return nullptr;
-    const DisplayColors colors(*image, palette);
-    if (!colors.valid() || pixelCount(width, height) == 0)
-        return new HMImage(width, height, MODE_INDEXED_8BIT, nullptr, newPalette);
-    const int64_t stride = (width + 3) & ~int64_t(3);
-    unsigned char* out = new unsigned char[size_t(stride * height)];
-    std::memset(out, 0, size_t(stride * height));
-    for (int64_t y = 0; y < height; ++y)
-        for (int64_t x = 0; x < width; ++x)
+    const DisplayColors colors(*image_, palette_);
+    if (!colors.valid() || pixelCount(width_, height_) == 0)
+        return new HMImage(width_, height_, MODE_INDEXED_8BIT, nullptr, newPalette);
+    const int64_t stride = (width_ + 3) & ~int64_t(3);
+    unsigned char* out = new unsigned char[size_t(stride * height_)];
+    std::memset(out, 0, size_t(stride * height_));
+    for (int64_t y = 0; y < height_; ++y)
+        for (int64_t x = 0; x < width_; ++x)
             out[y * stride + x] = uchar(DisplayColors::brightness(colors.rgb(x, y)) / 3);
-    return new HMImage(width, height, MODE_INDEXED_8BIT, out, newPalette);
+    return new HMImage(width_, height_, MODE_INDEXED_8BIT, out, newPalette);
 }
 
 HMImage* HMImage::toIndexed32BitInt(int n) const
 {
-    if (mode == MODE_NONE || !image || displayIsIndexed8() || n < 1)
+    if (mode_ == MODE_NONE || !image_ || displayIsIndexed8() || n < 1)
         return nullptr;
     const Palette<unsigned int> newPalette = Palette<unsigned int>::createHueRotN(n);
-    const size_t count = pixelCount(width, height);
-    if (image->isNull() || count == 0)
-        return new HMImage(width, height, MODE_INDEXED_32BIT, nullptr, newPalette);
+    const size_t count = pixelCount(width_, height_);
+    if (image_->isNull() || count == 0)
+        return new HMImage(width_, height_, MODE_INDEXED_32BIT, nullptr, newPalette);
     const unsigned int mask = unsigned(n - 1);
     unsigned int* out = new unsigned int[count];
-    for (int64_t y = 0; y < height; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(image->constScanLine(int(y)));
-        for (int64_t x = 0; x < width; ++x)
-            out[y * width + x] = mask & line[x];
+    for (int64_t y = 0; y < height_; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image_->constScanLine(int(y)));
+        for (int64_t x = 0; x < width_; ++x)
+            out[y * width_ + x] = mask & line[x];
     }
-    return new HMImage(width, height, MODE_INDEXED_32BIT, out, newPalette);
+    return new HMImage(width_, height_, MODE_INDEXED_32BIT, out, newPalette);
 }
 
 HMImage* HMImage::toIndexed8Bit() const
 {
-    if (mode == MODE_NONE || !image || image->isNull() || displayIsIndexed8())
+    if (mode_ == MODE_NONE || !image_ || image_->isNull() || displayIsIndexed8())
         return nullptr;
     Palette<unsigned int> reduced;
-    if (!paletteFromImageQuantized(*image, reduced))
+    if (!paletteFromImageQuantized(*image_, reduced))
         return nullptr;
-    const QImage indexed = image->convertToFormat(
+    const QImage indexed = image_->convertToFormat(
         QImage::Format_Indexed8, paletteToColorTable(reduced), Qt::ImageConversionFlags());
     return new HMImage(new QImage(indexed));
 }
 
 HMImage* HMImage::toRGB() const
 {
-    if (mode == MODE_NONE || !image)
+    if (mode_ == MODE_NONE || !image_)
         return nullptr;
-    const DisplayColors colors(*image, palette);
-    const size_t count = pixelCount(width, height);
+    const DisplayColors colors(*image_, palette_);
+    const size_t count = pixelCount(width_, height_);
     if (!colors.valid() || count == 0)
-        return new HMImage(width, height, MODE_RGB, nullptr, palette);
+        return new HMImage(width_, height_, MODE_RGB, nullptr, palette_);
     unsigned int* out = new unsigned int[count];
-    for (int64_t y = 0; y < height; ++y)
-        for (int64_t x = 0; x < width; ++x)
-            out[y * width + x] = colors.rgb(x, y); // alpha byte 0
-    return new HMImage(width, height, MODE_RGB, out, palette);
+    for (int64_t y = 0; y < height_; ++y)
+        for (int64_t x = 0; x < width_; ++x)
+            out[y * width_ + x] = colors.rgb(x, y); // alpha byte 0
+    return new HMImage(width_, height_, MODE_RGB, out, palette_);
 }
 
 HMImage* HMImage::toIndexed32Distinct(int limit) const
 {
-    if (mode == MODE_NONE || !image)
+    if (mode_ == MODE_NONE || !image_)
         return nullptr;
     limit = std::max(limit, 2);
-    const size_t count = pixelCount(width, height);
-    if (image->isNull() || count == 0)
-        return new HMImage(width, height, MODE_INDEXED_32BIT, nullptr, palette);
+    const size_t count = pixelCount(width_, height_);
+    if (image_->isNull() || count == 0)
+        return new HMImage(width_, height_, MODE_INDEXED_32BIT, nullptr, palette_);
 
     unsigned int* out = new unsigned int[count];
     if (displayIsIndexed8()) {
         // The bytes are the indexes. Bytes beyond the palette show black and
         // keep showing black through an opaque black entry added at the end.
-        Palette<unsigned int> outPalette = palette;
-        const size_t n = palette.colors.size();
+        Palette<unsigned int> outPalette = palette_;
+        const size_t n = palette_.colors.size();
         bool beyond = false;
-        for (int64_t y = 0; y < height; ++y) {
-            const uchar* line = image->constScanLine(int(y));
-            for (int64_t x = 0; x < width; ++x) {
+        for (int64_t y = 0; y < height_; ++y) {
+            const uchar* line = image_->constScanLine(int(y));
+            for (int64_t x = 0; x < width_; ++x) {
                 beyond = beyond || line[x] >= n;
-                out[y * width + x] = line[x] < n ? line[x] : unsigned(n);
+                out[y * width_ + x] = line[x] < n ? line[x] : unsigned(n);
             }
         }
         if (beyond)
             outPalette.addColor(0, 0, 0, 65535);
-        return new HMImage(width, height, MODE_INDEXED_32BIT, out, outPalette);
+        return new HMImage(width_, height_, MODE_INDEXED_32BIT, out, outPalette);
     }
 
     std::map<unsigned int, unsigned int> indexOf;
     std::vector<unsigned int> keys;
-    for (int64_t y = height - 1; y >= 0; --y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(image->constScanLine(int(y)));
-        for (int64_t x = width - 1; x >= 0; --x) {
+    for (int64_t y = height_ - 1; y >= 0; --y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image_->constScanLine(int(y)));
+        for (int64_t x = width_ - 1; x >= 0; --x) {
             const unsigned int key = line[x] & 0xFFFFFFu;
             auto it = indexOf.find(key);
             if (it != indexOf.end()) {
-                out[y * width + x] = it->second;
+                out[y * width_ + x] = it->second;
             } else if (keys.size() < size_t(limit - 1)) {
                 const unsigned int index = unsigned(keys.size());
                 indexOf.emplace(key, index);
                 keys.push_back(key);
-                out[y * width + x] = index;
+                out[y * width_ + x] = index;
             } else {
-                out[y * width + x] = unsigned(limit - 2);
+                out[y * width_ + x] = unsigned(limit - 2);
             }
         }
     }
@@ -439,5 +439,5 @@ HMImage* HMImage::toIndexed32Distinct(int limit) const
     for (unsigned int key : keys)
         outPalette.addColor(
             ((key >> 16) & 0xFF) << 8, ((key >> 8) & 0xFF) << 8, (key & 0xFF) << 8, 65535);
-    return new HMImage(width, height, MODE_INDEXED_32BIT, out, outPalette);
+    return new HMImage(width_, height_, MODE_INDEXED_32BIT, out, outPalette);
 }

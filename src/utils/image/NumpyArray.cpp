@@ -215,7 +215,7 @@ NumpyArray::NumpyArray(
     uint64_t bytes = 0;
     if (!elementCount(shape, count) || !multiply(count, wordSize, bytes) || bytes > SIZE_MAX / 2)
         throw std::runtime_error("NumpyArray: array too large");
-    buffer = std::make_shared<std::vector<char>>(size_t(bytes), char(0));
+    buffer_ = std::make_shared<std::vector<char>>(size_t(bytes), char(0));
 }
 
 std::vector<char> build_npy_header(const std::vector<uint64_t>& shape)

@@ -22,12 +22,12 @@ public:
     NumpyArray(const std::vector<uint64_t>& shape, uint64_t wordSize, bool fortranOrder,
         const std::string& descr = "<f8");
 
-    template <typename T> T* data() { return reinterpret_cast<T*>(buffer->data()); }
+    template <typename T> T* data() { return reinterpret_cast<T*>(buffer_->data()); }
     template <typename T> const T* data() const
     {
-        return reinterpret_cast<const T*>(buffer->data());
+        return reinterpret_cast<const T*>(buffer_->data());
     }
-    uint64_t numBytes() const { return buffer ? uint64_t(buffer->size()) : 0; }
+    uint64_t numBytes() const { return buffer_ ? uint64_t(buffer_->size()) : 0; }
 
     std::vector<uint64_t> shape; // the dimensions as the header lists them
     uint64_t wordSize = 0; // bytes per element
@@ -37,7 +37,7 @@ public:
 
 private:
     // Shared, so copies of an array share its bytes.
-    std::shared_ptr<std::vector<char>> buffer;
+    std::shared_ptr<std::vector<char>> buffer_;
 };
 
 struct NpyHeader {

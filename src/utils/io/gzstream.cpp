@@ -8,13 +8,13 @@ gzstreambuf::~gzstreambuf() { close(); }
 
 void gzstreambuf::resetAreas()
 {
-    setp(buffer, buffer + (bufferSize - 1));
-    setg(buffer + putbackSize, buffer + putbackSize, buffer + putbackSize);
+    setp(buffer_, buffer_ + (bufferSize - 1));
+    setg(buffer_ + putbackSize, buffer_ + putbackSize, buffer_ + putbackSize);
 }
 
 gzstreambuf* gzstreambuf::open(const char* name, std::ios_base::openmode openMode)
 {
-    if (opened)
+    if (opened_)
         return nullptr;
     if ((openMode & std::ios_base::ate) || (openMode & std::ios_base::app))
         return nullptr;
@@ -22,28 +22,28 @@ gzstreambuf* gzstreambuf::open(const char* name, std::ios_base::openmode openMod
     const bool out = (openMode & std::ios_base::out) != 0;
     if (in == out) // both, or neither
         return nullptr;
-    mode = openMode;
-    file = gzopen(name, in ? "rb" : "wb");
-    if (file == nullptr)
+    mode_ = openMode;
+    file_ = gzopen(name, in ? "rb" : "wb");
+    if (file_ == nullptr)
         return nullptr;
-    opened = true;
-    readFailed = false;
+    opened_ = true;
+    readFailed_ = false;
     resetAreas();
     return this;
 }
 
 gzstreambuf* gzstreambuf::close()
 {
-    if (!opened)
+    if (!opened_)
         return nullptr;
     const bool flushed = sync() == 0;
-    opened = false;
+    opened_ = false;
     // gzclose reports a cut-off input, but not damaged data met while reading.
     int error = Z_OK;
-    gzerror(file, &error);
-    const bool readClean = !readFailed && (error == Z_OK || error == Z_BUF_ERROR);
-    const int closed = gzclose(file);
-    file = nullptr;
+    gzerror(file_, &error);
+    const bool readClean = !readFailed_ && (error == Z_OK || error == Z_BUF_ERROR);
+    const int closed = gzclose(file_);
+    file_ = nullptr;
     // Whatever could not be written is gone with the file; drop it so a
     // later open starts clean.
     resetAreas();
@@ -55,7 +55,7 @@ gzstreambuf* gzstreambuf::close()
 int gzstreambuf::flushBuffer()
 {
     const int w = static_cast<int>(pptr() - pbase());
-    if (gzwrite(file, pbase(), static_cast<unsigned>(w)) != w)
+    if (gzwrite(file_, pbase(), static_cast<unsigned>(w)) != w)
         return traits_type::eof();
     pbump(-w);
     return w;
@@ -63,7 +63,7 @@ int gzstreambuf::flushBuffer()
 
 gzstreambuf::int_type gzstreambuf::overflow(int_type c)
 {
-    if (!(mode & std::ios_base::out) || !opened)
+    if (!(mode_ & std::ios_base::out) || !opened_)
         return traits_type::eof();
     if (!traits_type::eq_int_type(c, traits_type::eof())) {
         *pptr() = traits_type::to_char_type(c);
@@ -78,26 +78,26 @@ gzstreambuf::int_type gzstreambuf::underflow()
 {
     if (gptr() && gptr() < egptr())
         return traits_type::to_int_type(*gptr());
-    if (!(mode & std::ios_base::in) || !opened)
+    if (!(mode_ & std::ios_base::in) || !opened_)
         return traits_type::eof();
 
     // Keep the last few characters read, so that unget works across a refill.
     int putback = static_cast<int>(gptr() - eback());
     if (putback > putbackSize)
         putback = putbackSize;
-    std::memmove(buffer + (putbackSize - putback), gptr() - putback, static_cast<size_t>(putback));
+    std::memmove(buffer_ + (putbackSize - putback), gptr() - putback, static_cast<size_t>(putback));
 
-    const int n = gzread(file, buffer + putbackSize, bufferSize - putbackSize);
+    const int n = gzread(file_, buffer_ + putbackSize, bufferSize - putbackSize);
     if (n < 0) {
         // Damaged data: the stream turns bad now, not merely at its end.
-        readFailed = true;
-        if (stream)
-            stream->setstate(std::ios_base::badbit);
+        readFailed_ = true;
+        if (stream_)
+            stream_->setstate(std::ios_base::badbit);
         return traits_type::eof();
     }
     if (n == 0)
         return traits_type::eof();
-    setg(buffer + (putbackSize - putback), buffer + putbackSize, buffer + putbackSize + n);
+    setg(buffer_ + (putbackSize - putback), buffer_ + putbackSize, buffer_ + putbackSize + n);
     return traits_type::to_int_type(*gptr());
 }
 
@@ -112,29 +112,29 @@ int gzstreambuf::sync()
 
 gzstreambase::gzstreambase()
 {
-    init(&buf);
-    buf.stream = this;
+    init(&buf_);
+    buf_.stream_ = this;
 }
 
 gzstreambase::gzstreambase(const char* name, std::ios_base::openmode mode)
 {
-    init(&buf);
-    buf.stream = this;
+    init(&buf_);
+    buf_.stream_ = this;
     open(name, mode);
 }
 
-gzstreambase::~gzstreambase() { buf.close(); }
+gzstreambase::~gzstreambase() { buf_.close(); }
 
 void gzstreambase::open(const char* name, std::ios_base::openmode mode)
 {
-    if (!buf.open(name, mode))
+    if (!buf_.open(name, mode))
         clear(rdstate() | std::ios_base::badbit);
 }
 
 void gzstreambase::close()
 {
-    if (buf.is_open()) {
-        if (!buf.close())
+    if (buf_.is_open()) {
+        if (!buf_.close())
             clear(rdstate() | std::ios_base::badbit);
     }
 }

@@ -21,7 +21,7 @@ public:
     gzstreambuf(const gzstreambuf&) = delete;
     gzstreambuf& operator=(const gzstreambuf&) = delete;
 
-    bool is_open() const { return opened; }
+    bool is_open() const { return opened_; }
 
     /// Opens the file for reading ("in") or writing ("out"); refuses a buffer
     /// that is already open, "ate", "app", and "in" together with "out".
@@ -53,14 +53,14 @@ private:
     int flushBuffer();
     void resetAreas();
 
-    gzFile file = nullptr;
+    gzFile file_ = nullptr;
     // The stream this buffer serves, told of a read error at once: zlib's
     // data error is no end of the file, and must not read as a shorter text.
-    std::basic_ios<char>* stream = nullptr;
-    bool readFailed = false;
-    char buffer[bufferSize];
-    bool opened = false;
-    std::ios_base::openmode mode = std::ios_base::openmode();
+    std::basic_ios<char>* stream_ = nullptr;
+    bool readFailed_ = false;
+    char buffer_[bufferSize];
+    bool opened_ = false;
+    std::ios_base::openmode mode_ = std::ios_base::openmode();
 };
 
 class gzstreambase : virtual public std::basic_ios<char> {
@@ -75,19 +75,19 @@ public:
     /// the buffer is not open.
     void close();
 
-    gzstreambuf* rdbuf() { return &buf; }
+    gzstreambuf* rdbuf() { return &buf_; }
 
 protected:
-    gzstreambuf buf;
+    gzstreambuf buf_;
 };
 
 class igzstream : public gzstreambase, public std::basic_istream<char> {
 public:
-    igzstream() : gzstreambase(), std::basic_istream<char>(&buf) { }
+    igzstream() : gzstreambase(), std::basic_istream<char>(&buf_) { }
     // The file is opened only once the istream part exists: constructing it
     // resets the stream state, which would drop the bad bit of a failed open.
     explicit igzstream(const char* name, std::ios_base::openmode mode = std::ios_base::in)
-        : gzstreambase(), std::basic_istream<char>(&buf)
+        : gzstreambase(), std::basic_istream<char>(&buf_)
     {
         gzstreambase::open(name, mode);
     }
@@ -102,10 +102,10 @@ public:
 
 class ogzstream : public gzstreambase, public std::basic_ostream<char> {
 public:
-    ogzstream() : gzstreambase(), std::basic_ostream<char>(&buf) { }
+    ogzstream() : gzstreambase(), std::basic_ostream<char>(&buf_) { }
     // Opened after the ostream part exists, as in igzstream.
     explicit ogzstream(const char* name, std::ios_base::openmode mode = std::ios_base::out)
-        : gzstreambase(), std::basic_ostream<char>(&buf)
+        : gzstreambase(), std::basic_ostream<char>(&buf_)
     {
         gzstreambase::open(name, mode);
     }

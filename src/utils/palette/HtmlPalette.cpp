@@ -38,12 +38,11 @@ std::string escapeHtml(const std::string& text)
 
 void exportHtml(const std::string& path, const Palette<unsigned int>& palette)
 {
-    typedef Palette<unsigned int> P;
     std::string title;
-    if (palette.hasHint(P::HINT_NAME))
-        title = palette.getHint(P::HINT_NAME);
-    else if (palette.hasHint(P::HINT_FILE_EXT))
-        title = palette.getHint(P::HINT_FILE_EXT);
+    if (palette.hasHint(Palette16::HINT_NAME))
+        title = palette.getHint(Palette16::HINT_NAME);
+    else if (palette.hasHint(Palette16::HINT_FILE_EXT))
+        title = palette.getHint(Palette16::HINT_FILE_EXT);
 
     const std::size_t n = palette.colors.size();
     const std::string span = std::to_string(n + 1);
@@ -57,12 +56,13 @@ void exportHtml(const std::string& path, const Palette<unsigned int>& palette)
     for (const auto& c : palette.colors)
         out << "<td width=\"1\" bgcolor=\"#" << ColorCode::of(c) << "\"></td>";
     out << "<td></td></tr>\n";
-    if (palette.hasHint(P::HINT_FILE_EXT))
+    if (palette.hasHint(Palette16::HINT_FILE_EXT))
         out << "<tr><td colspan=\"" << span
-            << "\">file: " << escapeHtml(palette.getHint(P::HINT_FILE_EXT)) << "</td></tr>\n";
-    if (palette.hasHint(P::HINT_COMMENT))
-        out << "<tr><td colspan=\"" << span << "\">" << escapeHtml(palette.getHint(P::HINT_COMMENT))
+            << "\">file: " << escapeHtml(palette.getHint(Palette16::HINT_FILE_EXT))
             << "</td></tr>\n";
+    if (palette.hasHint(Palette16::HINT_COMMENT))
+        out << "<tr><td colspan=\"" << span << "\">"
+            << escapeHtml(palette.getHint(Palette16::HINT_COMMENT)) << "</td></tr>\n";
     out << "</table>\n";
     PaletteFile::finish(out, path);
 }

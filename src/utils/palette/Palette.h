@@ -19,9 +19,7 @@ public:
         HINT_FILE = 3, // the file name up to its first dot
     };
 
-    typedef RGBAColor<unsigned int> Color;
-
-    std::vector<Color> colors;
+    std::vector<Color16> colors;
     std::map<PaletteHint, std::string> hints;
 
     Palette() = default;
@@ -55,3 +53,5 @@ public:
     static Palette createHueRot1024();
     static Palette createHueRotN(int n);
 };
+
+using Palette16 = Palette<unsigned int>;

@@ -1,4 +1,4 @@
-#include "ColorHistogram.h"
+#include "utils/quantization/ColorHistogram.h"
 
 #include "utils/image/LargeMemory.h"
 

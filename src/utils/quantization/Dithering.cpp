@@ -1,7 +1,7 @@
-#include "Dithering.h"
+#include "utils/quantization/Dithering.h"
 
-#include "Dithering_ErrorDiffusion.h"
-#include "Dithering_Ordered.h"
+#include "utils/quantization/Dithering_ErrorDiffusion.h"
+#include "utils/quantization/Dithering_Ordered.h"
 
 namespace {
 const char* const names[DitheringType::COUNT] = {
@@ -44,7 +44,7 @@ HMImage* Dithering_Nearest::apply(
                 const std::uint32_t c = pixels[x] & 0xFFFFFFu;
                 if (c != last) {
                     last = c;
-                    lastIndex = lookup->nearestIndex(c);
+                    lastIndex = lookup_->nearestIndex(c);
                 }
                 indexes[x] = lastIndex;
             }

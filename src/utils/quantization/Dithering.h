@@ -1,7 +1,7 @@
 #pragma once
-#include "DitheringOutput.h"
-#include "ImagePixels.h"
-#include "OctreePaletteLookup.h"
+#include "utils/quantization/DitheringOutput.h"
+#include "utils/quantization/ImagePixels.h"
+#include "utils/quantization/OctreePaletteLookup.h"
 #include "utils/image/HMImage.h"
 #include "utils/palette/Palette.h"
 
@@ -42,7 +42,7 @@ const char* name(int type);
 // 32-bit is read through a 32-bit conversion of it.
 class Dithering {
 public:
-    explicit Dithering(OctreePaletteLookup* lookup) : lookup(lookup) { }
+    explicit Dithering(OctreePaletteLookup* lookup) : lookup_(lookup) { }
     virtual ~Dithering() = default;
     Dithering(const Dithering&) = delete;
     Dithering& operator=(const Dithering&) = delete;
@@ -62,7 +62,7 @@ protected:
     HMImage* run(
         const HMImage& image, const Palette<unsigned int>& palette, int format, MapRow mapRow);
 
-    OctreePaletteLookup* lookup;
+    OctreePaletteLookup* lookup_;
 };
 
 // Each pixel to the index the lookup gives for its colour.

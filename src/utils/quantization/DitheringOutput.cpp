@@ -1,4 +1,4 @@
-#include "DitheringOutput.h"
+#include "utils/quantization/DitheringOutput.h"
 
 #include "utils/image/LargeMemory.h"
 

@@ -1,4 +1,4 @@
-#include "Dithering_ErrorDiffusion.h"
+#include "utils/quantization/Dithering_ErrorDiffusion.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -221,7 +221,7 @@ HMImage* Dithering_ErrorDiffusion::apply(
             lookup.setAnswersByBlocks(true);
         }
         ~ByBlocks() { lookup.setAnswersByBlocks(before); }
-    } byBlocks(*lookup);
+    } byBlocks(*lookup_);
     const BandMapper mapper = bandMappers[type_ >= 1 && type_ <= 8 ? type_ : 0];
 
     // Accumulator rows for a band and the kernel's rows below it, used in
@@ -247,7 +247,7 @@ HMImage* Dithering_ErrorDiffusion::apply(
         }
         for (std::size_t i = 0; i < ringRows; ++i)
             rows[i] = acc.data() + ((y + i) % ringRows) * cells;
-        mapper(*lookup, rows.data(), pixelRows, indexRows, width, count);
+        mapper(*lookup_, rows.data(), pixelRows, indexRows, width, count);
         for (int j = 0; j < count; ++j) {
             out.putRow(y + std::size_t(j), indexRows[j]);
             // The row is done: its cells start again as those of row y + j + ringRows.

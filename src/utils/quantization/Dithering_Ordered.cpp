@@ -1,4 +1,4 @@
-#include "Dithering_Ordered.h"
+#include "utils/quantization/Dithering_Ordered.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +75,7 @@ HMImage* Dithering_Ordered::apply(
                 const std::uint32_t c = pixels[x];
                 const std::uint32_t r = t[(c >> 16) & 0xFFu], g = t[(c >> 8) & 0xFFu],
                                     b = t[c & 0xFFu];
-                indexes[x] = lookup->nearestIndex((r << 16) | (g << 8) | b);
+                indexes[x] = lookup_->nearestIndex((r << 16) | (g << 8) | b);
             }
         });
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "Dithering.h"
+#include "utils/quantization/Dithering.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ImagePixels.h"
+#include "utils/quantization/ImagePixels.h"
 
 #include "utils/common/ChannelUtil.h"
 

@@ -1,4 +1,4 @@
-#include "OctreeLeaves.h"
+#include "utils/quantization/OctreeLeaves.h"
 
 #include "utils/image/LargeMemory.h"
 
@@ -55,14 +55,14 @@ std::array<std::size_t, 9> occupiedNodes(const ColorHistogram& histogram)
         if (!table.blockTouched(block))
             continue;
         const std::uint32_t* e = table.data() + (std::size_t(block) << SparseTable::BlockBits);
-        std::size_t colours = 0, depth7 = 0, depth6 = 0;
+        std::size_t colors = 0, depth7 = 0, depth6 = 0;
         for (int s = 0; s < 8; ++s) {
             std::uint32_t any6 = 0;
             for (int o = 0; o < 8; ++o) {
                 const std::uint32_t* run = e + s * 64 + o * 8;
                 std::uint32_t any7 = 0;
                 for (int i = 0; i < 8; ++i) {
-                    colours += run[i] != 0;
+                    colors += run[i] != 0;
                     any7 |= run[i];
                 }
                 depth7 += any7 != 0;
@@ -70,9 +70,9 @@ std::array<std::size_t, 9> occupiedNodes(const ColorHistogram& histogram)
             }
             depth6 += any6 != 0;
         }
-        if (colours == 0)
+        if (colors == 0)
             continue;
-        nodes[8] += colours;
+        nodes[8] += colors;
         nodes[7] += depth7;
         nodes[6] += depth6;
         ++nodes[5];

@@ -1,6 +1,6 @@
 #pragma once
-#include "ColorHistogram.h"
-#include "WeightedColor.h"
+#include "utils/quantization/ColorHistogram.h"
+#include "utils/quantization/WeightedColor.h"
 #include "utils/palette/Palette.h"
 
 #include <cstdint>

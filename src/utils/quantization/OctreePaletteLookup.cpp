@@ -1,4 +1,4 @@
-#include "OctreePaletteLookup.h"
+#include "utils/quantization/OctreePaletteLookup.h"
 
 #include "utils/image/ColorKey.h"
 
@@ -382,7 +382,7 @@ std::uint32_t OctreePaletteLookup::search(std::uint32_t color, std::uint32_t key
     // An index of 0xFFFFFFFF cannot be kept (index + 1 wraps to "unknown");
     // it is then searched each time, with the same answer.
     colorAnswers_[key] = found + 1;
-    if (++searches_ == DenseColours)
+    if (++searches_ == DenseColors)
         byBlocks_ = true;
     return found;
 }

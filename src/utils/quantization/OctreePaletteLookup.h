@@ -99,12 +99,12 @@ public:
     // overlaps the trips to memory of many questions, unless the picture
     // holds millions of different colours: then each colour is asked once,
     // its answer is never read again, and one block answers dozens of them.
-    // So a lookup turns blocks on by itself once DenseColours colours were
+    // So a lookup turns blocks on by itself once DenseColors colours were
     // searched since the palette last changed (a photograph has some
     // hundred thousand).
     void setAnswersByBlocks(bool byBlocks) { byBlocks_ = byBlocks; }
     bool answersByBlocks() const { return byBlocks_; }
-    static constexpr std::size_t DenseColours = std::size_t(1) << 20;
+    static constexpr std::size_t DenseColors = std::size_t(1) << 20;
 
 private:
     // Blocks of 4x4x4 colours (2^6 keys) and sub-blocks of 2x2x2 colours

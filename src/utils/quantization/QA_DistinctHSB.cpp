@@ -1,4 +1,4 @@
-#include "QA_DistinctHSB.h"
+#include "utils/quantization/QA_DistinctHSB.h"
 
 #include "utils/image/LargeMemory.h"
 

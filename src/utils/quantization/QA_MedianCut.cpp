@@ -1,4 +1,4 @@
-#include "QA_MedianCut.h"
+#include "utils/quantization/QA_MedianCut.h"
 
 #include "utils/image/LargeMemory.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "ColorHistogram.h"
-#include "QuantizationAlgorithm.h"
-#include "WeightedColor.h"
+#include "utils/quantization/ColorHistogram.h"
+#include "utils/quantization/QuantizationAlgorithm.h"
+#include "utils/quantization/WeightedColor.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "QA_NQuant.h"
+#include "utils/quantization/QA_NQuant.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,5 +1,5 @@
 #pragma once
-#include "QuantizationAlgorithm.h"
+#include "utils/quantization/QuantizationAlgorithm.h"
 
 #include <cstdint>
 #include <vector>

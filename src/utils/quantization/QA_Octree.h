@@ -1,6 +1,6 @@
 #pragma once
-#include "QuantizationAlgorithm.h"
-#include "WeightedColor.h"
+#include "utils/quantization/QuantizationAlgorithm.h"
+#include "utils/quantization/WeightedColor.h"
 
 #include <algorithm>
 #include <cstdint>

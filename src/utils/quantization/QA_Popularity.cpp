@@ -1,4 +1,4 @@
-#include "QA_Popularity.h"
+#include "utils/quantization/QA_Popularity.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "QA_Uniform.h"
+#include "utils/quantization/QA_Uniform.h"
 
 void* QA_Uniform::addColor(unsigned int color)
 {

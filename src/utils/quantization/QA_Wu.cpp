@@ -1,4 +1,4 @@
-#include "QA_Wu.h"
+#include "utils/quantization/QA_Wu.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
-#include "ColorHistogram.h"
-#include "QuantizationAlgorithm.h"
+#include "utils/quantization/ColorHistogram.h"
+#include "utils/quantization/QuantizationAlgorithm.h"
 
 #include <cstddef>
 #include <cstdint>

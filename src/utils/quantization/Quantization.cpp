@@ -1,14 +1,14 @@
-#include "Quantization.h"
+#include "utils/quantization/Quantization.h"
 
-#include "ColorHistogram.h"
-#include "ImagePixels.h"
-#include "OctreeLeaves.h"
-#include "QA_DistinctHSB.h"
-#include "QA_MedianCut.h"
-#include "QA_NQuant.h"
-#include "QA_Popularity.h"
-#include "QA_Uniform.h"
-#include "QA_Wu.h"
+#include "utils/quantization/ColorHistogram.h"
+#include "utils/quantization/ImagePixels.h"
+#include "utils/quantization/OctreeLeaves.h"
+#include "utils/quantization/QA_DistinctHSB.h"
+#include "utils/quantization/QA_MedianCut.h"
+#include "utils/quantization/QA_NQuant.h"
+#include "utils/quantization/QA_Popularity.h"
+#include "utils/quantization/QA_Uniform.h"
+#include "utils/quantization/QA_Wu.h"
 
 #include <memory>
 

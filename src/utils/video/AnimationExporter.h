@@ -34,25 +34,25 @@ public:
     bool open(const QString& fileName, int framesPerSecond, int frameCount, const HMImage& image);
     bool addFrame(const HMImage& image);
     bool close();
-    QString getError() const { return error; }
+    QString getError() const { return error_; }
 
     // Fills the frame buffer from an 8-bit indexed image: for every pixel
     // byte 0xFF000000 | (r>>8)<<16 | (g>>8)<<8 | (b>>8) of its palette entry
     // (bytes beyond the palette give opaque black), rows from the top.
     void renderFrameARGB(const HMImage& image);
-    const std::vector<uint32_t>& getFrameBuffer() const { return frameBuffer; }
+    const std::vector<uint32_t>& getFrameBuffer() const { return frameBuffer_; }
 
 private:
     bool fillMovieFrame(const HMImage& image);
     QString gifWriteError() const;
 
-    QString error;
-    QString suffix;
-    QString target; // the file given to open
-    GifFileType* gif = nullptr;
-    std::unique_ptr<MovieWriter> movie; // AVI or WMV
-    int framesPerSecond = 0;
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> frameBuffer;
+    QString error_;
+    QString suffix_;
+    QString target_; // the file given to open
+    GifFileType* gif_ = nullptr;
+    std::unique_ptr<MovieWriter> movie_; // AVI or WMV
+    int framesPerSecond_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint32_t> frameBuffer_;
 };

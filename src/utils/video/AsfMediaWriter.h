@@ -56,7 +56,7 @@ public:
     // Releases everything; an unfinished file is left as it is.
     void release();
 
-    bool isWriting() const { return writing; }
+    bool isWriting() const { return writing_; }
     int codedWidth() const;
     int codedHeight() const;
     int64_t bitRate() const;
@@ -69,20 +69,20 @@ public:
 private:
     bool drain(bool flush);
 
-    const AVCodec* codec = nullptr;
-    AVFormatContext* format = nullptr;
-    AVStream* stream = nullptr;
-    AVCodecContext* encoder = nullptr;
-    SwsContext* scaler = nullptr;
-    AVFrame* sample = nullptr;
-    AVPacket* packet = nullptr;
-    std::string fileName;
-    int width = 0;
-    int height = 0;
-    int bitsPerPixel = 0;
-    int fps = 0;
-    int64_t nextFrame = 0; // encoder time stamps: frame numbers
-    std::map<int64_t, int64_t> frameTimesMs; // frame number -> presentation time
-    bool fileOpen = false;
-    bool writing = false;
+    const AVCodec* codec_ = nullptr;
+    AVFormatContext* format_ = nullptr;
+    AVStream* stream_ = nullptr;
+    AVCodecContext* encoder_ = nullptr;
+    SwsContext* scaler_ = nullptr;
+    AVFrame* sample_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    std::string fileName_;
+    int width_ = 0;
+    int height_ = 0;
+    int bitsPerPixel_ = 0;
+    int fps_ = 0;
+    int64_t nextFrame_ = 0; // encoder time stamps: frame numbers
+    std::map<int64_t, int64_t> frameTimesMs_; // frame number -> presentation time
+    bool fileOpen_ = false;
+    bool writing_ = false;
 };

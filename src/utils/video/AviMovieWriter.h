@@ -25,10 +25,10 @@ public:
 private:
     HMRESULT releaseOutput(bool wasWriting) override;
 
-    int frameIndex = 0;
-    std::unique_ptr<RiffAviFile> file;
-    AviStreamInfo streamInfo;
-    int frameRate;
-    uint32_t codec;
-    std::string fileName;
+    int frameIndex_ = 0;
+    std::unique_ptr<RiffAviFile> file_;
+    AviStreamInfo streamInfo_;
+    int frameRate_;
+    uint32_t codec_;
+    std::string fileName_;
 };

@@ -63,8 +63,8 @@ public:
     // file. False when any of that fails. Safe to call more than once.
     bool finish();
 
-    bool isOpen() const { return file != nullptr; }
-    uint32_t frameCount() const { return uint32_t(index.size()); }
+    bool isOpen() const { return file_ != nullptr; }
+    uint32_t frameCount() const { return uint32_t(index_.size()); }
 
 private:
     struct IndexEntry {
@@ -76,17 +76,17 @@ private:
     bool put(const void* data, size_t size);
     bool putU32At(uint64_t offset, uint32_t value);
 
-    uint64_t sizeLimit;
-    std::FILE* file = nullptr;
-    bool streamCreated = false;
-    bool headersWritten = false;
-    bool writeFailed = false;
-    AviStreamInfo stream;
-    AviBitmapFormat format;
-    uint64_t end = 0; // end of the last complete chunk
-    uint64_t avihOffset = 0; // data offsets of the fields finish() fills in
-    uint64_t strhOffset = 0;
-    uint64_t moviListOffset = 0;
-    uint32_t largestFrame = 0;
-    std::vector<IndexEntry> index;
+    uint64_t sizeLimit_;
+    std::FILE* file_ = nullptr;
+    bool streamCreated_ = false;
+    bool headersWritten_ = false;
+    bool writeFailed_ = false;
+    AviStreamInfo stream_;
+    AviBitmapFormat format_;
+    uint64_t end_ = 0; // end of the last complete chunk
+    uint64_t avihOffset_ = 0; // data offsets of the fields finish() fills in
+    uint64_t strhOffset_ = 0;
+    uint64_t moviListOffset_ = 0;
+    uint32_t largestFrame_ = 0;
+    std::vector<IndexEntry> index_;
 };

@@ -22,26 +22,26 @@ bool HMGUID::operator==(const HMGUID& o) const
 }
 
 WmvMovieWriter::WmvMovieWriter(const char* fileName, const HMGUID& profile, int fps)
-    : frameRate(fps)
+    : frameRate_(fps)
 {
-    media.reset(new AsfMediaWriter());
+    media_.reset(new AsfMediaWriter());
     // Only the WMV 8 profile is carried, and only when its encoder is there.
-    if (profile != kWmvVideoProfile || !media->loadProfile()) {
+    if (profile != kWmvVideoProfile || !media_->loadProfile()) {
         fail("Unable to Load System Profile");
         closeAll();
         return;
     }
-    if (!media->createWriter()) {
+    if (!media_->createWriter()) {
         fail("Unable to Create Media Writer Object");
         closeAll();
         return;
     }
-    if (!media->setProfile()) {
+    if (!media_->setProfile()) {
         fail("Unable to Set System Profile");
         closeAll();
         return;
     }
-    if (!media->setOutputFilename(fileName ? fileName : "")) {
+    if (!media_->setOutputFilename(fileName ? fileName : "")) {
         fail("Unable to Set Output Filename");
         closeAll();
         return;
@@ -50,57 +50,58 @@ WmvMovieWriter::WmvMovieWriter(const char* fileName, const HMGUID& profile, int 
 
 WmvMovieWriter::~WmvMovieWriter() { closeAll(); }
 
-int64_t WmvMovieWriter::getBitRate() const { return bitRate; }
+int64_t WmvMovieWriter::getBitRate() const { return bitRate_; }
 
 HMRESULT WmvMovieWriter::failFrame(const char* text)
 {
     fail(text);
-    if (media)
-        media->releaseSample();
+    if (media_)
+        media_->releaseSample();
     closeAll();
     return HM_E_FAIL;
 }
 
 HMRESULT WmvMovieWriter::openStream(int width, int height, int bitsPerPixel)
 {
-    if (!media)
+    if (!media_)
         return fail("Unable to Set Media Type");
-    if (!media->setMediaType(width, height, bitsPerPixel, frameRate))
+    if (!media_->setMediaType(width, height, bitsPerPixel, frameRate_))
         return fail("Unable to Set Media Type");
-    if (!media->setInputProps())
+    if (!media_->setInputProps())
         return fail("Unable to Set Input Properties for Media Writer");
-    if (!media->beginWriting())
+    if (!media_->beginWriting())
         return fail("Unable to Initialize Writing");
     setFrameFormat(width, height, bitsPerPixel);
-    bitRate = media->bitRate();
-    frameCount = 0;
-    presentationTime = 0;
+    bitRate_ = media_->bitRate();
+    frameCount_ = 0;
+    presentationTime_ = 0;
     return HM_S_OK;
 }
 
 HMRESULT WmvMovieWriter::storeFrame(int width, int height, const void* pixels, int bitsPerPixel)
 {
-    if (!media)
+    if (!media_)
         return failFrame(kFrameWriteError);
-    if (!media->allocateSample())
+    if (!media_->allocateSample())
         return failFrame("Unable to Allocate Memory");
-    if (!media->lockSample())
+    if (!media_->lockSample())
         return failFrame("Unable to Lock Buffer");
     // Every frame of the stream has the format of the first.
     const bool sameFormat = hasFrameFormat(width, height, bitsPerPixel);
-    if (!sameFormat || !media->fillSample(pixels) || !media->writeSample(presentationTime * 10000))
+    if (!sameFormat || !media_->fillSample(pixels)
+        || !media_->writeSample(presentationTime_ * 10000))
         return failFrame(kFrameWriteError);
-    ++frameCount;
-    presentationTime = frameCount * 1000 / frameRate;
-    media->releaseSample();
+    ++frameCount_;
+    presentationTime_ = frameCount_ * 1000 / frameRate_;
+    media_->releaseSample();
     return HM_S_OK;
 }
 
 HMRESULT WmvMovieWriter::releaseOutput(bool wasWriting)
 {
     HMRESULT result = HM_S_OK;
-    if (wasWriting && media && !media->endWriting())
+    if (wasWriting && media_ && !media_->endWriting())
         result = fail(kFrameWriteError);
-    media.reset();
+    media_.reset();
     return result;
 }

@@ -36,7 +36,7 @@ public:
     HMRESULT storeFrame(int width, int height, const void* pixels, int bitsPerPixel) override;
 
     // Presentation time of the next frame, in milliseconds.
-    int64_t getPresentationTime() const { return presentationTime; }
+    int64_t getPresentationTime() const { return presentationTime_; }
     // The bit rate the encoder was set up with (0 before the first frame).
     int64_t getBitRate() const;
 
@@ -44,9 +44,9 @@ private:
     HMRESULT releaseOutput(bool wasWriting) override;
     HMRESULT failFrame(const char* text);
 
-    std::unique_ptr<AsfMediaWriter> media;
-    int64_t frameCount = 0;
-    int64_t presentationTime = 0;
-    int frameRate;
-    int64_t bitRate = 0;
+    std::unique_ptr<AsfMediaWriter> media_;
+    int64_t frameCount_ = 0;
+    int64_t presentationTime_ = 0;
+    int frameRate_;
+    int64_t bitRate_ = 0;
 };

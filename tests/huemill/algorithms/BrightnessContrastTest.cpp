@@ -4,9 +4,7 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
-Palette<unsigned int> greys(std::initializer_list<unsigned int> values)
+Palette<unsigned int> grays(std::initializer_list<unsigned int> values)
 {
     Palette<unsigned int> p;
     for (unsigned int v : values)
@@ -41,9 +39,9 @@ TEST(BrightnessContrastTest, ChannelTable)
     };
     for (const Row& row : rows) {
         const Palette<unsigned int> out
-            = brightnessContrast(greys({row.in}), row.brightness, row.contrast, {});
+            = brightnessContrast(grays({row.in}), row.brightness, row.contrast, {});
         ASSERT_EQ(out.colors.size(), 1u);
-        EXPECT_EQ(out.colors[0], Colour(row.out, row.out, row.out, 65280))
+        EXPECT_EQ(out.colors[0], Color16(row.out, row.out, row.out, 65280))
             << "B " << row.brightness << " C " << row.contrast << " in " << row.in;
     }
 }
@@ -60,17 +58,17 @@ TEST(BrightnessContrastTest, AlphaPassesThroughEightBits)
 
 TEST(BrightnessContrastTest, SelectionLimitsTheChange)
 {
-    Palette<unsigned int> source = greys({0x1234, 0x1234, 0x1234});
+    Palette<unsigned int> source = grays({0x1234, 0x1234, 0x1234});
     source.setHint(Palette<unsigned int>::HINT_NAME, "named");
     const Palette<unsigned int> some = brightnessContrast(source, 255, 0, {1});
     ASSERT_EQ(some.colors.size(), 3u);
     EXPECT_EQ(some.colors[0], source.colors[0]);
-    EXPECT_EQ(some.colors[1], Colour(65280, 65280, 65280, 65280));
+    EXPECT_EQ(some.colors[1], Color16(65280, 65280, 65280, 65280));
     EXPECT_EQ(some.colors[2], source.colors[2]);
     EXPECT_TRUE(some.hints.empty());
 
     const Palette<unsigned int> all = brightnessContrast(source, 255, 0, {});
-    for (const Colour& c : all.colors)
-        EXPECT_EQ(c, Colour(65280, 65280, 65280, 65280));
+    for (const Color16& c : all.colors)
+        EXPECT_EQ(c, Color16(65280, 65280, 65280, 65280));
     EXPECT_TRUE(brightnessContrast(Palette<unsigned int>(), 10, 10, {}).colors.empty());
 }

@@ -6,8 +6,6 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
 Palette<unsigned int> reds(std::initializer_list<unsigned int> values)
 {
     Palette<unsigned int> p;
@@ -40,7 +38,7 @@ TEST(ComponentManipulationTest, RgbRedTable)
         const Palette<unsigned int> out
             = componentManipulation(reds({row.in}), CM_RGB, {row.offset, 0, 0, 0}, row.wrap, {});
         ASSERT_EQ(out.colors.size(), 1u);
-        EXPECT_EQ(out.colors[0], Colour(row.out, 1000, 2000, 65535))
+        EXPECT_EQ(out.colors[0], Color16(row.out, 1000, 2000, 65535))
             << "offset " << row.offset << " wrap " << row.wrap << " red " << row.in;
     }
 }
@@ -71,15 +69,15 @@ TEST(ComponentManipulationTest, OtherModelsWorkOnTheirOwnScale)
     Palette<unsigned int> p;
     p.colors.emplace_back(30000, 20000, 10000, 65535);
     EXPECT_EQ(componentManipulation(p, CM_HSV, {0, 0, 0, 0}, false, {}).colors[0],
-        Colour(30000, 10333, 9999, 65535));
+        Color16(30000, 10333, 9999, 65535));
     // A model number outside the table is RGB.
     const Palette<unsigned int> r = reds({30000});
     for (int model : {-1, 12})
         EXPECT_EQ(componentManipulation(r, model, {10, 0, 0, 0}, false, {}).colors[0],
-            Colour(36553, 1000, 2000, 65535));
+            Color16(36553, 1000, 2000, 65535));
     // CMYK's fourth component is black: +100 gives black.
     EXPECT_EQ(componentManipulation(r, CM_CMYK, {0, 0, 0, 100}, false, {}).colors[0],
-        Colour(0, 0, 0, 65535));
+        Color16(0, 0, 0, 65535));
 }
 
 TEST(ComponentManipulationTest, SelectionKeepsOtherEntriesWhole)
@@ -88,7 +86,7 @@ TEST(ComponentManipulationTest, SelectionKeepsOtherEntriesWhole)
     source.setHint(Palette<unsigned int>::HINT_NAME, "n");
     const Palette<unsigned int> out
         = componentManipulation(source, CM_RGB, {0, 0, 0, 0}, false, {0});
-    EXPECT_EQ(out.colors[0], Colour(100, 1000, 2000, 65535));
+    EXPECT_EQ(out.colors[0], Color16(100, 1000, 2000, 65535));
     EXPECT_EQ(out.colors[1], source.colors[1]);
     EXPECT_EQ(out.colors[1].a, 1234u);
     EXPECT_EQ(out.colors[2], source.colors[2]);

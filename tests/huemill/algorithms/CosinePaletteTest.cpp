@@ -4,8 +4,6 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
 CosinePaletteParams sameCurve(double a, double b, double c, double d, int size, bool keep)
 {
     CosinePaletteParams p;
@@ -38,7 +36,7 @@ CosinePaletteParams preset4(int size, bool keep)
 
 TEST(CosinePaletteTest, OnePeriodFromWhiteToBlack)
 {
-    const Colour white(65535, 65535, 65535, 65535), black(0, 0, 0, 65535);
+    const Color16 white(65535, 65535, 65535, 65535), black(0, 0, 0, 65535);
     Palette<unsigned int> two = cosinePalette(sameCurve(0.5, 0.5, 1, 0, 2, true));
     ASSERT_EQ(two.colors.size(), 2u);
     EXPECT_EQ(two.colors[0], white);
@@ -57,7 +55,7 @@ TEST(CosinePaletteTest, PresetEntriesAtSize256)
     ASSERT_EQ(p.colors.size(), 256u);
     struct Row {
         int index;
-        Colour expected;
+        Color16 expected;
     } rows[] = {
         {0, {65535, 16981, 16981, 65535}},
         {64, {32767, 4053, 61481, 65535}},
@@ -66,7 +64,7 @@ TEST(CosinePaletteTest, PresetEntriesAtSize256)
     };
     for (const Row& row : rows)
         EXPECT_EQ(p.colors[row.index], row.expected) << "entry " << row.index;
-    EXPECT_EQ(cosinePalette(preset1(256, false)).colors[0], Colour(0, 7836, 24289, 65535));
+    EXPECT_EQ(cosinePalette(preset1(256, false)).colors[0], Color16(0, 7836, 24289, 65535));
 }
 
 TEST(CosinePaletteTest, KeepAspectDecidesTheStepOfTheCurve)
@@ -89,8 +87,8 @@ TEST(CosinePaletteTest, ChannelsSaturateAtBothEnds)
     CosinePaletteParams p = sameCurve(2, 2, 1, 0, 2, true);
     p.channels[1] = {-2, 2, 1, 0.5};
     const Palette<unsigned int> out = cosinePalette(p);
-    EXPECT_EQ(out.colors[0], Colour(65535, 0, 65535, 65535));
-    EXPECT_EQ(out.colors[1], Colour(0, 0, 0, 65535));
+    EXPECT_EQ(out.colors[0], Color16(65535, 0, 65535, 65535));
+    EXPECT_EQ(out.colors[1], Color16(0, 0, 0, 65535));
 }
 
 TEST(CosinePaletteTest, NoEntriesBelowSizeOne)

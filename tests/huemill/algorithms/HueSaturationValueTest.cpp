@@ -4,9 +4,7 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
-Palette<unsigned int> one(const Colour& c)
+Palette<unsigned int> one(const Color16& c)
 {
     Palette<unsigned int> p;
     p.colors.push_back(c);
@@ -18,10 +16,10 @@ Palette<unsigned int> one(const Colour& c)
 TEST(HueSaturationValueTest, ShiftAndColorizeTable)
 {
     struct Row {
-        Colour in;
+        Color16 in;
         int hue, saturation, value;
         bool colorize;
-        Colour out;
+        Color16 out;
     } rows[] = {
         {{65535, 0, 0, 1234}, 120, 0, 0, false, {0, 65535, 0, 65535}},
         {{65535, 0, 0, 1234}, -60, 0, 0, false, {65535, 0, 65535, 65535}},
@@ -44,9 +42,9 @@ TEST(HueSaturationValueTest, ShiftAndColorizeTable)
 TEST(HueSaturationValueTest, HueWrapsByWholeTurns)
 {
     // Hue 200 (fully saturated), shifted by 180, is hue 20.
-    const Colour hue200(0, 43690, 65535, 65535);
+    const Color16 hue200(0, 43690, 65535, 65535);
     ASSERT_NEAR(HSVAColor<double>(hue200).h, 200.0, 0.01);
-    const Colour shifted = hueSaturationValue(one(hue200), 180, 0, 0, false, {}).colors[0];
+    const Color16 shifted = hueSaturationValue(one(hue200), 180, 0, 0, false, {}).colors[0];
     EXPECT_NEAR(HSVAColor<double>(shifted).h, 20.0, 0.01);
     EXPECT_EQ(shifted.r, 65535u);
     EXPECT_EQ(shifted.b, 0u);
@@ -59,9 +57,9 @@ TEST(HueSaturationValueTest, SelectionLimitsTheChange)
         source.colors.emplace_back(65535, 0, 0, 1000);
     source.setHint(Palette<unsigned int>::HINT_COMMENT, "c");
     const Palette<unsigned int> out = hueSaturationValue(source, 120, 0, 0, false, {0, 2});
-    EXPECT_EQ(out.colors[0], Colour(0, 65535, 0, 65535));
+    EXPECT_EQ(out.colors[0], Color16(0, 65535, 0, 65535));
     EXPECT_EQ(out.colors[1], source.colors[1]);
-    EXPECT_EQ(out.colors[2], Colour(0, 65535, 0, 65535));
+    EXPECT_EQ(out.colors[2], Color16(0, 65535, 0, 65535));
     EXPECT_TRUE(out.hints.empty());
     EXPECT_TRUE(hueSaturationValue(Palette<unsigned int>(), 1, 1, 1, true, {}).colors.empty());
 }

@@ -4,11 +4,9 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
 // Source entries a, b, c ... as distinct colours; D the background.
-Colour entry(int i) { return Colour(1000 * (i + 1), 0, 0, 65535); }
-const Colour D(0, 0, 65280, 65280);
+Color16 entry(int i) { return Color16(1000 * (i + 1), 0, 0, 65535); }
+const Color16 D(0, 0, 65280, 65280);
 const int d = -1; // stands for D in the expected index lists
 
 Palette<unsigned int> source(int n)
@@ -21,9 +19,9 @@ Palette<unsigned int> source(int n)
     return p;
 }
 
-std::vector<Colour> expected(std::initializer_list<int> indices)
+std::vector<Color16> expected(std::initializer_list<int> indices)
 {
-    std::vector<Colour> out;
+    std::vector<Color16> out;
     for (int i : indices)
         out.push_back(i == d ? D : entry(i));
     return out;
@@ -40,7 +38,7 @@ Palette<unsigned int> redsOf8Bit(std::initializer_list<unsigned int> reds)
 std::vector<unsigned int> redsOf(const Palette<unsigned int>& p)
 {
     std::vector<unsigned int> out;
-    for (const Colour& c : p.colors)
+    for (const Color16& c : p.colors)
         out.push_back(c.r);
     return out;
 }
@@ -66,7 +64,7 @@ TEST(PaletteResizeTest, MethodTable)
 {
     struct Row {
         int count, size, extension, reduction;
-        std::vector<Colour> out;
+        std::vector<Color16> out;
     } rows[] = {
         {2, 4, EXTEND_DUPLICATE, 0, expected({0, 0, 1, 1})},
         {2, 4, EXTEND_STRETCH_BACKGROUND, 0, expected({0, d, d, 1})},
@@ -105,7 +103,7 @@ TEST(PaletteResizeTest, StretchByInterpolation)
     bw.colors.emplace_back(65535, 65535, 65535, 65535);
     const Palette<unsigned int> out = resizePalette(bw, 5, EXTEND_INTERPOLATE, 0, D);
     EXPECT_EQ(redsOf(out), (std::vector<unsigned int> {0, 16383, 32767, 49151, 65535}));
-    for (const Colour& c : out.colors)
+    for (const Color16& c : out.colors)
         EXPECT_EQ(c.a, 65535u);
     // Mixing two opaque entries can truncate 65534.99... to 65534 (at 1/9).
     EXPECT_EQ(resizePalette(bw, 10, EXTEND_INTERPOLATE, 0, D).colors[1].a, 65534u);
@@ -126,7 +124,7 @@ TEST(PaletteResizeTest, AverageInEightBitSteps)
     for (const Row& row : rows) {
         const Palette<unsigned int> out = resizePalette(five, row.size, 0, REDUCE_AVERAGE, D);
         EXPECT_EQ(redsOf(out), row.reds) << row.size;
-        for (const Colour& c : out.colors)
+        for (const Color16& c : out.colors)
             EXPECT_EQ(c.a, 65535u);
     }
     // Channels are averaged separately and truncated.
@@ -136,9 +134,9 @@ TEST(PaletteResizeTest, AverageInEightBitSteps)
     mixed.colors.emplace_back(0x2000, 0x2000, 0x2000, 0);
     const Palette<unsigned int> two = resizePalette(mixed, 2, 0, REDUCE_AVERAGE, D);
     // Entry 1 averages (2 * s0 + s1) / 3 in 8-bit values.
-    EXPECT_EQ(two.colors[1], Colour(0x1000, 0x2000, 0x3000, 65535));
+    EXPECT_EQ(two.colors[1], Color16(0x1000, 0x2000, 0x3000, 65535));
     const Palette<unsigned int> one = resizePalette(mixed, 1, 0, REDUCE_AVERAGE, D);
-    EXPECT_EQ(one.colors, std::vector<Colour> {Colour(0x1000, 0x2000, 0x3000, 65535)});
+    EXPECT_EQ(one.colors, std::vector<Color16> {Color16(0x1000, 0x2000, 0x3000, 65535)});
 }
 
 TEST(PaletteResizeTest, HintsOnlyWhereTheSourceIsCopied)

@@ -4,11 +4,9 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
-Colour s(int i) { return Colour(256 * (i + 1), 0, 0, 65535); }
-const Colour D(0, 0, 65280, 65535);
-const Colour black(0, 0, 0, 65535);
+Color16 s(int i) { return Color16(256 * (i + 1), 0, 0, 65535); }
+const Color16 D(0, 0, 65280, 65535);
+const Color16 black(0, 0, 0, 65535);
 const int d = -1; // D in the index lists
 const int k = -2; // opaque black
 
@@ -21,9 +19,9 @@ Palette<unsigned int> source(int n)
     return p;
 }
 
-std::vector<Colour> seq(std::initializer_list<int> indices)
+std::vector<Color16> seq(std::initializer_list<int> indices)
 {
-    std::vector<Colour> out;
+    std::vector<Color16> out;
     for (int i : indices)
         out.push_back(i == d ? D : i == k ? black : s(i));
     return out;
@@ -48,7 +46,7 @@ TEST(PatternPaletteTest, SequenceTable)
     struct Row {
         int n;
         PatternParams p;
-        std::vector<Colour> out;
+        std::vector<Color16> out;
     } rows[] = {
         {3, params(PATTERN_INTERLACING, 1, 1), seq({0, d, 1, d, 2})},
         {3, params(PATTERN_INTERLACING, 2, 0), seq({0, 0, 1, 1, 2, 2})},

@@ -4,9 +4,7 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
-Colour s(int i) { return Colour(i, 0, 0, 65535); }
+Color16 s(int i) { return Color16(i, 0, 0, 65535); }
 
 Palette<unsigned int> source(int n)
 {
@@ -20,7 +18,7 @@ Palette<unsigned int> source(int n)
 std::vector<int> indicesOf(const Palette<unsigned int>& p)
 {
     std::vector<int> out;
-    for (const Colour& c : p.colors)
+    for (const Color16& c : p.colors)
         out.push_back(static_cast<int>(c.r));
     return out;
 }

@@ -7,8 +7,6 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
 using hmtest::reds;
 using hmtest::redsOf;
 
@@ -77,7 +75,7 @@ TEST(SharpenBlurTest, RgbRedTable)
         EXPECT_EQ(redsOf(out), row.out)
             << (row.sharpen ? "sharpen" : "blur") << " method " << row.method << " size "
             << row.size << " wrap " << row.wrap;
-        for (const Colour& c : out.colors)
+        for (const Color16& c : out.colors)
             EXPECT_EQ(c.g, 5000u);
     }
 }
@@ -87,8 +85,8 @@ TEST(SharpenBlurTest, SizeZeroKeepsEveryComponentAndMakesOpaque)
     Palette<unsigned int> p = reds({100, 200}, 7);
     p.setHint(Palette<unsigned int>::HINT_NAME, "n");
     const Palette<unsigned int> out = blurPalette(p, CM_RGB, 1, {0, 0, 0, 0}, false, {});
-    EXPECT_EQ(out.colors[0], Colour(100, 5000, 7000, 65535));
-    EXPECT_EQ(out.colors[1], Colour(200, 5000, 7000, 65535));
+    EXPECT_EQ(out.colors[0], Color16(100, 5000, 7000, 65535));
+    EXPECT_EQ(out.colors[1], Color16(200, 5000, 7000, 65535));
     EXPECT_TRUE(out.hints.empty());
 }
 
@@ -135,7 +133,7 @@ TEST(SharpenBlurTest, ComponentBoundsFollowTheModel)
         for (unsigned r = 0; r <= 65535; r += 4369)
             for (unsigned g = 0; g <= 65535; g += 4369)
                 for (unsigned b = 0; b <= 65535; b += 4369) {
-                    const ComponentVector v = Colour::toColorModel(Colour(r, g, b, 65535), model);
+                    const ComponentVector v = Color16::toColorModel(Color16(r, g, b, 65535), model);
                     for (int k : {1, 2}) {
                         const ComponentBounds bounds = componentBounds(model, k);
                         ASSERT_GE(v[k], bounds.lowest) << model << " " << r << " " << g << " " << b;
@@ -149,15 +147,15 @@ TEST(SharpenBlurTest, ComponentBoundsFollowTheModel)
 // HunterLab the colour comes back as RGB gives it, up to what the trip
 // through the model and back costs anyway. Blue and green have negative b
 // and a (u and v), which a floor of 0 wiped out.
-TEST(SharpenBlurTest, SignedModelsKeepTheColoursOfEqualEntries)
+TEST(SharpenBlurTest, SignedModelsKeepTheColorsOfEqualEntries)
 {
-    const Colour colours[]
-        = {Colour(0, 0, 65535, 65535), Colour(0, 65535, 0, 65535), Colour(0, 65535, 65535, 65535),
-            Colour(65535, 0, 65535, 65535), Colour(30000, 2000, 4000, 65535)};
+    const Color16 colors[] = {Color16(0, 0, 65535, 65535), Color16(0, 65535, 0, 65535),
+        Color16(0, 65535, 65535, 65535), Color16(65535, 0, 65535, 65535),
+        Color16(30000, 2000, 4000, 65535)};
     typedef Palette<unsigned int> (*Filter)(const Palette<unsigned int>&, int, int,
         const std::array<int, 4>&, bool, const std::set<int>&);
     const Filter filters[] = {&blurPalette, &sharpenPalette};
-    for (const Colour& c : colours) {
+    for (const Color16& c : colors) {
         Palette<unsigned int> equal;
         equal.colors.assign(16, c);
         for (Filter filter : filters)
@@ -166,14 +164,14 @@ TEST(SharpenBlurTest, SignedModelsKeepTheColoursOfEqualEntries)
                     = filter(equal, CM_RGB, method, {1, 1, 1, 0}, false, {});
                 ASSERT_EQ(rgb.colors.size(), 16u);
                 for (int model : {CM_LAB, CM_LUV, CM_HUNTERLAB}) {
-                    const Colour back
-                        = Colour::fromColorModel(Colour::toColorModel(c, model), model);
+                    const Color16 back
+                        = Color16::fromColorModel(Color16::toColorModel(c, model), model);
                     const Palette<unsigned int> out
                         = filter(equal, model, method, {1, 1, 1, 0}, false, {});
                     ASSERT_EQ(out.colors.size(), 16u);
                     for (int i = 0; i < 16; ++i) {
-                        const Colour& got = out.colors[i];
-                        const Colour& want = rgb.colors[i];
+                        const Color16& got = out.colors[i];
+                        const Color16& want = rgb.colors[i];
                         const auto error
                             = [](unsigned a, unsigned b) { return a > b ? a - b : b - a; };
                         // The model's own round-trip error, and a step for

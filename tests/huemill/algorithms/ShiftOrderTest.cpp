@@ -4,8 +4,6 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
 Palette<unsigned int> source(int n)
 {
     Palette<unsigned int> p;
@@ -20,7 +18,7 @@ Palette<unsigned int> source(int n)
 std::vector<unsigned int> indicesOf(const Palette<unsigned int>& p)
 {
     std::vector<unsigned int> out;
-    for (const Colour& c : p.colors)
+    for (const Color16& c : p.colors)
         out.push_back(c.r);
     return out;
 }

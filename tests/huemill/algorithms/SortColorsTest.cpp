@@ -9,8 +9,6 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
 Palette<unsigned int> reds8(std::initializer_list<unsigned int> reds)
 {
     Palette<unsigned int> p;
@@ -22,7 +20,7 @@ Palette<unsigned int> reds8(std::initializer_list<unsigned int> reds)
 std::vector<unsigned int> redsOf(const Palette<unsigned int>& p)
 {
     std::vector<unsigned int> out;
-    for (const Colour& c : p.colors)
+    for (const Color16& c : p.colors)
         out.push_back(c.r);
     return out;
 }
@@ -91,7 +89,7 @@ TEST(SortColorsTest, EqualKeysKeepTheirSourceOrder)
     const SortedPalette sorted = sortColors(source, CM_RGB, {100, 0, 0, 0}, false);
     expectConsistent(source, sorted);
     for (int pos = 0; pos < 100; ++pos) {
-        const Colour& c = sorted.palette.colors[pos];
+        const Color16& c = sorted.palette.colors[pos];
         EXPECT_EQ(c.r, pos < 50 ? 10u << 8 : 20u << 8);
         EXPECT_EQ(c.g, pos < 50 ? 2u * pos + 1 : 2u * (pos - 50)) << pos;
     }
@@ -137,10 +135,10 @@ TEST(SortColorsTest, EveryModelGivesAPermutation)
 TEST(SortColorsTest, EveryModelAndComponentPinsItsOrder)
 {
     Palette<unsigned int> source;
-    source.colors = {Colour(65535, 0, 0, 40000), Colour(0, 40000, 0, 65535),
-        Colour(0, 0, 65535, 10000), Colour(60000, 60000, 10000, 30000),
-        Colour(20000, 20000, 20000, 65535), Colour(30000, 50000, 60000, 0),
-        Colour(50000, 10000, 40000, 50000), Colour(5000, 30000, 25000, 20000)};
+    source.colors = {Color16(65535, 0, 0, 40000), Color16(0, 40000, 0, 65535),
+        Color16(0, 0, 65535, 10000), Color16(60000, 60000, 10000, 30000),
+        Color16(20000, 20000, 20000, 65535), Color16(30000, 50000, 60000, 0),
+        Color16(50000, 10000, 40000, 50000), Color16(5000, 30000, 25000, 20000)};
     struct Row {
         int model;
         const char* byComponent[4];

@@ -7,10 +7,9 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
 using hmtest::rgb24;
 
-Palette<unsigned int> greys(int n)
+Palette<unsigned int> grays(int n)
 {
     Palette<unsigned int> p;
     for (int i = 0; i < n; ++i)
@@ -21,8 +20,8 @@ Palette<unsigned int> greys(int n)
 GradientTintParams redToBlue(int begin, int end)
 {
     GradientTintParams g;
-    g.beginColour = rgb24(0xff0000);
-    g.endColour = rgb24(0x0000ff);
+    g.beginColor = rgb24(0xff0000);
+    g.endColor = rgb24(0x0000ff);
     g.beginOpacity = 100;
     g.endOpacity = 100;
     g.model = CM_RGB;
@@ -31,7 +30,7 @@ GradientTintParams redToBlue(int begin, int end)
     return g;
 }
 
-Palette<unsigned int> one(const Colour& c)
+Palette<unsigned int> one(const Color16& c)
 {
     Palette<unsigned int> p;
     p.colors.push_back(c);
@@ -40,13 +39,13 @@ Palette<unsigned int> one(const Colour& c)
 
 } // namespace
 
-TEST(TintTest, OneColourTable)
+TEST(TintTest, OneColorTable)
 {
     struct Row {
-        Colour in;
+        Color16 in;
         unsigned int tint;
         int opacity;
-        Colour out;
+        Color16 out;
     } rows[] = {
         {{1234, 5678, 9012, 3456}, 0xffffff, 0, {1234, 5678, 9012, 3456}},
         {{1234, 5678, 9012, 3456}, 0xffffff, 100, {65280, 65280, 65280, 65535}},
@@ -60,31 +59,31 @@ TEST(TintTest, OneColourTable)
 
 TEST(TintTest, SelectionLimitsTheTint)
 {
-    Palette<unsigned int> source = greys(3);
+    Palette<unsigned int> source = grays(3);
     source.setHint(Palette<unsigned int>::HINT_NAME, "n");
     const Palette<unsigned int> out = tint(source, rgb24(0xffffff), 100, {2});
     EXPECT_EQ(out.colors[0], source.colors[0]);
     EXPECT_EQ(out.colors[1], source.colors[1]);
-    EXPECT_EQ(out.colors[2], Colour(65280, 65280, 65280, 65535));
+    EXPECT_EQ(out.colors[2], Color16(65280, 65280, 65280, 65535));
     EXPECT_TRUE(out.hints.empty());
     EXPECT_TRUE(tint(Palette<unsigned int>(), rgb24(0), 50, {}).colors.empty());
 }
 
 TEST(GradientTintTest, RgbGradientOverTheWholePalette)
 {
-    const Palette<unsigned int> out = gradientTint(greys(256), redToBlue(0, 255), {});
+    const Palette<unsigned int> out = gradientTint(grays(256), redToBlue(0, 255), {});
     ASSERT_EQ(out.colors.size(), 256u);
     EXPECT_DOUBLE_EQ(gradientTintPosition(redToBlue(0, 255), 51), 0.2);
-    EXPECT_EQ(out.colors[0], Colour(65280, 0, 0, 65535));
-    EXPECT_EQ(out.colors[51], Colour(52224, 0, 13056, 65535));
-    EXPECT_EQ(out.colors[255], Colour(0, 0, 65280, 65535));
+    EXPECT_EQ(out.colors[0], Color16(65280, 0, 0, 65535));
+    EXPECT_EQ(out.colors[51], Color16(52224, 0, 13056, 65535));
+    EXPECT_EQ(out.colors[255], Color16(0, 0, 65280, 65535));
     EXPECT_TRUE(out.hints.empty());
 }
 
-TEST(GradientTintTest, EndOnePastTheLastEntryStopsShortOfTheEndColour)
+TEST(GradientTintTest, EndOnePastTheLastEntryStopsShortOfTheEndColor)
 {
-    const Palette<unsigned int> out = gradientTint(greys(256), redToBlue(0, 256), {});
-    EXPECT_EQ(out.colors[255], Colour(255, 0, 65025, 65535));
+    const Palette<unsigned int> out = gradientTint(grays(256), redToBlue(0, 256), {});
+    EXPECT_EQ(out.colors[255], Color16(255, 0, 65025, 65535));
 }
 
 TEST(GradientTintTest, OpacityRunsAlongTheRangeAndOutsideIsKept)
@@ -92,31 +91,31 @@ TEST(GradientTintTest, OpacityRunsAlongTheRangeAndOutsideIsKept)
     GradientTintParams g = redToBlue(2, 6);
     g.beginOpacity = 0;
     g.endOpacity = 100;
-    const Palette<unsigned int> source = greys(10);
+    const Palette<unsigned int> source = grays(10);
     const Palette<unsigned int> out = gradientTint(source, g, {});
     for (int i : {0, 1, 7, 8, 9})
         EXPECT_EQ(out.colors[i], source.colors[i]) << i;
     EXPECT_EQ(out.colors[2], source.colors[2]); // opacity 0
-    EXPECT_EQ(out.colors[6], Colour(0, 0, 65280, 65535)); // the end colour, fully
+    EXPECT_EQ(out.colors[6], Color16(0, 0, 65280, 65535)); // the end colour, fully
     // Entry 4: x = 0.5, tint (32640, 0, 32640), opacity 0.5 over grey 4 << 8.
-    EXPECT_EQ(out.colors[4], Colour(16832, 512, 16832, 65535));
+    EXPECT_EQ(out.colors[4], Color16(16832, 512, 16832, 65535));
     // Selection inside the range.
     const Palette<unsigned int> sel = gradientTint(source, g, {6});
     EXPECT_EQ(sel.colors[4], source.colors[4]);
     EXPECT_EQ(sel.colors[6], out.colors[6]);
 }
 
-TEST(GradientTintTest, OneEntryGetsTheBeginColourAtTheBeginOpacity)
+TEST(GradientTintTest, OneEntryGetsTheBeginColorAtTheBeginOpacity)
 {
     GradientTintParams g = redToBlue(0, 1);
     g.beginOpacity = 40;
     g.endOpacity = 90;
-    const Palette<unsigned int> out = gradientTint(one(Colour(0, 0, 0, 65535)), g, {});
+    const Palette<unsigned int> out = gradientTint(one(Color16(0, 0, 0, 65535)), g, {});
     ASSERT_EQ(out.colors.size(), 1u);
-    EXPECT_EQ(out.colors[0], Colour::interpolate(Colour(0, 0, 0, 65535), rgb24(0xff0000), 0.4));
+    EXPECT_EQ(out.colors[0], Color16::interpolate(Color16(0, 0, 0, 65535), rgb24(0xff0000), 0.4));
     // A range of one index tints it with the begin colour, without dividing by 0.
     EXPECT_EQ(
-        gradientTint(one(Colour(0, 0, 0, 65535)), redToBlue(0, 0), {}).colors[0], rgb24(0xff0000));
+        gradientTint(one(Color16(0, 0, 0, 65535)), redToBlue(0, 0), {}).colors[0], rgb24(0xff0000));
 }
 
 TEST(GradientTintTest, ModelOfTheInterpolationAndAGivenTintList)
@@ -124,21 +123,21 @@ TEST(GradientTintTest, ModelOfTheInterpolationAndAGivenTintList)
     // In RGB the middle of red and blue is a dark purple; in HSV the hue
     // moves between the two hues instead, so the middle differs.
     GradientTintParams g = redToBlue(0, 2);
-    const Colour rgbMiddle = gradientTintColours(g, 3).colors[1];
-    EXPECT_EQ(rgbMiddle, Colour(32640, 0, 32640, 65535));
+    const Color16 rgbMiddle = gradientTintColors(g, 3).colors[1];
+    EXPECT_EQ(rgbMiddle, Color16(32640, 0, 32640, 65535));
     g.model = CM_HSV;
-    const Palette<unsigned int> hsv = gradientTintColours(g, 3);
+    const Palette<unsigned int> hsv = gradientTintColors(g, 3);
     EXPECT_NE(hsv.colors[1], rgbMiddle);
     EXPECT_EQ(hsv.colors[0].a, 65535u);
     // A model outside the table works as RGB.
     g.model = 12;
-    EXPECT_EQ(gradientTintColours(g, 3).colors[1], rgbMiddle);
+    EXPECT_EQ(gradientTintColors(g, 3).colors[1], rgbMiddle);
 
     // The tints may come from elsewhere (one per entry); a short list leaves
     // the entries beyond it unchanged.
     Palette<unsigned int> tints;
     tints.colors.push_back(rgb24(0x00ff00));
-    const Palette<unsigned int> source = greys(3);
+    const Palette<unsigned int> source = grays(3);
     const Palette<unsigned int> out = gradientTint(source, redToBlue(0, 2), tints, {});
     EXPECT_EQ(out.colors[0], rgb24(0x00ff00));
     EXPECT_EQ(out.colors[1], source.colors[1]);

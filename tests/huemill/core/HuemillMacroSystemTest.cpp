@@ -37,18 +37,18 @@ protected:
     void record(const QStringList& names)
     {
         for (const QString& name : names)
-            macros.addMacroAction(new CountedAction(deleted, name));
+            macros_.addMacroAction(new CountedAction(deleted_, name));
     }
     QStringList names() const
     {
         QStringList list;
-        for (int i = 0; i < macros.count(); ++i)
-            list.append(macros.at(i)->getName());
+        for (int i = 0; i < macros_.count(); ++i)
+            list.append(macros_.at(i)->getName());
         return list;
     }
 
-    QStringList deleted; // outlives the system and its actions
-    HuemillMacroSystem macros;
+    QStringList deleted_; // outlives the system and its actions
+    HuemillMacroSystem macros_;
 };
 
 } // namespace
@@ -57,39 +57,39 @@ TEST_F(HuemillMacroSystemTest, UndoMovesTheCursorAndTheNextActionReplacesTheUndo
 {
     record({"cut", "paste", "undo"});
     EXPECT_EQ(names(), (QStringList {"cut", "paste"}));
-    EXPECT_EQ(macros.getCursor(), 1);
-    EXPECT_EQ(deleted, QStringList {"undo"}); // the undo itself is not kept
+    EXPECT_EQ(macros_.getCursor(), 1);
+    EXPECT_EQ(deleted_, QStringList {"undo"}); // the undo itself is not kept
 
     record({"copy"});
     EXPECT_EQ(names(), (QStringList {"cut", "copy"}));
-    EXPECT_EQ(macros.getCursor(), 2);
-    EXPECT_EQ(deleted, (QStringList {"undo", "paste"}));
+    EXPECT_EQ(macros_.getCursor(), 2);
+    EXPECT_EQ(deleted_, (QStringList {"undo", "paste"}));
 }
 
 TEST_F(HuemillMacroSystemTest, UndoAndRedoAtTheEndsChangeNothingAndStoreNothing)
 {
     record({"undo", "redo"});
-    EXPECT_EQ(macros.count(), 0);
-    EXPECT_EQ(macros.getCursor(), 0);
-    EXPECT_FALSE(macros.undo());
-    EXPECT_FALSE(macros.redo());
+    EXPECT_EQ(macros_.count(), 0);
+    EXPECT_EQ(macros_.getCursor(), 0);
+    EXPECT_FALSE(macros_.undo());
+    EXPECT_FALSE(macros_.redo());
 
     record({"load_palette", "invert", "redo"});
-    EXPECT_EQ(macros.getCursor(), 2);
+    EXPECT_EQ(macros_.getCursor(), 2);
     record({"undo", "undo", "undo"});
-    EXPECT_EQ(macros.getCursor(), 0);
-    EXPECT_EQ(macros.count(), 2);
+    EXPECT_EQ(macros_.getCursor(), 0);
+    EXPECT_EQ(macros_.count(), 2);
     record({"redo"});
-    EXPECT_EQ(macros.getCursor(), 1);
-    EXPECT_EQ(deleted, (QStringList {"undo", "redo", "redo", "undo", "undo", "undo", "redo"}));
+    EXPECT_EQ(macros_.getCursor(), 1);
+    EXPECT_EQ(deleted_, (QStringList {"undo", "redo", "redo", "undo", "undo", "undo", "redo"}));
 }
 
 TEST_F(HuemillMacroSystemTest, ResettingTheUndoHistoryIsAnOrdinaryAction)
 {
     record({"cut", "reset_undo"});
     EXPECT_EQ(names(), (QStringList {"cut", "reset_undo"}));
-    EXPECT_EQ(macros.getCursor(), 2);
-    EXPECT_TRUE(deleted.isEmpty());
+    EXPECT_EQ(macros_.getCursor(), 2);
+    EXPECT_TRUE(deleted_.isEmpty());
 }
 
 // The window records what it did with the texts given: a file name with
@@ -118,7 +118,7 @@ TEST_F(HuemillMacroRecordingTest, KeepsTheThreeTextsAsGiven)
 {
     HuemillMainWindow& w = open();
     w.macroRecord();
-    const QString file = home.filePath(QString::fromUtf8("Farben \xc3\xa4\xc3\xb6.gpl"));
+    const QString file = home_.filePath(QString::fromUtf8("Farben \xc3\xa4\xc3\xb6.gpl"));
     hmtest::writeFile(QFile::encodeName(file).toStdString(),
         "GIMP Palette\nName: two\n#\n255 0 0 red\n0 0 255 blue\n");
     ASSERT_TRUE(w.loadPalette(file, PF_GIMP));
@@ -127,10 +127,10 @@ TEST_F(HuemillMacroRecordingTest, KeepsTheThreeTextsAsGiven)
     w.setImage(
         new HMImage(4, 2, HMImage::MODE_RGB, px, Palette<unsigned int>()), QString(), false, false);
     {
-        PdfPrompts pdf(home.filePath("print.pdf"));
+        PdfPrompts pdf(home_.filePath("print.pdf"));
         w.printImage();
     }
-    Prompts::setCurrent(&prompts);
+    Prompts::setCurrent(&prompts_);
 
     const HuemillMacroSystem& macros = w.getMacroSystem();
     ASSERT_EQ(macros.count(), 2);

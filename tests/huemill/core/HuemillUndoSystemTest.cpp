@@ -43,22 +43,22 @@ class HuemillUndoSystemTest : public ::testing::Test {
 protected:
     FakeAction* action(const std::string& id, bool result = true)
     {
-        return new FakeAction(log, id, result);
+        return new FakeAction(log_, id, result);
     }
     void record(int first, int last)
     {
         for (int i = first; i <= last; ++i)
-            undo.addUndoAction(action(std::to_string(i)));
+            undo_.addUndoAction(action(std::to_string(i)));
     }
     Log take()
     {
         Log taken;
-        taken.swap(log);
+        taken.swap(log_);
         return taken;
     }
 
-    Log log; // declared before the system, so it outlives the actions
-    HuemillUndoSystem undo;
+    Log log_; // declared before the system, so it outlives the actions
+    HuemillUndoSystem undo_;
 };
 
 } // namespace
@@ -66,63 +66,63 @@ protected:
 TEST_F(HuemillUndoSystemTest, KeepsNineteenOfTwentyFiveChangesAndDropsTheOldestFirst)
 {
     record(0, 24);
-    EXPECT_EQ(undo.count(), 19);
-    EXPECT_EQ(undo.getPosition(), 19);
+    EXPECT_EQ(undo_.count(), 19);
+    EXPECT_EQ(undo_.getPosition(), 19);
     EXPECT_EQ(
         take(), (Log {"delete 0", "delete 1", "delete 2", "delete 3", "delete 4", "delete 5"}));
 
     for (int i = 24; i >= 6; --i) {
-        ASSERT_TRUE(undo.canUndo());
-        ASSERT_TRUE(undo.undo());
+        ASSERT_TRUE(undo_.canUndo());
+        ASSERT_TRUE(undo_.undo());
         EXPECT_EQ(take(), Log {"undo " + std::to_string(i)});
     }
-    EXPECT_FALSE(undo.canUndo());
-    EXPECT_FALSE(undo.undo()); // the 20th undo
+    EXPECT_FALSE(undo_.canUndo());
+    EXPECT_FALSE(undo_.undo()); // the 20th undo
     EXPECT_TRUE(take().empty());
-    EXPECT_EQ(undo.getPosition(), 0);
-    EXPECT_EQ(undo.count(), 19);
-    EXPECT_TRUE(undo.canRedo());
+    EXPECT_EQ(undo_.getPosition(), 0);
+    EXPECT_EQ(undo_.count(), 19);
+    EXPECT_TRUE(undo_.canRedo());
 }
 
 TEST_F(HuemillUndoSystemTest, ANewChangeAfterUndosDropsTheRedoTailNewestFirst)
 {
     record(0, 4);
-    ASSERT_TRUE(undo.undo());
-    ASSERT_TRUE(undo.undo());
-    ASSERT_TRUE(undo.undo());
-    ASSERT_TRUE(undo.redo());
+    ASSERT_TRUE(undo_.undo());
+    ASSERT_TRUE(undo_.undo());
+    ASSERT_TRUE(undo_.undo());
+    ASSERT_TRUE(undo_.redo());
     EXPECT_EQ(take(), (Log {"undo 4", "undo 3", "undo 2", "redo 2"}));
-    ASSERT_TRUE(undo.undo());
+    ASSERT_TRUE(undo_.undo());
     take();
 
-    undo.addUndoAction(action("new"));
+    undo_.addUndoAction(action("new"));
     EXPECT_EQ(take(), (Log {"delete 4", "delete 3", "delete 2"}));
-    EXPECT_EQ(undo.count(), 3);
-    EXPECT_EQ(undo.getPosition(), 3);
-    EXPECT_FALSE(undo.canRedo());
-    EXPECT_FALSE(undo.redo());
+    EXPECT_EQ(undo_.count(), 3);
+    EXPECT_EQ(undo_.getPosition(), 3);
+    EXPECT_FALSE(undo_.canRedo());
+    EXPECT_FALSE(undo_.redo());
     EXPECT_TRUE(take().empty());
-    ASSERT_TRUE(undo.undo());
+    ASSERT_TRUE(undo_.undo());
     EXPECT_EQ(take(), Log {"undo new"});
 }
 
 TEST_F(HuemillUndoSystemTest, ACombinedStepUndoesBackwardsAndRedoesInRecordedOrder)
 {
     record(0, 0);
-    undo.beginCombined(nullptr);
-    undo.addUndoAction(action("palette"));
-    undo.addUndoAction(action("image"));
-    EXPECT_EQ(undo.count(), 1); // nothing reaches the history while the step is open
-    undo.endCombined();
-    EXPECT_EQ(undo.count(), 2);
-    EXPECT_EQ(undo.getPosition(), 2);
+    undo_.beginCombined(nullptr);
+    undo_.addUndoAction(action("palette"));
+    undo_.addUndoAction(action("image"));
+    EXPECT_EQ(undo_.count(), 1); // nothing reaches the history while the step is open
+    undo_.endCombined();
+    EXPECT_EQ(undo_.count(), 2);
+    EXPECT_EQ(undo_.getPosition(), 2);
 
-    ASSERT_TRUE(undo.undo());
+    ASSERT_TRUE(undo_.undo());
     EXPECT_EQ(take(), (Log {"undo image", "undo palette"}));
-    ASSERT_TRUE(undo.redo());
+    ASSERT_TRUE(undo_.redo());
     EXPECT_EQ(take(), (Log {"redo palette", "redo image"}));
-    ASSERT_TRUE(undo.undo());
-    ASSERT_TRUE(undo.undo());
+    ASSERT_TRUE(undo_.undo());
+    ASSERT_TRUE(undo_.undo());
     EXPECT_EQ(take(), (Log {"undo image", "undo palette", "undo 0"}));
 }
 
@@ -131,166 +131,166 @@ TEST_F(HuemillUndoSystemTest, ACombinedStepUndoesBackwardsAndRedoesInRecordedOrd
 TEST_F(HuemillUndoSystemTest, AnAbandonedStepUndoesItsActionsAndLeavesTheHistory)
 {
     record(0, 2);
-    ASSERT_TRUE(undo.undo());
+    ASSERT_TRUE(undo_.undo());
     take();
-    undo.beginCombined(nullptr);
-    undo.beginCombined(nullptr); // nested: abandoned with the outer step
-    undo.addUndoAction(action("image"));
-    undo.addUndoAction(action("palette"));
-    undo.abandonCombined();
+    undo_.beginCombined(nullptr);
+    undo_.beginCombined(nullptr); // nested: abandoned with the outer step
+    undo_.addUndoAction(action("image"));
+    undo_.addUndoAction(action("palette"));
+    undo_.abandonCombined();
     EXPECT_EQ(take(), (Log {"undo palette", "undo image", "delete palette", "delete image"}));
-    EXPECT_FALSE(undo.isCombinedOpen());
-    EXPECT_EQ(undo.count(), 3);
-    EXPECT_EQ(undo.getPosition(), 2);
-    undo.endCombined(); // the inner end of the abandoned step does nothing
-    undo.abandonCombined(); // nor does an abandon without a step
-    EXPECT_EQ(undo.count(), 3);
-    ASSERT_TRUE(undo.redo());
+    EXPECT_FALSE(undo_.isCombinedOpen());
+    EXPECT_EQ(undo_.count(), 3);
+    EXPECT_EQ(undo_.getPosition(), 2);
+    undo_.endCombined(); // the inner end of the abandoned step does nothing
+    undo_.abandonCombined(); // nor does an abandon without a step
+    EXPECT_EQ(undo_.count(), 3);
+    ASSERT_TRUE(undo_.redo());
     EXPECT_EQ(take(), Log {"redo 2"});
 }
 
 TEST_F(HuemillUndoSystemTest, AnActionThatFailsKeepsThePosition)
 {
-    undo.addUndoAction(action("ok"));
-    undo.addUndoAction(action("stuck", false));
-    EXPECT_TRUE(undo.undo()); // there was an action, though it failed
-    EXPECT_EQ(undo.getPosition(), 2);
-    EXPECT_TRUE(undo.undo());
-    EXPECT_EQ(undo.getPosition(), 2);
+    undo_.addUndoAction(action("ok"));
+    undo_.addUndoAction(action("stuck", false));
+    EXPECT_TRUE(undo_.undo()); // there was an action, though it failed
+    EXPECT_EQ(undo_.getPosition(), 2);
+    EXPECT_TRUE(undo_.undo());
+    EXPECT_EQ(undo_.getPosition(), 2);
     EXPECT_EQ(take(), (Log {"undo stuck", "undo stuck"}));
-    EXPECT_EQ(undo.count(), 2);
+    EXPECT_EQ(undo_.count(), 2);
 }
 
 TEST_F(HuemillUndoSystemTest, AnActionThatFailsToRedoKeepsThePosition)
 {
     FakeAction* flaky = action("flaky");
-    undo.addUndoAction(flaky);
-    ASSERT_TRUE(undo.undo());
+    undo_.addUndoAction(flaky);
+    ASSERT_TRUE(undo_.undo());
     flaky->setResult(false);
-    EXPECT_TRUE(undo.redo());
-    EXPECT_EQ(undo.getPosition(), 0);
-    EXPECT_TRUE(undo.canRedo());
+    EXPECT_TRUE(undo_.redo());
+    EXPECT_EQ(undo_.getPosition(), 0);
+    EXPECT_TRUE(undo_.canRedo());
     flaky->setResult(true);
-    EXPECT_TRUE(undo.redo());
-    EXPECT_EQ(undo.getPosition(), 1);
+    EXPECT_TRUE(undo_.redo());
+    EXPECT_EQ(undo_.getPosition(), 1);
     EXPECT_EQ(take(), (Log {"undo flaky", "redo flaky", "redo flaky"}));
 }
 
 TEST_F(HuemillUndoSystemTest, ACombinedStepRunsEveryChildEvenWhenOneFails)
 {
-    undo.beginCombined(nullptr);
-    undo.addUndoAction(action("a"));
-    undo.addUndoAction(action("b", false));
-    undo.addUndoAction(action("c"));
-    undo.endCombined();
+    undo_.beginCombined(nullptr);
+    undo_.addUndoAction(action("a"));
+    undo_.addUndoAction(action("b", false));
+    undo_.addUndoAction(action("c"));
+    undo_.endCombined();
 
-    EXPECT_TRUE(undo.undo());
+    EXPECT_TRUE(undo_.undo());
     EXPECT_EQ(take(), (Log {"undo c", "undo b", "undo a"}));
-    EXPECT_EQ(undo.getPosition(), 1); // the step as a whole failed
-    undo.clear();
+    EXPECT_EQ(undo_.getPosition(), 1); // the step as a whole failed
+    undo_.clear();
     EXPECT_EQ(take(), (Log {"delete c", "delete b", "delete a"})); // children last first
 }
 
 TEST_F(HuemillUndoSystemTest, ClearEmptiesTheHistoryAndAnEmptyHistoryRefusesBothWays)
 {
-    EXPECT_FALSE(undo.canUndo());
-    EXPECT_FALSE(undo.canRedo());
-    EXPECT_FALSE(undo.undo());
-    EXPECT_FALSE(undo.redo());
+    EXPECT_FALSE(undo_.canUndo());
+    EXPECT_FALSE(undo_.canRedo());
+    EXPECT_FALSE(undo_.undo());
+    EXPECT_FALSE(undo_.redo());
 
     record(0, 3);
-    ASSERT_TRUE(undo.undo());
+    ASSERT_TRUE(undo_.undo());
     take();
-    undo.clear();
+    undo_.clear();
     EXPECT_EQ(take(), (Log {"delete 3", "delete 2", "delete 1", "delete 0"}));
-    EXPECT_EQ(undo.count(), 0);
-    EXPECT_EQ(undo.getPosition(), 0);
-    EXPECT_FALSE(undo.canUndo());
-    EXPECT_FALSE(undo.canRedo());
-    EXPECT_FALSE(undo.undo());
-    EXPECT_FALSE(undo.redo());
+    EXPECT_EQ(undo_.count(), 0);
+    EXPECT_EQ(undo_.getPosition(), 0);
+    EXPECT_FALSE(undo_.canUndo());
+    EXPECT_FALSE(undo_.canRedo());
+    EXPECT_FALSE(undo_.undo());
+    EXPECT_FALSE(undo_.redo());
     EXPECT_TRUE(take().empty());
 }
 
 TEST_F(HuemillUndoSystemTest, ClearLeavesAnOpenCombinedStepOpen)
 {
     record(0, 1);
-    undo.beginCombined(nullptr);
-    undo.addUndoAction(action("inside"));
-    undo.clear();
+    undo_.beginCombined(nullptr);
+    undo_.addUndoAction(action("inside"));
+    undo_.clear();
     EXPECT_EQ(take(), (Log {"delete 1", "delete 0"}));
-    EXPECT_TRUE(undo.isCombinedOpen());
-    undo.endCombined();
-    EXPECT_EQ(undo.count(), 1);
-    ASSERT_TRUE(undo.undo());
+    EXPECT_TRUE(undo_.isCombinedOpen());
+    undo_.endCombined();
+    EXPECT_EQ(undo_.count(), 1);
+    ASSERT_TRUE(undo_.undo());
     EXPECT_EQ(take(), Log {"undo inside"});
 }
 
 TEST_F(HuemillUndoSystemTest, NestedBeginsJoinTheOpenStepAndAStrayEndDoesNothing)
 {
-    undo.endCombined(); // nothing open
-    EXPECT_EQ(undo.count(), 0);
-    EXPECT_FALSE(undo.isCombinedOpen());
+    undo_.endCombined(); // nothing open
+    EXPECT_EQ(undo_.count(), 0);
+    EXPECT_FALSE(undo_.isCombinedOpen());
 
-    undo.beginCombined(nullptr);
-    undo.addUndoAction(action("a"));
-    undo.beginCombined(nullptr);
-    undo.addUndoAction(action("b"));
-    undo.endCombined();
-    EXPECT_TRUE(undo.isCombinedOpen());
-    EXPECT_EQ(undo.count(), 0);
-    undo.addUndoAction(action("c"));
-    undo.endCombined();
-    EXPECT_FALSE(undo.isCombinedOpen());
-    EXPECT_EQ(undo.count(), 1);
-    undo.endCombined(); // one end too many
-    EXPECT_EQ(undo.count(), 1);
+    undo_.beginCombined(nullptr);
+    undo_.addUndoAction(action("a"));
+    undo_.beginCombined(nullptr);
+    undo_.addUndoAction(action("b"));
+    undo_.endCombined();
+    EXPECT_TRUE(undo_.isCombinedOpen());
+    EXPECT_EQ(undo_.count(), 0);
+    undo_.addUndoAction(action("c"));
+    undo_.endCombined();
+    EXPECT_FALSE(undo_.isCombinedOpen());
+    EXPECT_EQ(undo_.count(), 1);
+    undo_.endCombined(); // one end too many
+    EXPECT_EQ(undo_.count(), 1);
 
-    ASSERT_TRUE(undo.undo());
+    ASSERT_TRUE(undo_.undo());
     EXPECT_EQ(take(), (Log {"undo c", "undo b", "undo a"}));
-    EXPECT_FALSE(undo.undo());
+    EXPECT_FALSE(undo_.undo());
 }
 
 TEST_F(HuemillUndoSystemTest, TheGuardClosesTheStepOnEveryWayOut)
 {
     auto returnsEarly = [this](bool early) {
-        HuemillUndoSystem::CombinedGuard guard(undo, nullptr);
-        undo.addUndoAction(action("early"));
+        HuemillUndoSystem::CombinedGuard guard(undo_, nullptr);
+        undo_.addUndoAction(action("early"));
         if (early)
             return;
-        undo.addUndoAction(action("late"));
+        undo_.addUndoAction(action("late"));
     };
     returnsEarly(true);
-    EXPECT_FALSE(undo.isCombinedOpen());
-    EXPECT_EQ(undo.count(), 1);
+    EXPECT_FALSE(undo_.isCombinedOpen());
+    EXPECT_EQ(undo_.count(), 1);
 
     EXPECT_THROW(
         {
-            HuemillUndoSystem::CombinedGuard outer(undo, nullptr);
-            undo.addUndoAction(action("outer"));
-            HuemillUndoSystem::CombinedGuard inner(undo, nullptr);
-            undo.addUndoAction(action("inner"));
+            HuemillUndoSystem::CombinedGuard outer(undo_, nullptr);
+            undo_.addUndoAction(action("outer"));
+            HuemillUndoSystem::CombinedGuard inner(undo_, nullptr);
+            undo_.addUndoAction(action("inner"));
             throw std::runtime_error("command failed");
         },
         std::runtime_error);
-    EXPECT_FALSE(undo.isCombinedOpen());
-    EXPECT_EQ(undo.count(), 2);
+    EXPECT_FALSE(undo_.isCombinedOpen());
+    EXPECT_EQ(undo_.count(), 2);
 
-    ASSERT_TRUE(undo.undo());
-    ASSERT_TRUE(undo.undo());
+    ASSERT_TRUE(undo_.undo());
+    ASSERT_TRUE(undo_.undo());
     EXPECT_EQ(take(), (Log {"undo inner", "undo outer", "undo early"}));
 }
 
 TEST_F(HuemillUndoSystemTest, TheLimitAppliesToCombinedStepsToo)
 {
     for (int i = 0; i < 30; ++i) {
-        HuemillUndoSystem::CombinedGuard guard(undo, nullptr);
-        undo.addUndoAction(action("p" + std::to_string(i)));
-        undo.addUndoAction(action("i" + std::to_string(i)));
-        ASSERT_LE(undo.count(), 19);
+        HuemillUndoSystem::CombinedGuard guard(undo_, nullptr);
+        undo_.addUndoAction(action("p" + std::to_string(i)));
+        undo_.addUndoAction(action("i" + std::to_string(i)));
+        ASSERT_LE(undo_.count(), 19);
     }
-    EXPECT_EQ(undo.count(), 19);
-    EXPECT_EQ(undo.getLimit(), 20);
+    EXPECT_EQ(undo_.count(), 19);
+    EXPECT_EQ(undo_.getLimit(), 20);
     Log log = take();
     ASSERT_EQ(log.size(), 22u); // eleven steps of two
     EXPECT_EQ(log.front(), "delete i0");

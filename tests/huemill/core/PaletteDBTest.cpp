@@ -16,8 +16,6 @@
 
 namespace {
 
-using Pal = Palette<unsigned int>;
-
 const char* const COMMITTED_DB = HM_SOURCE_DIR "/res/texts/db.txt";
 
 // Collects the database's warnings, so that none reaches standard error;
@@ -126,17 +124,17 @@ TEST(PaletteDBTest, LoadReadsTheBuiltInDatabase)
     EXPECT_TRUE(warnings.messages.isEmpty()) << qPrintable(warnings.messages.join('\n'));
     ASSERT_EQ(db.size(), 693);
 
-    EXPECT_EQ(db.at(0).getHint(Pal::HINT_NAME), "fractint/2");
+    EXPECT_EQ(db.at(0).getHint(Palette16::HINT_NAME), "fractint/2");
     EXPECT_EQ(db.at(0).colors.size(), 256u);
     std::size_t smallest = 1000000, largest = 0;
     for (int i = 0; i < db.size(); ++i) {
-        const Pal& p = db.at(i);
+        const Palette16& p = db.at(i);
         smallest = std::min(smallest, p.colors.size());
         largest = std::max(largest, p.colors.size());
         // Only the name: no comment, file or file-stem hint.
         EXPECT_EQ(p.hints.size(), 1u) << i;
-        EXPECT_TRUE(p.hasHint(Pal::HINT_NAME)) << i;
-        for (const Pal::Color& c : p.colors) {
+        EXPECT_TRUE(p.hasHint(Palette16::HINT_NAME)) << i;
+        for (const Color16& c : p.colors) {
             ASSERT_EQ(c.r & 0xff, 0u);
             ASSERT_EQ(c.g & 0xff, 0u);
             ASSERT_EQ(c.b & 0xff, 0u);
@@ -161,17 +159,17 @@ TEST(PaletteDBTest, FindByNameMatchesTheWholeNameWithItsCase)
     // The two palettes the image conversion presets name.
     const int rainbow = db.findByName("belmor/rainbow");
     ASSERT_GE(rainbow, 0);
-    EXPECT_EQ(db.at(rainbow).getHint(Pal::HINT_NAME), "belmor/rainbow");
+    EXPECT_EQ(db.at(rainbow).getHint(Palette16::HINT_NAME), "belmor/rainbow");
     const int gameBoy = db.findByName("tessal96/game-boy");
     ASSERT_GE(gameBoy, 0);
-    EXPECT_EQ(db.at(gameBoy).getHint(Pal::HINT_NAME), "tessal96/game-boy");
+    EXPECT_EQ(db.at(gameBoy).getHint(Palette16::HINT_NAME), "tessal96/game-boy");
 }
 
 TEST(PaletteDBTest, CollectByPrefixAppendsInDatabaseOrder)
 {
     PaletteDB db;
     db.load();
-    const Pal kept = Pal::createGray256();
+    const Palette16 kept = Palette16::createGray256();
 
     struct Case {
         const char* prefix;
@@ -181,14 +179,14 @@ TEST(PaletteDBTest, CollectByPrefixAppendsInDatabaseOrder)
         = {{"gimp/", 39}, {"gimp", 39}, {"", 693}, {"grunet/", 122}, {"grunet/midtones/", 40},
             {"tessal96", 24}, {"nothing/", 0}, {"Gimp/", 0}, {"fractint/2", 1}};
     for (const Case& c : cases) {
-        std::vector<Pal> out {kept};
+        std::vector<Palette16> out {kept};
         db.collectByPrefix(c.prefix, out);
         ASSERT_EQ(out.size(), static_cast<std::size_t>(c.appended) + 1) << c.prefix;
         EXPECT_EQ(out[0], kept) << c.prefix; // not cleared
         if (c.appended == 0)
             continue;
         // A run of the database, starting at the first match.
-        const int first = db.findByName(out[1].getHint(Pal::HINT_NAME));
+        const int first = db.findByName(out[1].getHint(Palette16::HINT_NAME));
         for (std::size_t i = 1; i < out.size(); ++i)
             EXPECT_EQ(out[i], db.at(first + static_cast<int>(i) - 1)) << c.prefix << " " << i;
     }
@@ -199,11 +197,11 @@ TEST(PaletteDBTest, LoadFromTextTrimsLinesAndSkipsEmptyOnes)
     PaletteDB db;
     db.loadFromText("  a/b;ff8000;\r\n\r\n \t\r\n");
     ASSERT_EQ(db.size(), 1);
-    const Pal& p = db.at(0);
+    const Palette16& p = db.at(0);
     ASSERT_EQ(p.colors.size(), 1u);
-    EXPECT_EQ(p.colors[0], Pal::Color(65280, 32768, 0, 65535));
+    EXPECT_EQ(p.colors[0], Color16(65280, 32768, 0, 65535));
     EXPECT_EQ(p.hints.size(), 1u);
-    EXPECT_EQ(p.getHint(Pal::HINT_NAME), "a/b");
+    EXPECT_EQ(p.getHint(Palette16::HINT_NAME), "a/b");
 }
 
 TEST(PaletteDBTest, LoadFromTextReadsEachLineForm)
@@ -232,7 +230,7 @@ TEST(PaletteDBTest, LoadFromTextReadsEachLineForm)
         EXPECT_TRUE(warnings.messages.isEmpty()) << c.text;
         ASSERT_EQ(db.size(), static_cast<int>(c.names.size())) << c.text;
         for (int i = 0; i < db.size(); ++i) {
-            EXPECT_EQ(db.at(i).getHint(Pal::HINT_NAME), c.names[i]) << c.text;
+            EXPECT_EQ(db.at(i).getHint(Palette16::HINT_NAME), c.names[i]) << c.text;
             EXPECT_EQ(db.at(i).colors.size(), c.sizes[i]) << c.text;
         }
     }
@@ -240,8 +238,8 @@ TEST(PaletteDBTest, LoadFromTextReadsEachLineForm)
     PaletteDB db;
     db.loadFromText("x/1;102030;\r\nx/1;ffffff;\r\n");
     EXPECT_EQ(db.findByName("x/1"), 0);
-    EXPECT_EQ(db.at(0).colors[0], Pal::Color(0x1000, 0x2000, 0x3000, 65535));
-    EXPECT_EQ(db.at(1).colors[0], Pal::Color(65280, 65280, 65280, 65535));
+    EXPECT_EQ(db.at(0).colors[0], Color16(0x1000, 0x2000, 0x3000, 65535));
+    EXPECT_EQ(db.at(1).colors[0], Color16(65280, 65280, 65280, 65535));
 }
 
 // A malformed line costs only itself: the lines around it load, and the
@@ -259,10 +257,10 @@ TEST(PaletteDBTest, LoadFromTextSkipsMalformedLinesWithAWarning)
                     "g/5;0000ff;\r\n"
                     "g/6;00ff0-;\r\n");
     ASSERT_EQ(db.size(), 3);
-    EXPECT_EQ(db.at(0).getHint(Pal::HINT_NAME), "g/1");
-    EXPECT_EQ(db.at(1).getHint(Pal::HINT_NAME), "g/2");
-    EXPECT_EQ(db.at(2).getHint(Pal::HINT_NAME), "g/5");
-    EXPECT_EQ(db.at(2).colors, std::vector<Pal::Color> {Pal::Color(0, 0, 65280, 65535)});
+    EXPECT_EQ(db.at(0).getHint(Palette16::HINT_NAME), "g/1");
+    EXPECT_EQ(db.at(1).getHint(Palette16::HINT_NAME), "g/2");
+    EXPECT_EQ(db.at(2).getHint(Palette16::HINT_NAME), "g/5");
+    EXPECT_EQ(db.at(2).colors, std::vector<Color16> {Color16(0, 0, 65280, 65535)});
     EXPECT_EQ(warnings.messages,
         QStringList({QStringLiteral("Palette database: line 2 skipped, it has no \";\"."),
             QStringLiteral("Palette database: line 4 skipped, its last colour has fewer "

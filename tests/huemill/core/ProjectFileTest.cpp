@@ -23,8 +23,6 @@
 
 namespace {
 
-using P = Palette<unsigned int>;
-
 std::string streamOf(const ProjectDocument& doc)
 {
     std::ostringstream out;
@@ -53,8 +51,8 @@ ProjectDocument smallDocument()
     ProjectDocument doc;
     doc.palette.addColor(1, 2, 3, 65535);
     doc.palette.addColor(65535, 0, 256, 0);
-    doc.palette.setHint(P::HINT_NAME, "Warm");
-    doc.palette.setHint(P::HINT_FILE, "warm");
+    doc.palette.setHint(Palette16::HINT_NAME, "Warm");
+    doc.palette.setHint(Palette16::HINT_FILE, "warm");
     doc.paletteFileName = QStringLiteral("/tmp/warm.gpl");
     doc.paletteDBIndex = 3;
     doc.selection = {0, 1};
@@ -162,12 +160,12 @@ TEST(ProjectFileLayout, ADocumentWithoutImageIsTheTableInOrder)
     const ProjectDocument& back = loaded.document;
     EXPECT_EQ(back.paletteDBIndex, 3);
     EXPECT_EQ(back.palette.colors, doc.palette.colors);
-    EXPECT_EQ(back.palette.getHint(P::HINT_NAME), "Warm");
-    EXPECT_EQ(back.palette.getHint(P::HINT_FILE), "warm");
+    EXPECT_EQ(back.palette.getHint(Palette16::HINT_NAME), "Warm");
+    EXPECT_EQ(back.palette.getHint(Palette16::HINT_FILE), "warm");
     // An absent comment comes back as an empty one.
-    EXPECT_TRUE(back.palette.hasHint(P::HINT_COMMENT));
-    EXPECT_EQ(back.palette.getHint(P::HINT_COMMENT), "");
-    EXPECT_FALSE(back.palette.hasHint(P::HINT_FILE_EXT));
+    EXPECT_TRUE(back.palette.hasHint(Palette16::HINT_COMMENT));
+    EXPECT_EQ(back.palette.getHint(Palette16::HINT_COMMENT), "");
+    EXPECT_FALSE(back.palette.hasHint(Palette16::HINT_FILE_EXT));
     EXPECT_EQ(back.paletteFileName, QStringLiteral("/tmp/warm.gpl"));
     EXPECT_TRUE(back.paletteModified);
     EXPECT_FALSE(back.fixedSize);
@@ -182,7 +180,7 @@ TEST(ProjectFileLayout, ADocumentWithoutImageIsTheTableInOrder)
 TEST(ProjectFileLayout, AFreshDocumentIs4170Bytes)
 {
     ProjectDocument doc;
-    doc.palette = P::createGray256();
+    doc.palette = Palette16::createGray256();
     doc.fillColor = RGBAColor<unsigned int>(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF);
     const std::string bytes = streamOf(doc);
     EXPECT_EQ(bytes.size(), 4170u);
@@ -207,13 +205,13 @@ std::string pixelBytes(const HMImage& image, size_t count)
 
 TEST(ProjectFilePixels, EachModeIsWrittenInItsByteOrderAndReadsBack)
 {
-    P palette;
+    Palette16 palette;
     for (unsigned i = 0; i < 4; ++i)
         palette.addColor(i << 12, i << 13, 65535 - (i << 12), 65535);
 
     // RGB: 0xAARRGGBB as B, G, R, A.
     auto* rgb = new unsigned int[2] {0x80112233u, 0xFF445566u};
-    const HMImage rgbImage(2, 1, HMImage::MODE_RGB, rgb, P());
+    const HMImage rgbImage(2, 1, HMImage::MODE_RGB, rgb, Palette16());
     EXPECT_EQ(pixelBytes(rgbImage, 8), "\x33\x22\x11\x80\x66\x55\x44\xFF");
 
     // 8-bit: width 5, height 3 writes 15 bytes, no fill bytes.
@@ -354,7 +352,7 @@ TEST(ProjectFileHostile, EveryWrongSectionTokenNamesTheExpectedOne)
 
 TEST(ProjectFileHostile, EveryTruncationFails)
 {
-    P palette = P::createGray256();
+    Palette16 palette = Palette16::createGray256();
     palette.colors.resize(4);
     auto* pixels = new unsigned char[8 * 3]();
     const HMImage image(5, 3, HMImage::MODE_INDEXED_8BIT, pixels, palette);
@@ -450,12 +448,12 @@ TEST(ProjectFileLayout, TheWriterKeepsToTheReadersLimits)
     EXPECT_EQ(readBack(streamOf(doc)).document.palette.colors.size(), 65536u);
 
     doc.palette.colors.resize(2);
-    doc.palette.setHint(P::HINT_COMMENT, std::string(ProjectFile::maxStringBytes + 1, 'c'));
+    doc.palette.setHint(Palette16::HINT_COMMENT, std::string(ProjectFile::maxStringBytes + 1, 'c'));
     std::ostringstream tooLong;
     EXPECT_THROW(ProjectFile::write(tooLong, doc), ProjectFile::TooLargeError);
     EXPECT_TRUE(tooLong.str().empty());
 
-    doc.palette.setHint(P::HINT_COMMENT, "");
+    doc.palette.setHint(Palette16::HINT_COMMENT, "");
     doc.selection = {-1, 0, 1, 2, 70000};
     const std::string bytes = streamOf(doc);
     EXPECT_EQ(bytes.substr(bytes.find(str("selection"))),

@@ -47,17 +47,17 @@ class ExportAnimationDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(config.isValid());
+        ASSERT_TRUE(config_.isValid());
         QSettings().clear();
     }
     static std::vector<int> values(const ExportAnimationDialog& d)
     {
         return {d.getStartIndex(), d.getEndIndex(), d.getFramesPerSecond()};
     }
-    QTemporaryDir config;
-    UserSettingsPath store {config.path()};
-    const Codecs codecs {{"wmv2", "WMV 8"}};
-    const Codecs twoCodecs {{"gif", "GIF"}, {"mpeg4", "MPEG-4 part 2"}};
+    QTemporaryDir config_;
+    UserSettingsPath store_ {config_.path()};
+    const Codecs codecs_ {{"wmv2", "WMV 8"}};
+    const Codecs twoCodecs_ {{"gif", "GIF"}, {"mpeg4", "MPEG-4 part 2"}};
 };
 
 } // namespace
@@ -78,7 +78,7 @@ TEST(ExportAnimationDialogSettingsPathTest, TheTestsStoreIsPutBackAfterwards)
 TEST_F(ExportAnimationDialogTest, StartsFromTheCallersValues)
 {
     QSettings().setValue(QStringLiteral("animation_end"), 3); // without a start: ignored
-    ExportAnimationDialog dialog(nullptr, 0, 15, 10, codecs);
+    ExportAnimationDialog dialog(nullptr, 0, 15, 10, codecs_);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Export Animation"));
     EXPECT_EQ(dialog.getStartIndex(), 0);
     EXPECT_EQ(dialog.getEndIndex(), 15);
@@ -92,7 +92,7 @@ TEST_F(ExportAnimationDialogTest, CallersValuesWithoutAStoredStart)
         settings.setValue("animation_end", 7);
         settings.setValue("animation_speed", 25);
     }
-    ExportAnimationDialog d(nullptr, 0, 15, 10, twoCodecs);
+    ExportAnimationDialog d(nullptr, 0, 15, 10, twoCodecs_);
     EXPECT_EQ(d.windowTitle(), "Export Animation");
     EXPECT_FALSE(d.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
     EXPECT_EQ(values(d), (std::vector<int> {0, 15, 10}));
@@ -110,7 +110,7 @@ TEST_F(ExportAnimationDialogTest, StoredValuesAreClampedToTheRanges)
         s.setValue(QStringLiteral("animation_end"), 255);
         s.setValue(QStringLiteral("animation_speed"), 99);
     }
-    ExportAnimationDialog dialog(nullptr, 0, 15, 10, codecs);
+    ExportAnimationDialog dialog(nullptr, 0, 15, 10, codecs_);
     EXPECT_EQ(dialog.getStartIndex(), 200); // not checked against the end
     EXPECT_EQ(dialog.getEndIndex(), 15);
     EXPECT_EQ(dialog.getFramesPerSecond(), 60);
@@ -124,13 +124,13 @@ TEST_F(ExportAnimationDialogTest, StoredValuesAreClampedToTheBoxes)
         settings.setValue("animation_end", 100);
         settings.setValue("animation_speed", 99);
     }
-    ExportAnimationDialog d(nullptr, 0, 15, 10, twoCodecs);
+    ExportAnimationDialog d(nullptr, 0, 15, 10, twoCodecs_);
     EXPECT_EQ(values(d), (std::vector<int> {3, 15, 60}));
 
     QSettings settings;
     settings.remove("animation_end");
     settings.remove("animation_speed");
-    ExportAnimationDialog missing(nullptr, 0, 15, 10, twoCodecs);
+    ExportAnimationDialog missing(nullptr, 0, 15, 10, twoCodecs_);
     EXPECT_EQ(values(missing), (std::vector<int> {3, 0, 0}));
 }
 
@@ -149,10 +149,10 @@ TEST_F(ExportAnimationDialogTest, StartIsNotCheckedAgainstTheEnd)
 TEST_F(ExportAnimationDialogTest, SavedValuesComeBack)
 {
     {
-        ExportAnimationDialog dialog(nullptr, 2, 7, 0, codecs);
+        ExportAnimationDialog dialog(nullptr, 2, 7, 0, codecs_);
         dialog.saveSettings();
     }
-    ExportAnimationDialog again(nullptr, 0, 255, 10, codecs);
+    ExportAnimationDialog again(nullptr, 0, 255, 10, codecs_);
     EXPECT_EQ(again.getStartIndex(), 2);
     EXPECT_EQ(again.getEndIndex(), 7);
     EXPECT_EQ(again.getFramesPerSecond(), 0);
@@ -161,7 +161,7 @@ TEST_F(ExportAnimationDialogTest, SavedValuesComeBack)
 TEST_F(ExportAnimationDialogTest, SaveSettingsWritesIntegers)
 {
     {
-        ExportAnimationDialog d(nullptr, 2, 9, 12, twoCodecs);
+        ExportAnimationDialog d(nullptr, 2, 9, 12, twoCodecs_);
         d.saveSettings();
     }
     QSettings settings;
@@ -169,6 +169,6 @@ TEST_F(ExportAnimationDialogTest, SaveSettingsWritesIntegers)
     EXPECT_EQ(settings.value("animation_start").toString(), "2");
     EXPECT_EQ(settings.value("animation_end").toString(), "9");
     EXPECT_EQ(settings.value("animation_speed").toString(), "12");
-    ExportAnimationDialog again(nullptr, 0, 200, 10, twoCodecs);
+    ExportAnimationDialog again(nullptr, 0, 200, 10, twoCodecs_);
     EXPECT_EQ(values(again), (std::vector<int> {2, 9, 12}));
 }

@@ -20,8 +20,6 @@
 
 namespace {
 
-using Pal = Palette<unsigned int>;
-
 const PaletteDB& builtIn()
 {
     static const PaletteDB db = [] {
@@ -32,7 +30,7 @@ const PaletteDB& builtIn()
     return db;
 }
 
-std::string nameOf(const Pal& p) { return p.getHint(Pal::HINT_NAME); }
+std::string nameOf(const Palette16& p) { return p.getHint(Palette16::HINT_NAME); }
 
 } // namespace
 
@@ -61,7 +59,7 @@ TEST(PaletteDBDialogTest, OpensOnEveryPaletteWithTheFirstEmitted)
     dialog.recompute(false);
     ASSERT_EQ(recorder.count(), 1u);
     EXPECT_EQ(recorder.last(), builtIn().at(0));
-    Pal out;
+    Palette16 out;
     dialog.getPalette(out);
     EXPECT_EQ(out, builtIn().at(0));
 }
@@ -80,7 +78,7 @@ TEST(PaletteDBDialogTest, SubsetsListTheirGroupInDatabaseOrder)
         EXPECT_EQ(dialog.subsetCombo->currentText(), texts[i]);
         ASSERT_EQ(dialog.table->rowCount(), counts[i]);
         const std::string prefix = i == 0 ? "" : texts[i].toStdString() + "/";
-        std::vector<Pal> expected;
+        std::vector<Palette16> expected;
         builtIn().collectByPrefix(prefix, expected);
         ASSERT_EQ(dialog.shownPalettes().size(), expected.size());
         EXPECT_EQ(dialog.shownPalettes().front(), expected.front());
@@ -95,7 +93,7 @@ TEST(PaletteDBDialogTest, SubsetsListTheirGroupInDatabaseOrder)
 
 TEST(PaletteDBDialogTest, RowsEmitOnEveryChangeAndStripsAreOpaque)
 {
-    Pal wide;
+    Palette16 wide;
     for (int i = 0; i < 300; ++i)
         wide.colors.emplace_back(i << 8, 0x8000, 0xFFFF - (i << 6), i % 2 ? 0 : 0x4000);
     PaletteDB db;
@@ -139,9 +137,9 @@ TEST(PaletteDBDialogTest, EmptySubsetEmitsNothingAndLeavesTheCallersPalette)
     EXPECT_EQ(dialog.table->rowCount(), 0);
     dialog.recompute(true);
     EXPECT_EQ(recorder.count(), 0u);
-    Pal out;
+    Palette16 out;
     out.colors.emplace_back(1, 2, 3, 4);
-    const Pal before = out;
+    const Palette16 before = out;
     dialog.getPalette(out);
     EXPECT_EQ(out, before);
 }

@@ -32,8 +32,6 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
 const QStringList kKinds = {"cosini", "brightness_contrast", "hue_saturation_value",
     "component_manipulation", "sharpen", "blur", "interpolation", "tint", "gradienttint",
     "pattern_generation", "persian_raster", "shift_order", "set_palette_size"};
@@ -82,7 +80,7 @@ TEST_F(PaletteDialogTest, AcceptedTextEmitsOncePairsInOrderUnknownKeysIgnored)
     EXPECT_EQ(dialog.brightness->value(), 7);
     EXPECT_EQ(dialog.contrast->value(), 0);
     ASSERT_EQ(recorder.count(), 1u);
-    EXPECT_EQ(recorder.last().colors[0], Colour(0x1900, 0x1900, 0x1900, 65280)); // 0x12 + 7
+    EXPECT_EQ(recorder.last().colors[0], Color16(0x1900, 0x1900, 0x1900, 65280)); // 0x12 + 7
 
     // Out of range: clamped by the control.
     recorder.clear();
@@ -154,7 +152,7 @@ TEST_F(PaletteDialogTest, RunnerProtocolRecomputeEmitsCurrentSettings)
 TEST_F(PaletteDialogTest, SelectedOnlyRestrictsToTheSelection)
 {
     const Palette<unsigned int> source = threeEntries();
-    const Colour changed(65280, 65280, 65280, 65280);
+    const Color16 changed(65280, 65280, 65280, 65280);
     {
         BrightnessContrastDialog dialog(nullptr, nullptr, source, {1});
         ASSERT_NE(dialog.selectedOnlyBox(), nullptr);
@@ -176,7 +174,7 @@ TEST_F(PaletteDialogTest, SelectedOnlyRestrictsToTheSelection)
         // Unchecking the box by hand is a value change: every entry changes.
         dialog.selectedOnlyBox()->setChecked(false);
         EXPECT_EQ(recorder.count(), 2u);
-        for (const Colour& c : recorder.last().colors)
+        for (const Color16& c : recorder.last().colors)
             EXPECT_EQ(c, changed);
     }
     {
@@ -189,7 +187,7 @@ TEST_F(PaletteDialogTest, SelectedOnlyRestrictsToTheSelection)
             dialog.applySettingsText("brightness_contrast 2.0.0\nbrightness:255\nsel_only:1"));
         EXPECT_TRUE(dialog.selectedOnlyBox()->isChecked());
         ASSERT_EQ(recorder.count(), 1u);
-        for (const Colour& c : recorder.last().colors)
+        for (const Color16& c : recorder.last().colors)
             EXPECT_EQ(c, changed);
     }
 }
@@ -218,7 +216,7 @@ public:
     bool appliesToImage() const override { return false; }
     void recompute(bool force) override
     {
-        if (!force && loading)
+        if (!force && loading_)
             return;
         emit paletteChanged(Palette<unsigned int>());
     }
@@ -326,7 +324,7 @@ TEST_F(PaletteDialogTest, DialogClassesTable)
         {"PatternDialog",
             [&] {
                 return std::make_unique<PatternDialog>(
-                    nullptr, nullptr, source, Colour(0, 0, 0, 65535), false, 1024);
+                    nullptr, nullptr, source, Color16(0, 0, 0, 65535), false, 1024);
             },
             "Pattern-based palette generation", "pattern_generation",
             {"Predefined #1", "Predefined #2", "Predefined #3", "Predefined #4", "Predefined #5",
@@ -345,7 +343,7 @@ TEST_F(PaletteDialogTest, DialogClassesTable)
         {"PaletteSizeDialog",
             [&] {
                 return std::make_unique<PaletteSizeDialog>(
-                    nullptr, nullptr, source, Colour(0, 0, 0, 65535), 1024);
+                    nullptr, nullptr, source, Color16(0, 0, 0, 65535), 1024);
             },
             "Resize the palette", "set_palette_size", {}, false},
     };

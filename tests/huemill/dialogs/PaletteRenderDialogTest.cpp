@@ -53,7 +53,7 @@ public:
     std::function<void(const QColor&)> duringChoice;
 };
 
-QRgb entryPixel(const hmtest::Pal& p, int i)
+QRgb entryPixel(const Palette16& p, int i)
 {
     const auto& c = p.colors[size_t(i)];
     return qRgba(int(c.r >> 8), int(c.g >> 8), int(c.b >> 8), 255);
@@ -105,7 +105,7 @@ TEST_F(PaletteRenderDialogTest, FirstOpeningAppliesTheFirstPreset)
 
 TEST_F(PaletteRenderDialogTest, PresetPixels)
 {
-    const hmtest::Pal p256 = hmtest::distinctEntries(256);
+    const Palette16 p256 = hmtest::distinctEntries(256);
     PaletteRenderDialog d(nullptr, "t", nullptr, p256);
     presets(d)->setCurrentIndex(5);
     QImage image = d.getImage();
@@ -124,7 +124,7 @@ TEST_F(PaletteRenderDialogTest, PresetPixels)
     EXPECT_EQ(image.pixel(2, 2), entryPixel(p256, 0));
     EXPECT_TRUE(d.getSettings().endsWith("bgcolor:#ff000000\n"));
 
-    const hmtest::Pal p20 = hmtest::distinctEntries(20);
+    const Palette16 p20 = hmtest::distinctEntries(20);
     PaletteRenderDialog twenty(nullptr, "t", nullptr, p20);
     presets(twenty)->setCurrentIndex(3);
     image = twenty.getImage();
@@ -132,7 +132,7 @@ TEST_F(PaletteRenderDialogTest, PresetPixels)
     EXPECT_EQ(image.pixel(63, 17), entryPixel(p20, 19));
     EXPECT_EQ(image.pixel(65, 17), WHITE);
 
-    const hmtest::Pal p16 = hmtest::distinctEntries(16);
+    const Palette16 p16 = hmtest::distinctEntries(16);
     PaletteRenderDialog line(nullptr, "t", nullptr, p16);
     presets(line)->setCurrentIndex(6);
     image = line.getImage();
@@ -143,7 +143,7 @@ TEST_F(PaletteRenderDialogTest, PresetPixels)
 
 TEST_F(PaletteRenderDialogTest, SettingsTexts)
 {
-    hmtest::Pal p = hmtest::paletteOf({rgb8(10, 20, 30), rgb8(40, 50, 60)});
+    Palette16 p = hmtest::paletteOf({rgb8(10, 20, 30), rgb8(40, 50, 60)});
     p.colors[0].a = 0;
     PaletteRenderDialog d(nullptr, "t", nullptr, p);
 
@@ -192,7 +192,7 @@ TEST_F(PaletteRenderDialogTest, SpinBoxesRenderAtOnceAndMarkTheSettingsModified)
         "cell_height:3\ncolumns:2\nbgcolor:#ffffffff\n");
 }
 
-TEST_F(PaletteRenderDialogTest, ColourChoicePreviewsAndCancelRestores)
+TEST_F(PaletteRenderDialogTest, ColorChoicePreviewsAndCancelRestores)
 {
     ScriptedColorPrompts prompts;
     Prompts::setCurrent(&prompts);
@@ -223,7 +223,7 @@ TEST_F(PaletteRenderDialogTest, ColourChoicePreviewsAndCancelRestores)
     EXPECT_EQ(presets(d)->currentIndex(), 0);
 }
 
-TEST_F(PaletteRenderDialogTest, QtColourDialogDrivesThePreview)
+TEST_F(PaletteRenderDialogTest, QtColorDialogDrivesThePreview)
 {
     PaletteRenderDialog d(nullptr, "t", nullptr, hmtest::distinctEntries(1));
     d.padLeft->setValue(1);
@@ -259,12 +259,12 @@ TEST_F(PaletteRenderDialogTest, PreviewTakesNoClicks)
     const QImage before = d.getImage();
     // A double click on a view that takes clicks edits a colour: close any
     // colour dialog rather than wait on it.
-    int colourDialogs = 0;
+    int colorDialogs = 0;
     QTimer guard;
     guard.setInterval(5);
     QObject::connect(&guard, &QTimer::timeout, [&] {
         if (QColorDialog* c = hmtest::visibleColorDialog()) {
-            ++colourDialogs;
+            ++colorDialogs;
             c->reject();
         }
     });
@@ -273,7 +273,7 @@ TEST_F(PaletteRenderDialogTest, PreviewTakesNoClicks)
     QTest::mouseClick(d.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(d.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     QApplication::processEvents();
-    EXPECT_EQ(colourDialogs, 0);
+    EXPECT_EQ(colorDialogs, 0);
     EXPECT_TRUE(d.view->getSelection().empty());
     EXPECT_EQ(d.getImage(), before);
     d.hide();
@@ -293,7 +293,7 @@ TEST_F(PaletteRenderDialogTest, TooLargeImageIsNullAndDisablesOk)
     EXPECT_EQ(d.getImage().size(), QSize(16, 16));
     EXPECT_TRUE(ok(d)->isEnabled());
 
-    PaletteRenderDialog empty(nullptr, "t", nullptr, hmtest::Pal());
+    PaletteRenderDialog empty(nullptr, "t", nullptr, Palette16());
     EXPECT_TRUE(empty.getImage().isNull());
     EXPECT_FALSE(ok(empty)->isEnabled());
     empty.padTop->setValue(2);

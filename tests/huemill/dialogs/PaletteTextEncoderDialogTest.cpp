@@ -20,8 +20,8 @@ namespace {
 
 using hmtest::rgb8;
 
-const hmtest::Pal RED_BLUE = hmtest::paletteOf({rgb8(255, 0, 0), rgb8(0, 0, 255)});
-const hmtest::Pal RED = hmtest::paletteOf({rgb8(255, 0, 0)});
+const Palette16 RED_BLUE = hmtest::paletteOf({rgb8(255, 0, 0), rgb8(0, 0, 255)});
+const Palette16 RED = hmtest::paletteOf({rgb8(255, 0, 0)});
 
 class PaletteTextEncoderDialogTest : public ::testing::Test {
 protected:
@@ -30,7 +30,7 @@ protected:
     static void clearStore() { hmtest::forgetLastSettings({"palette_textencode"}); }
     static QComboBox* presets(PaletteTextEncoderDialog& d) { return hmtest::barCombo(d); }
     // The preview of a preset chosen by its name in the bar.
-    static QString previewOf(const hmtest::Pal& palette, const QString& preset)
+    static QString previewOf(const Palette16& palette, const QString& preset)
     {
         PaletteTextEncoderDialog d(nullptr, "Export palette as text", nullptr, palette, true);
         const int index = presets(d)->findText(preset);
@@ -43,11 +43,11 @@ protected:
 TEST_F(PaletteTextEncoderDialogTest, PresetsPreviewExactly)
 {
     struct Case {
-        const hmtest::Pal& palette;
+        const Palette16& palette;
         const char* preset;
         const char* text;
     };
-    const hmtest::Pal empty;
+    const Palette16 empty;
     const Case cases[] = {
         {RED_BLUE, "JavaScript #1", "var palette = [\"#ff0000\", \"#0000ff\"];"},
         {RED_BLUE, "JavaScript #2", "var palette = [[255, 0, 0], [0, 0, 255]];"},
@@ -165,7 +165,7 @@ TEST_F(PaletteTextEncoderDialogTest, WriteUsesTheCodecAndTheLimit)
 
 TEST_F(PaletteTextEncoderDialogTest, PreviewStopsAtTheLimit)
 {
-    hmtest::Pal big;
+    Palette16 big;
     big.colors.assign(262141, rgb8(1, 2, 3));
     big.colors.back() = rgb8(255, 255, 255);
     PaletteTextEncoderDialog d(nullptr, "t", nullptr, big, true);

@@ -59,7 +59,7 @@ const QString VIEW_65 = "iterations:100\nnorm:100\nxoff:0\nyoff:0\nzoom:1\n"
 
 class ApollonianMoireeTest : public ::testing::Test {
 protected:
-    hmtest::ScriptedPrompts prompts;
+    hmtest::ScriptedPrompts prompts_;
 };
 
 } // namespace
@@ -199,7 +199,7 @@ TEST_F(ApollonianMoireeTest, MoireeImagesFollowTheRampAndThePreview)
     EXPECT_EQ(0, differingPixels(preview, *rgb->getQImage()));
 }
 
-TEST_F(ApollonianMoireeTest, ApollonianColoursItselfAndRendersItsColourParameter)
+TEST_F(ApollonianMoireeTest, ApollonianColorsItselfAndRendersItsColorParameter)
 {
     const QString lines = "iterations:100\nnorm:100\nxoff:0\nyoff:0\nzoom:0.8\n"
                           "xsize:320\nysize:320\nmode:4\nstretch:0\n";

@@ -85,7 +85,7 @@ void chooseImage(GenImageDialog& dialog, int width, int height, int combo, bool 
 
 class GenImageDialogTest : public ::testing::Test {
 protected:
-    ScriptedPrompts prompts;
+    ScriptedPrompts prompts_;
 };
 
 } // namespace
@@ -139,7 +139,7 @@ TEST_F(GenImageDialogTest, BandsGiveTheImageOfASinglePassByteForByte)
             }
         }
     }
-    EXPECT_TRUE(prompts.prompts.empty());
+    EXPECT_TRUE(prompts_.prompts.empty());
 }
 
 TEST_F(GenImageDialogTest, EachBandIsAProgressStepAndCancelEndsTheRender)
@@ -151,13 +151,13 @@ TEST_F(GenImageDialogTest, EachBandIsAProgressStepAndCancelEndsTheRender)
     dialog.preview->setBandRows(30);
 
     // Cancel at the first step: no image, no box, the controls as they were.
-    prompts.cancelProgressAt = {0};
+    prompts_.cancelProgressAt = {0};
     EXPECT_EQ(nullptr, dialog.generate());
     EXPECT_TRUE(dialog.renderCancelled());
     EXPECT_TRUE(dialog.preview->renderError().isEmpty());
-    EXPECT_TRUE(prompts.prompts.empty()); // no "Render error"
-    ASSERT_EQ(1u, prompts.progresses.size());
-    const ScriptedPrompts::ShownProgress& cancelled = prompts.progresses[0];
+    EXPECT_TRUE(prompts_.prompts.empty()); // no "Render error"
+    ASSERT_EQ(1u, prompts_.progresses.size());
+    const ScriptedPrompts::ShownProgress& cancelled = prompts_.progresses[0];
     EXPECT_EQ("Mandelbrot fractals", cancelled.title);
     EXPECT_EQ("Rendering the image of 300 x 100 pixels...", cancelled.label);
     EXPECT_EQ(100, cancelled.maximum);
@@ -172,23 +172,23 @@ TEST_F(GenImageDialogTest, EachBandIsAProgressStepAndCancelEndsTheRender)
     std::unique_ptr<HMImage> banded(dialog.generate());
     ASSERT_TRUE(banded);
     EXPECT_FALSE(dialog.renderCancelled());
-    ASSERT_EQ(2u, prompts.progresses.size());
-    EXPECT_EQ((std::vector<int> {30, 60, 90}), prompts.progresses[1].steps);
-    EXPECT_FALSE(prompts.progresses[1].cancelled);
+    ASSERT_EQ(2u, prompts_.progresses.size());
+    EXPECT_EQ((std::vector<int> {30, 60, 90}), prompts_.progresses[1].steps);
+    EXPECT_FALSE(prompts_.progresses[1].cancelled);
     dialog.preview->setBandRows(100);
     std::unique_ptr<HMImage> single(dialog.generate());
     ASSERT_TRUE(single);
-    EXPECT_TRUE(prompts.progresses[2].steps.empty());
+    EXPECT_TRUE(prompts_.progresses[2].steps.empty());
     EXPECT_TRUE(pixelBytes(*single) == pixelBytes(*banded));
 
     // A render that fails is no cancelled one: a box tells why.
-    prompts.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
+    prompts_.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
     dialog.widthSpin->setMaximum(20000);
     dialog.widthSpin->setValue(20000);
     EXPECT_EQ(nullptr, dialog.generate());
     EXPECT_FALSE(dialog.renderCancelled());
-    ASSERT_EQ(1u, prompts.prompts.size());
-    EXPECT_EQ("Render error", prompts.prompts[0].title);
+    ASSERT_EQ(1u, prompts_.prompts.size());
+    EXPECT_EQ("Render error", prompts_.prompts[0].title);
 }
 
 TEST_F(GenImageDialogTest, ALargeImageShowsItsProgressBeforeTheBuffersAreMade)
@@ -198,17 +198,17 @@ TEST_F(GenImageDialogTest, ALargeImageShowsItsProgressBeforeTheBuffersAreMade)
     GradientDialog dialog(nullptr, distinct(256), nullptr);
     dialog.layout()->activate();
     chooseImage(dialog, 4000, 4000, 0, false);
-    prompts.cancelProgressAt = {0};
+    prompts_.cancelProgressAt = {0};
     EXPECT_EQ(nullptr, dialog.generate());
-    ASSERT_EQ(1u, prompts.progresses.size());
-    EXPECT_TRUE(prompts.progresses[0].opened);
-    EXPECT_EQ("Rendering the image of 4000 x 4000 pixels...", prompts.progresses[0].label);
-    EXPECT_EQ(1u, prompts.progresses[0].steps.size());
-    EXPECT_TRUE(prompts.progresses[0].cancelled);
+    ASSERT_EQ(1u, prompts_.progresses.size());
+    EXPECT_TRUE(prompts_.progresses[0].opened);
+    EXPECT_EQ("Rendering the image of 4000 x 4000 pixels...", prompts_.progresses[0].label);
+    EXPECT_EQ(1u, prompts_.progresses[0].steps.size());
+    EXPECT_TRUE(prompts_.progresses[0].cancelled);
 
     chooseImage(dialog, 3999, 4000, 0, false);
-    prompts.cancelProgressAt = {0};
+    prompts_.cancelProgressAt = {0};
     EXPECT_EQ(nullptr, dialog.generate());
-    ASSERT_EQ(2u, prompts.progresses.size());
-    EXPECT_FALSE(prompts.progresses[1].opened);
+    ASSERT_EQ(2u, prompts_.progresses.size());
+    EXPECT_FALSE(prompts_.progresses[1].opened);
 }

@@ -373,7 +373,7 @@ int matchingPixels(GenImageDialog& dialog, int w, int h,
 
 class GeneratorReferenceTest : public ::testing::Test {
 protected:
-    hmtest::ScriptedPrompts prompts;
+    hmtest::ScriptedPrompts prompts_;
 };
 
 // Non-square, so that the two directions cannot stand in for each other.

@@ -188,13 +188,13 @@ TEST_F(GeneratorSlotsTest, WithoutOpenGLEachGeneratorShowsOneBoxAndNoDialog)
             &HuemillMainWindow::imageGenerateMoiree, &HuemillMainWindow::imageGenerateIFS,
             &HuemillMainWindow::imageGeneratePlasma, &HuemillMainWindow::imageGenerateNoise};
     for (Slot command : commands) {
-        prompts.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
+        prompts_.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
         (w.*command)();
     }
     guard.stop();
     EXPECT_EQ(0, dialogs);
-    ASSERT_EQ(8u, prompts.prompts.size());
-    for (const ScriptedPrompts::Shown& shown : prompts.prompts) {
+    ASSERT_EQ(8u, prompts_.prompts.size());
+    for (const ScriptedPrompts::Shown& shown : prompts_.prompts) {
         EXPECT_EQ(PromptKind::Critical, shown.kind);
         EXPECT_EQ("Render error", shown.title);
         EXPECT_EQ("The image generators draw with OpenGL, which is not available here.\n"
@@ -202,7 +202,7 @@ TEST_F(GeneratorSlotsTest, WithoutOpenGLEachGeneratorShowsOneBoxAndNoDialog)
             shown.text);
         EXPECT_EQ(&w, shown.parent);
     }
-    EXPECT_TRUE(prompts.progresses.empty());
+    EXPECT_TRUE(prompts_.progresses.empty());
     EXPECT_EQ(w.getImage(), before);
     EXPECT_EQ(w.getUndoSystem().count(), 0);
     EXPECT_EQ(macrosNamed(w, "julia"), 0);
@@ -212,7 +212,7 @@ TEST_F(GeneratorSlotsTest, WithoutOpenGLEachGeneratorShowsOneBoxAndNoDialog)
     hmtest::ModalResponder<JuliaDialog> julia([](JuliaDialog* dialog) { dialog->reject(); });
     action("Julia...")->trigger();
     EXPECT_TRUE(julia.answered());
-    EXPECT_EQ(8u, prompts.prompts.size());
+    EXPECT_EQ(8u, prompts_.prompts.size());
 }
 
 TEST_F(GeneratorSlotsTest, CancelOfTheRenderGoesBackToTheDialogWithItsSettings)
@@ -221,7 +221,7 @@ TEST_F(GeneratorSlotsTest, CancelOfTheRenderGoesBackToTheDialogWithItsSettings)
     w.macroRecord();
     putImage(smallImage(), "/x/a.gif", false);
     const HMImage* before = w.getImage();
-    prompts.cancelProgressAt = {0};
+    prompts_.cancelProgressAt = {0};
     QString settings;
     hmtest::ModalResponder<JuliaDialog> first([&](JuliaDialog* dialog) {
         dialog->iterationsSpin->setValue(700);
@@ -247,13 +247,13 @@ TEST_F(GeneratorSlotsTest, CancelOfTheRenderGoesBackToTheDialogWithItsSettings)
     ASSERT_TRUE(first.answered());
     ASSERT_TRUE(second.answered());
 
-    EXPECT_TRUE(prompts.prompts.empty()); // no "Render error"
-    ASSERT_EQ(2u, prompts.progresses.size());
-    EXPECT_EQ(std::vector<int> {50}, prompts.progresses[0].steps);
-    EXPECT_TRUE(prompts.progresses[0].cancelled);
-    EXPECT_EQ(&w, prompts.progresses[0].parent);
-    EXPECT_EQ((std::vector<int> {50, 100, 150}), prompts.progresses[1].steps);
-    EXPECT_FALSE(prompts.progresses[1].cancelled);
+    EXPECT_TRUE(prompts_.prompts.empty()); // no "Render error"
+    ASSERT_EQ(2u, prompts_.progresses.size());
+    EXPECT_EQ(std::vector<int> {50}, prompts_.progresses[0].steps);
+    EXPECT_TRUE(prompts_.progresses[0].cancelled);
+    EXPECT_EQ(&w, prompts_.progresses[0].parent);
+    EXPECT_EQ((std::vector<int> {50, 100, 150}), prompts_.progresses[1].steps);
+    EXPECT_FALSE(prompts_.progresses[1].cancelled);
 
     const HMImage* image = w.getImage();
     ASSERT_NE(image, before);
@@ -290,11 +290,11 @@ TEST_F(GeneratorSlotsTest, AFailedRenderKeepsTheAcceptedSettings)
         settings = dialog->getSettings();
         dialog->accept();
     });
-    prompts.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
+    prompts_.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
     action("Julia...")->trigger();
     ASSERT_TRUE(answer.answered());
-    ASSERT_EQ(1u, prompts.prompts.size());
-    EXPECT_EQ("Render error", prompts.prompts[0].title);
+    ASSERT_EQ(1u, prompts_.prompts.size());
+    EXPECT_EQ("Render error", prompts_.prompts[0].title);
     EXPECT_EQ(w.getImage(), nullptr);
     EXPECT_EQ(macrosNamed(w, "julia"), 0);
     EXPECT_TRUE(settings.startsWith("iterations:321\n"));

@@ -89,7 +89,7 @@ GLboolean isTexture(GLuint id) { return glIsTexture(id); }
 
 class GradientNoiseTest : public ::testing::Test {
 protected:
-    hmtest::ScriptedPrompts prompts;
+    hmtest::ScriptedPrompts prompts_;
 };
 
 } // namespace

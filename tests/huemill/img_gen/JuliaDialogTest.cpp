@@ -96,7 +96,7 @@ float plasmaValue(float tx, float ty, float cr, float ci, int iter, float norm)
 // Every box a test does not script fails it, and none waits for a user.
 class JuliaDialogTest : public ::testing::Test {
 protected:
-    hmtest::ScriptedPrompts prompts;
+    hmtest::ScriptedPrompts prompts_;
 };
 
 } // namespace
@@ -340,7 +340,7 @@ TEST_F(JuliaDialogTest, ContinuousImagesMatchTheProcessor)
     }
 }
 
-TEST_F(JuliaDialogTest, MandelbrotCentreAndRenderErrors)
+TEST_F(JuliaDialogTest, MandelbrotCenterAndRenderErrors)
 {
     MandelbrotDialog mandelbrot(nullptr, distinct(100), nullptr);
     ASSERT_TRUE(mandelbrot.applySettingsText(kindText("mandelbrot",
@@ -358,7 +358,7 @@ TEST_F(JuliaDialogTest, MandelbrotCentreAndRenderErrors)
     EXPECT_TRUE(std::equal(data, data + 65 * 65, again->getContinuousData()));
 
     // A size beyond the driver's: a box through the prompts, and no image.
-    prompts.answer(hmtest::ScriptedPrompts::button(hmtest::PromptKind::Critical, QMessageBox::Ok));
+    prompts_.answer(hmtest::ScriptedPrompts::button(hmtest::PromptKind::Critical, QMessageBox::Ok));
     GLint limit = 0;
     mandelbrot.preview->makeCurrent();
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limit);
@@ -366,14 +366,14 @@ TEST_F(JuliaDialogTest, MandelbrotCentreAndRenderErrors)
     mandelbrot.widthSpin->setMaximum(limit + 100);
     mandelbrot.widthSpin->setValue(limit + 100);
     EXPECT_EQ(nullptr, mandelbrot.generate());
-    ASSERT_EQ(1u, prompts.prompts.size());
-    EXPECT_EQ(hmtest::PromptKind::Critical, prompts.prompts[0].kind);
-    EXPECT_EQ("Render error", prompts.prompts[0].title);
+    ASSERT_EQ(1u, prompts_.prompts.size());
+    EXPECT_EQ(hmtest::PromptKind::Critical, prompts_.prompts[0].kind);
+    EXPECT_EQ("Render error", prompts_.prompts[0].title);
     EXPECT_EQ(QString("The image of %1 x 65 pixels could not be rendered.\n"
                       "The graphics driver renders at most %2 pixels in each direction.")
                   .arg(limit + 100)
                   .arg(limit),
-        prompts.prompts[0].text);
+        prompts_.prompts[0].text);
 
     // The next render works again.
     mandelbrot.widthSpin->setValue(65);

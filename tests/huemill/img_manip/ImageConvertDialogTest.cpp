@@ -23,16 +23,15 @@ using hmtest::barCombo;
 using hmtest::Prompt;
 using hmtest::PromptKind;
 using imgtest::indexes8;
-using Pal = Palette<unsigned int>;
 
 namespace {
 
 class ImageConvertDialogTest : public imgtest::ImageDialogTest {
 protected:
-    std::unique_ptr<ImageConvertDialog> open(const Pal& last = Pal::createGray256())
+    std::unique_ptr<ImageConvertDialog> open(const Palette16& last = Palette16::createGray256())
     {
         return std::make_unique<ImageConvertDialog>(
-            nullptr, &builtIn(), &settingsDb.db, image.get(), last);
+            nullptr, &builtIn(), &settingsDb_.db, image_.get(), last);
     }
     static bool apply(ImageConvertDialog& dialog, const QString& lines)
     {
@@ -48,12 +47,12 @@ TEST_F(ImageConvertDialogTest, FirstOpeningAppliesTheFirstPreset)
     EXPECT_EQ(dialog->getSettingsName(), "image_format_convert");
     EXPECT_EQ(
         dialog->getSettings(), "mode:0\ninterpolate:0\npalette:0\ndb_palette:\nfile_palette:\n");
-    EXPECT_TRUE(prompts.prompts.empty());
+    EXPECT_TRUE(prompts_.prompts.empty());
     ASSERT_TRUE(dialog->resultImage());
     EXPECT_EQ(dialog->resultImage()->getMode(), HMImage::MODE_INDEXED_8BIT);
     EXPECT_EQ(indexes8(*dialog->resultImage()), (std::vector<int> {60, 255}));
-    EXPECT_EQ(dialog->resultPalette(), Pal::createGray256());
-    EXPECT_EQ(dialog->resultStrip->getPalette(), Pal::createGray256());
+    EXPECT_EQ(dialog->resultPalette(), Palette16::createGray256());
+    EXPECT_EQ(dialog->resultStrip->getPalette(), Palette16::createGray256());
     EXPECT_EQ(dialog->sourceStrip->getPalette().colors.size(), 2u);
     EXPECT_TRUE(dialog->okButton()->isEnabled());
     EXPECT_TRUE(dialog->buttons->centerButtons());
@@ -121,7 +120,7 @@ TEST_F(ImageConvertDialogTest, UnknownNameIsReportedAndTheLastResultStays)
         (std::vector<Prompt> {report("Could not find palette 'nope/none' in the database.")}));
     EXPECT_EQ(dialog->resultImage(), before);
     EXPECT_EQ(previewKey(*dialog), key);
-    EXPECT_EQ(dialog->resultStrip->getPalette(), Pal::createGray256());
+    EXPECT_EQ(dialog->resultStrip->getPalette(), Palette16::createGray256());
     EXPECT_TRUE(dialog->okButton()->isEnabled());
     EXPECT_EQ(boxes().front().parent, dialog.get());
 }
@@ -155,10 +154,10 @@ TEST_F(ImageConvertDialogTest, PresetsConvertOntoTheirPalettes)
         ASSERT_TRUE(dialog->resultImage());
         EXPECT_EQ(dialog->resultImage()->getMode(), c.mode);
         EXPECT_EQ(dialog->resultImage()->getInterpolate(), c.interpolate);
-        EXPECT_EQ(dialog->resultPalette().getHint(Pal::HINT_NAME), c.palette);
+        EXPECT_EQ(dialog->resultPalette().getHint(Palette16::HINT_NAME), c.palette);
         EXPECT_EQ(dialog->panel->interpolateBox->isEnabled(), c.mode == HMImage::MODE_CONTINUOUS);
     }
-    EXPECT_TRUE(prompts.prompts.empty());
+    EXPECT_TRUE(prompts_.prompts.empty());
 }
 
 TEST_F(ImageConvertDialogTest, EachChangeConvertsOnce)
@@ -200,7 +199,7 @@ TEST_F(ImageConvertDialogTest, SettingsEdgeCases)
     EXPECT_EQ(panel->paletteCombo->currentIndex(), -1);
     EXPECT_TRUE(
         panel->blankRow->isHidden() && panel->dbRow->isHidden() && panel->fileRow->isHidden());
-    EXPECT_EQ(dialog->resultPalette(), Pal::createGray256());
+    EXPECT_EQ(dialog->resultPalette(), Palette16::createGray256());
 
     // A mode outside the list counts as continuous; the check box is off.
     EXPECT_TRUE(apply(*dialog, "mode:5\ninterpolate:1\n"));
@@ -210,12 +209,12 @@ TEST_F(ImageConvertDialogTest, SettingsEdgeCases)
     EXPECT_EQ(dialog->resultImage()->getMode(), HMImage::MODE_CONTINUOUS);
     EXPECT_EQ(dialog->getSettings(),
         "mode:-1\ninterpolate:1\npalette:-1\ndb_palette:belmor/rainbow\nfile_palette:\n");
-    EXPECT_TRUE(prompts.prompts.empty());
+    EXPECT_TRUE(prompts_.prompts.empty());
 }
 
-TEST_F(ImageConvertDialogTest, LastPaletteAndExtendedGrey)
+TEST_F(ImageConvertDialogTest, LastPaletteAndExtendedGray)
 {
-    Pal last;
+    Palette16 last;
     last.colors.emplace_back(0xFF00, 0, 0, 65535);
     auto dialog = open(last);
     EXPECT_TRUE(apply(*dialog, "palette:2\n"));
@@ -230,9 +229,9 @@ TEST_F(ImageConvertDialogTest, FileRowAsksWithThePaletteFilters)
 {
     auto dialog = open();
     EXPECT_TRUE(apply(*dialog, "palette:4\n"));
-    prompts.fileAnswer = "/nowhere/x.gpl";
+    prompts_.fileAnswer = "/nowhere/x.gpl";
     dialog->panel->fileButton->click();
-    const auto asked = prompts.of(PromptKind::OpenFileName);
+    const auto asked = prompts_.of(PromptKind::OpenFileName);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].title, "Open palette");
     EXPECT_EQ(asked[0].text,
@@ -240,7 +239,8 @@ TEST_F(ImageConvertDialogTest, FileRowAsksWithThePaletteFilters)
         "*.gpl);;Adobe palettes (*.aco);;Fractint palettes (*.map *.fractint);;Microsoft "
         "palettes (*.pal);;All files (* *.*)");
     EXPECT_EQ(asked[0].dir, QDir::currentPath());
-    EXPECT_EQ(prompts.preselected, "All palette files (*.gimp *.gpl *.aco *.map *.fractint *.pal)");
+    EXPECT_EQ(
+        prompts_.preselected, "All palette files (*.gimp *.gpl *.aco *.map *.fractint *.pal)");
     EXPECT_EQ(dialog->panel->fileEdit->text(), "/nowhere/x.gpl");
     EXPECT_EQ(
         boxes(), (std::vector<Prompt> {report("Could not load palette from '/nowhere/x.gpl'.")}));
@@ -248,10 +248,10 @@ TEST_F(ImageConvertDialogTest, FileRowAsksWithThePaletteFilters)
     // The stored folder and filter are read, not written.
     QSettings().setValue("default_palette_dir", "/tmp");
     QSettings().setValue("default_palette_load_type", "Adobe palettes (*.aco)");
-    prompts.fileAnswer.clear();
+    prompts_.fileAnswer.clear();
     dialog->panel->fileButton->click();
-    EXPECT_EQ(prompts.of(PromptKind::OpenFileName).back().dir, "/tmp");
-    EXPECT_EQ(prompts.preselected, "Adobe palettes (*.aco)");
+    EXPECT_EQ(prompts_.of(PromptKind::OpenFileName).back().dir, "/tmp");
+    EXPECT_EQ(prompts_.preselected, "Adobe palettes (*.aco)");
     EXPECT_EQ(dialog->panel->fileEdit->text(), "/nowhere/x.gpl");
     EXPECT_EQ(boxes().size(), 1u);
 }
@@ -267,11 +267,11 @@ TEST_F(ImageConvertDialogTest, DatabaseRowTakesTheBrowsedName)
     });
     dialog->panel->dbButton->click();
     EXPECT_TRUE(choose.answered());
-    std::vector<Pal> tessal;
+    std::vector<Palette16> tessal;
     builtIn().collectByPrefix("tessal96", tessal);
-    const std::string name = tessal.front().getHint(Pal::HINT_NAME);
+    const std::string name = tessal.front().getHint(Palette16::HINT_NAME);
     EXPECT_EQ(dialog->panel->dbEdit->text().toStdString(), name);
-    EXPECT_EQ(dialog->resultPalette().getHint(Pal::HINT_NAME), name);
+    EXPECT_EQ(dialog->resultPalette().getHint(Palette16::HINT_NAME), name);
 
     hmtest::ModalResponder<PaletteDBDialog> cancel([](PaletteDBDialog* browser) {
         browser->table->setCurrentCell(3, 0);
@@ -285,7 +285,7 @@ TEST_F(ImageConvertDialogTest, DatabaseRowTakesTheBrowsedName)
 TEST_F(ImageConvertDialogTest, KeysInTheNameField)
 {
     imgtest::Counting<ImageConvertDialog> dialog(
-        nullptr, &builtIn(), &settingsDb.db, image.get(), Pal::createGray256());
+        nullptr, &builtIn(), &settingsDb_.db, image_.get(), Palette16::createGray256());
     imgtest::showActive(dialog);
     EXPECT_TRUE(apply(dialog, "palette:3\n"));
     QLineEdit* field = dialog.panel->dbEdit;
@@ -293,7 +293,7 @@ TEST_F(ImageConvertDialogTest, KeysInTheNameField)
     dialog.builds = 0;
     QTest::keyClick(field, Qt::Key_Tab);
     EXPECT_EQ(dialog.builds, 1);
-    EXPECT_EQ(dialog.resultPalette().getHint(Pal::HINT_NAME), "belmor/rainbow");
+    EXPECT_EQ(dialog.resultPalette().getHint(Palette16::HINT_NAME), "belmor/rainbow");
 
     // Return ends the edit with one conversion and goes no further: the
     // dialog stays open on the new preview, the focus in the field.
@@ -301,7 +301,7 @@ TEST_F(ImageConvertDialogTest, KeysInTheNameField)
     dialog.builds = 0;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(dialog.builds, 1);
-    EXPECT_EQ(dialog.resultPalette().getHint(Pal::HINT_NAME), "tessal96/game-boy");
+    EXPECT_EQ(dialog.resultPalette().getHint(Palette16::HINT_NAME), "tessal96/game-boy");
     EXPECT_EQ(dialog.result(), 0);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(QApplication::focusWidget(), field);
@@ -311,7 +311,7 @@ TEST_F(ImageConvertDialogTest, KeysInTheNameField)
     QTest::keyClick(field, Qt::Key_Tab);
     EXPECT_EQ(dialog.builds, 1);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(prompts.prompts.empty());
+    EXPECT_TRUE(prompts_.prompts.empty());
 }
 
 TEST_F(ImageConvertDialogTest, ReturnAfterANameThatFailsReportsOnceAndKeepsTheDialog)
@@ -328,9 +328,9 @@ TEST_F(ImageConvertDialogTest, ReturnAfterANameThatFailsReportsOnceAndKeepsTheDi
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
-        prompts.prompts.clear();
+        prompts_.prompts.clear();
         imgtest::Counting<ImageConvertDialog> dialog(
-            nullptr, &builtIn(), &settingsDb.db, image.get(), Pal::createGray256());
+            nullptr, &builtIn(), &settingsDb_.db, image_.get(), Palette16::createGray256());
         imgtest::showActive(dialog);
         EXPECT_TRUE(apply(dialog, QString("palette:%1\n").arg(row.source)));
         HMImage* before = dialog.resultImage();
@@ -361,7 +361,7 @@ protected:
     {
         if (!starve)
             return ImageConvertDialog::runWorker(errors);
-        Pal announced;
+        Palette16 announced;
         announced.colors.emplace_back(1, 2, 3, 4);
         setNewPalette(announced);
         throw std::bad_alloc();
@@ -371,7 +371,7 @@ protected:
 TEST_F(ImageConvertDialogTest, RunningOutOfMemoryKeepsResultPreviewAndStrip)
 {
     StarvedConvertDialog dialog(
-        nullptr, &builtIn(), &settingsDb.db, image.get(), Pal::createGray256());
+        nullptr, &builtIn(), &settingsDb_.db, image_.get(), Palette16::createGray256());
     HMImage* before = dialog.resultImage();
     const qint64 key = previewKey(dialog);
     dialog.starve = true;
@@ -379,13 +379,13 @@ TEST_F(ImageConvertDialogTest, RunningOutOfMemoryKeepsResultPreviewAndStrip)
     EXPECT_EQ(boxes(), (std::vector<Prompt> {report("Not enough memory to convert the image.")}));
     EXPECT_EQ(dialog.resultImage(), before);
     EXPECT_EQ(previewKey(dialog), key);
-    EXPECT_EQ(dialog.resultPalette(), Pal::createGray256());
-    EXPECT_EQ(dialog.resultStrip->getPalette(), Pal::createGray256());
+    EXPECT_EQ(dialog.resultPalette(), Palette16::createGray256());
+    EXPECT_EQ(dialog.resultStrip->getPalette(), Palette16::createGray256());
 }
 
 TEST_F(ImageConvertDialogTest, StripsDrawAtMostTheirLimit)
 {
-    image = imgtest::noiseImage(300, 300);
+    image_ = imgtest::noiseImage(300, 300);
     auto dialog = open();
     EXPECT_EQ(dialog->sourcePalette().colors.size(), 90000u);
     EXPECT_EQ(dialog->sourceStrip->getPalette().colors.size(),

@@ -18,7 +18,6 @@ using imgtest::indexes8;
 using imgtest::rgbRow;
 using imgtest::testDB;
 using imgtest::values;
-using Pal = Palette<unsigned int>;
 
 namespace {
 
@@ -29,7 +28,7 @@ std::unique_ptr<HMImage> twoPixels() { return rgbRow({0x1E3C5A, 0xFFFFFF}); }
 // convert returned.
 struct WorkerRun {
     std::unique_ptr<HMImage> result;
-    std::vector<Pal> announced;
+    std::vector<Palette16> announced;
     bool announcedBeforeResult = false;
 };
 
@@ -37,7 +36,7 @@ WorkerRun convert(ImageConverter& worker, const HMImage& image)
 {
     WorkerRun run;
     bool returned = false;
-    QObject::connect(&worker, &ImageConverter::paletteChanged, [&](const Pal& p) {
+    QObject::connect(&worker, &ImageConverter::paletteChanged, [&](const Palette16& p) {
         run.announced.push_back(p);
         run.announcedBeforeResult = !returned;
     });
@@ -48,7 +47,7 @@ WorkerRun convert(ImageConverter& worker, const HMImage& image)
 
 } // namespace
 
-TEST(ImageConverterTest, GreyPalettesGiveBrightnessIndexes)
+TEST(ImageConverterTest, GrayPalettesGiveBrightnessIndexes)
 {
     const auto image = twoPixels();
     {
@@ -59,12 +58,12 @@ TEST(ImageConverterTest, GreyPalettesGiveBrightnessIndexes)
         ASSERT_TRUE(run.result);
         EXPECT_EQ(run.result->getMode(), HMImage::MODE_INDEXED_8BIT);
         EXPECT_EQ(indexes8(*run.result), (std::vector<int> {60, 255}));
-        Pal palette;
+        Palette16 palette;
         run.result->getPalette(palette);
-        EXPECT_EQ(palette, Pal::createGray256());
+        EXPECT_EQ(palette, Palette16::createGray256());
         ASSERT_EQ(run.announced.size(), 1u);
         EXPECT_TRUE(run.announcedBeforeResult);
-        EXPECT_EQ(run.announced[0], Pal::createGray256());
+        EXPECT_EQ(run.announced[0], Palette16::createGray256());
     }
     {
         ImageConverter worker(&testDB());
@@ -111,11 +110,11 @@ TEST(ImageConverterTest, DatabasePaletteSizeChoosesTheIndexWidth)
         const WorkerRun run = convert(worker, *image);
         ASSERT_TRUE(run.result);
         EXPECT_EQ(run.result->getMode(), c.mode);
-        Pal palette;
+        Palette16 palette;
         run.result->getPalette(palette);
         EXPECT_EQ(palette.colors.size(), c.entries);
         if (*c.name) {
-            EXPECT_EQ(palette.getHint(Pal::HINT_NAME), c.name);
+            EXPECT_EQ(palette.getHint(Palette16::HINT_NAME), c.name);
         }
     }
 }
@@ -130,12 +129,12 @@ TEST(ImageConverterTest, DatabaseNamesMatchExactly)
     EXPECT_TRUE(worker.getErrors().empty());
     worker.setPaletteFromDB(QStringLiteral("FRACTINT/2"));
     EXPECT_EQ(worker.getErrors(), (std::vector<ConversionError> {{0, "FRACTINT/2"}}));
-    EXPECT_EQ(worker.palette(), Pal::createGray256());
+    EXPECT_EQ(worker.palette(), Palette16::createGray256());
 }
 
 class ImageConverterFileTest : public hmtest::TempDirTest { };
 
-TEST_F(ImageConverterFileTest, EveryUnreadableFileIsOneErrorAndGrey)
+TEST_F(ImageConverterFileTest, EveryUnreadableFileIsOneErrorAndGray)
 {
     const std::string gimp = "GIMP Palette\nName: warm\n#\n255 0 0\tred\n0 0 255\tblue\n";
     for (const char* name : {"noext", "a.foo", "p.html"})
@@ -146,7 +145,7 @@ TEST_F(ImageConverterFileTest, EveryUnreadableFileIsOneErrorAndGrey)
         ImageConverter worker(&testDB());
         worker.setPaletteFromFile(QString::fromStdString(path(name)));
         EXPECT_EQ(worker.getErrors(), (std::vector<ConversionError> {{1, path(name)}}));
-        EXPECT_EQ(worker.palette(), Pal::createGray256());
+        EXPECT_EQ(worker.palette(), Palette16::createGray256());
     }
 }
 
@@ -161,8 +160,8 @@ TEST_F(ImageConverterFileTest, ReadableFileCompletesItsHints)
     EXPECT_TRUE(worker.getErrors().empty());
     ASSERT_EQ(worker.palette().colors.size(), 2u);
     EXPECT_EQ(worker.palette().colors[1].b, 65280u);
-    EXPECT_EQ(worker.palette().getHint(Pal::HINT_FILE_EXT), "warm.colors.gpl");
-    EXPECT_EQ(worker.palette().getHint(Pal::HINT_FILE), "warm");
+    EXPECT_EQ(worker.palette().getHint(Palette16::HINT_FILE_EXT), "warm.colors.gpl");
+    EXPECT_EQ(worker.palette().getHint(Palette16::HINT_FILE), "warm");
 }
 
 TEST_F(ImageConverterFileTest, TwoFailingSettersRecordTwoErrorsInOrder)

@@ -78,7 +78,7 @@ protected:
     void SetUp() override
     {
         clearStore();
-        Prompts::setCurrent(&prompts);
+        Prompts::setCurrent(&prompts_);
     }
     void TearDown() override
     {
@@ -105,7 +105,7 @@ protected:
         }();
         return db;
     }
-    std::vector<hmtest::Prompt> boxes() const { return prompts.of(hmtest::PromptKind::Critical); }
+    std::vector<hmtest::Prompt> boxes() const { return prompts_.of(hmtest::PromptKind::Critical); }
     static hmtest::Prompt report(const QString& lines)
     {
         return {hmtest::PromptKind::Critical, "Could not build converter",
@@ -116,9 +116,9 @@ protected:
         return dialog.preview->pixmap(Qt::ReturnByValue).cacheKey();
     }
 
-    MemorySettingsDb settingsDb;
-    FilePrompts prompts;
-    std::unique_ptr<HMImage> image = rgbRow({0x1E3C5A, 0xFFFFFF});
+    MemorySettingsDb settingsDb_;
+    FilePrompts prompts_;
+    std::unique_ptr<HMImage> image_ = rgbRow({0x1E3C5A, 0xFFFFFF});
 };
 
 } // namespace imgtest

@@ -12,16 +12,16 @@
 using hmtest::barCombo;
 using hmtest::Prompt;
 using imgtest::indexes8;
-using Pal = Palette<unsigned int>;
 
 namespace {
 
 class ImageQuantisizeDialogTest : public imgtest::ImageDialogTest {
 protected:
-    std::unique_ptr<ImageQuantisizeDialog> open(int maxSize = 1024, const Pal& last = Pal())
+    std::unique_ptr<ImageQuantisizeDialog> open(
+        int maxSize = 1024, const Palette16& last = Palette16())
     {
         return std::make_unique<ImageQuantisizeDialog>(
-            nullptr, &builtIn(), &settingsDb.db, image.get(), last, maxSize);
+            nullptr, &builtIn(), &settingsDb_.db, image_.get(), last, maxSize);
     }
     static bool apply(ImageQuantisizeDialog& dialog, const QString& lines)
     {
@@ -85,7 +85,7 @@ TEST_F(ImageQuantisizeDialogTest, PanelLayoutAndRows)
     EXPECT_EQ(small->panel->sizeSpin->singleStep(), 6);
 }
 
-TEST_F(ImageQuantisizeDialogTest, GreyPresetGivesTheConvertersImage)
+TEST_F(ImageQuantisizeDialogTest, GrayPresetGivesTheConvertersImage)
 {
     auto dialog = open();
     EXPECT_EQ(dialog->getSettings(), "format:0\npalette:0\ndb_palette:\nfile_palette:\ndither:0\n");
@@ -97,11 +97,11 @@ TEST_F(ImageQuantisizeDialogTest, GreyPresetGivesTheConvertersImage)
     dialog->panel->formatCombo->setCurrentIndex(1);
     ASSERT_TRUE(dialog->resultImage());
     EXPECT_EQ(dialog->resultImage()->getMode(), HMImage::MODE_CONTINUOUS);
-    EXPECT_EQ(dialog->resultStrip->getPalette(), Pal::createGray256());
-    Pal carried;
+    EXPECT_EQ(dialog->resultStrip->getPalette(), Palette16::createGray256());
+    Palette16 carried;
     dialog->resultImage()->getPalette(carried);
-    EXPECT_EQ(carried, Pal::createGray256());
-    EXPECT_TRUE(prompts.prompts.empty());
+    EXPECT_EQ(carried, Palette16::createGray256());
+    EXPECT_TRUE(prompts_.prompts.empty());
 }
 
 TEST_F(ImageQuantisizeDialogTest, PresetsBeyondTheFifthChangeNothing)
@@ -120,14 +120,14 @@ TEST_F(ImageQuantisizeDialogTest, PresetsBeyondTheFifthChangeNothing)
         "format:0\npalette:3\ndb_palette:tessal96/game-boy\nfile_palette:\ndither:0\n");
     // Median cut to 256 of an image with two colours.
     EXPECT_EQ(dialog->resultPalette().colors.size(), 2u);
-    EXPECT_TRUE(prompts.prompts.empty());
+    EXPECT_TRUE(prompts_.prompts.empty());
 }
 
 TEST_F(ImageQuantisizeDialogTest, NameAloneLeavesThePreview)
 {
     auto dialog = open();
     EXPECT_TRUE(apply(*dialog, "palette:4\ndb_palette:belmor/rainbow\n"));
-    EXPECT_EQ(dialog->resultPalette().getHint(Pal::HINT_NAME), "belmor/rainbow");
+    EXPECT_EQ(dialog->resultPalette().getHint(Palette16::HINT_NAME), "belmor/rainbow");
     HMImage* before = dialog->resultImage();
     EXPECT_TRUE(apply(*dialog, "mode:1\ninterpolate:1\ndb_palette:tessal96/game-boy\n"));
     EXPECT_EQ(dialog->resultImage(), before);
@@ -135,13 +135,13 @@ TEST_F(ImageQuantisizeDialogTest, NameAloneLeavesThePreview)
     // The next change builds with the new name; a second Enter does not.
     emit dialog->panel->dbEdit->editingFinished();
     EXPECT_NE(dialog->resultImage(), before);
-    EXPECT_EQ(dialog->resultPalette().getHint(Pal::HINT_NAME), "tessal96/game-boy");
+    EXPECT_EQ(dialog->resultPalette().getHint(Palette16::HINT_NAME), "tessal96/game-boy");
     before = dialog->resultImage();
     emit dialog->panel->dbEdit->editingFinished();
     EXPECT_EQ(dialog->resultImage(), before);
 }
 
-TEST_F(ImageQuantisizeDialogTest, OneQuantisationPerText)
+TEST_F(ImageQuantisizeDialogTest, OneQuantizationPerText)
 {
     auto dialog = open();
     EXPECT_TRUE(apply(*dialog, "palette:4\ndb_palette:nope/none\n"));
@@ -171,7 +171,7 @@ TEST_F(ImageQuantisizeDialogTest, SettingsEdgeCases)
     EXPECT_EQ(dialog->resultImage()->getMode(), HMImage::MODE_INDEXED_8BIT);
     EXPECT_EQ(
         dialog->getSettings(), "format:0\npalette:0\ndb_palette:\nfile_palette:\ndither:-1\n");
-    EXPECT_TRUE(prompts.prompts.empty());
+    EXPECT_TRUE(prompts_.prompts.empty());
 }
 
 TEST_F(ImageQuantisizeDialogTest, PalettesThatCannotBeUsedAreReported)
@@ -182,7 +182,7 @@ TEST_F(ImageQuantisizeDialogTest, PalettesThatCannotBeUsedAreReported)
     EXPECT_FALSE(empty->resultImage());
     EXPECT_FALSE(empty->okButton()->isEnabled());
 
-    image = imgtest::noiseImage(20, 20);
+    image_ = imgtest::noiseImage(20, 20);
     storeLast("format:0\npalette:6\ndb_palette:\nfile_palette:\ndither:0\n");
     auto tooBig = open(256);
     EXPECT_EQ(boxes().back(),
@@ -196,9 +196,9 @@ TEST_F(ImageQuantisizeDialogTest, PalettesThatCannotBeUsedAreReported)
     EXPECT_EQ(boxes().size(), 2u);
 }
 
-TEST_F(ImageQuantisizeDialogTest, QuantisedSizeAndMethodRebuild)
+TEST_F(ImageQuantisizeDialogTest, QuantizedSizeAndMethodRebuild)
 {
-    image = imgtest::noiseImage(32, 32);
+    image_ = imgtest::noiseImage(32, 32);
     auto dialog = open();
     EXPECT_TRUE(apply(*dialog, "palette:3\ndither:11\n"));
     EXPECT_EQ(dialog->resultPalette().colors.size(), 256u);
@@ -207,7 +207,7 @@ TEST_F(ImageQuantisizeDialogTest, QuantisedSizeAndMethodRebuild)
     EXPECT_EQ(dialog->resultImage()->getMode(), HMImage::MODE_INDEXED_8BIT);
     dialog->panel->methodCombo->setCurrentIndex(2);
     EXPECT_LE(dialog->resultPalette().colors.size(), 16u);
-    EXPECT_TRUE(prompts.prompts.empty());
+    EXPECT_TRUE(prompts_.prompts.empty());
 }
 
 TEST_F(ImageQuantisizeDialogTest, ReturnInANameFieldBuildsOnceAndKeepsTheDialog)
@@ -225,9 +225,9 @@ TEST_F(ImageQuantisizeDialogTest, ReturnInANameFieldBuildsOnceAndKeepsTheDialog)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
-        prompts.prompts.clear();
+        prompts_.prompts.clear();
         imgtest::Counting<ImageQuantisizeDialog> dialog(
-            nullptr, &builtIn(), &settingsDb.db, image.get(), Pal(), 1024);
+            nullptr, &builtIn(), &settingsDb_.db, image_.get(), Palette16(), 1024);
         imgtest::showActive(dialog);
         EXPECT_TRUE(apply(dialog, QString("palette:%1\n").arg(row.source)));
         auto* field = dialog.panel->findChild<QLineEdit*>(row.field);
@@ -238,7 +238,7 @@ TEST_F(ImageQuantisizeDialogTest, ReturnInANameFieldBuildsOnceAndKeepsTheDialog)
         if (row.report)
             EXPECT_EQ(boxes(), (std::vector<Prompt> {report(row.report)}));
         else
-            EXPECT_EQ(dialog.resultPalette().getHint(Pal::HINT_NAME), row.text);
+            EXPECT_EQ(dialog.resultPalette().getHint(Palette16::HINT_NAME), row.text);
         EXPECT_EQ(dialog.result(), 0);
         EXPECT_TRUE(dialog.isVisible());
         QTest::keyClick(field, Qt::Key_Tab);
@@ -249,9 +249,9 @@ TEST_F(ImageQuantisizeDialogTest, ReturnInANameFieldBuildsOnceAndKeepsTheDialog)
 
 TEST_F(ImageQuantisizeDialogTest, PaletteSizeRebuildsWhenCommittedNotPerDigit)
 {
-    image = imgtest::noiseImage(32, 32);
+    image_ = imgtest::noiseImage(32, 32);
     imgtest::Counting<ImageQuantisizeDialog> dialog(
-        nullptr, &builtIn(), &settingsDb.db, image.get(), Pal(), 1024);
+        nullptr, &builtIn(), &settingsDb_.db, image_.get(), Palette16(), 1024);
     imgtest::showActive(dialog);
     EXPECT_TRUE(apply(dialog, "palette:3\ndither:11\n"));
     ASSERT_EQ(dialog.resultPalette().colors.size(), 256u);
@@ -294,7 +294,7 @@ TEST_F(ImageQuantisizeDialogTest, PaletteSizeRebuildsWhenCommittedNotPerDigit)
     key(Qt::Key_Tab);
     EXPECT_EQ(dialog.builds, 5);
     EXPECT_EQ(dialog.resultPalette().colors.size(), 16u);
-    EXPECT_TRUE(prompts.prompts.empty());
+    EXPECT_TRUE(prompts_.prompts.empty());
 }
 
 } // namespace

@@ -20,7 +20,6 @@ using imgtest::indexes8;
 using imgtest::rgbRow;
 using imgtest::testDB;
 using imgtest::values;
-using Pal = Palette<unsigned int>;
 
 namespace {
 
@@ -28,12 +27,12 @@ std::unique_ptr<HMImage> twoPixels() { return rgbRow({0x1E3C5A, 0xFFFFFF}); }
 
 struct WorkerRun {
     std::unique_ptr<HMImage> result;
-    std::vector<Pal> announced;
+    std::vector<Palette16> announced;
     std::vector<ConversionError> errors;
 };
 
 // One worker: `setup` chooses its palette; then dithering and format.
-WorkerRun quantise(const HMImage& image, const std::function<void(ImageQuantisizer&)>& setup,
+WorkerRun quantize(const HMImage& image, const std::function<void(ImageQuantisizer&)>& setup,
     int dither = 0, int format = HMImage::MODE_INDEXED_8BIT, int maxSize = 0)
 {
     ImageQuantisizer worker(&testDB());
@@ -43,7 +42,7 @@ WorkerRun quantise(const HMImage& image, const std::function<void(ImageQuantisiz
     worker.setMaxPaletteSize(maxSize);
     WorkerRun run;
     QObject::connect(&worker, &ImageQuantisizer::paletteChanged,
-        [&](const Pal& p) { run.announced.push_back(p); });
+        [&](const Palette16& p) { run.announced.push_back(p); });
     if (worker.getErrors().empty())
         run.result.reset(worker.quantisize(image, imagePalette(image)));
     run.errors = worker.getErrors();
@@ -52,43 +51,43 @@ WorkerRun quantise(const HMImage& image, const std::function<void(ImageQuantisiz
 
 } // namespace
 
-TEST(ImageQuantisizerTest, GreyWithoutDitheringIsTheBrightnessConversion)
+TEST(ImageQuantisizerTest, GrayWithoutDitheringIsTheBrightnessConversion)
 {
     const auto image = twoPixels();
-    const WorkerRun grey8 = quantise(*image, [](ImageQuantisizer& w) { w.setPaletteGrayscale(); });
-    ASSERT_TRUE(grey8.result);
+    const WorkerRun gray8 = quantize(*image, [](ImageQuantisizer& w) { w.setPaletteGrayscale(); });
+    ASSERT_TRUE(gray8.result);
     ImageConverter converter(&testDB());
     std::unique_ptr<HMImage> converted(converter.convert(*image));
-    EXPECT_EQ(grey8.result->getMode(), HMImage::MODE_INDEXED_8BIT);
-    EXPECT_EQ(indexes8(*grey8.result), indexes8(*converted));
-    EXPECT_EQ(indexes8(*grey8.result), (std::vector<int> {60, 255}));
+    EXPECT_EQ(gray8.result->getMode(), HMImage::MODE_INDEXED_8BIT);
+    EXPECT_EQ(indexes8(*gray8.result), indexes8(*converted));
+    EXPECT_EQ(indexes8(*gray8.result), (std::vector<int> {60, 255}));
 
-    const WorkerRun cont = quantise(
+    const WorkerRun cont = quantize(
         *image, [](ImageQuantisizer& w) { w.setPaletteGrayscale(); }, 0, HMImage::MODE_CONTINUOUS);
     ASSERT_TRUE(cont.result);
     EXPECT_EQ(cont.result->getMode(), HMImage::MODE_CONTINUOUS);
     EXPECT_FALSE(cont.result->getInterpolate());
     ASSERT_EQ(cont.announced.size(), 1u);
-    EXPECT_EQ(cont.announced[0], Pal::createGray256());
-    EXPECT_EQ(imagePalette(*cont.result), Pal::createGray256());
+    EXPECT_EQ(cont.announced[0], Palette16::createGray256());
+    EXPECT_EQ(imagePalette(*cont.result), Palette16::createGray256());
     EXPECT_NEAR(values(*cont.result)[0], 15420.0, 0.01);
 
     const WorkerRun ext
-        = quantise(*image, [](ImageQuantisizer& w) { w.setPaletteExtendedGrayscale(); });
+        = quantize(*image, [](ImageQuantisizer& w) { w.setPaletteExtendedGrayscale(); });
     ASSERT_TRUE(ext.result);
     EXPECT_EQ(ext.result->getMode(), HMImage::MODE_INDEXED_32BIT);
     EXPECT_EQ(indexes32(*ext.result), (std::vector<unsigned> {180, 765}));
 }
 
-TEST(ImageQuantisizerTest, DitheredGreyGoesThroughTheLookup)
+TEST(ImageQuantisizerTest, DitheredGrayGoesThroughTheLookup)
 {
     const auto image = twoPixels();
-    const WorkerRun grey = quantise(
+    const WorkerRun gray = quantize(
         *image, [](ImageQuantisizer& w) { w.setPaletteGrayscale(); }, 1);
-    ASSERT_TRUE(grey.result);
-    EXPECT_EQ(grey.result->getMode(), HMImage::MODE_INDEXED_8BIT);
-    EXPECT_EQ(imagePalette(*grey.result).colors.size(), 256u);
-    const WorkerRun ext = quantise(
+    ASSERT_TRUE(gray.result);
+    EXPECT_EQ(gray.result->getMode(), HMImage::MODE_INDEXED_8BIT);
+    EXPECT_EQ(imagePalette(*gray.result).colors.size(), 256u);
+    const WorkerRun ext = quantize(
         *image, [](ImageQuantisizer& w) { w.setPaletteExtendedGrayscale(); }, 3);
     ASSERT_TRUE(ext.result);
     EXPECT_EQ(ext.result->getMode(), HMImage::MODE_INDEXED_32BIT);
@@ -102,7 +101,7 @@ TEST(ImageQuantisizerTest, DitheredGreyGoesThroughTheLookup)
     } cases[] = {{0, 0}, {-1, 1}, {13, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        const WorkerRun run = quantise(
+        const WorkerRun run = quantize(
             *blueish, [](ImageQuantisizer& w) { w.setPaletteGrayscale(); }, c.type);
         ASSERT_TRUE(run.result);
         EXPECT_EQ(indexes8(*run.result), (std::vector<int> {c.index}));
@@ -112,14 +111,14 @@ TEST(ImageQuantisizerTest, DitheredGreyGoesThroughTheLookup)
 TEST(ImageQuantisizerTest, ImagePaletteReproducesTheImage)
 {
     const auto image = rgbRow({0x102030, 0xFFFFFF, 0x102030, 0x00FF00});
-    const WorkerRun run = quantise(*image, [](ImageQuantisizer& w) { w.setPaletteFromImage(); });
+    const WorkerRun run = quantize(*image, [](ImageQuantisizer& w) { w.setPaletteFromImage(); });
     ASSERT_TRUE(run.result);
     EXPECT_EQ(run.result->getMode(), HMImage::MODE_INDEXED_8BIT);
     for (int x = 0; x < 4; ++x)
         EXPECT_EQ(run.result->getQImage()->pixel(x, 0), image->getQImage()->pixel(x, 0));
 
     const auto many = imgtest::noiseImage(20, 20);
-    const WorkerRun big = quantise(*many, [](ImageQuantisizer& w) { w.setPaletteFromImage(); });
+    const WorkerRun big = quantize(*many, [](ImageQuantisizer& w) { w.setPaletteFromImage(); });
     ASSERT_TRUE(big.result);
     EXPECT_EQ(big.result->getMode(), HMImage::MODE_INDEXED_32BIT);
     EXPECT_EQ(imagePalette(*big.result).colors.size(), 400u);
@@ -128,7 +127,7 @@ TEST(ImageQuantisizerTest, ImagePaletteReproducesTheImage)
 TEST(ImageQuantisizerTest, ImagePaletteBeyondTheMaximumIsRefusedBeforeAnnouncing)
 {
     const auto many = imgtest::noiseImage(20, 20);
-    const WorkerRun over = quantise(
+    const WorkerRun over = quantize(
         *many, [](ImageQuantisizer& w) { w.setPaletteFromImage(); }, 0, 2, 399);
     EXPECT_FALSE(over.result);
     EXPECT_TRUE(over.announced.empty());
@@ -137,20 +136,20 @@ TEST(ImageQuantisizerTest, ImagePaletteBeyondTheMaximumIsRefusedBeforeAnnouncing
         "The following errors occured:\nThe palette has 400 entries, more than the maximum "
         "palette size of 399.");
 
-    const WorkerRun at = quantise(
+    const WorkerRun at = quantize(
         *many, [](ImageQuantisizer& w) { w.setPaletteFromImage(); }, 0, 2, 400);
     EXPECT_TRUE(at.result);
     // Only the image source is limited: a quantised palette is not.
-    const WorkerRun quantised = quantise(
+    const WorkerRun quantized = quantize(
         *many, [](ImageQuantisizer& w) { w.setPaletteQuantized(0, 16); }, 0, 2, 8);
-    EXPECT_TRUE(quantised.result);
+    EXPECT_TRUE(quantized.result);
 }
 
 TEST(ImageQuantisizerTest, BlackAndWhite)
 {
     const auto image = rgbRow({0x646464, 0xC8C8C8});
     const auto bw = [](ImageQuantisizer& w) { w.setPaletteBlackWhite(); };
-    const WorkerRun indexed = quantise(*image, bw);
+    const WorkerRun indexed = quantize(*image, bw);
     ASSERT_TRUE(indexed.result);
     EXPECT_EQ(indexed.result->getMode(), HMImage::MODE_INDEXED_8BIT);
     EXPECT_EQ(indexes8(*indexed.result), (std::vector<int> {0, 1}));
@@ -160,20 +159,20 @@ TEST(ImageQuantisizerTest, BlackAndWhite)
     EXPECT_EQ(indexed.announced[0].colors[1].a, 65535u);
     EXPECT_EQ(imagePalette(*indexed.result).colors.size(), 2u);
 
-    const WorkerRun cont = quantise(*image, bw, 0, HMImage::MODE_CONTINUOUS);
+    const WorkerRun cont = quantize(*image, bw, 0, HMImage::MODE_CONTINUOUS);
     ASSERT_TRUE(cont.result);
     EXPECT_FALSE(cont.result->getInterpolate());
     EXPECT_EQ(values(*cont.result), (std::vector<float> {0.0f, 32767.5f}));
 }
 
-TEST(ImageQuantisizerTest, QuantisedPaletteIsTheQuantisersAnswer)
+TEST(ImageQuantisizerTest, QuantizedPaletteIsTheQuantizersAnswer)
 {
     const auto image = imgtest::noiseImage(32, 32);
-    const WorkerRun run = quantise(
+    const WorkerRun run = quantize(
         *image, [](ImageQuantisizer& w) { w.setPaletteQuantized(0, 16); }, 11);
     ASSERT_TRUE(run.result);
     EXPECT_EQ(run.result->getMode(), HMImage::MODE_INDEXED_8BIT);
-    const Pal expected = Quantization_AlgorithmFixedSize(16, 0).quantize(*image);
+    const Palette16 expected = Quantization_AlgorithmFixedSize(16, 0).quantize(*image);
     ASSERT_EQ(run.announced.size(), 1u);
     EXPECT_EQ(run.announced[0], expected);
     EXPECT_EQ(imagePalette(*run.result).colors, expected.colors);
@@ -183,10 +182,10 @@ TEST(ImageQuantisizerTest, DatabaseAndFileFollowTheConverterRules)
 {
     const auto image = twoPixels();
     const WorkerRun hit
-        = quantise(*image, [](ImageQuantisizer& w) { w.setPaletteFromDB("test/p257"); });
+        = quantize(*image, [](ImageQuantisizer& w) { w.setPaletteFromDB("test/p257"); });
     ASSERT_TRUE(hit.result);
     EXPECT_EQ(hit.result->getMode(), HMImage::MODE_INDEXED_32BIT);
-    const WorkerRun miss = quantise(*image, [](ImageQuantisizer& w) {
+    const WorkerRun miss = quantize(*image, [](ImageQuantisizer& w) {
         w.setPaletteFromDB("nope/none");
         w.setPaletteFromFile("noext");
     });
@@ -202,12 +201,12 @@ TEST_F(ImageQuantisizerFileTest, EmptyPaletteIsAnErrorNotAResult)
     const auto image = twoPixels();
     const std::string file = path("none.gpl");
     const std::function<void(ImageQuantisizer&)> setups[] = {
-        [](ImageQuantisizer& w) { w.setPaletteCurrent(Pal()); },
+        [](ImageQuantisizer& w) { w.setPaletteCurrent(Palette16()); },
         [&](ImageQuantisizer& w) { w.setPaletteFromFile(QString::fromStdString(file)); },
     };
     for (const auto& setup : setups) {
         for (int dither : {0, 1, 12}) {
-            const WorkerRun run = quantise(*image, setup, dither);
+            const WorkerRun run = quantize(*image, setup, dither);
             EXPECT_FALSE(run.result);
             EXPECT_TRUE(run.announced.empty());
             EXPECT_EQ(run.errors, (std::vector<ConversionError> {{2, ""}}));
@@ -217,7 +216,7 @@ TEST_F(ImageQuantisizerFileTest, EmptyPaletteIsAnErrorNotAResult)
         "The following errors occured:\nThe palette has no entries.");
 }
 
-TEST(ImageQuantisizerTest, IndexedSourceIsMappedThroughItsColours)
+TEST(ImageQuantisizerTest, IndexedSourceIsMappedThroughItsColors)
 {
     // A 16-entry palette leaves indexes 60 and 255 past its end; they read as
     // opaque black in every later step.
@@ -226,17 +225,17 @@ TEST(ImageQuantisizerTest, IndexedSourceIsMappedThroughItsColours)
     converter.setPaletteFromDB("test/p16");
     std::unique_ptr<HMImage> indexed(converter.convert(*image));
     ASSERT_TRUE(indexed);
-    const WorkerRun quantised = quantise(
+    const WorkerRun quantized = quantize(
         *indexed, [](ImageQuantisizer& w) { w.setPaletteQuantized(0, 2); }, 1);
-    ASSERT_TRUE(quantised.result);
+    ASSERT_TRUE(quantized.result);
     const WorkerRun fromImage
-        = quantise(*indexed, [](ImageQuantisizer& w) { w.setPaletteFromImage(); });
+        = quantize(*indexed, [](ImageQuantisizer& w) { w.setPaletteFromImage(); });
     ASSERT_TRUE(fromImage.result);
     EXPECT_EQ(imagePalette(*fromImage.result).colors.size(), 16u);
-    const WorkerRun grey = quantise(
+    const WorkerRun gray = quantize(
         *indexed, [](ImageQuantisizer& w) { w.setPaletteGrayscale(); }, 2);
-    ASSERT_TRUE(grey.result);
-    EXPECT_EQ(indexes8(*grey.result), (std::vector<int> {0, 0}));
+    ASSERT_TRUE(gray.result);
+    EXPECT_EQ(indexes8(*gray.result), (std::vector<int> {0, 0}));
 }
 
 TEST(ConversionErrorTest, ReportHasOneLinePerError)

@@ -22,7 +22,6 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
 typedef ColorTicksBar::Tick Tick;
 
 QString presetText(int number)
@@ -114,13 +113,13 @@ TEST_F(ColorInterpolationDialogTest, PresetOneAtSeveralSizes)
     const Palette<unsigned int>& p = recorder.last();
     ASSERT_EQ(p.colors.size(), 256u);
     EXPECT_TRUE(p.hints.empty());
-    const std::pair<int, Colour> expected[]
-        = {{0, Colour(0, 0, 0, 65535)}, {32, Colour(21760, 0, 0, 65535)},
-            {64, Colour(43520, 0, 0, 65535)}, {128, Colour(43520, 0, 65280, 65535)},
-            {192, Colour(65280, 65280, 0, 65535)}, {255, Colour(65280, 65280, 65280, 65535)}};
-    for (const auto& [index, colour] : expected)
-        EXPECT_EQ(p.colors[size_t(index)], colour) << index;
-    for (const Colour& c : p.colors)
+    const std::pair<int, Color16> expected[]
+        = {{0, Color16(0, 0, 0, 65535)}, {32, Color16(21760, 0, 0, 65535)},
+            {64, Color16(43520, 0, 0, 65535)}, {128, Color16(43520, 0, 65280, 65535)},
+            {192, Color16(65280, 65280, 0, 65535)}, {255, Color16(65280, 65280, 65280, 65535)}};
+    for (const auto& [index, color] : expected)
+        EXPECT_EQ(p.colors[size_t(index)], color) << index;
+    for (const Color16& c : p.colors)
         EXPECT_EQ(c.a, 65535u);
 
     // The size control rebuilds and emits at once.
@@ -140,30 +139,30 @@ TEST_F(ColorInterpolationDialogTest, PalettesFromSettingsTexts)
     struct Row {
         const char* lines;
         size_t size;
-        std::vector<std::pair<int, Colour>> entries;
+        std::vector<std::pair<int, Color16>> entries;
     } rows[] = {
-        {"size:256", 1, {{0, Colour(0, 0, 0, 0)}}},
+        {"size:256", 1, {{0, Color16(0, 0, 0, 0)}}},
         {"index:0\ncolor:4279383126\ncolorSpace:0\nfunction:0\ntickend\nsize:1", 1,
-            {{0, Colour(4608, 13312, 22016, 65535)}}},
+            {{0, Color16(4608, 13312, 22016, 65535)}}},
         {"index:0\ncolor:4279383126\ncolorSpace:0\nfunction:0\ntickend\nsize:1024", 1,
-            {{0, Colour(4608, 13312, 22016, 65535)}}},
+            {{0, Color16(4608, 13312, 22016, 65535)}}},
         // A first tick after 0 fades from black, opaque.
         {"index:128\ncolor:4294967295\ntickend\nindex:255\ntickend\nsize:256", 256,
-            {{0, Colour(0, 0, 0, 65535)}, {64, Colour(32640, 32640, 32640, 65535)},
-                {127, Colour(64770, 64770, 64770, 65535)},
-                {128, Colour(65280, 65280, 65280, 65535)},
-                {255, Colour(65280, 65280, 65280, 65535)}}},
+            {{0, Color16(0, 0, 0, 65535)}, {64, Color16(32640, 32640, 32640, 65535)},
+                {127, Color16(64770, 64770, 64770, 65535)},
+                {128, Color16(65280, 65280, 65280, 65535)},
+                {255, Color16(65280, 65280, 65280, 65535)}}},
         // Sigmoid from black to white over four entries.
         {"index:0\ncolor:4278190080\nfunction:1\ntickend\nindex:256\ncolor:4294967295\n"
          "function:0\ntickend\nsize:4",
             5,
-            {{0, Colour(0, 0, 0, 65535)}, {1, Colour(9560, 9560, 9560, 65535)},
-                {2, Colour(32639, 32639, 32639, 65535)}, {3, Colour(55719, 55719, 55719, 65535)},
-                {4, Colour(65280, 65280, 65280, 65535)}}},
+            {{0, Color16(0, 0, 0, 65535)}, {1, Color16(9560, 9560, 9560, 65535)},
+                {2, Color16(32639, 32639, 32639, 65535)}, {3, Color16(55719, 55719, 55719, 65535)},
+                {4, Color16(65280, 65280, 65280, 65535)}}},
         // A function other than 0 and 1 holds the colour over its stretch.
         {"index:0\ncolor:4294901760\nfunction:7\ntickend\nindex:4\ncolor:4278190080\n"
          "function:0\ntickend\nsize:256",
-            5, {{0, Colour(65280, 0, 0, 65535)}, {3, Colour(65280, 0, 0, 65535)}}},
+            5, {{0, Color16(65280, 0, 0, 65535)}, {3, Color16(65280, 0, 0, 65535)}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.lines);
@@ -173,8 +172,8 @@ TEST_F(ColorInterpolationDialogTest, PalettesFromSettingsTexts)
         ASSERT_GE(recorder.count(), 1u);
         const Palette<unsigned int>& p = recorder.last();
         ASSERT_EQ(p.colors.size(), row.size);
-        for (const auto& [index, colour] : row.entries)
-            EXPECT_EQ(p.colors[size_t(index)], colour) << index;
+        for (const auto& [index, color] : row.entries)
+            EXPECT_EQ(p.colors[size_t(index)], color) << index;
         EXPECT_EQ(palette(dialog), p);
     }
 }
@@ -232,9 +231,9 @@ TEST_F(ColorInterpolationDialogTest, SetTicksTakesPositionsUnscaled)
     ASSERT_GE(recorder.count(), 1u);
     const Palette<unsigned int>& p = recorder.last();
     ASSERT_EQ(p.colors.size(), 16u);
-    EXPECT_EQ(p.colors[0], Colour(0, 0, 0, 65535));
-    EXPECT_EQ(p.colors[3], Colour(65280, 0, 0, 65535));
-    EXPECT_EQ(p.colors[15], Colour(65280, 65280, 65280, 65535));
+    EXPECT_EQ(p.colors[0], Color16(0, 0, 0, 65535));
+    EXPECT_EQ(p.colors[3], Color16(65280, 0, 0, 65535));
+    EXPECT_EQ(p.colors[15], Color16(65280, 65280, 65280, 65535));
     // The new ticks are unsaved settings.
     EXPECT_EQ(barCombo(&dialog)->currentIndex(), 0);
     EXPECT_TRUE(barButton(&dialog, "Save to DB")->isEnabled());

@@ -14,8 +14,6 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
 const QString kPreset1Settings = "a_r:0.2\nb_r:1.1\nc_r:1.5\nd_r:0.4\na_g:0.5\nb_g:0.4\nc_g:1.6\n"
                                  "d_g:0.55\na_b:-0.2\nb_b:0.6\nc_b:0.6\nd_b:-0.95\nsize:256\n"
                                  "keep_aspect:0\n";
@@ -55,7 +53,7 @@ TEST_F(CosPaletteDialogTest, FreshDialogShowsPresetOne)
     dialog.recompute(false);
     ASSERT_EQ(recorder.count(), 1u);
     ASSERT_EQ(recorder.last().colors.size(), 256u);
-    EXPECT_EQ(recorder.last().colors[0], Colour(0, 7836, 24289, 65535));
+    EXPECT_EQ(recorder.last().colors[0], Color16(0, 7836, 24289, 65535));
     EXPECT_TRUE(recorder.last().hints.empty());
     Palette<unsigned int> copy;
     dialog.getPalette(copy);
@@ -97,13 +95,13 @@ TEST_F(CosPaletteDialogTest, HalfCosineEndpoints)
                            "a_b:0.5\nb_b:0.5\nc_b:1\nd_b:0\n";
     apply(dialog, halves + "size:2\nkeep_aspect:1");
     ASSERT_EQ(recorder.last().colors.size(), 2u);
-    EXPECT_EQ(recorder.last().colors[0], Colour(65535, 65535, 65535, 65535));
-    EXPECT_EQ(recorder.last().colors[1], Colour(0, 0, 0, 65535));
+    EXPECT_EQ(recorder.last().colors[0], Color16(65535, 65535, 65535, 65535));
+    EXPECT_EQ(recorder.last().colors[1], Color16(0, 0, 0, 65535));
 
     for (const char* keep : {"keep_aspect:1", "keep_aspect:0"}) {
         apply(dialog, halves + "size:1\n" + keep);
         ASSERT_EQ(recorder.last().colors.size(), 1u);
-        EXPECT_EQ(recorder.last().colors[0], Colour(65535, 65535, 65535, 65535)) << keep;
+        EXPECT_EQ(recorder.last().colors[0], Color16(65535, 65535, 65535, 65535)) << keep;
     }
 }
 
@@ -115,10 +113,10 @@ TEST_F(CosPaletteDialogTest, PresetFourAtSeveralSizes)
     ASSERT_EQ(recorder.count(), 1u);
     const Palette<unsigned int> p256 = recorder.last();
     ASSERT_EQ(p256.colors.size(), 256u);
-    EXPECT_EQ(p256.colors[0], Colour(65535, 16981, 16981, 65535));
-    EXPECT_EQ(p256.colors[64], Colour(32767, 4053, 61481, 65535));
-    EXPECT_EQ(p256.colors[128], Colour(0, 48553, 48553, 65535));
-    EXPECT_EQ(p256.colors[255], Colour(65525, 17691, 16281, 65535));
+    EXPECT_EQ(p256.colors[0], Color16(65535, 16981, 16981, 65535));
+    EXPECT_EQ(p256.colors[64], Color16(32767, 4053, 61481, 65535));
+    EXPECT_EQ(p256.colors[128], Color16(0, 48553, 48553, 65535));
+    EXPECT_EQ(p256.colors[255], Color16(65525, 17691, 16281, 65535));
 
     // Without "Keep aspect" a larger palette runs on along the curve.
     dialog.size->setValue(512);

@@ -16,11 +16,9 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
-Colour s(int i) { return Colour(unsigned(256 * (i + 1)), 0, 0, 65535); }
-const Colour D(0, 0, 65280, 65535);
-const Colour black(0, 0, 0, 65535);
+Color16 s(int i) { return Color16(unsigned(256 * (i + 1)), 0, 0, 65535); }
+const Color16 D(0, 0, 65280, 65535);
+const Color16 black(0, 0, 0, 65535);
 const int d = -1; // D in the index lists
 const int k = -2; // opaque black
 
@@ -33,9 +31,9 @@ Palette<unsigned int> source(int n)
     return p;
 }
 
-std::vector<Colour> seq(std::initializer_list<int> indices)
+std::vector<Color16> seq(std::initializer_list<int> indices)
 {
-    std::vector<Colour> out;
+    std::vector<Color16> out;
     for (int i : indices)
         out.push_back(i == d ? D : i == k ? black : s(i));
     return out;
@@ -50,7 +48,7 @@ protected:
 TEST_F(PatternDialogTest, ControlsAndFreshDialog)
 {
     PatternDialog dialog(
-        nullptr, nullptr, source(3), Colour(0x1200, 0x3400, 0x5600, 65535), false, 1024);
+        nullptr, nullptr, source(3), Color16(0x1200, 0x3400, 0x5600, 65535), false, 1024);
     EXPECT_EQ(dialog.windowTitle(), "Pattern-based palette generation");
     QStringList presets {""};
     for (int i = 1; i <= 11; ++i)
@@ -83,7 +81,7 @@ TEST_F(PatternDialogTest, ControlsAndFreshDialog)
     PaletteRecorder recorder(&dialog);
     dialog.recompute(false);
     ASSERT_EQ(recorder.count(), 1u);
-    EXPECT_EQ(recorder.last().colors, (std::vector<Colour> {s(0), black, s(1), black, s(2)}));
+    EXPECT_EQ(recorder.last().colors, (std::vector<Color16> {s(0), black, s(1), black, s(2)}));
     EXPECT_TRUE(recorder.last().hints.empty());
 }
 
@@ -92,7 +90,7 @@ TEST_F(PatternDialogTest, SequencesThroughTheDialog)
     struct Row {
         int n;
         const char* lines;
-        std::vector<Colour> out;
+        std::vector<Color16> out;
         bool fixedSize = false;
     } rows[] = {
         {3, "pattern:0\nwidth:1\nbgsize:1", seq({0, d, 1, d, 2})},
@@ -185,7 +183,7 @@ TEST_F(PatternDialogTest, SettingsTexts)
     EXPECT_EQ(dialog.colorButton->getColor(), QColor(0, 0, 0));
     EXPECT_EQ(dialog.getSettings(), "pattern:0\nwidth:256\nbgcolor:#000000\nbgsize:0\nmirror:0\n");
     ASSERT_TRUE(dialog.applySettingsText("pattern_generation 2.0.0\nbgcolor:#12AB34\nmirror:1"));
-    EXPECT_EQ(dialog.dividerColor(), Colour(0x1200, 0xab00, 0x3400, 65535));
+    EXPECT_EQ(dialog.dividerColor(), Color16(0x1200, 0xab00, 0x3400, 65535));
     EXPECT_EQ(dialog.getSettings(), "pattern:0\nwidth:256\nbgcolor:#12ab34\nbgsize:0\nmirror:1\n");
 
     recorder.clear();
@@ -221,15 +219,15 @@ TEST_F(PatternDialogTest, EveryPresetAppliesThroughTheBar)
     }
 }
 
-TEST_F(PatternDialogTest, DividerColourDialog)
+TEST_F(PatternDialogTest, DividerColorDialog)
 {
     using hmtest::ScriptedPrompts;
     PatternDialog dialog(nullptr, nullptr, source(2), D, false, 1024);
     ASSERT_TRUE(dialog.applySettingsText("pattern_generation 2.0.0\nbgcolor:#0000ff"));
     ScriptedPrompts prompts;
-    std::vector<QColor> buttonColours;
+    std::vector<QColor> buttonColors;
     QObject::connect(&dialog, &PaletteDialog::paletteChanged,
-        [&] { buttonColours.push_back(dialog.colorButton->getColor()); });
+        [&] { buttonColors.push_back(dialog.colorButton->getColor()); });
     PaletteRecorder recorder(&dialog);
     prompts.answer(ScriptedPrompts::color(QColor(), {QColor(255, 0, 0), QColor(0, 255, 0)}));
     dialog.colorButton->click();
@@ -238,18 +236,18 @@ TEST_F(PatternDialogTest, DividerColourDialog)
     EXPECT_TRUE(prompts.prompts[0].livePreview);
     EXPECT_EQ(prompts.prompts[0].parent, &dialog);
     ASSERT_EQ(recorder.count(), 3u);
-    EXPECT_EQ(recorder.palettes[0].colors[1], Colour(65280, 0, 0, 65535));
-    EXPECT_EQ(recorder.palettes[1].colors[1], Colour(0, 65280, 0, 65535));
+    EXPECT_EQ(recorder.palettes[0].colors[1], Color16(65280, 0, 0, 65535));
+    EXPECT_EQ(recorder.palettes[1].colors[1], Color16(0, 65280, 0, 65535));
     EXPECT_EQ(recorder.palettes[2].colors[1], D);
-    EXPECT_EQ(buttonColours,
+    EXPECT_EQ(buttonColors,
         (std::vector<QColor> {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)}));
     EXPECT_EQ(dialog.dividerColor(), D);
     EXPECT_EQ(barCombo(&dialog)->currentIndex(), 1);
 
     prompts.answer(ScriptedPrompts::color(QColor(1, 2, 3)));
     dialog.colorButton->click();
-    EXPECT_EQ(dialog.dividerColor(), Colour(256, 512, 768, 65535));
-    EXPECT_EQ(recorder.last().colors[1], Colour(256, 512, 768, 65535));
+    EXPECT_EQ(dialog.dividerColor(), Color16(256, 512, 768, 65535));
+    EXPECT_EQ(recorder.last().colors[1], Color16(256, 512, 768, 65535));
     EXPECT_EQ(dialog.colorButton->getColor(), QColor(1, 2, 3));
     EXPECT_TRUE(dialog.getSettings().contains("bgcolor:#010203\n"));
     EXPECT_EQ(barCombo(&dialog)->currentIndex(), 0);
@@ -269,7 +267,7 @@ TEST_F(PatternDialogTest, LastSettingsAndTheButton)
     PatternDialog dialog(nullptr, nullptr, source(2), D, false, 1024);
     EXPECT_EQ(dialog.pattern->currentIndex(), 3);
     EXPECT_TRUE(dialog.mirror->isChecked());
-    EXPECT_EQ(dialog.dividerColor(), Colour(0, 65280, 0, 65535));
+    EXPECT_EQ(dialog.dividerColor(), Color16(0, 65280, 0, 65535));
     EXPECT_EQ(dialog.colorButton->getColor(), QColor(0, 255, 0));
 }
 

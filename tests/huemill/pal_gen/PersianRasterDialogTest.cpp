@@ -13,9 +13,7 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
-Colour s(int i) { return Colour(unsigned(i), unsigned(i) * 2, 0, 65535); }
+Color16 s(int i) { return Color16(unsigned(i), unsigned(i) * 2, 0, 65535); }
 
 Palette<unsigned int> source(int n)
 {
@@ -26,9 +24,9 @@ Palette<unsigned int> source(int n)
     return p;
 }
 
-std::vector<Colour> seq(std::initializer_list<int> indices)
+std::vector<Color16> seq(std::initializer_list<int> indices)
 {
-    std::vector<Colour> out;
+    std::vector<Color16> out;
     for (int i : indices)
         out.push_back(s(i));
     return out;
@@ -91,7 +89,7 @@ TEST_F(PersianRasterDialogTest, FinsThroughTheDialog)
     struct Row {
         int n;
         const char* lines;
-        std::vector<Colour> out;
+        std::vector<Color16> out;
     } rows[] = {
         {10, "finheight:3\nbetweeninc:0\ninnerinc:1\noffset:0\nsize:8",
             seq({0, 1, 2, 3, 0, 1, 2, 3})},

@@ -17,8 +17,6 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
 const char kKind[] = "blur";
 
 class BlurDialogTest : public ::testing::Test {
@@ -109,7 +107,7 @@ TEST_F(BlurDialogTest, RedsThroughTheDialog)
         ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\n" + row.settings));
         ASSERT_EQ(recorder.count(), 1u);
         EXPECT_EQ(redsOf(recorder.last()), row.out);
-        for (const Colour& c : recorder.last().colors) {
+        for (const Color16& c : recorder.last().colors) {
             EXPECT_EQ(c.g, 5000u);
             EXPECT_EQ(c.b, 7000u);
             EXPECT_EQ(c.a, 65535u);
@@ -120,7 +118,7 @@ TEST_F(BlurDialogTest, RedsThroughTheDialog)
         BlurDialog one(nullptr, nullptr, reds({1234}), {});
         PaletteRecorder recorder(&one);
         ASSERT_TRUE(one.applySettingsText(QString(kKind) + " 2.0.0\nvalue:7\n" + method));
-        EXPECT_EQ(recorder.last().colors[0], Colour(1234, 5000, 7000, 65535));
+        EXPECT_EQ(recorder.last().colors[0], Color16(1234, 5000, 7000, 65535));
         BlurDialog none(nullptr, nullptr, reds({}), {});
         PaletteRecorder noneRecorder(&none);
         ASSERT_TRUE(none.applySettingsText(QString(kKind) + " 2.0.0\nvalue:7\nwrap:1\n" + method));
@@ -140,11 +138,11 @@ TEST_F(BlurDialogTest, SelectedOnlyCopiesTheOthersWhole)
     ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\ncomp1:1\nsel_only:1"));
     ASSERT_EQ(recorder.last().colors.size(), 3u);
     EXPECT_EQ(recorder.last().colors[0], source.colors[0]);
-    EXPECT_EQ(recorder.last().colors[1], Colour(12000, 5000, 7000, 65535));
+    EXPECT_EQ(recorder.last().colors[1], Color16(12000, 5000, 7000, 65535));
     EXPECT_EQ(recorder.last().colors[2], source.colors[2]);
 
     Palette<unsigned int> dark;
-    dark.colors.assign(3, Colour(3, 1, 2, 77));
+    dark.colors.assign(3, Color16(3, 1, 2, 77));
     for (int model : {CM_HSV, CM_HSB, CM_CMYK, CM_LUV}) {
         SCOPED_TRACE(model);
         BlurDialog darkDialog(nullptr, nullptr, dark, {0});

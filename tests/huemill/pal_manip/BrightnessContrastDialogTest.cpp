@@ -14,15 +14,13 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
 class BrightnessContrastDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { forgetLastSettings({"brightness_contrast"}); }
     void TearDown() override { forgetLastSettings({"brightness_contrast"}); }
 };
 
-Palette<unsigned int> oneEntry(const Colour& c)
+Palette<unsigned int> oneEntry(const Color16& c)
 {
     Palette<unsigned int> p;
     p.colors.push_back(c);
@@ -73,7 +71,7 @@ TEST_F(BrightnessContrastDialogTest, ChannelsThroughTheDialog)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.settings);
         SCOPED_TRACE(row.in);
-        Palette<unsigned int> source = oneEntry(Colour(row.in, row.in, row.in, 65535));
+        Palette<unsigned int> source = oneEntry(Color16(row.in, row.in, row.in, 65535));
         source.hints[Palette<unsigned int>::HINT_NAME] = "named";
         BrightnessContrastDialog dialog(nullptr, nullptr, source, {});
         PaletteRecorder recorder(&dialog);
@@ -82,7 +80,7 @@ TEST_F(BrightnessContrastDialogTest, ChannelsThroughTheDialog)
         ASSERT_EQ(recorder.count(), 1u);
         ASSERT_EQ(recorder.last().colors.size(), 1u);
         // Alpha passes through the 8-bit domain as well.
-        EXPECT_EQ(recorder.last().colors[0], Colour(row.out, row.out, row.out, 65280));
+        EXPECT_EQ(recorder.last().colors[0], Color16(row.out, row.out, row.out, 65280));
         EXPECT_TRUE(recorder.last().hints.empty());
     }
 }

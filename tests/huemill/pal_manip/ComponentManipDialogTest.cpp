@@ -18,8 +18,6 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
 const char kKind[] = "component_manipulation";
 
 class ComponentManipDialogTest : public ::testing::Test {
@@ -117,7 +115,7 @@ TEST_F(ComponentManipDialogTest, RgbEntriesThroughTheDialog)
         ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\n" + row.settings));
         ASSERT_EQ(recorder.count(), 1u);
         ASSERT_EQ(recorder.last().colors.size(), 1u);
-        EXPECT_EQ(recorder.last().colors[0], Colour(row.out, 1000, 2000, 65535));
+        EXPECT_EQ(recorder.last().colors[0], Color16(row.out, 1000, 2000, 65535));
         EXPECT_TRUE(recorder.last().hints.empty());
     }
 }
@@ -144,15 +142,15 @@ TEST_F(ComponentManipDialogTest, FullWrapKeepsEveryRedOrLosesOne)
 
 TEST_F(ComponentManipDialogTest, ModeRelabelsAndKeepsTheOffsets)
 {
-    const Colour colour(30000, 20000, 10000, 65535);
-    ComponentManipDialog dialog(nullptr, nullptr, hmtest::paletteOf({colour}), {});
+    const Color16 color(30000, 20000, 10000, 65535);
+    ComponentManipDialog dialog(nullptr, nullptr, hmtest::paletteOf({color}), {});
     PaletteRecorder recorder(&dialog);
     ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\nmode:8\ncomp4:30"));
     EXPECT_EQ(recorder.count(), 1u);
     EXPECT_EQ(labels(dialog), (QStringList {"cyan", "magenta", "yellow", "black"}));
     EXPECT_TRUE(enabled(dialog.offsets[3]));
     EXPECT_EQ(recorder.last(),
-        componentManipulation(hmtest::paletteOf({colour}), CM_CMYK, {0, 0, 0, 30}, false, {}));
+        componentManipulation(hmtest::paletteOf({color}), CM_CMYK, {0, 0, 0, 30}, false, {}));
 
     // By hand: one preview, the bar shows the settings as changed.
     dialog.mode->setCurrentIndex(CM_RGB);
@@ -160,7 +158,7 @@ TEST_F(ComponentManipDialogTest, ModeRelabelsAndKeepsTheOffsets)
     EXPECT_EQ(labels(dialog), (QStringList {"red", "green", "blue", ""}));
     EXPECT_FALSE(enabled(dialog.offsets[3]));
     EXPECT_EQ(dialog.offsets[3]->value(), 30);
-    EXPECT_EQ(recorder.last().colors[0], colour);
+    EXPECT_EQ(recorder.last().colors[0], color);
     EXPECT_TRUE(barButton(&dialog, "Save to DB")->isEnabled());
 
     dialog.mode->setCurrentIndex(CM_HSB);
@@ -169,15 +167,15 @@ TEST_F(ComponentManipDialogTest, ModeRelabelsAndKeepsTheOffsets)
     // offsets hold the hue (degrees) to at most 1.
     ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\nmode:9\ncomp4:0"));
     EXPECT_EQ(labels(dialog), (QStringList {"hue", "saturation", "value", ""}));
-    EXPECT_EQ(recorder.last().colors[0], Colour(30000, 10333, 9999, 65535));
+    EXPECT_EQ(recorder.last().colors[0], Color16(30000, 10333, 9999, 65535));
 }
 
 TEST_F(ComponentManipDialogTest, ModeOutsideTheTableWorksAsRgb)
 {
-    const Colour colour(30000, 20000, 10000, 7);
+    const Color16 color(30000, 20000, 10000, 7);
     for (const char* text : {"mode:12", "mode:-1", "mode:99999"}) {
         SCOPED_TRACE(text);
-        ComponentManipDialog dialog(nullptr, nullptr, hmtest::paletteOf({colour}), {});
+        ComponentManipDialog dialog(nullptr, nullptr, hmtest::paletteOf({color}), {});
         ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\nmode:8\ncomp4:40"));
         PaletteRecorder recorder(&dialog);
         ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\ncomp1:10\n" + text));
@@ -185,7 +183,7 @@ TEST_F(ComponentManipDialogTest, ModeOutsideTheTableWorksAsRgb)
         EXPECT_EQ(labels(dialog), (QStringList {"red", "green", "blue", ""}));
         EXPECT_FALSE(enabled(dialog.offsets[3]));
         ASSERT_EQ(recorder.count(), 1u);
-        EXPECT_EQ(recorder.last().colors[0], Colour(36553, 20000, 10000, 65535));
+        EXPECT_EQ(recorder.last().colors[0], Color16(36553, 20000, 10000, 65535));
         EXPECT_EQ(dialog.getSettings(),
             "mode:-1\ncomp1:10\ncomp2:0\ncomp3:0\ncomp4:40\nwrap:0\nsel_only:0\n");
     }
@@ -224,7 +222,7 @@ TEST_F(ComponentManipDialogTest, SelectedOnlyKeepsOtherEntriesWhole)
     // Unchecked by hand: both entries change.
     dialog.mode->setCurrentIndex(CM_RGB);
     dialog.selectedOnlyBox()->setChecked(false);
-    EXPECT_EQ(recorder.last().colors[1], Colour(19760, 19860, 300, 65535));
+    EXPECT_EQ(recorder.last().colors[1], Color16(19760, 19860, 300, 65535));
 }
 
 TEST_F(ComponentManipDialogTest, ChannelsStayInRangeInEveryModel)
@@ -244,7 +242,7 @@ TEST_F(ComponentManipDialogTest, ChannelsStayInRangeInEveryModel)
                 ASSERT_TRUE(dialog.applySettingsText(QString(kKind)
                     + " 2.0.0\nmode:" + QString::number(model) + "\n" + offsets + "\n" + wrap));
                 ASSERT_EQ(recorder.last().colors.size(), source.colors.size());
-                for (const Colour& c : recorder.last().colors) {
+                for (const Color16& c : recorder.last().colors) {
                     EXPECT_LE(c.r, 65535u) << model << " " << offsets << " " << wrap;
                     EXPECT_LE(c.g, 65535u) << model << " " << offsets << " " << wrap;
                     EXPECT_LE(c.b, 65535u) << model << " " << offsets << " " << wrap;

@@ -19,9 +19,7 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
-Palette<unsigned int> greys(int n)
+Palette<unsigned int> grays(int n)
 {
     Palette<unsigned int> p;
     for (int i = 0; i < n; ++i)
@@ -51,7 +49,7 @@ protected:
 
 TEST_F(GradientTintDialogTest, ControlsAndFreshDialog)
 {
-    GradientTintDialog dialog(nullptr, nullptr, greys(256), {});
+    GradientTintDialog dialog(nullptr, nullptr, grays(256), {});
     EXPECT_EQ(dialog.windowTitle(), "Gradient tint");
     QStringList presets {""};
     for (int i = 1; i <= 7; ++i)
@@ -96,49 +94,49 @@ TEST_F(GradientTintDialogTest, ControlsAndFreshDialog)
     EXPECT_EQ(range(dialog.index2), std::make_pair(1, 256));
 }
 
-TEST_F(GradientTintDialogTest, RedToBlueOverGreys)
+TEST_F(GradientTintDialogTest, RedToBlueOverGrays)
 {
-    GradientTintDialog dialog(nullptr, nullptr, greys(256), {});
+    GradientTintDialog dialog(nullptr, nullptr, grays(256), {});
     PaletteRecorder recorder(&dialog);
     apply(dialog, "color1:#ff0000\nopacity1:100\ncolor2:#0000ff\nopacity2:100\nmode:0\nindex2:255");
     ASSERT_EQ(recorder.count(), 1u);
     const Palette<unsigned int>& p = recorder.last();
     ASSERT_EQ(p.colors.size(), 256u);
     EXPECT_TRUE(p.hints.empty());
-    EXPECT_EQ(p.colors[0], Colour(65280, 0, 0, 65535));
-    EXPECT_EQ(p.colors[51], Colour(52224, 0, 13056, 65535));
-    EXPECT_EQ(p.colors[255], Colour(0, 0, 65280, 65535));
+    EXPECT_EQ(p.colors[0], Color16(65280, 0, 0, 65535));
+    EXPECT_EQ(p.colors[51], Color16(52224, 0, 13056, 65535));
+    EXPECT_EQ(p.colors[255], Color16(0, 0, 65280, 65535));
     EXPECT_EQ(dialog.getSettings(),
         "color1:#ff0000\nopacity1:100\ncolor2:#0000ff\nopacity2:100\nmode:0\nsel_only:0\n"
         "index2:255\n");
 
     // The end one past the last entry: the last entry stops short of blue.
     dialog.index2->setValue(256);
-    EXPECT_EQ(recorder.last().colors[255], Colour(255, 0, 65025, 65535));
+    EXPECT_EQ(recorder.last().colors[255], Color16(255, 0, 65025, 65535));
     EXPECT_EQ(dialog.getSettings(),
         "color1:#ff0000\nopacity1:100\ncolor2:#0000ff\nopacity2:100\nmode:0\nsel_only:0\n");
 
     // Opacities run linearly too: half way at entry 51 of 0..255 is 20 %.
     apply(dialog, "color1:#ffffff\nopacity1:0\ncolor2:#ffffff\nopacity2:100");
-    EXPECT_EQ(recorder.last().colors[0], greys(1).colors[0]);
+    EXPECT_EQ(recorder.last().colors[0], grays(1).colors[0]);
     const double x = 51.0 / 256.0;
     const auto mix = unsigned((51 << 8) * (1 - x) + 65280 * x);
-    EXPECT_EQ(recorder.last().colors[51], Colour(mix, mix, mix, 65535));
+    EXPECT_EQ(recorder.last().colors[51], Color16(mix, mix, mix, 65535));
 }
 
 TEST_F(GradientTintDialogTest, ModelsAndModesOutsideTheList)
 {
-    GradientTintDialog dialog(nullptr, nullptr, greys(3), {});
+    GradientTintDialog dialog(nullptr, nullptr, grays(3), {});
     PaletteRecorder recorder(&dialog);
     // HSV: half way from red (hue 0) to blue (hue 240) is green (hue 120).
     apply(dialog, "color1:#ff0000\nopacity1:100\ncolor2:#0000ff\nopacity2:100\nmode:9\nindex2:2");
-    EXPECT_EQ(recorder.last().colors[1], Colour(0, 65280, 0, 65535));
+    EXPECT_EQ(recorder.last().colors[1], Color16(0, 65280, 0, 65535));
 
     // A model outside the list: no current item, interpolated as RGB, written
     // back as -1.
     apply(dialog, "mode:12\nindex2:2");
     EXPECT_EQ(dialog.mode->currentIndex(), -1);
-    EXPECT_EQ(recorder.last().colors[1], Colour(32640, 0, 32640, 65535));
+    EXPECT_EQ(recorder.last().colors[1], Color16(32640, 0, 32640, 65535));
     EXPECT_TRUE(dialog.getSettings().contains("\nmode:-1\n"));
     apply(dialog, dialog.getSettings());
     EXPECT_EQ(dialog.mode->currentIndex(), -1);
@@ -148,14 +146,14 @@ TEST_F(GradientTintDialogTest, IndexRanges)
 {
     {
         // Both 5 on ten entries: the end is raised above the begin.
-        GradientTintDialog dialog(nullptr, nullptr, greys(10), {});
+        GradientTintDialog dialog(nullptr, nullptr, grays(10), {});
         apply(dialog, "index1:5\nindex2:5");
         EXPECT_EQ(dialog.index1->value(), 5);
         EXPECT_EQ(dialog.index2->value(), 6);
     }
     {
         // A stored range comes back even after the user narrowed the ranges.
-        GradientTintDialog dialog(nullptr, nullptr, greys(256), {});
+        GradientTintDialog dialog(nullptr, nullptr, grays(256), {});
         dialog.index1->setValue(100);
         dialog.index2->setValue(120);
         EXPECT_EQ(range(dialog.index1), std::make_pair(0, 120));
@@ -176,7 +174,7 @@ TEST_F(GradientTintDialogTest, IndexRanges)
     }
     {
         // The value slot keeps the begin below the end.
-        GradientTintDialog dialog(nullptr, nullptr, greys(20), {});
+        GradientTintDialog dialog(nullptr, nullptr, grays(20), {});
         PaletteRecorder recorder(&dialog);
         dialog.index2->setValue(8);
         EXPECT_EQ(range(dialog.index1), std::make_pair(0, 8));
@@ -192,13 +190,13 @@ TEST_F(GradientTintDialogTest, IndexRanges)
 TEST_F(GradientTintDialogTest, OneAndNoEntries)
 {
     {
-        GradientTintDialog dialog(nullptr, nullptr, greys(1), {});
+        GradientTintDialog dialog(nullptr, nullptr, grays(1), {});
         EXPECT_EQ(dialog.index1->value(), 0);
         EXPECT_EQ(dialog.index2->value(), 1);
         PaletteRecorder recorder(&dialog);
         apply(dialog, "color1:#ff0000\nopacity1:50\ncolor2:#0000ff\nopacity2:100");
         EXPECT_EQ(dialog.index2->value(), 1);
-        EXPECT_EQ(recorder.last().colors, std::vector<Colour> {Colour(32640, 0, 0, 65535)});
+        EXPECT_EQ(recorder.last().colors, std::vector<Color16> {Color16(32640, 0, 0, 65535)});
     }
     {
         GradientTintDialog dialog(nullptr, nullptr, Palette<unsigned int>(), {});
@@ -210,7 +208,7 @@ TEST_F(GradientTintDialogTest, OneAndNoEntries)
 
 TEST_F(GradientTintDialogTest, SettingsTextsAndSelection)
 {
-    GradientTintDialog dialog(nullptr, nullptr, greys(4), {2});
+    GradientTintDialog dialog(nullptr, nullptr, grays(4), {2});
     PaletteRecorder recorder(&dialog);
     for (const char* lines : {"opacity1:x", "mode:", "index1:1.5", "index2:\ncolor1:#ffffff"}) {
         SCOPED_TRACE(lines);
@@ -225,11 +223,11 @@ TEST_F(GradientTintDialogTest, SettingsTextsAndSelection)
     EXPECT_EQ(dialog.getSettings(),
         "color1:#000000\nopacity1:100\ncolor2:#ffffff\nopacity2:100\nmode:0\nsel_only:1\n"
         "index1:1\n");
-    const Palette<unsigned int> source = greys(4);
+    const Palette<unsigned int> source = grays(4);
     // Only entry 2 changes: x = 1/3 between black and white.
     EXPECT_EQ(recorder.last().colors[0], source.colors[0]);
     EXPECT_EQ(recorder.last().colors[1], source.colors[1]);
-    EXPECT_EQ(recorder.last().colors[2], Colour(21760, 21760, 21760, 65535));
+    EXPECT_EQ(recorder.last().colors[2], Color16(21760, 21760, 21760, 65535));
     EXPECT_EQ(recorder.last().colors[3], source.colors[3]);
 }
 
@@ -244,7 +242,7 @@ TEST_F(GradientTintDialogTest, EveryPresetAppliesThroughTheBar)
         "color1:#550000\nopacity1:40\ncolor2:#ff007f\nopacity2:5\n",
         "color1:#aa0000\nopacity1:25\ncolor2:#aaffff\nopacity2:40\n",
     };
-    GradientTintDialog dialog(nullptr, nullptr, greys(8), {});
+    GradientTintDialog dialog(nullptr, nullptr, grays(8), {});
     for (int k = 7; k >= 1; --k) {
         SCOPED_TRACE(k);
         dialog.mode->setCurrentIndex(4);
@@ -263,15 +261,15 @@ TEST_F(GradientTintDialogTest, EveryPresetAppliesThroughTheBar)
     }
 }
 
-TEST_F(GradientTintDialogTest, ColourDialogsPreviewAndCancelRestores)
+TEST_F(GradientTintDialogTest, ColorDialogsPreviewAndCancelRestores)
 {
     using hmtest::ScriptedPrompts;
-    GradientTintDialog dialog(nullptr, nullptr, greys(2), {});
+    GradientTintDialog dialog(nullptr, nullptr, grays(2), {});
     apply(dialog, "color1:#000000\nopacity1:100\ncolor2:#000080\nopacity2:100\nindex2:1");
     ScriptedPrompts prompts;
-    std::vector<QColor> buttonColours;
+    std::vector<QColor> buttonColors;
     QObject::connect(&dialog, &PaletteDialog::paletteChanged,
-        [&] { buttonColours.push_back(dialog.colorButton2->getColor()); });
+        [&] { buttonColors.push_back(dialog.colorButton2->getColor()); });
     PaletteRecorder recorder(&dialog);
     prompts.answer(ScriptedPrompts::color(QColor(), {QColor(255, 0, 0), QColor(0, 255, 0)}));
     dialog.colorButton2->click();
@@ -279,10 +277,10 @@ TEST_F(GradientTintDialogTest, ColourDialogsPreviewAndCancelRestores)
     EXPECT_EQ(prompts.prompts[0].initialColor, QColor("#000080"));
     EXPECT_TRUE(prompts.prompts[0].livePreview);
     ASSERT_EQ(recorder.count(), 3u);
-    EXPECT_EQ(recorder.palettes[0].colors[1], Colour(65280, 0, 0, 65535));
-    EXPECT_EQ(recorder.palettes[1].colors[1], Colour(0, 65280, 0, 65535));
-    EXPECT_EQ(recorder.palettes[2].colors[1], Colour(0, 0, 0x8000, 65535));
-    EXPECT_EQ(buttonColours,
+    EXPECT_EQ(recorder.palettes[0].colors[1], Color16(65280, 0, 0, 65535));
+    EXPECT_EQ(recorder.palettes[1].colors[1], Color16(0, 65280, 0, 65535));
+    EXPECT_EQ(recorder.palettes[2].colors[1], Color16(0, 0, 0x8000, 65535));
+    EXPECT_EQ(buttonColors,
         (std::vector<QColor> {QColor(255, 0, 0), QColor(0, 255, 0), QColor("#000080")}));
     EXPECT_EQ(dialog.endColor(), QColor("#000080"));
     // The begin colour was not touched.
@@ -294,7 +292,7 @@ TEST_F(GradientTintDialogTest, ColourDialogsPreviewAndCancelRestores)
     dialog.colorButton1->click();
     ASSERT_EQ(recorder.count(), 1u);
     EXPECT_EQ(prompts.prompts.back().initialColor, QColor("#000000"));
-    EXPECT_EQ(recorder.last().colors[0], Colour(65280, 65280, 65280, 65535));
+    EXPECT_EQ(recorder.last().colors[0], Color16(65280, 65280, 65280, 65535));
     EXPECT_EQ(dialog.colorButton1->getColor(), QColor(255, 255, 255));
     EXPECT_TRUE(dialog.getSettings().startsWith("color1:#ffffff\n"));
     EXPECT_EQ(barCombo(&dialog)->currentIndex(), 0);

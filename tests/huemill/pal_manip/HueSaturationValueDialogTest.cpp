@@ -14,8 +14,6 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
 class HueSaturationValueDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { forgetLastSettings({"hue_saturation_value"}); }
@@ -52,7 +50,7 @@ TEST_F(HueSaturationValueDialogTest, EntriesThroughTheDialog)
 {
     struct Row {
         const char* settings;
-        Colour in, out;
+        Color16 in, out;
     } rows[] = {
         {"hue:120", {65535, 0, 0, 1234}, {0, 65535, 0, 65535}},
         {"hue:-60", {65535, 0, 0, 1234}, {65535, 0, 65535, 65535}},
@@ -85,14 +83,14 @@ TEST_F(HueSaturationValueDialogTest, ColorizeCheckStates)
     PaletteRecorder recorder(&dialog);
     ASSERT_TRUE(dialog.applySettingsText("hue_saturation_value 2.0.0\nhue:120\ncolorize:1"));
     EXPECT_TRUE(dialog.colorize->isChecked());
-    EXPECT_EQ(recorder.last().colors[0], Colour(0, 65535, 0, 65535));
+    EXPECT_EQ(recorder.last().colors[0], Color16(0, 65535, 0, 65535));
 
     // A partially checked box colourises too: hue 120, not red + 120.
     dialog.hue->setValue(240);
     dialog.colorize->setTristate(true);
     dialog.colorize->setCheckState(Qt::PartiallyChecked);
     dialog.hue->setValue(120);
-    EXPECT_EQ(recorder.last().colors[0], Colour(0, 65535, 0, 65535));
+    EXPECT_EQ(recorder.last().colors[0], Color16(0, 65535, 0, 65535));
 
     ASSERT_TRUE(dialog.applySettingsText("hue_saturation_value 2.0.0\ncolorize:2"));
     EXPECT_FALSE(dialog.colorize->isChecked());
@@ -126,9 +124,9 @@ TEST_F(HueSaturationValueDialogTest, SelectedOnlyAndValueSlots)
 
     ASSERT_TRUE(dialog.applySettingsText("hue_saturation_value 2.0.0\nvalue:-100\nsel_only:1"));
     ASSERT_EQ(recorder.count(), 4u);
-    EXPECT_EQ(recorder.last().colors[0], Colour(0, 0, 0, 65535));
+    EXPECT_EQ(recorder.last().colors[0], Color16(0, 0, 0, 65535));
     EXPECT_EQ(recorder.last().colors[1], source.colors[1]);
-    EXPECT_EQ(recorder.last().colors[2], Colour(0, 0, 0, 65535));
+    EXPECT_EQ(recorder.last().colors[2], Color16(0, 0, 0, 65535));
 }
 
 } // namespace

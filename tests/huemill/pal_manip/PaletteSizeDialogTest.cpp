@@ -13,12 +13,10 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
-const Colour D(0, 0, 65280, 65535);
+const Color16 D(0, 0, 65280, 65535);
 
 // Source entry i: a distinct opaque red.
-Colour s(int i) { return Colour(unsigned(256 * (i + 1)), 0, 0, 65535); }
+Color16 s(int i) { return Color16(unsigned(256 * (i + 1)), 0, 0, 65535); }
 
 Palette<unsigned int> source(int n)
 {
@@ -78,11 +76,11 @@ TEST_F(PaletteSizeDialogTest, ControlsAndFreshDialog)
 
 TEST_F(PaletteSizeDialogTest, MethodsThroughTheDialog)
 {
-    const Colour a = s(0), b = s(1), c = s(2), d = s(3), e = s(4);
+    const Color16 a = s(0), b = s(1), c = s(2), d = s(3), e = s(4);
     struct Row {
         const char* what;
         int n, size, extension, reduction;
-        std::vector<Colour> expected;
+        std::vector<Color16> expected;
         bool keepsHints;
     } rows[] = {
         {"duplication", 2, 4, 1, 0, {a, a, b, b}, false},
@@ -125,12 +123,12 @@ TEST_F(PaletteSizeDialogTest, InterpolationAndAverage)
 {
     {
         Palette<unsigned int> bw;
-        bw.colors = {Colour(0, 0, 0, 65535), Colour(65535, 65535, 65535, 65535)};
+        bw.colors = {Color16(0, 0, 0, 65535), Color16(65535, 65535, 65535, 65535)};
         PaletteSizeDialog dialog(nullptr, nullptr, bw, D, 1024);
         PaletteRecorder recorder(&dialog);
         dialog.size->setValue(5);
         std::vector<unsigned> values;
-        for (const Colour& c : recorder.last().colors)
+        for (const Color16& c : recorder.last().colors)
             values.push_back(c.g);
         EXPECT_EQ(values, (std::vector<unsigned> {0, 16383, 32767, 49151, 65535}));
     }
@@ -149,7 +147,7 @@ TEST_F(PaletteSizeDialogTest, InterpolationAndAverage)
         dialog.size->setValue(row.size);
         ASSERT_EQ(recorder.last().colors.size(), row.expected.size());
         for (size_t i = 0; i < row.expected.size(); ++i)
-            EXPECT_EQ(recorder.last().colors[i], Colour(row.expected[i], 0, 0, 65535)) << i;
+            EXPECT_EQ(recorder.last().colors[i], Color16(row.expected[i], 0, 0, 65535)) << i;
     }
 }
 
@@ -166,7 +164,7 @@ TEST_F(PaletteSizeDialogTest, SamplePositions)
     EXPECT_EQ(p[1], 999.0 / 36.0);
 }
 
-TEST_F(PaletteSizeDialogTest, SettingsAndTheDefaultColour)
+TEST_F(PaletteSizeDialogTest, SettingsAndTheDefaultColor)
 {
     PaletteSizeDialog dialog(nullptr, nullptr, source(2), D, 1024);
     PaletteRecorder recorder(&dialog);
@@ -174,13 +172,14 @@ TEST_F(PaletteSizeDialogTest, SettingsAndTheDefaultColour)
         "set_palette_size 2.0.0\nextension_method:6\nsize:4\ndefault_color:#ff0000"));
     ASSERT_EQ(recorder.count(), 1u);
     EXPECT_EQ(recorder.last().colors,
-        (std::vector<Colour> {s(0), s(1), Colour(65280, 0, 0, 65280), Colour(65280, 0, 0, 65280)}));
+        (std::vector<Color16> {
+            s(0), s(1), Color16(65280, 0, 0, 65280), Color16(65280, 0, 0, 65280)}));
     EXPECT_EQ(dialog.getSettings(),
         "extension_method:6\nreduction_method:0\nsize:4\ndefault_color:#ff0000\n");
 
     ASSERT_TRUE(dialog.applySettingsText("set_palette_size 2.0.0\ndefault_color:zzz"));
-    EXPECT_EQ(dialog.defaultColor(), Colour(0, 0, 0, 65280));
-    EXPECT_EQ(recorder.last().colors[3], Colour(0, 0, 0, 65280));
+    EXPECT_EQ(dialog.defaultColor(), Color16(0, 0, 0, 65280));
+    EXPECT_EQ(recorder.last().colors[3], Color16(0, 0, 0, 65280));
     EXPECT_EQ(dialog.getSettings(),
         "extension_method:6\nreduction_method:0\nsize:4\ndefault_color:#000000\n");
 
@@ -218,19 +217,19 @@ TEST_F(PaletteSizeDialogTest, MethodsOutsideTheListGiveAnEmptyPalette)
     }
 }
 
-TEST_F(PaletteSizeDialogTest, LastSettingsReplaceTheFillColour)
+TEST_F(PaletteSizeDialogTest, LastSettingsReplaceTheFillColor)
 {
     {
         PaletteSizeDialog dialog(nullptr, nullptr, source(16), D, 1024);
         dialog.size->setValue(4);
         dialog.storeSettings();
     }
-    PaletteSizeDialog dialog(nullptr, nullptr, source(16), Colour(65280, 65280, 0, 65535), 1024);
+    PaletteSizeDialog dialog(nullptr, nullptr, source(16), Color16(65280, 65280, 0, 65535), 1024);
     EXPECT_EQ(dialog.size->value(), 4);
-    EXPECT_EQ(dialog.defaultColor(), Colour(0, 0, 65280, 65280));
+    EXPECT_EQ(dialog.defaultColor(), Color16(0, 0, 65280, 65280));
     PaletteRecorder recorder(&dialog);
     dialog.recompute(false);
-    EXPECT_EQ(recorder.last().colors, (std::vector<Colour> {s(0), s(5), s(10), s(15)}));
+    EXPECT_EQ(recorder.last().colors, (std::vector<Color16> {s(0), s(5), s(10), s(15)}));
 }
 
 } // namespace

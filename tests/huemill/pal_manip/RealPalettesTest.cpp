@@ -24,16 +24,14 @@
 
 namespace {
 
-typedef Palette<unsigned int> Pal;
-
-std::vector<Pal> realPalettes()
+std::vector<Palette16> realPalettes()
 {
     namespace fs = std::filesystem;
     const std::pair<const char*, PaletteFormat> folders[]
         = {{"gpl", PF_GIMP}, {"map", PF_FRACTINT}, {"aco", PF_ADOBE}, {"riff", PF_MICROSOFT}};
     const char* override = std::getenv("HM_REALDATA_DIR");
     const fs::path root = override ? override : HM_REALDATA_DIR;
-    std::vector<Pal> out;
+    std::vector<Palette16> out;
     ::testing::internal::CaptureStderr(); // range warnings of some maps
     for (const auto& [folder, format] : folders) {
         const fs::path dir = root / folder;
@@ -52,7 +50,7 @@ std::vector<Pal> realPalettes()
 }
 
 // Entries outside the selection are the source's, whole.
-void expectKept(const Pal& source, const Pal& out, const std::set<int>& selection)
+void expectKept(const Palette16& source, const Palette16& out, const std::set<int>& selection)
 {
     ASSERT_EQ(out.colors.size(), source.colors.size());
     for (size_t i = 0; i < source.colors.size(); ++i)
@@ -65,12 +63,12 @@ void expectKept(const Pal& source, const Pal& out, const std::set<int>& selectio
 
 TEST(RealPalettesTest, EveryComputationKeepsItsShape)
 {
-    const std::vector<Pal> palettes = realPalettes();
+    const std::vector<Palette16> palettes = realPalettes();
     if (palettes.empty())
         GTEST_SKIP() << "no real palettes under " << HM_REALDATA_DIR << ": not checked";
     RecordProperty("palettes", static_cast<int>(palettes.size()));
-    for (const Pal& p : palettes) {
-        SCOPED_TRACE(p.getHint(Pal::HINT_FILE_EXT));
+    for (const Palette16& p : palettes) {
+        SCOPED_TRACE(p.getHint(Palette16::HINT_FILE_EXT));
         const int n = static_cast<int>(p.colors.size());
         const std::set<int> odd = [n] {
             std::set<int> s;
@@ -84,7 +82,7 @@ TEST(RealPalettesTest, EveryComputationKeepsItsShape)
             expectKept(p, tint(p, RGBAColor<unsigned int>(65280, 0, 0, 65535), 30, odd), odd);
             GradientTintParams g;
             g.model = CM_LCH;
-            g.endColour = RGBAColor<unsigned int>(0, 65280, 65280, 65535);
+            g.endColor = RGBAColor<unsigned int>(0, 65280, 65280, 65535);
             g.endOpacity = 80;
             g.endIndex = n;
             expectKept(p, gradientTint(p, g, odd), odd);

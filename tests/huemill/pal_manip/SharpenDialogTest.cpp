@@ -22,8 +22,6 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
 const char kKind[] = "sharpen";
 
 class SharpenDialogTest : public ::testing::Test {
@@ -161,7 +159,7 @@ TEST_F(SharpenDialogTest, RedsThroughTheDialog)
         ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\n" + row.settings));
         ASSERT_EQ(recorder.count(), 1u);
         EXPECT_EQ(redsOf(recorder.last()), row.out);
-        for (const Colour& c : recorder.last().colors) {
+        for (const Color16& c : recorder.last().colors) {
             EXPECT_EQ(c.g, 5000u);
             EXPECT_EQ(c.b, 7000u);
             EXPECT_EQ(c.a, 65535u);
@@ -184,7 +182,7 @@ TEST_F(SharpenDialogTest, ChannelsStayInRangeInEveryModel)
             ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\nvalue:3\n" + method
                 + "\nmode:" + QString::number(model)));
             ASSERT_EQ(recorder.last().colors.size(), source.colors.size());
-            for (const Colour& c : recorder.last().colors) {
+            for (const Color16& c : recorder.last().colors) {
                 EXPECT_LE(c.r, 65535u) << model << " " << method;
                 EXPECT_LE(c.g, 65535u) << model << " " << method;
                 EXPECT_LE(c.b, 65535u) << model << " " << method;
@@ -303,7 +301,7 @@ TEST_F(SharpenDialogTest, ModeOrMethodOutsideTheirLists)
     }
 }
 
-TEST_F(SharpenDialogTest, SelectedOnlyFiltersWithTheNeighbours)
+TEST_F(SharpenDialogTest, SelectedOnlyFiltersWithTheNeighbors)
 {
     const Palette<unsigned int> source = reds({10000, 30000, 20000}, 1000);
     SharpenDialog dialog(nullptr, nullptr, source, {1});

@@ -11,9 +11,7 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
-Colour s(int i) { return Colour(unsigned(i) << 8, 0, 0, 65535); }
+Color16 s(int i) { return Color16(unsigned(i) << 8, 0, 0, 65535); }
 
 Palette<unsigned int> source(int n)
 {
@@ -27,9 +25,9 @@ Palette<unsigned int> source(int n)
     return p;
 }
 
-std::vector<Colour> seq(std::initializer_list<int> indices)
+std::vector<Color16> seq(std::initializer_list<int> indices)
 {
-    std::vector<Colour> out;
+    std::vector<Color16> out;
     for (int i : indices)
         out.push_back(s(i));
     return out;
@@ -67,7 +65,7 @@ TEST_F(ShiftOrderDialogTest, ShiftsKeepTheHints)
 {
     struct Row {
         int offset;
-        std::vector<Colour> out;
+        std::vector<Color16> out;
     } rows[] = {{2, seq({2, 3, 4, 0, 1})}, {-2, seq({3, 4, 0, 1, 2})}, {5, seq({0, 1, 2, 3, 4})},
         {-5, seq({0, 1, 2, 3, 4})}, {1, seq({1, 2, 3, 4, 0})}, {0, seq({0, 1, 2, 3, 4})}};
     for (const Row& row : rows) {

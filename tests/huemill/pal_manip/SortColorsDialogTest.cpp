@@ -42,7 +42,7 @@ protected:
 };
 
 // Reds 200, 50 and 100 (8-bit values shifted by 8).
-const hmtest::Pal REDS = hmtest::palette8({{200, 0, 0}, {50, 0, 0}, {100, 0, 0}});
+const Palette16 REDS = hmtest::palette8({{200, 0, 0}, {50, 0, 0}, {100, 0, 0}});
 
 TEST_F(SortColorsDialogTest, BuiltAsAPaletteDialogThatLeavesTheImageAlone)
 {
@@ -185,7 +185,7 @@ TEST_F(SortColorsDialogTest, ReopeningRestoresTheLastSettings)
 
 TEST_F(SortColorsDialogTest, EmptyPaletteGivesAnEmptyMap)
 {
-    SortColorsDialog d(nullptr, nullptr, hmtest::Pal());
+    SortColorsDialog d(nullptr, nullptr, Palette16());
     PaletteRecorder recorder(&d);
     d.weights[0]->setValue(10);
     ASSERT_FALSE(recorder.palettes.empty());

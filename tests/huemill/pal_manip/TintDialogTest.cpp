@@ -18,8 +18,6 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
 using hmtest::paletteOf;
 
 // Qt's colour dialog keeps a fixed-size layout, of which the offscreen
@@ -37,7 +35,7 @@ protected:
 
 TEST_F(TintDialogTest, ControlsAndFreshDialog)
 {
-    const Palette<unsigned int> source = paletteOf({Colour(0, 0, 0, 65535)});
+    const Palette<unsigned int> source = paletteOf({Color16(0, 0, 0, 65535)});
     TintDialog dialog(nullptr, nullptr, source, {});
     EXPECT_EQ(dialog.windowTitle(), "Tint");
     EXPECT_EQ(barEntries(&dialog),
@@ -68,7 +66,7 @@ TEST_F(TintDialogTest, ControlsAndFreshDialog)
     PaletteRecorder recorder(&dialog);
     dialog.recompute(false);
     ASSERT_EQ(recorder.count(), 1u);
-    EXPECT_EQ(recorder.last().colors, std::vector<Colour> {Colour(11008, 15936, 16320, 65535)});
+    EXPECT_EQ(recorder.last().colors, std::vector<Color16> {Color16(11008, 15936, 16320, 65535)});
     EXPECT_TRUE(recorder.last().hints.empty());
 }
 
@@ -76,16 +74,16 @@ TEST_F(TintDialogTest, TintsThroughTheDialog)
 {
     struct Row {
         const char* lines;
-        Colour in, out;
+        Color16 in, out;
     } rows[] = {
-        {"color:#ff0000\nopacity:0", Colour(1, 2, 3, 4), Colour(1, 2, 3, 4)},
-        {"color:#ffffff\nopacity:100", Colour(0, 0, 0, 0), Colour(65280, 65280, 65280, 65535)},
-        {"color:#ffffff\nopacity:50", Colour(0, 0, 0, 0), Colour(32640, 32640, 32640, 32767)},
-        {"color:#acf9ff\nopacity:25", Colour(0, 0, 0, 65535), Colour(11008, 15936, 16320, 65535)},
+        {"color:#ff0000\nopacity:0", Color16(1, 2, 3, 4), Color16(1, 2, 3, 4)},
+        {"color:#ffffff\nopacity:100", Color16(0, 0, 0, 0), Color16(65280, 65280, 65280, 65535)},
+        {"color:#ffffff\nopacity:50", Color16(0, 0, 0, 0), Color16(32640, 32640, 32640, 32767)},
+        {"color:#acf9ff\nopacity:25", Color16(0, 0, 0, 65535), Color16(11008, 15936, 16320, 65535)},
         // Not a colour name: black.
-        {"color:zzz\nopacity:100", Colour(9, 9, 9, 9), Colour(0, 0, 0, 65535)},
+        {"color:zzz\nopacity:100", Color16(9, 9, 9, 9), Color16(0, 0, 0, 65535)},
         // Clamped by the control.
-        {"color:#ffffff\nopacity:250", Colour(0, 0, 0, 0), Colour(65280, 65280, 65280, 65535)},
+        {"color:#ffffff\nopacity:250", Color16(0, 0, 0, 0), Color16(65280, 65280, 65280, 65535)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.lines);
@@ -93,13 +91,13 @@ TEST_F(TintDialogTest, TintsThroughTheDialog)
         PaletteRecorder recorder(&dialog);
         apply(dialog, row.lines);
         ASSERT_EQ(recorder.count(), 1u);
-        EXPECT_EQ(recorder.last().colors, (std::vector<Colour> {row.out, row.out}));
+        EXPECT_EQ(recorder.last().colors, (std::vector<Color16> {row.out, row.out}));
     }
 }
 
 TEST_F(TintDialogTest, SettingsTexts)
 {
-    TintDialog dialog(nullptr, nullptr, paletteOf({Colour(0, 0, 0, 65535)}), {});
+    TintDialog dialog(nullptr, nullptr, paletteOf({Color16(0, 0, 0, 65535)}), {});
     apply(dialog, "color:zzz");
     EXPECT_EQ(dialog.getSettings(), "color:#000000\nopacity:25\nsel_only:1\n");
     apply(dialog, "color:#12AB34\nopacity:7\nsel_only:2\nunknown:5");
@@ -117,17 +115,17 @@ TEST_F(TintDialogTest, SettingsTexts)
 
 TEST_F(TintDialogTest, SelectedOnly)
 {
-    const Colour grey(0x4000, 0x4000, 0x4000, 65535);
-    TintDialog dialog(nullptr, nullptr, paletteOf({grey, grey, grey}), {1});
+    const Color16 gray(0x4000, 0x4000, 0x4000, 65535);
+    TintDialog dialog(nullptr, nullptr, paletteOf({gray, gray, gray}), {1});
     EXPECT_TRUE(dialog.selectedOnlyBox()->isEnabled());
     PaletteRecorder recorder(&dialog);
     apply(dialog, "color:#ffffff\nopacity:100\nsel_only:1");
-    const Colour white(65280, 65280, 65280, 65535);
-    EXPECT_EQ(recorder.last().colors, (std::vector<Colour> {grey, white, grey}));
+    const Color16 white(65280, 65280, 65280, 65535);
+    EXPECT_EQ(recorder.last().colors, (std::vector<Color16> {gray, white, gray}));
     recorder.clear();
     dialog.selectedOnlyBox()->setChecked(false);
     ASSERT_EQ(recorder.count(), 1u);
-    EXPECT_EQ(recorder.last().colors, (std::vector<Colour> {white, white, white}));
+    EXPECT_EQ(recorder.last().colors, (std::vector<Color16> {white, white, white}));
     EXPECT_EQ(barCombo(&dialog)->currentIndex(), 0);
 }
 
@@ -136,7 +134,7 @@ TEST_F(TintDialogTest, EveryPresetAppliesThroughTheBar)
     const char* expected[]
         = {"color:#acf9ff\nopacity:25\nsel_only:1\n", "color:#fff346\nopacity:40\nsel_only:1\n",
             "color:#008800\nopacity:40\nsel_only:1\n", "color:#aa00ff\nopacity:40\nsel_only:1\n"};
-    TintDialog dialog(nullptr, nullptr, paletteOf({Colour(0, 0, 0, 65535)}), {});
+    TintDialog dialog(nullptr, nullptr, paletteOf({Color16(0, 0, 0, 65535)}), {});
     for (int k = 4; k >= 1; --k) {
         SCOPED_TRACE(k);
         PaletteRecorder recorder(&dialog);
@@ -149,19 +147,19 @@ TEST_F(TintDialogTest, EveryPresetAppliesThroughTheBar)
     }
 }
 
-TEST_F(TintDialogTest, ColourDialogPreviewsAndCancelRestores)
+TEST_F(TintDialogTest, ColorDialogPreviewsAndCancelRestores)
 {
     using hmtest::ScriptedPrompts;
-    TintDialog dialog(nullptr, nullptr, paletteOf({Colour(0, 0, 0, 65535)}), {});
+    TintDialog dialog(nullptr, nullptr, paletteOf({Color16(0, 0, 0, 65535)}), {});
     apply(dialog, "color:#000080\nopacity:100");
     barCombo(&dialog)->setCurrentIndex(2); // a preset: Save to DB is off
     apply(dialog, "color:#000080\nopacity:100");
     ScriptedPrompts prompts;
     PaletteRecorder recorder(&dialog);
     // What the button shows at each preview.
-    std::vector<QColor> buttonColours;
+    std::vector<QColor> buttonColors;
     QObject::connect(&dialog, &PaletteDialog::paletteChanged,
-        [&] { buttonColours.push_back(dialog.colorButton->getColor()); });
+        [&] { buttonColors.push_back(dialog.colorButton->getColor()); });
     const std::vector<QColor> pointedAt = {QColor(255, 0, 0), QColor(0, 255, 0)};
 
     // Cancel: every colour pointed at was previewed, then the old one comes
@@ -173,10 +171,10 @@ TEST_F(TintDialogTest, ColourDialogPreviewsAndCancelRestores)
     EXPECT_TRUE(prompts.prompts[0].livePreview);
     EXPECT_EQ(prompts.prompts[0].parent, &dialog);
     ASSERT_EQ(recorder.count(), 3u);
-    EXPECT_EQ(recorder.palettes[0].colors[0], Colour(65280, 0, 0, 65535));
-    EXPECT_EQ(recorder.palettes[1].colors[0], Colour(0, 65280, 0, 65535));
-    EXPECT_EQ(recorder.palettes[2].colors[0], Colour(0, 0, 0x8000, 65535));
-    EXPECT_EQ(buttonColours,
+    EXPECT_EQ(recorder.palettes[0].colors[0], Color16(65280, 0, 0, 65535));
+    EXPECT_EQ(recorder.palettes[1].colors[0], Color16(0, 65280, 0, 65535));
+    EXPECT_EQ(recorder.palettes[2].colors[0], Color16(0, 0, 0x8000, 65535));
+    EXPECT_EQ(buttonColors,
         (std::vector<QColor> {QColor(255, 0, 0), QColor(0, 255, 0), QColor("#000080")}));
     EXPECT_EQ(dialog.getSettings(), "color:#000080\nopacity:100\nsel_only:1\n");
     EXPECT_FALSE(barButton(&dialog, "Save to DB")->isEnabled());
@@ -186,30 +184,30 @@ TEST_F(TintDialogTest, ColourDialogPreviewsAndCancelRestores)
     prompts.answer(ScriptedPrompts::color(QColor(0, 255, 0), pointedAt));
     dialog.colorButton->click();
     ASSERT_EQ(recorder.count(), 3u);
-    EXPECT_EQ(recorder.last().colors[0], Colour(0, 65280, 0, 65535));
+    EXPECT_EQ(recorder.last().colors[0], Color16(0, 65280, 0, 65535));
     EXPECT_EQ(dialog.colorButton->getColor(), QColor(0, 255, 0));
     EXPECT_EQ(dialog.getSettings(), "color:#00ff00\nopacity:100\nsel_only:1\n");
     EXPECT_EQ(barCombo(&dialog)->currentIndex(), 0);
     EXPECT_TRUE(barButton(&dialog, "Save to DB")->isEnabled());
 }
 
-TEST_F(TintDialogTest, QtColourDialogDrivesThePreview)
+TEST_F(TintDialogTest, QtColorDialogDrivesThePreview)
 {
-    TintDialog dialog(nullptr, nullptr, paletteOf({Colour(0, 0, 0, 65535)}), {});
+    TintDialog dialog(nullptr, nullptr, paletteOf({Color16(0, 0, 0, 65535)}), {});
     apply(dialog, "color:#000080\nopacity:100");
     PaletteRecorder recorder(&dialog);
     bool opened = false;
-    hmtest::whenColorDialogOpens([&](QColorDialog* colours) {
+    hmtest::whenColorDialogOpens([&](QColorDialog* colors) {
         opened = true;
-        EXPECT_EQ(colours->currentColor(), QColor("#000080"));
-        colours->setCurrentColor(QColor(255, 255, 0));
+        EXPECT_EQ(colors->currentColor(), QColor("#000080"));
+        colors->setCurrentColor(QColor(255, 255, 0));
         ASSERT_GE(recorder.count(), 1u);
-        EXPECT_EQ(recorder.last().colors[0], Colour(65280, 65280, 0, 65535));
-        colours->reject();
+        EXPECT_EQ(recorder.last().colors[0], Color16(65280, 65280, 0, 65535));
+        colors->reject();
     });
     dialog.setColor();
     EXPECT_TRUE(opened);
-    EXPECT_EQ(recorder.last().colors[0], Colour(0, 0, 0x8000, 65535));
+    EXPECT_EQ(recorder.last().colors[0], Color16(0, 0, 0x8000, 65535));
     EXPECT_EQ(dialog.tintColor(), QColor("#000080"));
 }
 

@@ -16,11 +16,9 @@
 
 namespace {
 
-using Pal = Palette<unsigned int>;
-
-Pal colours(int n)
+Palette16 colors(int n)
 {
-    Pal p;
+    Palette16 p;
     for (int i = 0; i < n; ++i)
         p.addColor(i << 8, 0, 0, 65535);
     return p;
@@ -28,7 +26,7 @@ Pal colours(int n)
 
 std::unique_ptr<HMImage> image(HMImage::ImageMode mode, int width, int height)
 {
-    const Pal pal = colours(4);
+    const Palette16 pal = colors(4);
     const int pixels = width * height;
     switch (mode) {
     case HMImage::MODE_RGB:
@@ -58,17 +56,17 @@ class HMPropertyWidgetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<QWidget>();
-        panel = new HMPropertyWidget(window.get(), 241);
-        placeInWindow(panel->getBrowser(), window.get());
+        window_ = std::make_unique<QWidget>();
+        panel_ = new HMPropertyWidget(window_.get(), 241);
+        placeInWindow(panel_->getBrowser(), window_.get());
     }
     void TearDown() override
     {
-        delete panel; // before the window, as the main window's destructor does
-        window.reset();
+        delete panel_; // before the window, as the main window's destructor does
+        window_.reset();
     }
 
-    QTreeWidget* tree() const { return panel->getBrowser()->treeWidget(); }
+    QTreeWidget* tree() const { return panel_->getBrowser()->treeWidget(); }
     QTreeWidgetItem* group(int i) const { return tree()->topLevelItem(i); }
     // Value of row `row` of group `g` (0 "Palette", 1 "Image").
     QString value(int g, int row) const { return group(g)->child(row)->text(1); }
@@ -80,16 +78,16 @@ protected:
         return list;
     }
 
-    std::unique_ptr<QWidget> window;
-    HMPropertyWidget* panel = nullptr;
+    std::unique_ptr<QWidget> window_;
+    HMPropertyWidget* panel_ = nullptr;
 };
 
 } // namespace
 
 TEST_F(HMPropertyWidgetTest, ShowsTwoShadedGroupsOfFourEmptyDisabledRowsBeforeTheFirstUpdate)
 {
-    QtTreePropertyBrowser* browser = panel->getBrowser();
-    EXPECT_EQ(panel->parent(), nullptr);
+    QtTreePropertyBrowser* browser = panel_->getBrowser();
+    EXPECT_EQ(panel_->parent(), nullptr);
     EXPECT_TRUE(browser->propertiesWithoutValueMarked());
     EXPECT_FALSE(browser->rootIsDecorated());
     EXPECT_FALSE(browser->isHeaderVisible());
@@ -126,14 +124,14 @@ TEST_F(HMPropertyWidgetTest, ShowsTwoShadedGroupsOfFourEmptyDisabledRowsBeforeTh
 
 TEST_F(HMPropertyWidgetTest, IsFixedToTheGivenWidthAndShowsAllTenRowsWithoutScrolling)
 {
-    QtTreePropertyBrowser* browser = panel->getBrowser();
+    QtTreePropertyBrowser* browser = panel_->getBrowser();
     EXPECT_EQ(browser->width(), 241); // before it is shown, for the window's layout
     EXPECT_EQ(browser->minimumWidth(), 241);
     EXPECT_EQ(browser->maximumWidth(), 241);
     EXPECT_EQ(browser->minimumHeight(), browser->maximumHeight());
 
-    window->resize(600, 700);
-    window->show();
+    window_->resize(600, 700);
+    window_->show();
     QApplication::processEvents();
     EXPECT_EQ(browser->width(), 241);
     EXPECT_EQ(tree()->verticalScrollBar()->maximum(), 0);
@@ -148,10 +146,11 @@ TEST_F(HMPropertyWidgetTest, IsFixedToTheGivenWidthAndShowsAllTenRowsWithoutScro
     EXPECT_EQ(rows, 10);
 
     // Filled rows keep the size.
-    Pal named = colours(1024);
-    named.setHint(Pal::HINT_COMMENT, "a comment far longer than the panel is wide, by some way");
+    Palette16 named = colors(1024);
+    named.setHint(
+        Palette16::HINT_COMMENT, "a comment far longer than the panel is wide, by some way");
     auto img = image(HMImage::MODE_CONTINUOUS, 4000, 3000);
-    panel->updateProperties(named, img.get(), "/tmp/a/long/folder/name/render.npy");
+    panel_->updateProperties(named, img.get(), "/tmp/a/long/folder/name/render.npy");
     QApplication::processEvents();
     EXPECT_EQ(browser->width(), 241);
     EXPECT_EQ(tree()->verticalScrollBar()->maximum(), 0);
@@ -159,8 +158,8 @@ TEST_F(HMPropertyWidgetTest, IsFixedToTheGivenWidthAndShowsAllTenRowsWithoutScro
 
 TEST_F(HMPropertyWidgetTest, ShowsTheModeOfEveryKindOfImage)
 {
-    const Pal pal = colours(256);
-    panel->updateProperties(pal, nullptr, "ignored.png");
+    const Palette16 pal = colors(256);
+    panel_->updateProperties(pal, nullptr, "ignored.png");
     EXPECT_EQ(values(1), (QStringList {"", "", "", "N/A"}));
 
     const struct {
@@ -178,35 +177,35 @@ TEST_F(HMPropertyWidgetTest, ShowsTheModeOfEveryKindOfImage)
         SCOPED_TRACE(c.text);
         auto img = image(c.mode, 7, 3);
         img->setInterpolate(c.interpolate);
-        panel->updateProperties(pal, img.get(), "/home/u/pictures/bild.png");
+        panel_->updateProperties(pal, img.get(), "/home/u/pictures/bild.png");
         EXPECT_EQ(values(1), (QStringList {"/home/u/pictures/bild.png", "3", "7", c.text}));
         EXPECT_EQ(HMPropertyWidget::modeText(img.get()), QString(c.text));
     }
 
     // Back to no image: the image rows empty again.
-    panel->updateProperties(pal, nullptr, "/home/u/pictures/bild.png");
+    panel_->updateProperties(pal, nullptr, "/home/u/pictures/bild.png");
     EXPECT_EQ(values(1), (QStringList {"", "", "", "N/A"}));
 }
 
 TEST_F(HMPropertyWidgetTest, ShowsThePaletteHintsAsUtf8AndItsSize)
 {
-    panel->updateProperties(colours(256), nullptr, QString());
+    panel_->updateProperties(colors(256), nullptr, QString());
     EXPECT_EQ(values(0), (QStringList {"", "", "", "256"}));
 
     // "Grün–Blau", "日本 ✓ café", the file "grün.blau.gpl".
     const char* name = "Gr\xc3\xbcn\xe2\x80\x93"
                        "Blau";
     const char* comment = "\xe6\x97\xa5\xe6\x9c\xac \xe2\x9c\x93 caf\xc3\xa9";
-    Pal pal = colours(3);
+    Palette16 pal = colors(3);
     pal.setFileInfo("/tmp/farben/gr\xc3\xbcn.blau.gpl"); // sets the name too
-    pal.setHint(Pal::HINT_NAME, name);
-    pal.setHint(Pal::HINT_COMMENT, comment);
-    panel->updateProperties(pal, nullptr, QString());
+    pal.setHint(Palette16::HINT_NAME, name);
+    pal.setHint(Palette16::HINT_COMMENT, comment);
+    panel_->updateProperties(pal, nullptr, QString());
     EXPECT_EQ(values(0),
         (QStringList {QString::fromUtf8(name), QString::fromUtf8(comment),
             QString::fromUtf8("gr\xc3\xbcn"), "3"}));
 
-    panel->updateProperties(Pal(), nullptr, QString());
+    panel_->updateProperties(Palette16(), nullptr, QString());
     EXPECT_EQ(values(0), (QStringList {"", "", "", "0"}));
 }
 
@@ -217,7 +216,7 @@ TEST(HMPropertyWidgetLifetimeTest, TheBrowserOutlivesThePanelAndTouchesNoPropert
     QtTreePropertyBrowser* browser = panel->getBrowser();
     placeInWindow(browser, window.get());
     window->show();
-    panel->updateProperties(colours(5), nullptr, QString());
+    panel->updateProperties(colors(5), nullptr, QString());
     QApplication::processEvents();
 
     delete panel;

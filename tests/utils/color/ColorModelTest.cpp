@@ -14,17 +14,15 @@
 
 namespace {
 
-typedef RGBAColor<unsigned int> Colour;
-
-const Colour white(65535, 65535, 65535, 65535);
-const Colour black(0, 0, 0, 65535);
+const Color16 white(65535, 65535, 65535, 65535);
+const Color16 black(0, 0, 0, 65535);
 
 // Usable before main: the dialogs' static tables may read it.
 static_assert(colorModels.size() == 12);
 static_assert(colorModels[CM_CMYK].components[3][0] == 'b');
 
 ::testing::AssertionResult channelsEqual(
-    const Colour& c, unsigned r, unsigned g, unsigned b, unsigned a)
+    const Color16& c, unsigned r, unsigned g, unsigned b, unsigned a)
 {
     if (c.r == r && c.g == g && c.b == b && c.a == a)
         return ::testing::AssertionSuccess();
@@ -75,67 +73,67 @@ TEST(ColorModels, TableOfNames)
 TEST(ColorModels, ExampleValues)
 {
     // White and black on the formulas' 0..255 scale.
-    expectComponents(Colour::toColorModel(white, CM_HSV), 0, 0, 1.0 / 255, 0, 0);
-    expectComponents(Colour::toColorModel(white, CM_HSB), 0, 0, 1.0 / 255, 0, 0);
-    expectComponents(Colour::toColorModel(white, CM_CMYK), 0, 0, 0, 1 - 1.0 / 255, 0);
-    expectComponents(Colour::toColorModel(black, CM_CMYK), 0, 0, 0, 1, 0);
-    expectComponents(Colour::toColorModel(white, CM_RGB), 1, 1, 1, 1, 0);
-    expectComponents(Colour::toColorModel(white, CM_HSL), 0, 0, 100.0 / 255, 0, 1e-15);
-    EXPECT_NEAR(Colour::toColorModel(white, CM_LAB).c1, 0.274, 0.0005);
+    expectComponents(Color16::toColorModel(white, CM_HSV), 0, 0, 1.0 / 255, 0, 0);
+    expectComponents(Color16::toColorModel(white, CM_HSB), 0, 0, 1.0 / 255, 0, 0);
+    expectComponents(Color16::toColorModel(white, CM_CMYK), 0, 0, 0, 1 - 1.0 / 255, 0);
+    expectComponents(Color16::toColorModel(black, CM_CMYK), 0, 0, 0, 1, 0);
+    expectComponents(Color16::toColorModel(white, CM_RGB), 1, 1, 1, 1, 0);
+    expectComponents(Color16::toColorModel(white, CM_HSL), 0, 0, 100.0 / 255, 0, 1e-15);
+    EXPECT_NEAR(Color16::toColorModel(white, CM_LAB).c1, 0.274, 0.0005);
 
     // Below the saturation threshold (largest channel at most 16711) HSV, HSB
     // and CMYK lose the hue; Lab keeps it.
-    const Colour darkGreen(0, 16000, 0, 65535);
+    const Color16 darkGreen(0, 16000, 0, 65535);
     for (int model : {CM_HSV, CM_HSB, CM_CMYK}) {
         SCOPED_TRACE(colorModels[model].name);
         EXPECT_TRUE(
-            channelsEqual(Colour::fromColorModel(Colour::toColorModel(darkGreen, model), model),
+            channelsEqual(Color16::fromColorModel(Color16::toColorModel(darkGreen, model), model),
                 16000, 16000, 16000, 65535));
     }
     EXPECT_TRUE(
-        channelsEqual(Colour::fromColorModel(Colour::toColorModel(darkGreen, CM_LAB), CM_LAB), 0,
+        channelsEqual(Color16::fromColorModel(Color16::toColorModel(darkGreen, CM_LAB), CM_LAB), 0,
             16000, 0, 65535));
     // Just above it the hue survives.
-    const Colour above(0, 16712, 0, 65535);
+    const Color16 above(0, 16712, 0, 65535);
     EXPECT_TRUE(channelsEqual(
-        Colour::fromColorModel(Colour::toColorModel(above, CM_HSV), CM_HSV), 0, 16712, 0, 65535));
+        Color16::fromColorModel(Color16::toColorModel(above, CM_HSV), CM_HSV), 0, 16712, 0, 65535));
 
     // The truncation of the last step costs pure red one unit through CMYK.
-    const Colour red(65535, 0, 0, 65535);
+    const Color16 red(65535, 0, 0, 65535);
     EXPECT_TRUE(channelsEqual(
-        Colour::fromColorModel(Colour::toColorModel(red, CM_CMYK), CM_CMYK), 65534, 0, 0, 65535));
+        Color16::fromColorModel(Color16::toColorModel(red, CM_CMYK), CM_CMYK), 65534, 0, 0, 65535));
 
     // Greys return from HSL unchanged.
     for (unsigned v : {0u, 1u, 256u, 12345u, 32768u, 65280u, 65535u}) {
-        const Colour grey(v, v, v, 65535);
+        const Color16 gray(v, v, v, 65535);
         EXPECT_TRUE(channelsEqual(
-            Colour::fromColorModel(Colour::toColorModel(grey, CM_HSL), CM_HSL), v, v, v, 65535));
+            Color16::fromColorModel(Color16::toColorModel(gray, CM_HSL), CM_HSL), v, v, v, 65535));
     }
 }
 
 TEST(ColorModels, AlphaIsAlwaysOpaqueOnTheWayBack)
 {
-    EXPECT_TRUE(channelsEqual(Colour::fromColorModel(ComponentVector(0.5, 0.25, 1, 0.3), CM_RGB),
+    EXPECT_TRUE(channelsEqual(Color16::fromColorModel(ComponentVector(0.5, 0.25, 1, 0.3), CM_RGB),
         32767, 16383, 65535, 65535));
-    const Colour translucent(1000, 20000, 40000, 1234);
-    expectComponents(Colour::toColorModel(translucent, CM_RGB), 1000 / 65535.0, 20000 / 65535.0,
+    const Color16 translucent(1000, 20000, 40000, 1234);
+    expectComponents(Color16::toColorModel(translucent, CM_RGB), 1000 / 65535.0, 20000 / 65535.0,
         40000 / 65535.0, 1234 / 65535.0, 0);
     for (int model = 0; model < 12; ++model) {
         SCOPED_TRACE(colorModels[model].name);
         EXPECT_EQ(
-            Colour::fromColorModel(Colour::toColorModel(translucent, model), model).a, 65535u);
+            Color16::fromColorModel(Color16::toColorModel(translucent, model), model).a, 65535u);
     }
 }
 
 TEST(ColorModels, NumbersOutsideTheTableAreRgb)
 {
-    const Colour c(1000, 20000, 40000, 1234);
+    const Color16 c(1000, 20000, 40000, 1234);
     for (int model : {12, -1, 1000, std::numeric_limits<int>::min()}) {
         SCOPED_TRACE(model);
-        EXPECT_EQ(Colour::toColorModel(c, model), Colour::toColorModel(c, CM_RGB));
+        EXPECT_EQ(Color16::toColorModel(c, model), Color16::toColorModel(c, CM_RGB));
         const ComponentVector v(0.25, 0.5, 0.75, 0.1);
-        EXPECT_EQ(Colour::fromColorModel(v, model), Colour::fromColorModel(v, CM_RGB));
-        EXPECT_TRUE(channelsEqual(Colour::fromColorModel(v, model), 16383, 32767, 49151, 65535));
+        EXPECT_EQ(Color16::fromColorModel(v, model), Color16::fromColorModel(v, CM_RGB));
+        EXPECT_TRUE(channelsEqual(Color16::fromColorModel(v, model), 16383, 32767, 49151, 65535));
     }
 }
 
@@ -144,11 +142,11 @@ TEST(ColorModels, HandComputedComponents)
 {
     struct Case {
         int model;
-        Colour colour;
+        Color16 color;
         double c1, c2, c3, c4;
     };
-    const Colour orange(65535, 32768, 0, 65535);
-    const Colour steel(13107, 26214, 39321, 65535);
+    const Color16 orange(65535, 32768, 0, 65535);
+    const Color16 steel(13107, 26214, 39321, 65535);
     const Case cases[] = {
         {CM_XYZ, orange, 0.017945947250979477, 0.01730876149643476, 0.0023957630479168627, 0},
         {CM_HSL, orange, 30.000457770656908, 100.0, 0.19607843137254902, 0},
@@ -173,9 +171,9 @@ TEST(ColorModels, HandComputedComponents)
         {CM_HUNTERLAB, steel, 1.0624585865069052, -0.15718588909003633, -0.30936975138513656, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(colorModels[c.model].name) + " of (" + std::to_string(c.colour.r)
-            + ", " + std::to_string(c.colour.g) + ", " + std::to_string(c.colour.b) + ")");
-        const ComponentVector v = Colour::toColorModel(c.colour, c.model);
+        SCOPED_TRACE(std::string(colorModels[c.model].name) + " of (" + std::to_string(c.color.r)
+            + ", " + std::to_string(c.color.g) + ", " + std::to_string(c.color.b) + ")");
+        const ComponentVector v = Color16::toColorModel(c.color, c.model);
         const double expected[4] = {c.c1, c.c2, c.c3, c.c4};
         for (int k = 0; k < 4; ++k)
             EXPECT_NEAR(v[k], expected[k], 1e-9 * std::max(1.0, std::fabs(expected[k])))
@@ -183,7 +181,7 @@ TEST(ColorModels, HandComputedComponents)
     }
 }
 
-TEST(ColorModels, HandComputedColours)
+TEST(ColorModels, HandComputedColors)
 {
     struct Case {
         int model;
@@ -208,7 +206,7 @@ TEST(ColorModels, HandComputedColours)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(colorModels[c.model].name);
-        EXPECT_TRUE(channelsEqual(Colour::fromColorModel(c.v, c.model), c.r, c.g, c.b, 65535));
+        EXPECT_TRUE(channelsEqual(Color16::fromColorModel(c.v, c.model), c.r, c.g, c.b, 65535));
     }
 }
 
@@ -237,7 +235,7 @@ TEST(ColorModels, ChannelsStayWithinSixteenBits)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_TRUE(channelsEqual(Colour::fromColorModel(c.v, c.model), c.r, c.g, c.b, 65535));
+        EXPECT_TRUE(channelsEqual(Color16::fromColorModel(c.v, c.model), c.r, c.g, c.b, 65535));
     }
 }
 
@@ -245,7 +243,7 @@ TEST(ColorModels, ChannelsStayWithinSixteenBits)
 // the colour apart at all: HSV, HSB and CMYK drop the hue of colours whose
 // largest channel is at most 16711, and Luv drops u and v of very dark
 // colours (x + 15y + 3z at most 0.001), which then come back black.
-TEST(ColorModels, RoundTripOfRandomColours)
+TEST(ColorModels, RoundTripOfRandomColors)
 {
     std::mt19937 rng(20261214);
     std::uniform_int_distribution<unsigned> channel(0, 65535);
@@ -265,11 +263,11 @@ TEST(ColorModels, RoundTripOfRandomColours)
             const unsigned largest = std::max({r, g, b});
             if ((model == CM_HSV || model == CM_HSB || model == CM_CMYK) && largest <= 16711)
                 continue;
-            const Colour c(r, g, b, channel(rng));
-            const ComponentVector xyz = Colour::toColorModel(c, CM_XYZ);
+            const Color16 c(r, g, b, channel(rng));
+            const ComponentVector xyz = Color16::toColorModel(c, CM_XYZ);
             if (model == CM_LUV && xyz.c1 + 15 * xyz.c2 + 3 * xyz.c3 <= 0.001)
                 continue;
-            const Colour back = Colour::fromColorModel(Colour::toColorModel(c, model), model);
+            const Color16 back = Color16::fromColorModel(Color16::toColorModel(c, model), model);
             auto near = [](unsigned x, unsigned y) { return (x > y ? x - y : y - x) <= 1; };
             if (!near(back.r, r) || !near(back.g, g) || !near(back.b, b) || back.a != 65535) {
                 ++failures;
@@ -280,16 +278,16 @@ TEST(ColorModels, RoundTripOfRandomColours)
     }
 }
 
-TEST(ColorModels, SaturationThresholdColoursComeBackGrey)
+TEST(ColorModels, SaturationThresholdColorsComeBackGray)
 {
     std::mt19937 rng(7);
     std::uniform_int_distribution<unsigned> channel(0, 16711);
     for (int model : {CM_HSV, CM_HSB, CM_CMYK}) {
         SCOPED_TRACE(colorModels[model].name);
         for (int i = 0; i < 200; ++i) {
-            const Colour c(channel(rng), channel(rng), channel(rng), 65535);
+            const Color16 c(channel(rng), channel(rng), channel(rng), 65535);
             const unsigned largest = std::max({c.r, c.g, c.b});
-            const Colour back = Colour::fromColorModel(Colour::toColorModel(c, model), model);
+            const Color16 back = Color16::fromColorModel(Color16::toColorModel(c, model), model);
             EXPECT_EQ(back.r, back.g);
             EXPECT_EQ(back.g, back.b);
             EXPECT_LE(largest - back.r, 1u);
@@ -297,18 +295,19 @@ TEST(ColorModels, SaturationThresholdColoursComeBackGrey)
     }
 }
 
-TEST(ColorModels, VeryDarkColoursComeBackBlackFromLuv)
+TEST(ColorModels, VeryDarkColorsComeBackBlackFromLuv)
 {
     // 3.66 r + 11.44 g + 4.11 b up to about 2159 lies below the threshold.
-    for (const Colour& c :
-        {Colour(251, 5, 35, 65535), Colour(0, 188, 0, 65535), Colour(100, 100, 100, 65535)}) {
-        const ComponentVector luv = Colour::toColorModel(c, CM_LUV);
+    for (const Color16& c :
+        {Color16(251, 5, 35, 65535), Color16(0, 188, 0, 65535), Color16(100, 100, 100, 65535)}) {
+        const ComponentVector luv = Color16::toColorModel(c, CM_LUV);
         EXPECT_GT(luv.c1, 0.0);
-        EXPECT_TRUE(channelsEqual(Colour::fromColorModel(luv, CM_LUV), 0, 0, 0, 65535));
+        EXPECT_TRUE(channelsEqual(Color16::fromColorModel(luv, CM_LUV), 0, 0, 0, 65535));
     }
-    const Colour brighter(0, 190, 0, 65535);
-    EXPECT_TRUE(channelsEqual(
-        Colour::fromColorModel(Colour::toColorModel(brighter, CM_LUV), CM_LUV), 0, 190, 0, 65535));
+    const Color16 brighter(0, 190, 0, 65535);
+    EXPECT_TRUE(
+        channelsEqual(Color16::fromColorModel(Color16::toColorModel(brighter, CM_LUV), CM_LUV), 0,
+            190, 0, 65535));
 }
 
 TEST(ColorModels, LchHueStaysBelow360)
@@ -316,13 +315,13 @@ TEST(ColorModels, LchHueStaysBelow360)
     std::mt19937 rng(99);
     std::uniform_int_distribution<unsigned> channel(0, 65535);
     for (int i = 0; i < 20000; ++i) {
-        const Colour c(channel(rng), channel(rng), channel(rng), 65535);
-        const double h = Colour::toColorModel(c, CM_LCH).c3;
+        const Color16 c(channel(rng), channel(rng), channel(rng), 65535);
+        const double h = Color16::toColorModel(c, CM_LCH).c3;
         ASSERT_GE(h, 0.0);
         ASSERT_LT(h, 360.0);
     }
     for (unsigned v = 0; v <= 65535; v += 1) {
-        const double h = Colour::toColorModel(Colour(v, v, v, 65535), CM_LCH).c3;
+        const double h = Color16::toColorModel(Color16(v, v, v, 65535), CM_LCH).c3;
         ASSERT_GE(h, 0.0);
         ASSERT_LT(h, 360.0);
     }
@@ -347,7 +346,7 @@ TEST(ColorModels, PaletteWideConversions)
 {
     Palette<unsigned int> palette;
     palette.colors.push_back(white);
-    palette.colors.push_back(Colour(65535, 32768, 0, 100));
+    palette.colors.push_back(Color16(65535, 32768, 0, 100));
     palette.colors.push_back(black);
     palette.setHint(Palette<unsigned int>::HINT_NAME, "sunset");
 
@@ -356,12 +355,12 @@ TEST(ColorModels, PaletteWideConversions)
         const std::vector<ComponentVector> list = paletteToColorModel(palette, model);
         ASSERT_EQ(list.size(), 3u);
         for (size_t i = 0; i < 3; ++i)
-            EXPECT_EQ(list[i], Colour::toColorModel(palette.colors[i], model));
+            EXPECT_EQ(list[i], Color16::toColorModel(palette.colors[i], model));
 
         const Palette<unsigned int> back = paletteFromColorModel(list, model);
         ASSERT_EQ(back.colors.size(), 3u);
         for (size_t i = 0; i < 3; ++i)
-            EXPECT_EQ(back.colors[i], Colour::fromColorModel(list[i], model));
+            EXPECT_EQ(back.colors[i], Color16::fromColorModel(list[i], model));
         EXPECT_TRUE(back.hints.empty());
     }
     EXPECT_TRUE(paletteToColorModel(Palette<unsigned int>(), CM_LAB).empty());
@@ -372,8 +371,8 @@ TEST(ColorModels, PaletteWideConversions)
 
 TEST(ColorModels, PerModelFunctionsMatchTheModelNumbers)
 {
-    typedef ComponentVector (*To)(const Colour&);
-    typedef Colour (*From)(const ComponentVector&);
+    typedef ComponentVector (*To)(const Color16&);
+    typedef Color16 (*From)(const ComponentVector&);
     struct Row {
         int model;
         To to;
@@ -393,16 +392,16 @@ TEST(ColorModels, PerModelFunctionsMatchTheModelNumbers)
         {CM_XYZ, rgbaToXyz, rgbaFromXyz},
         {CM_YXY, rgbaToYxy, rgbaFromYxy},
     };
-    const Colour c(40000, 1234, 30000, 9);
+    const Color16 c(40000, 1234, 30000, 9);
     for (const Row& row : rows) {
         SCOPED_TRACE(colorModels[row.model].name);
         const ComponentVector v = row.to(c);
-        EXPECT_EQ(v, Colour::toColorModel(c, row.model));
-        EXPECT_EQ(row.from(v), Colour::fromColorModel(v, row.model));
+        EXPECT_EQ(v, Color16::toColorModel(c, row.model));
+        EXPECT_EQ(row.from(v), Color16::fromColorModel(v, row.model));
     }
 }
 
-TEST(HueColours, HsbaAndHsla)
+TEST(HueColors, HsbaAndHsla)
 {
     const HSBAColor<double> hsb(white);
     EXPECT_EQ(hsb.h, 0);
@@ -419,7 +418,7 @@ TEST(HueColours, HsbaAndHsla)
     EXPECT_EQ(hsl.toRGBA(), white);
 
     // Alpha travels along (unlike the model conversions).
-    const Colour c(65535, 32768, 0, 32768);
+    const Color16 c(65535, 32768, 0, 32768);
     const HSBAColor<double> hsbc(c);
     EXPECT_NEAR(hsbc.h, 30.000457770656908, 1e-9);
     EXPECT_DOUBLE_EQ(hsbc.a, 32768 / 65535.0);
@@ -427,7 +426,7 @@ TEST(HueColours, HsbaAndHsla)
     const HSLAColor<double> hslc(c);
     EXPECT_NEAR(hslc.s, 100.0, 1e-9);
     EXPECT_NEAR(hslc.l, 0.19607843137254902, 1e-12);
-    const Colour back = hslc.toRGBA();
+    const Color16 back = hslc.toRGBA();
     EXPECT_EQ(back.a, 32768u);
     EXPECT_LE(65535 - back.r, 1u);
     EXPECT_LE(std::max(back.g, 32768u) - std::min(back.g, 32768u), 1u);

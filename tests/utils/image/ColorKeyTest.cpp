@@ -6,7 +6,7 @@
 
 #include "utils/image/ColorKey.h"
 
-TEST(ColorKey, EveryColourRoundTripsAndTheTopByteIsIgnored)
+TEST(ColorKey, EveryColorRoundTripsAndTheTopByteIsIgnored)
 {
     for (std::uint32_t c = 0; c < (1u << 24); ++c) {
         const std::uint32_t key = ColorKey::fromColor(c | 0xAB000000u);

@@ -279,7 +279,7 @@ TEST_F(GifTest, ReaderPlacesASmallFirstImageOverIndexZero)
     EXPECT_EQ(row(*img, 3), (std::vector<unsigned char> {0, 0, 0, 0}));
 }
 
-TEST_F(GifTest, ReaderInterlacedAndWithoutColourMap)
+TEST_F(GifTest, ReaderInterlacedAndWithoutColorMap)
 {
     GifFrame f;
     f.width = 2;
@@ -305,10 +305,10 @@ TEST_F(GifTest, ReaderInterlacedAndWithoutColourMap)
 TEST_F(GifTest, PaletteFromImageQuantized)
 {
     QImage img(6, 4, QImage::Format_ARGB32);
-    const QRgb colours[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+    const QRgb colors[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x)
-            img.setPixel(x, y, colours[(x + y) % 3]);
+            img.setPixel(x, y, colors[(x + y) % 3]);
     Palette<unsigned int> pal = rampPalette(2);
     ASSERT_TRUE(paletteFromImageQuantized(img, pal));
     EXPECT_GE(pal.colors.size(), 2u + 3u);

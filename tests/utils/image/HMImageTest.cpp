@@ -46,7 +46,7 @@ TEST(HMImageDisplay, ContinuousValuesAlongA256EntryPalette)
     EXPECT_EQ(shown(*img, 1, 0), entry(pal, 255));
 }
 
-TEST(HMImageDisplay, ContinuousInterpolationBlendsNeighbours)
+TEST(HMImageDisplay, ContinuousInterpolationBlendsNeighbors)
 {
     const Palette<unsigned int> pal = paletteOfRgb24({0x000000, 0xFFFFFF});
     std::unique_ptr<HMImage> img(continuous(2, 1, {16383.75f, 65535.0f / 2.0f}, pal));
@@ -126,7 +126,7 @@ TEST(HMImageDisplay, Indexed8BytesBeyondThePaletteShowOpaqueBlack)
     EXPECT_EQ(emptyPainted.pixel(1, 0), 0xFF000000u);
 }
 
-TEST(HMImageDisplay, SoundIndexed8ImageKeepsItsPaletteAsColourTable)
+TEST(HMImageDisplay, SoundIndexed8ImageKeepsItsPaletteAsColorTable)
 {
     const Palette<unsigned int> pal = paletteOfRgb24({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
     std::unique_ptr<HMImage> img(indexed8(3, 1, {0, 3, 1}, pal));
@@ -253,7 +253,7 @@ TEST(HMImageCopyData, RowsPackedByDisplayFormat)
     EXPECT_EQ(none.copyData(), nullptr);
 }
 
-TEST(HMImagePalette, RgbImageListsDistinctColoursInOctreeOrder)
+TEST(HMImagePalette, RgbImageListsDistinctColorsInOctreeOrder)
 {
     std::unique_ptr<HMImage> img(rgb(2, 2, {0xFF000000u, 0xFFFFFFFFu, 0xFF000000u, 0xFFFF0000u}));
     Palette<unsigned int> out;
@@ -264,7 +264,7 @@ TEST(HMImagePalette, RgbImageListsDistinctColoursInOctreeOrder)
     EXPECT_EQ(out.colors[2], RGBAColor<unsigned int>(65280, 65280, 65280, 65535));
 }
 
-TEST(HMImagePalette, OctreeOrderOfManyColours)
+TEST(HMImagePalette, OctreeOrderOfManyColors)
 {
     // Reference order: the child index (red, green, blue bit) at each level
     // from the most significant bit down, as a depth-first octree walk.
@@ -318,7 +318,7 @@ TEST(HMImagePalette, IndexedImagesReplaceTheOutput)
     EXPECT_EQ(untouched, paletteOfRgb24({0xABCDEF}));
 }
 
-TEST(HMImagePalette, SetPaletteRecoloursEveryIndexedMode)
+TEST(HMImagePalette, SetPaletteRecolorsEveryIndexedMode)
 {
     const Palette<unsigned int> before = paletteOfRgb24({0x000000, 0xFFFFFF});
     const Palette<unsigned int> after = paletteOfRgb24({0x0000FF, 0x00FF00});

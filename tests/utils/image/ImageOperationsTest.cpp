@@ -130,7 +130,7 @@ TEST(ImageTransforms, ResultsStartWithoutInterpolationAndModeNoneGivesNull)
     EXPECT_EQ(none.rotateCCW(), nullptr);
 }
 
-TEST(ImageTransforms, Indexed8ResultGetsOpaque8BitColoursWithoutHints)
+TEST(ImageTransforms, Indexed8ResultGetsOpaque8BitColorsWithoutHints)
 {
     Palette<unsigned int> pal;
     pal.addColor(0x1234, 0x5678, 0x9ABC, 100);
@@ -187,7 +187,7 @@ TEST(ImageRemap, Indexed8RemapsACopyAndLeavesBytesBeyondTheTable)
     EXPECT_EQ(none.remapIndexes({0}, pal), nullptr);
 }
 
-TEST(ImageRemap, ContinuousKeepsEachColour)
+TEST(ImageRemap, ContinuousKeepsEachColor)
 {
     // Old entries a b c d; entry i moves to position table[i]: c a b d.
     const Palette<unsigned int> old = paletteOfRgb24({0x0000AA, 0x00AA00, 0xAA0000, 0xAAAAAA});
@@ -329,7 +329,7 @@ TEST(ImageConvert, Indexed8SourcesReadThroughTheirPalette)
     EXPECT_EQ(shownPixels(*d), shownPixels(*img));
 }
 
-TEST(ImageConvert, ToRGBOfEveryModeUsesTheShownColour)
+TEST(ImageConvert, ToRGBOfEveryModeUsesTheShownColor)
 {
     for (const ImagePtr& source : sixPixelImages()) {
         ImagePtr r(source->toRGB());
@@ -355,7 +355,7 @@ TEST(ImageConvert, ToIndexed32BitIntMasksThePixel)
     EXPECT_EQ(i8->toIndexed32BitInt(1024), nullptr);
 }
 
-TEST(ImageConvert, ToIndexed32DistinctCountsColoursFromTheBottomRight)
+TEST(ImageConvert, ToIndexed32DistinctCountsColorsFromTheBottomRight)
 {
     // Met in the order red, green, blue: right to left.
     ImagePtr img(rgb(3, 1, {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u}));
@@ -385,7 +385,7 @@ static void expectClose(const std::vector<QRgb>& a, const std::vector<QRgb>& b)
     }
 }
 
-TEST(ImageConvert, ToIndexed8BitReducesToAtMost256Colours)
+TEST(ImageConvert, ToIndexed8BitReducesToAtMost256Colors)
 {
     std::vector<unsigned int> pixels;
     for (int i = 0; i < 64; ++i)

@@ -22,7 +22,7 @@ std::string words(std::initializer_list<unsigned int> values)
 
 class AdobePaletteTest : public TempDirTest {
 protected:
-    Pal read(const std::string& content)
+    Palette16 read(const std::string& content)
     {
         writeFile(path("p.aco"), content);
         return PaletteIO::importPalette(path("p.aco"), PF_ADOBE);
@@ -40,13 +40,13 @@ protected:
 
 TEST_F(AdobePaletteTest, WritesExactBytesAndReadsThemBack)
 {
-    Pal p;
+    Palette16 p;
     p.addColor(65535, 32768, 1, 0);
     PaletteIO::exportAco(path("p.aco"), p);
     EXPECT_EQ(readFile(path("p.aco")), words({1, 1, 0, 0xFFFF, 0x8000, 0x0001, 0}));
     EXPECT_EQ(describe(PaletteIO::importPalette(path("p.aco"), PF_ADOBE)), "(65535,32768,1,65535)");
 
-    PaletteIO::exportAco(path("p.aco"), Pal());
+    PaletteIO::exportAco(path("p.aco"), Palette16());
     EXPECT_EQ(readFile(path("p.aco")), words({1, 0}));
     EXPECT_TRUE(PaletteIO::importPalette(path("p.aco"), PF_ADOBE).colors.empty());
 }
@@ -66,18 +66,18 @@ TEST_F(AdobePaletteTest, CountIsUnsigned)
     std::string content = words({1, 40000});
     for (unsigned int i = 0; i < 40000; ++i)
         content += words({0, i, 0, 0, 0});
-    const Pal p = read(content);
+    const Palette16 p = read(content);
     ASSERT_EQ(p.colors.size(), 40000u);
     EXPECT_EQ(p.colors[39999].r, 39999u);
 }
 
-TEST_F(AdobePaletteTest, NonRgbColourSpaceFailsAtOnce)
+TEST_F(AdobePaletteTest, NonRgbColorSpaceFailsAtOnce)
 {
     const std::string hsbThird = words({1, 3, 0, 1, 2, 3, 0, 0, 4, 5, 6, 0, 1, 7, 8, 9, 0});
     EXPECT_TRUE(throwsDescribed([&] { read(hsbThird); }, CAPTION, unsupported()));
 }
 
-TEST_F(AdobePaletteTest, TruncatedFilesFailWithoutInventedColours)
+TEST_F(AdobePaletteTest, TruncatedFilesFailWithoutInventedColors)
 {
     const std::string full = words({2, 2, 0, 1, 2, 3, 0, 0, 3, 'a', 'b', 'c', 0, 4, 5, 6, 0, 0, 0});
     // Every proper prefix is missing something the counts announce.
@@ -100,9 +100,9 @@ TEST_F(AdobePaletteTest, RefusesMissingFileAndFolder)
             fileMessage("Could not open file", p)));
 }
 
-TEST_F(AdobePaletteTest, RefusesMoreColoursThanTheCountHoldsBeforeCreatingTheFile)
+TEST_F(AdobePaletteTest, RefusesMoreColorsThanTheCountHoldsBeforeCreatingTheFile)
 {
-    Pal big;
+    Palette16 big;
     big.colors.assign(65536, RGBAColor<unsigned int>(1, 2, 3, 65535));
     EXPECT_TRUE(throwsDescribedPrefix([&] { PaletteIO::exportAco(path("big.aco"), big); },
         "Error on palette export",

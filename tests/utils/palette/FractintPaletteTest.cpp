@@ -11,7 +11,7 @@ const std::string CAPTION = "Error on parsing Fractint palette";
 
 class FractintPaletteTest : public TempDirTest {
 protected:
-    Pal read(const std::string& content)
+    Palette16 read(const std::string& content)
     {
         writeFile(path("pal.map"), content);
         return PaletteIO::importPalette(path("pal.map"), PF_FRACTINT);
@@ -20,23 +20,23 @@ protected:
 
 TEST_F(FractintPaletteTest, SkipsShortLinesAndCollectsTrailingWords)
 {
-    const Pal p = read(
+    const Palette16 p = read(
         "10 20\n\n0 0 255 # blue\r\n0 0 0 black\n  255\t255 255  white  # x\n# only a comment\n");
     EXPECT_EQ(describe(p), "(0,0,65280,65535)(0,0,0,65535)(65280,65280,65280,65535)");
-    EXPECT_EQ(p.getHint(Pal::HINT_COMMENT), " black white");
+    EXPECT_EQ(p.getHint(Palette16::HINT_COMMENT), " black white");
 }
 
 TEST_F(FractintPaletteTest, NoTrailingWordsMeansNoComment)
 {
-    const Pal p = read("0 0 255 # blue\n");
-    EXPECT_FALSE(p.hasHint(Pal::HINT_COMMENT));
+    const Palette16 p = read("0 0 255 # blue\n");
+    EXPECT_FALSE(p.hasHint(Palette16::HINT_COMMENT));
     EXPECT_EQ(p.colors.size(), 1u);
 }
 
 TEST_F(FractintPaletteTest, OutOfRangeIsClampedWithWarning)
 {
     ::testing::internal::CaptureStderr();
-    const Pal p = read("256 0 -1\n");
+    const Palette16 p = read("256 0 -1\n");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
         "Warning: a component is outside the range of 0-255.\n");
     EXPECT_EQ(describe(p), "(65280,0,0,65535)");
@@ -54,12 +54,12 @@ TEST_F(FractintPaletteTest, RejectsNonNumericComponentAndUnreadablePaths)
 
 TEST_F(FractintPaletteTest, WritesExactBytesWithoutHints)
 {
-    Pal p = palette8({{0, 128, 255}, {1, 22, 3}});
-    p.setHint(Pal::HINT_NAME, "x");
-    p.setHint(Pal::HINT_COMMENT, "y");
+    Palette16 p = palette8({{0, 128, 255}, {1, 22, 3}});
+    p.setHint(Palette16::HINT_NAME, "x");
+    p.setHint(Palette16::HINT_COMMENT, "y");
     PaletteIO::exportFractint(path("out.map"), p);
     EXPECT_EQ(readFile(path("out.map")), "  0 128 255\n  1  22   3\n");
-    PaletteIO::exportFractint(path("out.map"), Pal());
+    PaletteIO::exportFractint(path("out.map"), Palette16());
     EXPECT_EQ(readFile(path("out.map")), "");
 }
 

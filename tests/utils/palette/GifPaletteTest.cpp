@@ -38,7 +38,7 @@ GdPtr loadGif(const std::string& file)
 }
 
 // The image the writer should produce, built here cell by cell.
-std::string expectedGif(const Pal& p, int columns, int cellW, int cellH)
+std::string expectedGif(const Palette16& p, int columns, int cellW, int cellH)
 {
     const int n = static_cast<int>(p.colors.size());
     const int rows = (n + columns - 1) / columns;
@@ -52,9 +52,9 @@ std::string expectedGif(const Pal& p, int columns, int cellW, int cellH)
     return gifBytes(im.get());
 }
 
-Pal numbered(int n)
+Palette16 numbered(int n)
 {
-    Pal p;
+    Palette16 p;
     for (int i = 0; i < n; ++i)
         p.addColor(static_cast<unsigned int>(i % 256) << 8,
             static_cast<unsigned int>(255 - i % 256) << 8, static_cast<unsigned int>(i / 256) << 8,
@@ -67,22 +67,22 @@ protected:
     void SetUp() override
     {
         TempDirTest::SetUp();
-        registerRenderOptions(options);
+        registerRenderOptions(options_);
     }
     void cells(const char* w, const char* h)
     {
-        options.setValue("cell-width", w);
-        options.setValue("cell-height", h);
+        options_.setValue("cell-width", w);
+        options_.setValue("cell-height", h);
     }
-    void write(const Pal& p) { PaletteIO::exportPalette(p, path("p.gif"), PF_GIF, options); }
-    OptionsCont options;
+    void write(const Palette16& p) { PaletteIO::exportPalette(p, path("p.gif"), PF_GIF, options_); }
+    OptionsCont options_;
 };
 
-TEST_F(GifPaletteTest, TenColoursInFourColumns)
+TEST_F(GifPaletteTest, TenColorsInFourColumns)
 {
-    options.setValue("columns", "4");
+    options_.setValue("columns", "4");
     cells("8", "8");
-    const Pal p = numbered(10);
+    const Palette16 p = numbered(10);
     write(p);
     EXPECT_EQ(readFile(path("p.gif")), expectedGif(p, 4, 8, 8));
     GdPtr im = loadGif(path("p.gif"));
@@ -96,10 +96,10 @@ TEST_F(GifPaletteTest, TenColoursInFourColumns)
     EXPECT_EQ(gdImageGetPixel(im.get(), 31, 23), 0);
 }
 
-TEST_F(GifPaletteTest, DefaultColumnsAreTheColourCount)
+TEST_F(GifPaletteTest, DefaultColumnsAreTheColorCount)
 {
     cells("5", "7");
-    const Pal p = numbered(3);
+    const Palette16 p = numbered(3);
     write(p);
     EXPECT_EQ(readFile(path("p.gif")), expectedGif(p, 3, 5, 7));
     GdPtr im = loadGif(path("p.gif"));
@@ -108,7 +108,7 @@ TEST_F(GifPaletteTest, DefaultColumnsAreTheColourCount)
     EXPECT_EQ(gdImageSY(im.get()), 7);
 }
 
-TEST_F(GifPaletteTest, MoreThan256ColoursFail)
+TEST_F(GifPaletteTest, MoreThan256ColorsFail)
 {
     cells("1", "1");
     EXPECT_TRUE(throwsDescribed([&] { write(numbered(300)); }, WRITE, "Too many colors."));
@@ -121,7 +121,7 @@ TEST_F(GifPaletteTest, UnsoundGridsFailBeforeTheFileIsTouched)
 {
     writeFile(path("p.gif"), "precious");
     struct Case {
-        int colours;
+        int colors;
         const char* columns; // nullptr: no value
         const char* w;
         const char* h;
@@ -152,7 +152,7 @@ TEST_F(GifPaletteTest, UnsoundGridsFailBeforeTheFileIsTouched)
         o.setValue("cell-width", c.w);
         o.setValue("cell-height", c.h);
         EXPECT_TRUE(throwsDescribed(
-            [&] { PaletteIO::exportPalette(numbered(c.colours), path("p.gif"), PF_GIF, o); }, WRITE,
+            [&] { PaletteIO::exportPalette(numbered(c.colors), path("p.gif"), PF_GIF, o); }, WRITE,
             c.message))
             << c.message;
         EXPECT_EQ(readFile(path("p.gif")), "precious");
@@ -171,18 +171,18 @@ TEST_F(GifPaletteTest, OptionErrorsPassThrough)
         [&] { PaletteIO::exportPalette(numbered(2), path("p.gif"), PF_GIF, onlyColumns); },
         "This is not an integer option!"));
     EXPECT_TRUE(throwsMessage(
-        [&] { PaletteIO::exportPalette(numbered(2), path("p.gif"), PF_GIF, options); },
+        [&] { PaletteIO::exportPalette(numbered(2), path("p.gif"), PF_GIF, options_); },
         "The option is not set!"));
     EXPECT_FALSE(fileExists(path("p.gif")));
 }
 
-TEST_F(GifPaletteTest, ReadsTheFullColourTableWhenEveryEntryIsUsed)
+TEST_F(GifPaletteTest, ReadsTheFullColorTableWhenEveryEntryIsUsed)
 {
     GdPtr im(gdImageCreate(16, 1));
     for (int i = 0; i < 16; ++i)
         gdImageSetPixel(im.get(), i, 0, gdImageColorAllocate(im.get(), i * 16, 255 - i, i));
     writeFile(path("t.gif"), gifBytes(im.get()));
-    const Pal p = PaletteIO::importPalette(path("t.gif"), PF_GIF);
+    const Palette16 p = PaletteIO::importPalette(path("t.gif"), PF_GIF);
     ASSERT_EQ(p.colors.size(), 16u);
     for (unsigned int i = 0; i < 16; ++i) {
         EXPECT_EQ(p.colors[i], RGBAColor<unsigned int>(i * 16 << 8, (255 - i) << 8, i << 8, 65535))

@@ -219,7 +219,7 @@ TEST_F(GimpComponentsTest, LayoutsChangingWithinAFile)
 
 TEST_F(GimpComponentsTest, WritersFormatEveryByteAsPrintf)
 {
-    Pal p;
+    Palette16 p;
     std::string map, gimp = "GIMP Palette\nName: \n#\n";
     for (unsigned int v = 0; v < 256; ++v) {
         const unsigned int r = v, g = 255 - v, b = (v * 7) % 256;

@@ -11,39 +11,39 @@ const std::string CAPTION = "Error on parsing GIMP palette";
 
 class GimpPaletteTest : public TempDirTest {
 protected:
-    Pal read(const std::string& content, const std::string& name = "pal.gpl")
+    Palette16 read(const std::string& content, const std::string& name = "pal.gpl")
     {
         writeFile(path(name), content);
         return PaletteIO::importPalette(path(name), PF_GIMP);
     }
 };
 
-TEST_F(GimpPaletteTest, ReadsColoursNameAndSkipsCommentsAndColumns)
+TEST_F(GimpPaletteTest, ReadsColorsNameAndSkipsCommentsAndColumns)
 {
-    const Pal p
+    const Palette16 p
         = read("GIMP Palette file\r\nname:   Sky  \r\n# comment\r\n255 0 0\tRed\r\nColumns: 16\r\n"
                "  0 128   255 Deep Blue\r\n#\r\n1 2 3\r\n");
     EXPECT_EQ(describe(p), "(65280,0,0,65535)(0,32768,65280,65535)(256,512,768,65535)");
-    EXPECT_EQ(p.getHint(Pal::HINT_NAME), "Sky");
-    EXPECT_EQ(p.getHint(Pal::HINT_FILE_EXT), "pal.gpl");
-    EXPECT_EQ(p.getHint(Pal::HINT_FILE), "pal");
+    EXPECT_EQ(p.getHint(Palette16::HINT_NAME), "Sky");
+    EXPECT_EQ(p.getHint(Palette16::HINT_FILE_EXT), "pal.gpl");
+    EXPECT_EQ(p.getHint(Palette16::HINT_FILE), "pal");
 }
 
 TEST_F(GimpPaletteTest, NameLineReplacesFileStemAndLaterNameWins)
 {
-    EXPECT_EQ(
-        read("GIMP Palette\nName: Evening\n", "sunset.gpl").getHint(Pal::HINT_NAME), "Evening");
-    EXPECT_EQ(read("GIMP Palette\nName: One\nNAME: Two\n").getHint(Pal::HINT_NAME), "Two");
-    const Pal headerOnly = read("GIMP Palette\n", "sunset.gpl");
+    EXPECT_EQ(read("GIMP Palette\nName: Evening\n", "sunset.gpl").getHint(Palette16::HINT_NAME),
+        "Evening");
+    EXPECT_EQ(read("GIMP Palette\nName: One\nNAME: Two\n").getHint(Palette16::HINT_NAME), "Two");
+    const Palette16 headerOnly = read("GIMP Palette\n", "sunset.gpl");
     EXPECT_TRUE(headerOnly.colors.empty());
-    EXPECT_EQ(headerOnly.getHint(Pal::HINT_NAME), "sunset");
-    EXPECT_EQ(headerOnly.getHint(Pal::HINT_FILE_EXT), "sunset.gpl");
+    EXPECT_EQ(headerOnly.getHint(Palette16::HINT_NAME), "sunset");
+    EXPECT_EQ(headerOnly.getHint(Palette16::HINT_FILE_EXT), "sunset.gpl");
 }
 
 TEST_F(GimpPaletteTest, OutOfRangeComponentsAreClampedWithOneWarning)
 {
     ::testing::internal::CaptureStderr();
-    const Pal p = read("GIMP Palette\n300 -5 12 Odd\n1 1 1\n");
+    const Palette16 p = read("GIMP Palette\n300 -5 12 Odd\n1 1 1\n");
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(describe(p), "(65280,0,3072,65535)(256,256,256,65535)");
     EXPECT_EQ(err, "Warning: a component is outside the range of 0-255.\n");
@@ -84,26 +84,26 @@ TEST_F(GimpPaletteTest, RefusesMissingFileAndFolder)
 
 TEST_F(GimpPaletteTest, WritesExactBytes)
 {
-    Pal fire = palette8({{255, 0, 0}, {0, 128, 255}});
-    fire.setHint(Pal::HINT_NAME, "Fire");
-    fire.setHint(Pal::HINT_FILE_EXT, "fire.gpl");
+    Palette16 fire = palette8({{255, 0, 0}, {0, 128, 255}});
+    fire.setHint(Palette16::HINT_NAME, "Fire");
+    fire.setHint(Palette16::HINT_FILE_EXT, "fire.gpl");
     PaletteIO::exportGimp(path("out.gpl"), fire);
     EXPECT_EQ(readFile(path("out.gpl")),
         "GIMP Palette\nName: Fire\n#\n255   0   0\tUntitled\n  0 128 255\tUntitled\n");
 
     // Without a name the file name stands in; without both the name is empty.
-    Pal unnamed = palette8({{7, 8, 9}});
-    unnamed.setHint(Pal::HINT_FILE_EXT, "fire.gpl");
+    Palette16 unnamed = palette8({{7, 8, 9}});
+    unnamed.setHint(Palette16::HINT_FILE_EXT, "fire.gpl");
     PaletteIO::exportGimp(path("out.gpl"), unnamed);
     EXPECT_EQ(
         readFile(path("out.gpl")), "GIMP Palette\nName: fire.gpl\n#\n  7   8   9\tUntitled\n");
-    PaletteIO::exportGimp(path("out.gpl"), Pal());
+    PaletteIO::exportGimp(path("out.gpl"), Palette16());
     EXPECT_EQ(readFile(path("out.gpl")), "GIMP Palette\nName: \n#\n");
 }
 
 TEST_F(GimpPaletteTest, WriterMasksChannelsToTheirByte)
 {
-    Pal p;
+    Palette16 p;
     p.addColor(0x1FF00u, 0xFFFFFFFFu, 0x10000u, 0xFFFFu);
     PaletteIO::exportGimp(path("out.gpl"), p);
     EXPECT_EQ(readFile(path("out.gpl")), "GIMP Palette\nName: \n#\n255 255   0\tUntitled\n");

@@ -54,7 +54,7 @@ TEST_F(GimpReaderBytesTest, KeysAndSeparators)
     // An error's text, or the colours read and the name hint.
     const struct {
         std::string lines;
-        std::string error, colours, name;
+        std::string error, colors, name;
     } cases[] = {
         {"nAmE:Mixed\nCOLUMNS: 4\n", "", "", "Mixed"},
         {"NAME:\n1 2 3\n", "", "(256,512,768,65535)", ""},
@@ -79,15 +79,15 @@ TEST_F(GimpReaderBytesTest, KeysAndSeparators)
                 << c.lines;
             continue;
         }
-        const Pal p = PaletteIO::importPalette(file, PF_GIMP);
-        EXPECT_EQ(describe(p), c.colours) << c.lines;
-        EXPECT_EQ(p.getHint(Pal::HINT_NAME), c.name) << c.lines;
+        const Palette16 p = PaletteIO::importPalette(file, PF_GIMP);
+        EXPECT_EQ(describe(p), c.colors) << c.lines;
+        EXPECT_EQ(p.getHint(Palette16::HINT_NAME), c.name) << c.lines;
     }
 }
 
 TEST_F(GimpReaderBytesTest, WritersPadEveryWidth)
 {
-    Pal p = palette8({{0, 9, 10}, {99, 100, 255}, {5, 55, 200}});
+    Palette16 p = palette8({{0, 9, 10}, {99, 100, 255}, {5, 55, 200}});
     PaletteIO::exportFractint(path("out.map"), p);
     EXPECT_EQ(readFile(path("out.map")), "  0   9  10\n 99 100 255\n  5  55 200\n");
     PaletteIO::exportGimp(path("out.gpl"), p);

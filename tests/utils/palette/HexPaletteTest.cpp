@@ -13,7 +13,7 @@ const std::string NOT_HEX = "A component in a RGB-triplet is not hexadecimal in"
 
 class HexPaletteTest : public TempDirTest { };
 
-TEST_F(HexPaletteTest, HexTextReadsOneColourPerLine)
+TEST_F(HexPaletteTest, HexTextReadsOneColorPerLine)
 {
     writeFile(path("p.hextxt"), "FF8000\r\n  00ff00  # green\n");
     EXPECT_EQ(describe(PaletteIO::importPalette(path("p.hextxt"), PF_HEXTEXT)),
@@ -59,20 +59,20 @@ TEST_F(HexPaletteTest, RejectsBrokenLines)
 
 TEST_F(HexPaletteTest, WritesExactBytes)
 {
-    const Pal p = palette8({{255, 128, 0}, {0, 255, 16}});
+    const Palette16 p = palette8({{255, 128, 0}, {0, 255, 16}});
     PaletteIO::exportHexText(path("o.hextxt"), p);
     EXPECT_EQ(readFile(path("o.hextxt")), "ff8000\n00ff10\n");
     PaletteIO::exportHex(path("o.hex"), p);
     EXPECT_EQ(readFile(path("o.hex")), "ff800000ff10\n");
-    PaletteIO::exportHexText(path("o.hextxt"), Pal());
+    PaletteIO::exportHexText(path("o.hextxt"), Palette16());
     EXPECT_EQ(readFile(path("o.hextxt")), "");
-    PaletteIO::exportHex(path("o.hex"), Pal());
+    PaletteIO::exportHex(path("o.hex"), Palette16());
     EXPECT_EQ(readFile(path("o.hex")), "\n");
 }
 
 TEST_F(HexPaletteTest, WriterMasksChannelsToTheirByte)
 {
-    Pal p;
+    Palette16 p;
     p.addColor(0xFFFFFFFFu, 0x12345u, 0x100FFu, 0);
     PaletteIO::exportHex(path("o.hex"), p);
     EXPECT_EQ(readFile(path("o.hex")), "ff2300\n");

@@ -90,10 +90,10 @@ protected:
         options.setValue("cell-width", "2");
         options.setValue("cell-height", "2");
         options.setValue("columns", "5");
-        Pal p;
+        Palette16 p;
         for (unsigned int i = 0; i < 20; ++i)
             p.addColor(i * 3000, 65535 - i * 3000, i * 1111, 65535);
-        p.setHint(Pal::HINT_NAME, "seed");
+        p.setHint(Palette16::HINT_NAME, "seed");
         const std::string file = path("seed");
         PaletteIO::exportPalette(p, file, f.format, options);
         return readFile(file);

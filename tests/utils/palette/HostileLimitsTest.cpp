@@ -135,7 +135,7 @@ TEST_F(HostileLimitsTest, GifsDeclaringMoreThanTheImageLimitAreRefusedBeforeDeco
     registerRenderOptions(options);
     options.setValue("cell-width", "3");
     options.setValue("cell-height", "3");
-    const Pal colors = palette8({{255, 0, 0}, {0, 128, 255}, {1, 2, 3}});
+    const Palette16 colors = palette8({{255, 0, 0}, {0, 128, 255}, {1, 2, 3}});
     PaletteIO::exportPalette(colors, path("written.gif"), PF_GIF, options);
     const std::string written = readFile(path("written.gif"));
     const std::size_t tableEnd = 13 + (3u << ((static_cast<unsigned char>(written[10]) & 7) + 1));
@@ -159,7 +159,7 @@ TEST_F(HostileLimitsTest, DestinationsThatAreNoFilesAreRefusedWithoutBlocking)
     options.setValue("css.attribute", "color");
     options.setValue("js.name", "p");
     options.setValue("js.type", "hex");
-    const Pal p = palette8({{255, 0, 0}, {0, 0, 255}});
+    const Palette16 p = palette8({{255, 0, 0}, {0, 0, 255}});
 
     const std::string fifo = path("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -217,9 +217,9 @@ TEST_F(HostileLimitsTest, NamesCannotBreakOutOfCssOrJavaScript)
         options.setValue("css.attribute", "color");
         options.setValue("js.name", "%n.%f");
         options.setValue("js.type", "hex");
-        Pal p = palette8({{255, 0, 0}});
-        p.setHint(Pal::HINT_NAME, c.name);
-        p.setHint(Pal::HINT_FILE, c.stem);
+        Palette16 p = palette8({{255, 0, 0}});
+        p.setHint(Palette16::HINT_NAME, c.name);
+        p.setHint(Palette16::HINT_FILE, c.stem);
         PaletteIO::exportPalette(p, path("out.css"), PF_CSS, options);
         EXPECT_EQ(readFile(path("out.css")), std::string(c.css) + " { color: #ff0000; }\n")
             << c.name;

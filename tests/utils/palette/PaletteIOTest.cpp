@@ -81,10 +81,10 @@ TEST_F(PaletteIOTest, ImportRejectsUnreadableFormatsBeforeTouchingTheFile)
 TEST_F(PaletteIOTest, ImportSetsFileHintsAndReaderErrorsPassThrough)
 {
     writeFile(path("sunset.old.hextxt"), "ff0000\n");
-    const Pal p = PaletteIO::importPalette(path("sunset.old.hextxt"), PF_HEXTEXT);
-    EXPECT_EQ(p.getHint(Pal::HINT_FILE_EXT), "sunset.old.hextxt");
-    EXPECT_EQ(p.getHint(Pal::HINT_FILE), "sunset");
-    EXPECT_EQ(p.getHint(Pal::HINT_NAME), "sunset");
+    const Palette16 p = PaletteIO::importPalette(path("sunset.old.hextxt"), PF_HEXTEXT);
+    EXPECT_EQ(p.getHint(Palette16::HINT_FILE_EXT), "sunset.old.hextxt");
+    EXPECT_EQ(p.getHint(Palette16::HINT_FILE), "sunset");
+    EXPECT_EQ(p.getHint(Palette16::HINT_NAME), "sunset");
     EXPECT_EQ(p.colors.size(), 1u);
 
     EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(path("missing.gpl"), PF_GIMP); },
@@ -108,7 +108,7 @@ TEST_F(PaletteIOTest, ExportRejectsUnknownFormatsAndCreatesNoFile)
 TEST_F(PaletteIOTest, WritersThatIgnoreOptionsTakeAnEmptyContainer)
 {
     OptionsCont empty;
-    const Pal p = palette8({{255, 0, 0}});
+    const Palette16 p = palette8({{255, 0, 0}});
     for (PaletteFormat f :
         {PF_GIMP, PF_ADOBE, PF_FRACTINT, PF_MICROSOFT, PF_HTML, PF_HEXTEXT, PF_HEX}) {
         const std::string file = path("out." + PaletteIO::getExtension(f));
@@ -157,7 +157,7 @@ TEST_F(PaletteIOTest, WriteErrorsAfterCreationAreReported)
     options.setValue("css.attribute", "color");
     options.setValue("js.name", "p");
     options.setValue("js.type", "hex");
-    const Pal p = palette8({{1, 2, 3}, {4, 5, 6}});
+    const Palette16 p = palette8({{1, 2, 3}, {4, 5, 6}});
     for (int f = 1; f <= 10; ++f) {
         const std::string caption
             = f == PF_GIF ? "Error on writing GIF image" : "Error on palette export";

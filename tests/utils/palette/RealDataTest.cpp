@@ -57,14 +57,15 @@ std::string hex16(const RGBAColor<unsigned int>& c)
     return s;
 }
 
-std::string fingerprint(const Pal& p)
+std::string fingerprint(const Palette16& p)
 {
     std::string text;
     for (const auto& c : p.colors)
         text += hex16(c);
-    text += "\nname=" + p.getHint(Pal::HINT_NAME);
+    text += "\nname=" + p.getHint(Palette16::HINT_NAME);
     text += "\ncomment="
-        + (p.hasHint(Pal::HINT_COMMENT) ? p.getHint(Pal::HINT_COMMENT) : std::string("(none)"));
+        + (p.hasHint(Palette16::HINT_COMMENT) ? p.getHint(Palette16::HINT_COMMENT)
+                                              : std::string("(none)"));
     std::uint64_t h = 0xcbf29ce484222325ull;
     for (unsigned char b : text) {
         h ^= b;
@@ -103,7 +104,7 @@ TEST(RealDataTest, EveryFileReadsAsExpected)
         }
         ASSERT_EQ(f.size(), 7u) << line;
         try {
-            const Pal p = PaletteIO::importPalette(file, formats.at(f[1]));
+            const Palette16 p = PaletteIO::importPalette(file, formats.at(f[1]));
             EXPECT_EQ(std::to_string(p.colors.size()), f[3]);
             EXPECT_EQ(p.colors.empty() ? "-" : hex16(p.colors.front()), f[5]);
             EXPECT_EQ(p.colors.empty() ? "-" : hex16(p.colors.back()), f[6]);

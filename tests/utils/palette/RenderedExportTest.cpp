@@ -14,19 +14,19 @@ protected:
     void SetUp() override
     {
         TempDirTest::SetUp();
-        fire = palette8({{255, 0, 0}, {0, 0, 255}});
-        fire.setHint(Pal::HINT_NAME, "Fire");
-        fire.setHint(Pal::HINT_FILE_EXT, "fire.gpl");
-        fire.setHint(Pal::HINT_FILE, "fire");
-        registerRenderOptions(options);
+        fire_ = palette8({{255, 0, 0}, {0, 0, 255}});
+        fire_.setHint(Palette16::HINT_NAME, "Fire");
+        fire_.setHint(Palette16::HINT_FILE_EXT, "fire.gpl");
+        fire_.setHint(Palette16::HINT_FILE, "fire");
+        registerRenderOptions(options_);
     }
-    Pal fire;
-    OptionsCont options;
+    Palette16 fire_;
+    OptionsCont options_;
 };
 
 TEST_F(RenderedExportTest, HtmlTableExactBytes)
 {
-    PaletteIO::exportHtml(path("p.html"), fire);
+    PaletteIO::exportHtml(path("p.html"), fire_);
     EXPECT_EQ(readFile(path("p.html")),
         "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"><tr><td "
         "colspan=\"3\">Fire (2 "
@@ -38,10 +38,10 @@ TEST_F(RenderedExportTest, HtmlTableExactBytes)
 
 TEST_F(RenderedExportTest, HtmlEscapesNameFileAndComment)
 {
-    Pal p = palette8({{1, 2, 3}});
-    p.setHint(Pal::HINT_NAME, "R&D <\"hot\">");
-    p.setHint(Pal::HINT_FILE_EXT, "a&b<c>.gpl");
-    p.setHint(Pal::HINT_COMMENT, "x > y & \"z\"");
+    Palette16 p = palette8({{1, 2, 3}});
+    p.setHint(Palette16::HINT_NAME, "R&D <\"hot\">");
+    p.setHint(Palette16::HINT_FILE_EXT, "a&b<c>.gpl");
+    p.setHint(Palette16::HINT_COMMENT, "x > y & \"z\"");
     PaletteIO::exportHtml(path("p.html"), p);
     EXPECT_EQ(readFile(path("p.html")),
         "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"><tr><td "
@@ -54,15 +54,15 @@ TEST_F(RenderedExportTest, HtmlEscapesNameFileAndComment)
 
 TEST_F(RenderedExportTest, HtmlTitleFallsBackToFileNameThenEmpty)
 {
-    Pal p;
-    p.setHint(Pal::HINT_FILE_EXT, "x.gpl");
+    Palette16 p;
+    p.setHint(Palette16::HINT_FILE_EXT, "x.gpl");
     PaletteIO::exportHtml(path("p.html"), p);
     EXPECT_EQ(readFile(path("p.html")),
         "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"><tr><td "
         "colspan=\"1\">x.gpl (0 "
         "entries)</td></tr>\n<tr height=\"8\"><td></td></tr>\n<tr><td colspan=\"1\">file: "
         "x.gpl</td></tr>\n</table>\n");
-    PaletteIO::exportHtml(path("p.html"), Pal());
+    PaletteIO::exportHtml(path("p.html"), Palette16());
     EXPECT_EQ(readFile(path("p.html")),
         "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"><tr><td "
         "colspan=\"1\"> (0 "
@@ -71,37 +71,37 @@ TEST_F(RenderedExportTest, HtmlTitleFallsBackToFileNameThenEmpty)
 
 TEST_F(RenderedExportTest, CssRulesExactBytes)
 {
-    options.setValue("css.name", ".c%i");
-    options.setValue("css.attribute", "color");
-    PaletteIO::exportPalette(fire, path("p.css"), PF_CSS, options);
+    options_.setValue("css.name", ".c%i");
+    options_.setValue("css.attribute", "color");
+    PaletteIO::exportPalette(fire_, path("p.css"), PF_CSS, options_);
     EXPECT_EQ(readFile(path("p.css")), ".c0 { color: #ff0000; }\n.c1 { color: #0000ff; }\n");
 
-    options.unlockAll();
-    options.setValue("css.name", ".c%i%%-%n-%f");
-    options.setValue("css.attribute", "color");
-    PaletteIO::exportPalette(fire, path("p.css"), PF_CSS, options);
+    options_.unlockAll();
+    options_.setValue("css.name", ".c%i%%-%n-%f");
+    options_.setValue("css.attribute", "color");
+    PaletteIO::exportPalette(fire_, path("p.css"), PF_CSS, options_);
     EXPECT_EQ(readFile(path("p.css")),
         ".c0%-Fire-fire { color: #ff0000; }\n.c1%-Fire-fire { color: #0000ff; }\n");
 }
 
 TEST_F(RenderedExportTest, JavaScriptExactBytes)
 {
-    options.setValue("js.name", "%n_pal%i");
-    options.setValue("js.type", "triplet");
-    PaletteIO::exportPalette(fire, path("p.js"), PF_JAVASCRIPT, options);
+    options_.setValue("js.name", "%n_pal%i");
+    options_.setValue("js.type", "triplet");
+    PaletteIO::exportPalette(fire_, path("p.js"), PF_JAVASCRIPT, options_);
     EXPECT_EQ(readFile(path("p.js")), "var Fire_pal=[[255,0,0],[0,0,255]];\n");
-    options.unlockAll();
-    options.setValue("js.type", "hex");
-    PaletteIO::exportPalette(fire, path("p.js"), PF_JAVASCRIPT, options);
+    options_.unlockAll();
+    options_.setValue("js.type", "hex");
+    PaletteIO::exportPalette(fire_, path("p.js"), PF_JAVASCRIPT, options_);
     EXPECT_EQ(readFile(path("p.js")), "var Fire_pal=[\"#ff0000\",\"#0000ff\"];\n");
 }
 
 TEST_F(RenderedExportTest, JavaScriptOfEmptyPaletteNeedsNoType)
 {
-    options.setValue("js.name", "%f");
-    Pal empty;
-    empty.setHint(Pal::HINT_FILE, "e");
-    PaletteIO::exportPalette(empty, path("p.js"), PF_JAVASCRIPT, options);
+    options_.setValue("js.name", "%f");
+    Palette16 empty;
+    empty.setHint(Palette16::HINT_FILE, "e");
+    PaletteIO::exportPalette(empty, path("p.js"), PF_JAVASCRIPT, options_);
     EXPECT_EQ(readFile(path("p.js")), "var e=[];\n");
 }
 
@@ -111,10 +111,10 @@ TEST_F(RenderedExportTest, BadOptionsLeaveAnExistingFileUntouched)
     writeFile(path("keep.js"), before);
     writeFile(path("keep.css"), before);
 
-    options.setValue("js.name", "%n_pal");
-    options.setValue("js.type", "HEX");
+    options_.setValue("js.name", "%n_pal");
+    options_.setValue("js.type", "HEX");
     EXPECT_TRUE(throwsDescribed(
-        [&] { PaletteIO::exportPalette(fire, path("keep.js"), PF_JAVASCRIPT, options); },
+        [&] { PaletteIO::exportPalette(fire_, path("keep.js"), PF_JAVASCRIPT, options_); },
         "Error on palette export",
         "'HEX' is not an allowed attribute for the 'js.type' option (exception should have "
         "been checked before)."));
@@ -138,25 +138,25 @@ TEST_F(RenderedExportTest, BadOptionsLeaveAnExistingFileUntouched)
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(throwsMessage(
-            [&] { PaletteIO::exportPalette(fire, path(c.file), c.format, c.options); }, c.text));
+            [&] { PaletteIO::exportPalette(fire_, path(c.file), c.format, c.options); }, c.text));
         EXPECT_EQ(readFile(path(c.file)), before) << c.file;
     }
     // js.type without a value, js.name set.
     OptionsCont noType;
     registerRenderOptions(noType);
     noType.setValue("js.name", "p");
-    EXPECT_THROW(
-        PaletteIO::exportPalette(fire, path("keep.js"), PF_JAVASCRIPT, noType), std::runtime_error);
+    EXPECT_THROW(PaletteIO::exportPalette(fire_, path("keep.js"), PF_JAVASCRIPT, noType),
+        std::runtime_error);
     EXPECT_EQ(readFile(path("keep.js")), before);
 }
 
 TEST_F(RenderedExportTest, ChannelsAreMaskedToTheirByte)
 {
-    Pal p;
+    Palette16 p;
     p.addColor(0xFFFFFFFFu, 0x1ABCDu, 0x10000u, 0);
-    options.setValue("js.name", "p");
-    options.setValue("js.type", "triplet");
-    PaletteIO::exportPalette(p, path("p.js"), PF_JAVASCRIPT, options);
+    options_.setValue("js.name", "p");
+    options_.setValue("js.type", "triplet");
+    PaletteIO::exportPalette(p, path("p.js"), PF_JAVASCRIPT, options_);
     EXPECT_EQ(readFile(path("p.js")), "var p=[[255,171,0]];\n");
     PaletteIO::exportHtml(path("p.html"), p);
     EXPECT_NE(readFile(path("p.html")).find("bgcolor=\"#ffab00\""), std::string::npos);

@@ -26,7 +26,7 @@ std::string riff(const std::string& magic, const std::string& form, const std::s
 
 class RiffPaletteTest : public TempDirTest {
 protected:
-    Pal read(const std::string& content)
+    Palette16 read(const std::string& content)
     {
         writeFile(path("p.pal"), content);
         return PaletteIO::importPalette(path("p.pal"), PF_MICROSOFT);
@@ -39,13 +39,13 @@ protected:
 
 TEST_F(RiffPaletteTest, WritesExactBytes)
 {
-    Pal p;
+    Palette16 p;
     p.addColor(65535, 32768, 1, 0);
     PaletteIO::exportRiff(path("p.pal"), p);
     EXPECT_EQ(readFile(path("p.pal")),
         "RIFF" + le32(20) + "PAL data" + le32(8) + le16(768) + le16(1)
             + bytes({0xFF, 0x80, 0x00, 0x00}));
-    PaletteIO::exportRiff(path("p.pal"), Pal());
+    PaletteIO::exportRiff(path("p.pal"), Palette16());
     EXPECT_EQ(
         readFile(path("p.pal")), "RIFF" + le32(16) + "PAL data" + le32(4) + le16(768) + le16(0));
     EXPECT_TRUE(PaletteIO::importPalette(path("p.pal"), PF_MICROSOFT).colors.empty());
@@ -55,11 +55,11 @@ TEST_F(RiffPaletteTest, EntriesAreOpaqueWhateverTheFlagsByte)
 {
     // The fourth byte holds flags (0 as written, 1 = PC_RESERVED, ...): never
     // alpha, or every palette this library wrote would load transparent.
-    const Pal p = read(
+    const Palette16 p = read(
         riff("RIFF", "PAL ", "data", 12, 768, 2, bytes({0xFF, 0x80, 0x00, 0x00, 1, 2, 3, 0x01})));
     EXPECT_EQ(describe(p), "(65280,32768,0,65535)(256,512,768,65535)");
 
-    Pal written;
+    Palette16 written;
     written.addColor(65535, 32768, 1, 0);
     PaletteIO::exportRiff(path("w.pal"), written);
     EXPECT_EQ(
@@ -122,7 +122,7 @@ TEST_F(RiffPaletteTest, RefusesMissingFileAndFolder)
 
 TEST_F(RiffPaletteTest, RefusesMoreEntriesThanTheSignedCountHoldsBeforeCreatingTheFile)
 {
-    Pal big;
+    Palette16 big;
     big.colors.assign(32768, RGBAColor<unsigned int>(1 << 8, 2 << 8, 3 << 8, 65535));
     EXPECT_TRUE(throwsDescribedPrefix([&] { PaletteIO::exportRiff(path("big.pal"), big); },
         "Error on palette export",

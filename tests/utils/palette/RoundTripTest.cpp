@@ -9,9 +9,9 @@ const PaletteFormat READ_WRITE[]
     = {PF_GIMP, PF_ADOBE, PF_FRACTINT, PF_MICROSOFT, PF_GIF, PF_HEXTEXT, PF_HEX};
 
 // Colours with noise in the low byte, duplicates, black and the top values.
-Pal sample(int n)
+Palette16 sample(int n)
 {
-    Pal p;
+    Palette16 p;
     unsigned int seed = 12345;
     for (int i = 0; i < n; ++i) {
         seed = seed * 1103515245u + 12345u;
@@ -24,7 +24,7 @@ Pal sample(int n)
         p.colors[2] = RGBAColor<unsigned int>(0, 0, 0, 65535);
         p.colors[3] = RGBAColor<unsigned int>(65535, 65535, 65535, 65535);
     }
-    p.setHint(Pal::HINT_NAME, "Round Trip");
+    p.setHint(Palette16::HINT_NAME, "Round Trip");
     return p;
 }
 
@@ -41,27 +41,27 @@ protected:
     void SetUp() override
     {
         TempDirTest::SetUp();
-        registerRenderOptions(options);
-        options.setValue("cell-width", "2");
-        options.setValue("cell-height", "3");
+        registerRenderOptions(options_);
+        options_.setValue("cell-width", "2");
+        options_.setValue("cell-height", "3");
     }
-    Pal through(const Pal& p, PaletteFormat f, const std::string& stem)
+    Palette16 through(const Palette16& p, PaletteFormat f, const std::string& stem)
     {
         const std::string file = path(stem + "." + PaletteIO::getExtension(f));
-        PaletteIO::exportPalette(p, file, f, options);
+        PaletteIO::exportPalette(p, file, f, options_);
         return PaletteIO::importPalette(file, f);
     }
-    OptionsCont options;
+    OptionsCont options_;
 };
 
-TEST_F(RoundTripTest, EveryFormatPairKeepsColoursAndName)
+TEST_F(RoundTripTest, EveryFormatPairKeepsColorsAndName)
 {
     for (int n : {1, 2, 17, 256}) {
-        const Pal original = sample(n);
+        const Palette16 original = sample(n);
         for (PaletteFormat a : READ_WRITE) {
-            const Pal first = through(original, a, "first");
+            const Palette16 first = through(original, a, "first");
             for (PaletteFormat b : READ_WRITE) {
-                const Pal second = through(first, b, "second");
+                const Palette16 second = through(first, b, "second");
                 SCOPED_TRACE("n=" + std::to_string(n) + " " + PaletteIO::getExtension(a) + " -> "
                     + PaletteIO::getExtension(b));
                 ASSERT_EQ(second.colors.size(), original.colors.size());
@@ -76,18 +76,18 @@ TEST_F(RoundTripTest, EveryFormatPairKeepsColoursAndName)
                 }
                 const std::string name
                     = holdsName(b) ? (holdsName(a) ? "Round Trip" : "first") : "second";
-                EXPECT_EQ(second.getHint(Pal::HINT_NAME), name);
+                EXPECT_EQ(second.getHint(Palette16::HINT_NAME), name);
             }
         }
     }
 }
 
-TEST_F(RoundTripTest, LargePalettesKeepEveryColourWhereTheFormatAllows)
+TEST_F(RoundTripTest, LargePalettesKeepEveryColorWhereTheFormatAllows)
 {
     // Beyond the 256 cells of the GIF writer.
-    const Pal original = sample(5000);
+    const Palette16 original = sample(5000);
     for (PaletteFormat f : {PF_GIMP, PF_ADOBE, PF_FRACTINT, PF_MICROSOFT, PF_HEXTEXT, PF_HEX}) {
-        const Pal back = through(original, f, "big");
+        const Palette16 back = through(original, f, "big");
         ASSERT_EQ(back.colors.size(), original.colors.size()) << f;
         const unsigned int mask = f == PF_ADOBE ? 0xFFFFu : 0xFF00u;
         for (std::size_t i = 0; i < original.colors.size(); ++i)

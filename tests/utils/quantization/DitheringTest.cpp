@@ -18,11 +18,13 @@
 namespace {
 
 using namespace testimages;
-using Entry = RGBAColor<unsigned int>;
 using hmtest::paletteOf;
 using hmtest::rgb8;
 
-std::uint32_t packed(const Entry& c) { return ((c.r >> 8) << 16) | ((c.g >> 8) << 8) | (c.b >> 8); }
+std::uint32_t packed(const Color16& c)
+{
+    return ((c.r >> 8) << 16) | ((c.g >> 8) << 8) | (c.b >> 8);
+}
 
 // The library's mapping: lookup filled from the palette, kind by type.
 std::unique_ptr<HMImage> dither(const HMImage& image, const Palette<unsigned int>& palette,
@@ -81,7 +83,7 @@ TEST(Lookup, DocumentedAnswers)
     }
 }
 
-TEST(Lookup, ColourTableKeepsEveryEntry)
+TEST(Lookup, ColorTableKeepsEveryEntry)
 {
     OctreePaletteLookup lookup;
     lookup.addPaletteColor(0x010203u, 0);
@@ -93,7 +95,7 @@ TEST(Lookup, ColourTableKeepsEveryEntry)
     EXPECT_EQ(empty.nearestIndex(0x123456u), 0u);
 }
 
-TEST(Lookup, MatchesTheLiteralSearchOnRandomColours)
+TEST(Lookup, MatchesTheLiteralSearchOnRandomColors)
 {
     std::mt19937 gen(3);
     for (int size : {1, 2, 5, 16, 256, 1024}) {
@@ -107,7 +109,7 @@ TEST(Lookup, MatchesTheLiteralSearchOnRandomColours)
 }
 
 // The documented results of a 4x1 grey (100, 100, 100) on black and white.
-TEST(Dithering, GreyOnBlackAndWhite)
+TEST(Dithering, GrayOnBlackAndWhite)
 {
     const Palette<unsigned int> bw = paletteOf({rgb8(0, 0, 0), rgb8(255, 255, 255)});
     const auto row = uniformImage(4, 1, rgb(100, 100, 100));
@@ -175,24 +177,24 @@ TEST(Dithering, OrderedThresholds)
 // kernels that spread all of the error come within 8 levels of the grey
 // (the truncated shares alone cost up to 6), and each ordered kind treats
 // a grey and its mirror image alike.
-TEST(Dithering, FlatGreysKeepTheirTone)
+TEST(Dithering, FlatGraysKeepTheirTone)
 {
     const Palette<unsigned int> bw = paletteOf({rgb8(0, 0, 0), rgb8(255, 255, 255)});
-    const auto meanLevel = [&bw](int grey, int type) {
-        const auto image = uniformImage(128, 128, rgb(grey, grey, grey));
+    const auto meanLevel = [&bw](int gray, int type) {
+        const auto image = uniformImage(128, 128, rgb(gray, gray, gray));
         const std::vector<std::uint32_t> indexes = indexesOf(*dither(*image, bw, type));
         double white = 0;
         for (std::uint32_t i : indexes)
             white += i;
         return 255.0 * white / double(indexes.size());
     };
-    for (int grey : {31, 63, 95, 127, 128, 160, 192, 224}) {
+    for (int gray : {31, 63, 95, 127, 128, 160, 192, 224}) {
         for (int type = DitheringType::FLOYD_STEINBERG; type < DitheringType::ATKINSON; ++type)
-            EXPECT_NEAR(meanLevel(grey, type), grey, 8.0)
-                << "grey " << grey << ", " << DitheringType::name(type);
+            EXPECT_NEAR(meanLevel(gray, type), gray, 8.0)
+                << "grey " << gray << ", " << DitheringType::name(type);
         for (int type = DitheringType::BAYER2; type <= DitheringType::BAYER8; ++type)
-            EXPECT_NEAR(meanLevel(grey, type), 255.0 - meanLevel(255 - grey, type), 8.0)
-                << "grey " << grey << ", " << DitheringType::name(type);
+            EXPECT_NEAR(meanLevel(gray, type), 255.0 - meanLevel(255 - gray, type), 8.0)
+                << "grey " << gray << ", " << DitheringType::name(type);
     }
 }
 
@@ -253,7 +255,7 @@ TEST(Dithering, OutputFormats)
 {
     Palette<unsigned int> p256;
     for (unsigned i = 0; i < 256; ++i)
-        p256.colors.push_back(Entry(i << 8 | 0x7F, i << 8, 255 - i, 1234));
+        p256.colors.push_back(Color16(i << 8 | 0x7F, i << 8, 255 - i, 1234));
     p256.hints[Palette<unsigned int>::HINT_NAME] = "ramp";
     std::vector<std::uint32_t> px;
     for (unsigned i = 0; i < 256; ++i)
@@ -285,7 +287,7 @@ TEST(Dithering, OutputFormats)
 TEST(Dithering, EightBitOutputUsesTheFirstEqualEntry)
 {
     const Palette<unsigned int> p
-        = paletteOf({rgb8(0, 0, 0), Entry(65535, 65535, 65535, 65535), rgb8(255, 255, 255)});
+        = paletteOf({rgb8(0, 0, 0), Color16(65535, 65535, 65535, 65535), rgb8(255, 255, 255)});
     const auto white = uniformImage(3, 1, rgb(255, 255, 255));
     EXPECT_EQ(indexesOf(*dither(*white, p, 0)), (std::vector<std::uint32_t> {1, 1, 1}));
     const std::unique_ptr<HMImage> plain(
@@ -315,7 +317,7 @@ TEST(Dithering, FallbacksAndRefusals)
 }
 
 // A source whose display image is 8-bit is read through its colours.
-TEST(Dithering, EightBitSourceIsReadThroughItsColours)
+TEST(Dithering, EightBitSourceIsReadThroughItsColors)
 {
     const Palette<unsigned int> src = paletteOf({rgb8(10, 10, 10), rgb8(240, 240, 240)});
     unsigned char* data = new unsigned char[4] {0, 1, 5, 0};

@@ -18,26 +18,28 @@
 
 namespace {
 
-using Entry = RGBAColor<unsigned int>;
 using hmtest::rgb8;
 
-std::uint32_t packed(const Entry& c) { return ((c.r >> 8) << 16) | ((c.g >> 8) << 8) | (c.b >> 8); }
+std::uint32_t packed(const Color16& c)
+{
+    return ((c.r >> 8) << 16) | ((c.g >> 8) << 8) | (c.b >> 8);
+}
 
 // Palettes around a centre: `spread` 0 gives entries on a lattice of step 3
 // (many equal distances), otherwise random entries within +-spread.
-Palette<unsigned int> cluster(int size, int centre, int spread, unsigned seed)
+Palette<unsigned int> cluster(int size, int center, int spread, unsigned seed)
 {
     std::mt19937 gen(seed);
     Palette<unsigned int> p;
     auto clamp = [](int v) { return unsigned(v < 0 ? 0 : v > 255 ? 255 : v); };
     for (int i = 0; i < size; ++i) {
         if (spread == 0)
-            p.colors.push_back(rgb8(clamp(centre + 3 * (i % 5) - 6),
-                clamp(centre + 3 * (i / 5 % 5) - 6), clamp(centre + 3 * (i / 25) - 6)));
+            p.colors.push_back(rgb8(clamp(center + 3 * (i % 5) - 6),
+                clamp(center + 3 * (i / 5 % 5) - 6), clamp(center + 3 * (i / 25) - 6)));
         else
-            p.colors.push_back(rgb8(clamp(centre + int(gen() % (2 * spread + 1)) - spread),
-                clamp(centre + int(gen() % (2 * spread + 1)) - spread),
-                clamp(centre + int(gen() % (2 * spread + 1)) - spread)));
+            p.colors.push_back(rgb8(clamp(center + int(gen() % (2 * spread + 1)) - spread),
+                clamp(center + int(gen() % (2 * spread + 1)) - spread),
+                clamp(center + int(gen() % (2 * spread + 1)) - spread)));
     }
     return p;
 }
@@ -53,9 +55,9 @@ void expectSameAnswers(
     std::vector<std::uint32_t> expected;
     for (std::uint32_t c : asks)
         expected.push_back(plain.nearestIndex(c));
-    OctreePaletteLookup byColour, byBlocks;
+    OctreePaletteLookup byColor, byBlocks;
     for (std::size_t i = 0; i < palette.colors.size(); ++i) {
-        byColour.addPaletteColor(packed(palette.colors[i]), std::uint32_t(i));
+        byColor.addPaletteColor(packed(palette.colors[i]), std::uint32_t(i));
         byBlocks.addPaletteColor(packed(palette.colors[i]), std::uint32_t(i));
     }
     byBlocks.setAnswersByBlocks(true);
@@ -64,7 +66,7 @@ void expectSameAnswers(
         bool blocks;
         const char* how;
     };
-    for (const Pass& pass : {Pass {byColour, false, "colour by colour"},
+    for (const Pass& pass : {Pass {byColor, false, "colour by colour"},
              Pass {byBlocks, true, "by blocks"}, Pass {byBlocks, false, "after the blocks"}}) {
         pass.lookup.setAnswersByBlocks(pass.blocks);
         int wrong = 0;
@@ -76,10 +78,10 @@ void expectSameAnswers(
 }
 
 // Every colour of the cells around a point, in raster order.
-std::vector<std::uint32_t> cellsAround(int centre, int reach)
+std::vector<std::uint32_t> cellsAround(int center, int reach)
 {
     std::vector<std::uint32_t> asks;
-    const int low = std::max(0, (centre & ~7) - reach), high = std::min(255, (centre | 7) + reach);
+    const int low = std::max(0, (center & ~7) - reach), high = std::min(255, (center | 7) + reach);
     for (int r = low; r <= high; ++r)
         for (int g = low; g <= high; ++g)
             for (int b = low; b <= high; ++b)
@@ -92,7 +94,7 @@ TEST(LookupCells, CrowdedPalettesAnswerAsThePlainSearch)
     struct Case {
         const char* what;
         Palette<unsigned int> palette;
-        int centre, reach;
+        int center, reach;
     };
     const Case cases[] = {
         {"lattice with equal distances", cluster(125, 100, 0, 1), 100, 8},
@@ -103,7 +105,7 @@ TEST(LookupCells, CrowdedPalettesAnswerAsThePlainSearch)
         {"entries far from the questions", cluster(64, 30, 20, 6), 200, 8},
     };
     for (const Case& c : cases)
-        expectSameAnswers(c.palette, cellsAround(c.centre, c.reach), c.what);
+        expectSameAnswers(c.palette, cellsAround(c.center, c.reach), c.what);
 }
 
 TEST(LookupCells, EntriesAddedAfterSearchesAreFound)
@@ -112,14 +114,14 @@ TEST(LookupCells, EntriesAddedAfterSearchesAreFound)
     literal::Lookup plain;
     const Palette<unsigned int> first = cluster(40, 100, 20, 7), second = cluster(40, 104, 4, 8);
     std::uint32_t index = 0;
-    for (const Entry& e : first.colors) {
+    for (const Color16& e : first.colors) {
         fast.addPaletteColor(packed(e), index);
         plain.addPaletteColor(packed(e), index++);
     }
     const std::vector<std::uint32_t> asks = cellsAround(100, 8);
     for (std::size_t i = 0; i < asks.size(); i += 2)
         ASSERT_EQ(fast.nearestIndex(asks[i]), plain.nearestIndex(asks[i])) << std::hex << asks[i];
-    for (const Entry& e : second.colors) {
+    for (const Color16& e : second.colors) {
         fast.addPaletteColor(packed(e), index);
         plain.addPaletteColor(packed(e), index++);
     }
@@ -149,14 +151,14 @@ TEST(LookupCells, WholeBlocksAnswerAsThePlainSearch)
 // range mark blocks whose colours differ: entries whose indexes reach that
 // range answer by blocks as colour by colour, twice over (the second time
 // from the tables), instead of being read as such marks.
-TEST(LookupCells, IndexesAtTheTopOfTheRangeAnswerAsColourByColour)
+TEST(LookupCells, IndexesAtTheTopOfTheRangeAnswerAsColorByColor)
 {
     const Palette<unsigned int> p = cluster(24, 128, 127, 21);
-    OctreePaletteLookup byColour, byBlocks;
+    OctreePaletteLookup byColor, byBlocks;
     byBlocks.setAnswersByBlocks(true);
     for (std::size_t i = 0; i < p.colors.size(); ++i) {
         const std::uint32_t index = 0xFFFFFFE8u + std::uint32_t(i); // up to 0xFFFFFFFF
-        byColour.addPaletteColor(packed(p.colors[i]), index);
+        byColor.addPaletteColor(packed(p.colors[i]), index);
         byBlocks.addPaletteColor(packed(p.colors[i]), index);
     }
     int wrong = 0;
@@ -165,7 +167,7 @@ TEST(LookupCells, IndexesAtTheTopOfTheRangeAnswerAsColourByColour)
             for (std::uint32_t g = 0; g < 256; ++g)
                 for (std::uint32_t b : {0u, 5u, 6u, 129u, 255u}) {
                     const std::uint32_t c = r << 16 | g << 8 | b;
-                    const std::uint32_t expected = byColour.nearestIndex(c);
+                    const std::uint32_t expected = byColor.nearestIndex(c);
                     if (byBlocks.nearestIndex(c) != expected && ++wrong <= 5)
                         ADD_FAILURE() << "pass " << pass << ", colour " << std::hex << c;
                     if (expected < 0xFFFFFFE8u && ++wrong <= 5)
@@ -179,7 +181,7 @@ TEST(LookupCells, IndexesAtTheTopOfTheRangeAnswerAsColourByColour)
 // region of 32x32x32 colours, then per cell. Palettes crowded in one place
 // (many leaves nearly as far from a distant question) and spread ones, asked
 // over the whole cube, across every region and cell boundary.
-TEST(LookupCells, DistantColoursAnswerAsThePlainSearch)
+TEST(LookupCells, DistantColorsAnswerAsThePlainSearch)
 {
     struct Case {
         const char* what;
@@ -209,16 +211,16 @@ TEST(LookupCells, AnswersFollowEntriesAddedAfterSearches)
     OctreePaletteLookup grown, fresh;
     grown.setAnswersByBlocks(true);
     std::uint32_t index = 0;
-    for (const Entry& e : first.colors)
+    for (const Color16& e : first.colors)
         grown.addPaletteColor(packed(e), index++);
     const std::vector<std::uint32_t> asks = cellsAround(104, 12);
     for (std::uint32_t c : asks)
         grown.nearestIndex(c);
-    for (const Entry& e : second.colors)
+    for (const Color16& e : second.colors)
         grown.addPaletteColor(packed(e), index++);
     index = 0;
     for (const Palette<unsigned int>* p : {&first, &second})
-        for (const Entry& e : p->colors)
+        for (const Color16& e : p->colors)
             fresh.addPaletteColor(packed(e), index++);
     int differ = 0;
     for (std::uint32_t c : asks)
@@ -226,14 +228,14 @@ TEST(LookupCells, AnswersFollowEntriesAddedAfterSearches)
     EXPECT_EQ(differ, 0);
     // The palette's own colours still answer with their own entries.
     for (const Palette<unsigned int>* p : {&first, &second})
-        for (const Entry& e : p->colors)
+        for (const Color16& e : p->colors)
             EXPECT_EQ(grown.nearestIndex(packed(e)), fresh.nearestIndex(packed(e)));
 }
 
 // A picture of millions of different colours asks each colour once: after
-// DenseColours searches the lookup answers by blocks by itself, with the same
+// DenseColors searches the lookup answers by blocks by itself, with the same
 // answers, and keeps doing so when the palette changes.
-TEST(LookupCells, ManyDifferentColoursTurnBlocksOn)
+TEST(LookupCells, ManyDifferentColorsTurnBlocksOn)
 {
     const Palette<unsigned int> palette = cluster(60, 128, 120, 17);
     OctreePaletteLookup fast;
@@ -244,14 +246,14 @@ TEST(LookupCells, ManyDifferentColoursTurnBlocksOn)
     }
     // Distinct colours in a scattered order (an odd multiplier permutes the
     // 2^24 colours), none of them a palette colour's exact match in turn.
-    auto colourAt = [](std::uint32_t i) { return (i * 2654435761u) & 0xFFFFFFu; };
+    auto colorAt = [](std::uint32_t i) { return (i * 2654435761u) & 0xFFFFFFu; };
     int wrong = 0;
     std::uint32_t i = 0;
-    for (; i < OctreePaletteLookup::DenseColours + 5000; ++i) {
-        if (i == OctreePaletteLookup::DenseColours - 100) {
+    for (; i < OctreePaletteLookup::DenseColors + 5000; ++i) {
+        if (i == OctreePaletteLookup::DenseColors - 100) {
             ASSERT_FALSE(fast.answersByBlocks());
         }
-        const std::uint32_t c = colourAt(i);
+        const std::uint32_t c = colorAt(i);
         const std::uint32_t answer = fast.nearestIndex(c);
         if (i % 61 == 0 && answer != plain.nearestIndex(c) && ++wrong <= 5)
             ADD_FAILURE() << "colour " << std::hex << c;
@@ -260,8 +262,8 @@ TEST(LookupCells, ManyDifferentColoursTurnBlocksOn)
     fast.addPaletteColor(0x102030u, std::uint32_t(palette.colors.size()));
     plain.addPaletteColor(0x102030u, std::uint32_t(palette.colors.size()));
     EXPECT_TRUE(fast.answersByBlocks());
-    for (; i < OctreePaletteLookup::DenseColours + 200000; i += 7) {
-        const std::uint32_t c = colourAt(i);
+    for (; i < OctreePaletteLookup::DenseColors + 200000; i += 7) {
+        const std::uint32_t c = colorAt(i);
         if (fast.nearestIndex(c) != plain.nearestIndex(c) && ++wrong <= 5)
             ADD_FAILURE() << "after the change, colour " << std::hex << c;
     }

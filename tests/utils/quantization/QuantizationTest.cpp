@@ -16,7 +16,6 @@
 namespace {
 
 using namespace testimages;
-using Entry = RGBAColor<unsigned int>;
 using hmtest::rgb8;
 
 Palette<unsigned int> quantize(const HMImage& image, int count, int method)
@@ -43,12 +42,12 @@ TEST(Quantization, UniformAlwaysGives256)
         EXPECT_EQ(quantize(*image, n, 6).colors.size(), 256u);
 }
 
-TEST(Quantization, EightBitImagesFeedTheirPaletteColours)
+TEST(Quantization, EightBitImagesFeedTheirPaletteColors)
 {
     Palette<unsigned int> palette;
     palette.colors.emplace_back(65535u, 32768u, 255u, 0u);
     const auto image = indexed8({0, 0, 0}, palette);
-    EXPECT_EQ(quantize(*image, 4, 2).colors, std::vector<Entry> {rgb8(255, 128, 0)});
+    EXPECT_EQ(quantize(*image, 4, 2).colors, std::vector<Color16> {rgb8(255, 128, 0)});
 }
 
 // A byte at or beyond the palette size feeds black, as it shows.
@@ -59,7 +58,7 @@ TEST(Quantization, EightBitBytesBeyondThePaletteFeedBlack)
     const auto image = indexed8({0, 7, 7, 250}, palette);
     for (int method : {0, 1, 2, 4})
         EXPECT_EQ(quantize(*image, 4, method).colors,
-            (std::vector<Entry> {rgb8(0, 0, 0), rgb8(200, 200, 200)}))
+            (std::vector<Color16> {rgb8(0, 0, 0), rgb8(200, 200, 200)}))
             << method;
     EXPECT_EQ(literal::quantize(*image, 4, 2).colors, quantize(*image, 4, 2).colors);
 }
@@ -69,13 +68,13 @@ TEST(Quantization, ImageWithoutPixelsGivesWhatTheAlgorithmGivesForNothing)
     const HMImage none(0, 0, HMImage::MODE_NONE, nullptr, Palette<unsigned int>());
     EXPECT_TRUE(quantize(none, 4, 0).colors.empty());
     EXPECT_TRUE(quantize(none, 4, 1).colors.empty());
-    EXPECT_EQ(quantize(none, 4, 2).colors, std::vector<Entry> {rgb8(0, 0, 0)});
+    EXPECT_EQ(quantize(none, 4, 2).colors, std::vector<Color16> {rgb8(0, 0, 0)});
     EXPECT_TRUE(quantize(none, 4, 3).colors.empty());
     EXPECT_TRUE(quantize(none, 4, 4).colors.empty());
     EXPECT_EQ(quantize(none, 4, 5).colors,
-        (std::vector<Entry> {
+        (std::vector<Color16> {
             rgb8(0, 0, 0), rgb8(64, 64, 64), rgb8(128, 128, 128), rgb8(192, 192, 192)}));
-    EXPECT_EQ(quantize(none, 4, 6).colors, std::vector<Entry>(256, rgb8(0, 0, 0)));
+    EXPECT_EQ(quantize(none, 4, 6).colors, std::vector<Color16>(256, rgb8(0, 0, 0)));
 }
 
 TEST(Quantization, MethodOutsideTheRangeGivesAnEmptyPalette)
@@ -102,17 +101,17 @@ TEST(Quantization, CountsBelowOneDoNotCrash)
 TEST(Quantization, EveryMethodMatchesThePerPixelFramework)
 {
     const auto rgb = noisyImage(40, 30, 4);
-    Palette<unsigned int> grey;
+    Palette<unsigned int> gray;
     for (unsigned i = 0; i < 300; ++i)
-        grey.colors.push_back(rgb8(i % 256, (i * 7) % 256, (i * 13) % 256));
+        gray.colors.push_back(rgb8(i % 256, (i * 7) % 256, (i * 13) % 256));
     unsigned int* idx = new unsigned int[20 * 10];
     float* cont = new float[20 * 10];
     for (int i = 0; i < 200; ++i) {
         idx[i] = unsigned(i * 37) % 320; // some beyond the palette
         cont[i] = float(i) * 300.0f;
     }
-    const HMImage indexed32(20, 10, HMImage::MODE_INDEXED_32BIT, idx, grey);
-    const HMImage continuous(20, 10, HMImage::MODE_CONTINUOUS, cont, grey);
+    const HMImage indexed32(20, 10, HMImage::MODE_INDEXED_32BIT, idx, gray);
+    const HMImage continuous(20, 10, HMImage::MODE_CONTINUOUS, cont, gray);
     std::vector<unsigned char> bytes;
     for (int i = 0; i < 37; ++i)
         bytes.push_back((unsigned char)(i * 7));

@@ -27,7 +27,6 @@
 namespace {
 
 using Colors = std::vector<std::uint32_t>;
-using Entry = RGBAColor<unsigned int>;
 using hmtest::rgb8;
 
 std::uint32_t rgb(unsigned r, unsigned g, unsigned b) { return (r << 16) | (g << 8) | b; }
@@ -65,7 +64,7 @@ Colors randomColors(std::size_t count, unsigned seed, int levels = 256)
 // The sums over a run of keys equal those of its colours one by one: runs of
 // every allowed length, at the first and last keys and inside, with a count
 // near 2^32 so that the sums need 64 bits; any other run gives zeros.
-TEST(ColorHistogram, RunSumsAddUpTheColoursOfTheRun)
+TEST(ColorHistogram, RunSumsAddUpTheColorsOfTheRun)
 {
     ColorHistogram histogram;
     const Colors colors = randomColors(20000, 21);
@@ -111,19 +110,20 @@ TEST(ColorHistogram, RunSumsAddUpTheColoursOfTheRun)
 
 // ---- octree
 
-TEST(Octree, CollectsDistinctColoursInKeyOrder)
+TEST(Octree, CollectsDistinctColorsInKeyOrder)
 {
     QA_Octree<char> tree;
     for (std::uint32_t c : {rgb(0, 0, 0), rgb(255, 255, 255), rgb(0, 0, 0), rgb(255, 0, 0)})
         tree.addColor(c);
     Palette<unsigned int> p;
     tree.getPalette(p);
-    EXPECT_EQ(p.colors, (std::vector<Entry> {rgb8(0, 0, 0), rgb8(255, 0, 0), rgb8(255, 255, 255)}));
+    EXPECT_EQ(
+        p.colors, (std::vector<Color16> {rgb8(0, 0, 0), rgb8(255, 0, 0), rgb8(255, 255, 255)}));
     EXPECT_EQ(tree.root()->subtreePixelCount, 4u);
     EXPECT_EQ(tree.leafCount(), 3u);
 }
 
-TEST(Octree, TopByteIsNotPartOfTheColour)
+TEST(Octree, TopByteIsNotPartOfTheColor)
 {
     QA_Octree<char> tree;
     auto* a = static_cast<QA_Octree<char>::Node*>(tree.addColor(0xFF102030u));
@@ -133,7 +133,7 @@ TEST(Octree, TopByteIsNotPartOfTheColour)
     EXPECT_EQ(tree.leafCount(), 1u);
 }
 
-TEST(Octree, WeightedColoursCountPixels)
+TEST(Octree, WeightedColorsCountPixels)
 {
     QA_Octree<char> tree;
     for (int i = 0; i < 10; ++i)
@@ -204,7 +204,7 @@ TEST(MedianCut, SplitsAtTheWeightedMedian)
     cut.reduce(2);
     Palette<unsigned int> p;
     cut.getPalette(p);
-    EXPECT_EQ(p.colors, (std::vector<Entry> {rgb8(15, 0, 0), rgb8(30, 0, 0)}));
+    EXPECT_EQ(p.colors, (std::vector<Color16> {rgb8(15, 0, 0), rgb8(30, 0, 0)}));
 }
 
 TEST(MedianCut, EdgeCases)
@@ -213,7 +213,7 @@ TEST(MedianCut, EdgeCases)
         const char* what;
         WeightedColorList colors;
         int n;
-        std::vector<Entry> expected;
+        std::vector<Color16> expected;
     };
     const Case cases[] = {
         {"a first colour with more than half the pixels stands alone",
@@ -274,7 +274,7 @@ TEST(MedianCut, CountsUpTo2To40)
     // Red and blue are equally wide, so red is cut: black and blue share red
     // 0, and black's count alone is not more than half, so the cut falls
     // after black; the other box's mean is nearly all blue.
-    EXPECT_EQ(p.colors, (std::vector<Entry> {rgb8(0, 0, 0), rgb8(0, 0, 254)}));
+    EXPECT_EQ(p.colors, (std::vector<Color16> {rgb8(0, 0, 0), rgb8(0, 0, 254)}));
     EXPECT_THROW(QA_MedianCut({{rgb(1, 2, 3), most + 1}}), std::length_error);
 }
 
@@ -286,7 +286,7 @@ TEST(Popularity, FullerBucketsFirstWithTruncatedMeans)
     const Palette<unsigned int> p = run(q,
         {rgb(0, 0, 0), rgb(3, 3, 3), rgb(200, 200, 200), rgb(201, 201, 201), rgb(202, 202, 202)},
         3);
-    EXPECT_EQ(p.colors, (std::vector<Entry> {rgb8(201, 201, 201), rgb8(1, 1, 1)}));
+    EXPECT_EQ(p.colors, (std::vector<Color16> {rgb8(201, 201, 201), rgb8(1, 1, 1)}));
 }
 
 TEST(Popularity, MatchesTheLiteralVersionAndTheHistogramPath)
@@ -319,7 +319,7 @@ TEST(Uniform, SinglePixelFillsItsBins)
     EXPECT_EQ(p.colors[204], rgb8(200, 100, 50));
 }
 
-TEST(Uniform, NoColoursGive256Black)
+TEST(Uniform, NoColorsGive256Black)
 {
     QA_Uniform q;
     const Palette<unsigned int> p = run(q, {}, 16);
@@ -360,7 +360,7 @@ TEST(DistinctHSB, FewerDistinctThanWantedGivesAllByCountWithoutRandomNumbers)
     const Palette<unsigned int> p = run(q, colors, 5);
     const int next = std::rand();
     EXPECT_EQ(next, randAfter(42, 0));
-    EXPECT_EQ(p.colors, (std::vector<Entry> {rgb8(9, 9, 9), rgb8(50, 0, 0), rgb8(1, 2, 3)}));
+    EXPECT_EQ(p.colors, (std::vector<Color16> {rgb8(9, 9, 9), rgb8(50, 0, 0), rgb8(1, 2, 3)}));
 }
 
 TEST(DistinctHSB, ExactlyWantedGivesMostFrequentFirstThenByCount)
@@ -369,14 +369,14 @@ TEST(DistinctHSB, ExactlyWantedGivesMostFrequentFirstThenByCount)
     const Colors colors
         = {rgb(1, 2, 3), rgb(9, 9, 9), rgb(9, 9, 9), rgb(50, 0, 0), rgb(9, 9, 9), rgb(50, 0, 0)};
     const Palette<unsigned int> p = run(q, colors, 3);
-    EXPECT_EQ(p.colors, (std::vector<Entry> {rgb8(9, 9, 9), rgb8(50, 0, 0), rgb8(1, 2, 3)}));
+    EXPECT_EQ(p.colors, (std::vector<Color16> {rgb8(9, 9, 9), rgb8(50, 0, 0), rgb8(1, 2, 3)}));
 }
 
 TEST(DistinctHSB, TopByteMakesADistinctEntry)
 {
     QA_DistinctHSB q;
     const Palette<unsigned int> p = run(q, {0xFF102030u, 0x00102030u}, 4);
-    EXPECT_EQ(p.colors, (std::vector<Entry> {rgb8(0x10, 0x20, 0x30), rgb8(0x10, 0x20, 0x30)}));
+    EXPECT_EQ(p.colors, (std::vector<Color16> {rgb8(0x10, 0x20, 0x30), rgb8(0x10, 0x20, 0x30)}));
 }
 
 TEST(DistinctHSB, NothingWantedOrNothingFedGivesNothing)
@@ -447,7 +447,7 @@ TEST(Wu, EdgeCases)
         const char* what;
         Colors colors;
         int k;
-        std::vector<Entry> expected;
+        std::vector<Color16> expected;
     };
     const Case cases[] = {
         {"one colour: no cut, the colour exactly", {rgb(77, 88, 99), rgb(77, 88, 99)}, 8,
@@ -478,7 +478,7 @@ TEST(Wu, LargeSumsDoNotOverflow)
         colors[i] = i % 3 ? rgb(255, 255, 255) : rgb(0, 0, 0);
     QA_Wu mixed(colors.size());
     EXPECT_EQ(
-        run(mixed, colors, 2).colors, (std::vector<Entry> {rgb8(0, 0, 0), rgb8(255, 255, 255)}));
+        run(mixed, colors, 2).colors, (std::vector<Color16> {rgb8(0, 0, 0), rgb8(255, 255, 255)}));
 
     QA_Wu bright;
     ColorHistogram* histogram = new ColorHistogram();
@@ -486,7 +486,7 @@ TEST(Wu, LargeSumsDoNotOverflow)
     histogram->add(rgb(250, 0, 0), 1000);
     bright.addHistogram(std::unique_ptr<ColorHistogram>(histogram));
     EXPECT_EQ(
-        run(bright, {}, 2).colors, (std::vector<Entry> {rgb8(250, 0, 0), rgb8(255, 255, 255)}));
+        run(bright, {}, 2).colors, (std::vector<Color16> {rgb8(250, 0, 0), rgb8(255, 255, 255)}));
 }
 
 // The box and variance tables follow the wanted count: 1024 boxes (more
@@ -505,7 +505,7 @@ TEST(Wu, MoreThan512Boxes)
     EXPECT_EQ(run(plain, colors, 1024).colors, p.colors);
 }
 
-TEST(Wu, FeedingPastTheCapacityCountsEveryColour)
+TEST(Wu, FeedingPastTheCapacityCountsEveryColor)
 {
     QA_Wu fast(1);
     literal::Wu plain(1);
@@ -539,11 +539,11 @@ TEST(Wu, TiesAtTheEdgeOfTheCandidateBoxesGoToTheLowerBox)
 
 // ---- NeuQuant
 
-TEST(NeuQuant, UntrainedNetworkIsAGreyRamp)
+TEST(NeuQuant, UntrainedNetworkIsAGrayRamp)
 {
     QA_NQuant q(4);
     EXPECT_EQ(run(q, {}, 4).colors,
-        (std::vector<Entry> {
+        (std::vector<Color16> {
             rgb8(0, 0, 0), rgb8(64, 64, 64), rgb8(128, 128, 128), rgb8(192, 192, 192)}));
 }
 
@@ -568,7 +568,7 @@ TEST(NeuQuant, LongRunsSettleAtAlpha38)
     Palette<unsigned int> p;
     q.getPalette(p);
     // 0 - (38 * (0 - 4080)) / 1024 = 151, >> 4 = 9.
-    EXPECT_EQ(p.colors, std::vector<Entry> {rgb8(9, 9, 9)});
+    EXPECT_EQ(p.colors, std::vector<Color16> {rgb8(9, 9, 9)});
 }
 
 TEST(NeuQuant, NetworkSizeBelowOneGivesNothing)
@@ -583,10 +583,10 @@ TEST(NeuQuant, MatchesTheLiteralVersion)
 {
     // Random colours, and greys, which sit at equal distances from pairs of
     // the starting network's neurons (the first one must win).
-    Colors greys;
+    Colors grays;
     for (int i = 0; i < 20000; ++i)
-        greys.push_back(std::uint32_t(i * 7 % 256) * 0x010101u);
-    for (const Colors& colors : {randomColors(20000, 17), greys})
+        grays.push_back(std::uint32_t(i * 7 % 256) * 0x010101u);
+    for (const Colors& colors : {randomColors(20000, 17), grays})
         for (int n : {1, 2, 7, 16, 255, 256, 1024}) {
             QA_NQuant fast(n);
             literal::NQuant plain(n);

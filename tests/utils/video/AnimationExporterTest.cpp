@@ -325,7 +325,7 @@ TEST(AnimationExporter, LongFileNamesAreWritten)
     EXPECT_TRUE(parseAvi(hmtest::readBytes(path)).valid);
 }
 
-TEST(AnimationExporter, RenderFrameARGBPaintsPaletteColoursFromTheTop)
+TEST(AnimationExporter, RenderFrameARGBPaintsPaletteColorsFromTheTop)
 {
     AnimationExporter e;
     auto image = indexed8(3, 2, {0, 1, 2, 2, 1, 0}, paletteOfRgb24({0x102030, 0xFF8000, 0x0000FF}));

@@ -159,12 +159,12 @@ inline std::map<std::string, std::string> keyValues(const std::string& text)
 
 // A frame as the writers take it: bottom row first, bytes B, G, R, 0.
 // colours[y] is the 0xRRGGBB colour of display row y (0 = top).
-inline std::vector<uint8_t> bottomUpFrame(int width, const std::vector<uint32_t>& rowColours)
+inline std::vector<uint8_t> bottomUpFrame(int width, const std::vector<uint32_t>& rowColors)
 {
-    const int height = int(rowColours.size());
+    const int height = int(rowColors.size());
     std::vector<uint8_t> f(size_t(width) * height * 4);
     for (int y = 0; y < height; ++y) {
-        const uint32_t c = rowColours[size_t(height - 1 - y)];
+        const uint32_t c = rowColors[size_t(height - 1 - y)];
         for (int x = 0; x < width; ++x) {
             uint8_t* p = &f[(size_t(y) * width + x) * 4];
             p[0] = uint8_t(c);

@@ -69,7 +69,7 @@ TEST(WmvMovieWriter, PresentationTimesAreWholeMillisecondsPerFrame)
     }
 }
 
-TEST(WmvMovieWriter, FfprobeReadsAsfWithWmv2AndFfmpegDecodesTheColours)
+TEST(WmvMovieWriter, FfprobeReadsAsfWithWmv2AndFfmpegDecodesTheColors)
 {
     if (!haveTool("ffprobe") || !haveTool("ffmpeg"))
         GTEST_SKIP() << "ffprobe or ffmpeg is not installed; the WMV reader check is skipped";
@@ -136,14 +136,14 @@ TEST(WmvMovieWriter, OddSizesArePaddedByRepeatingTheLastColumnAndRow)
     ASSERT_TRUE(ok);
     EXPECT_EQ("34", info.at("width"));
     EXPECT_EQ("18", info.at("height"));
-    const std::string grey
+    const std::string gray
         = run("ffmpeg -v error -i '" + path + "' -frames:v 1 -f rawvideo -pix_fmt gray -", &ok);
     ASSERT_TRUE(ok);
-    ASSERT_EQ(34u * 18, grey.size());
+    ASSERT_EQ(34u * 18, gray.size());
     for (int y = 0; y < 18; ++y)
-        EXPECT_GT(int(uint8_t(grey[size_t(y * 34 + 33)])), 230) << "last column, row " << y;
+        EXPECT_GT(int(uint8_t(gray[size_t(y * 34 + 33)])), 230) << "last column, row " << y;
     for (int x = 0; x < 34; ++x)
-        EXPECT_GT(int(uint8_t(grey[size_t(17 * 34 + x)])), 230) << "last row, column " << x;
+        EXPECT_GT(int(uint8_t(gray[size_t(17 * 34 + x)])), 230) << "last row, column " << x;
 }
 
 TEST(WmvMovieWriter, MovieWithoutFramesIsAValidEmptyMovieAtTheGivenSize)

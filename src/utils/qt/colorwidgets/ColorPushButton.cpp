@@ -4,13 +4,13 @@
 #include <QPixmap>
 
 ColorPushButton::ColorPushButton(
-    const QIcon& icon, const QColor& colour, int iconSize, QWidget* parent)
-    : QPushButton(icon, QString(), parent), myColor(colour), iconSize(iconSize)
+    const QIcon& icon, const QColor& color, int iconSize, QWidget* parent)
+    : QPushButton(icon, QString(), parent), color_(color), iconSize_(iconSize)
 { }
 
 void ColorPushButton::setColor(QColor c)
 {
-    myColor = c;
+    color_ = c;
     updateIcon();
 }
 
@@ -21,9 +21,9 @@ void ColorPushButton::updateIcon()
     pixmap.fill(Qt::transparent);
     {
         QPainter painter(&pixmap);
-        painter.setBrush(QBrush(myColor, Qt::SolidPattern));
-        painter.setPen(myColor);
-        painter.drawRect(1, 1, iconSize - 2, iconSize - 2);
+        painter.setBrush(QBrush(color_, Qt::SolidPattern));
+        painter.setPen(color_);
+        painter.drawRect(1, 1, iconSize_ - 2, iconSize_ - 2);
     }
     setIcon(QIcon(pixmap));
 }

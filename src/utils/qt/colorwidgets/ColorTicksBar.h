@@ -53,7 +53,7 @@ public:
         int scale, int height, int positions, int hitRadius, int marginLeft, int marginRight);
 
     void setTicks(const std::vector<Tick>& ticks);
-    const std::vector<Tick>& getTicks() const { return ticks; }
+    const std::vector<Tick>& getTicks() const { return ticks_; }
     void setOutputSize(int n);
     /// makePalette of the ticks with the output size.
     Palette<unsigned int> getPalette() const;
@@ -75,9 +75,9 @@ public:
     void setTicksVisible(bool visible);
     void setSelectionModes(bool range, bool toggle);
 
-    int getSelected() const { return selected; }
-    const std::set<int>& getSelection() const { return selection; }
-    const QImage& getImage() const { return image; }
+    int getSelected() const { return selected_; }
+    const std::set<int>& getSelection() const { return selection_; }
+    const QImage& getImage() const { return image_; }
 
 signals:
     void ticksChanged(const std::vector<ColorTicksBar::Tick>& t);
@@ -99,23 +99,23 @@ protected:
 private:
     void render();
     void drawMarker(const Tick& tick, bool isSelected);
-    bool isTick(int index) const { return index >= 0 && size_t(index) < ticks.size(); }
+    bool isTick(int index) const { return index >= 0 && size_t(index) < ticks_.size(); }
     static unsigned int opaqueRgb(const QColor& color);
 
-    QImage image;
-    unsigned int background = 0xFF808080u;
-    int scale;
-    int marginLeft, marginRight;
-    int barHeight;
-    int positions;
-    int hitRadius;
-    std::set<int> selection;
-    int selected = -1;
-    std::vector<Tick> ticks;
-    bool rangeSelect = false, toggleSelect = false;
-    QPoint lastMousePos;
-    bool dragging = false;
-    size_t outputSize = 256;
+    QImage image_;
+    unsigned int background_ = 0xFF808080u;
+    int scale_;
+    int marginLeft_, marginRight_;
+    int barHeight_;
+    int positions_;
+    int hitRadius_;
+    std::set<int> selection_;
+    int selected_ = -1;
+    std::vector<Tick> ticks_;
+    bool rangeSelect_ = false, toggleSelect_ = false;
+    QPoint lastMousePos_;
+    bool dragging_ = false;
+    size_t outputSize_ = 256;
 };
 
 Q_DECLARE_METATYPE(ColorTicksBar::Tick)

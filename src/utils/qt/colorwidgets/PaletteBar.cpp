@@ -10,52 +10,53 @@
 
 PaletteBar::PaletteBar(const Palette<unsigned int>& palette, unsigned height, unsigned count,
     unsigned stripeWidth, unsigned marginLeft, unsigned marginRight)
-    : QLabel(nullptr), stripeWidth(int(stripeWidth)), marginLeft(int(marginLeft)),
-      marginRight(int(marginRight)), barHeight(int(height)), count(int(count))
+    : QLabel(nullptr), stripeWidth_(int(stripeWidth)), marginLeft_(int(marginLeft)),
+      marginRight_(int(marginRight)), barHeight_(int(height)), count_(int(count))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     newImage();
     setPalette(palette);
-    setFixedSize(this->marginLeft + int(count) * this->stripeWidth + this->marginRight, barHeight);
+    setFixedSize(
+        this->marginLeft_ + int(count) * this->stripeWidth_ + this->marginRight_, barHeight_);
 }
 
 PaletteBar::PaletteBar(int stripeWidth, int height, int count, int marginLeft, int marginRight)
-    : QLabel(nullptr), stripeWidth(stripeWidth), marginLeft(marginLeft), marginRight(marginRight),
-      barHeight(height), count(count)
+    : QLabel(nullptr), stripeWidth_(stripeWidth), marginLeft_(marginLeft),
+      marginRight_(marginRight), barHeight_(height), count_(count)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     newImage();
     // A new image holds undefined pixels; show the empty strip instead.
-    render(myPalette);
-    setFixedSize(image.size());
+    render(palette_);
+    setFixedSize(image_.size());
 }
 
 void PaletteBar::newImage()
 {
-    image = QImage(
-        marginLeft + count * stripeWidth + marginRight, barHeight, QImage::Format_RGBA8888);
+    image_ = QImage(
+        marginLeft_ + count_ * stripeWidth_ + marginRight_, barHeight_, QImage::Format_RGBA8888);
 }
 
 QColor PaletteBar::backgroundColor() const { return palette().color(backgroundRole()); }
 
 void PaletteBar::setPalette(const Palette<unsigned int>& palette)
 {
-    myPalette = palette;
-    count = int(myPalette.colors.size());
+    palette_ = palette;
+    count_ = int(palette_.colors.size());
     newImage();
     // render sets the pixmap: the new image's undefined pixels are not
     // converted first.
-    setFixedSize(image.size());
-    render(myPalette);
+    setFixedSize(image_.size());
+    render(palette_);
     repaint();
 }
 
 void PaletteBar::setPaletteVisible(bool visible)
 {
     if (visible) {
-        render(myPalette);
+        render(palette_);
     } else {
-        Palette<unsigned int> hidden = myPalette;
+        Palette<unsigned int> hidden = palette_;
         const QColor bg = backgroundColor();
         const RGBAColor<unsigned int> fill = QColorConvert::fromQColor(bg);
         std::fill(hidden.colors.begin(), hidden.colors.end(), fill);
@@ -66,40 +67,40 @@ void PaletteBar::setPaletteVisible(bool visible)
 
 void PaletteBar::setSelectionModes(bool range, bool toggle)
 {
-    rangeSelect = range;
-    toggleSelect = toggle;
+    rangeSelect_ = range;
+    toggleSelect_ = toggle;
 }
 
 void PaletteBar::render(const Palette<unsigned int>& palette)
 {
-    image.fill(backgroundColor());
-    if (image.height() > 0) {
+    image_.fill(backgroundColor());
+    if (image_.height() > 0) {
         // Every row is the same: the first is drawn pixel by pixel in the
         // image's own byte order and copied to the others, as a long
         // palette's strip has millions of pixels.
-        auto* first = reinterpret_cast<quint32*>(image.scanLine(0));
-        const int n = std::min(int(palette.colors.size()), count);
+        auto* first = reinterpret_cast<quint32*>(image_.scanLine(0));
+        const int n = std::min(int(palette.colors.size()), count_);
         for (int i = 0; i < n; ++i) {
             const QRgb pixel = QColorConvert::toOpaqueQRgb(palette.colors[size_t(i)]);
             const uchar bytes[4]
                 = {uchar(qRed(pixel)), uchar(qGreen(pixel)), uchar(qBlue(pixel)), 0xFF};
             quint32 stored;
             std::memcpy(&stored, bytes, sizeof stored);
-            const int x1 = std::min((i + 1) * stripeWidth, image.width());
-            for (int x = i * stripeWidth; x < x1; ++x)
+            const int x1 = std::min((i + 1) * stripeWidth_, image_.width());
+            for (int x = i * stripeWidth_; x < x1; ++x)
                 first[x] = stored;
         }
-        const size_t rowBytes = size_t(image.width()) * sizeof(quint32);
-        for (int y = 1; y < image.height(); ++y)
-            std::memcpy(image.scanLine(y), first, rowBytes);
+        const size_t rowBytes = size_t(image_.width()) * sizeof(quint32);
+        for (int y = 1; y < image_.height(); ++y)
+            std::memcpy(image_.scanLine(y), first, rowBytes);
     }
-    setPixmap(QPixmap::fromImage(image));
+    setPixmap(QPixmap::fromImage(image_));
 }
 
 void PaletteBar::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        render(myPalette);
+        render(palette_);
         repaint();
     }
     QLabel::mousePressEvent(event);
@@ -108,7 +109,7 @@ void PaletteBar::mousePressEvent(QMouseEvent* event)
 void PaletteBar::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        render(myPalette);
+        render(palette_);
         repaint();
         emit paletteChanged();
     }
@@ -118,39 +119,39 @@ void PaletteBar::mouseDoubleClickEvent(QMouseEvent* event)
 
 void PaletteBar::currentColorChanged(QColor color)
 {
-    if (editedIndex >= 0 && size_t(editedIndex) < myPalette.colors.size())
-        myPalette.colors[size_t(editedIndex)] = QColorConvert::fromQColor(color);
-    render(myPalette);
+    if (editedIndex_ >= 0 && size_t(editedIndex_) < palette_.colors.size())
+        palette_.colors[size_t(editedIndex_)] = QColorConvert::fromQColor(color);
+    render(palette_);
     repaint();
     emit paletteChanged();
 }
 
 void PaletteBar::selectAll()
 {
-    selection.clear();
-    for (int i = 0; i < int(myPalette.colors.size()); ++i)
-        selection.insert(i);
-    anchor = -1;
-    render(myPalette);
+    selection_.clear();
+    for (int i = 0; i < int(palette_.colors.size()); ++i)
+        selection_.insert(i);
+    anchor_ = -1;
+    render(palette_);
     repaint();
 }
 
 void PaletteBar::selectNone()
 {
-    selection.clear();
-    anchor = -1;
-    render(myPalette);
+    selection_.clear();
+    anchor_ = -1;
+    render(palette_);
     repaint();
 }
 
 void PaletteBar::selectInvert()
 {
     std::set<int> inverted;
-    for (int i = 0; i < int(myPalette.colors.size()); ++i)
-        if (!selection.count(i))
+    for (int i = 0; i < int(palette_.colors.size()); ++i)
+        if (!selection_.count(i))
             inverted.insert(i);
-    selection.swap(inverted);
-    anchor = -1;
-    render(myPalette);
+    selection_.swap(inverted);
+    anchor_ = -1;
+    render(palette_);
     repaint();
 }

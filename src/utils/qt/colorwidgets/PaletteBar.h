@@ -24,13 +24,13 @@ public:
 
     /// Copies the palette (colours and hints) and resizes the strip to it.
     void setPalette(const Palette<unsigned int>& palette);
-    const Palette<unsigned int>& getPalette() const { return myPalette; }
+    const Palette<unsigned int>& getPalette() const { return palette_; }
     /// False draws every stripe in the background colour.
     void setPaletteVisible(bool visible);
     void setSelectionModes(bool range, bool toggle);
 
-    const std::set<int>& getSelection() const { return selection; }
-    const QImage& getImage() const { return image; }
+    const std::set<int>& getSelection() const { return selection_; }
+    const QImage& getImage() const { return image_; }
 
 signals:
     void paletteChanged();
@@ -52,16 +52,16 @@ private:
     void newImage();
     QColor backgroundColor() const;
 
-    QImage image;
-    Palette<unsigned int> myPalette;
-    int stripeWidth;
-    int marginLeft, marginRight;
-    int barHeight;
-    int count;
-    std::set<int> selection;
-    int anchor = -1;
+    QImage image_;
+    Palette<unsigned int> palette_;
+    int stripeWidth_;
+    int marginLeft_, marginRight_;
+    int barHeight_;
+    int count_;
+    std::set<int> selection_;
+    int anchor_ = -1;
     // The entry that currentColorChanged recolours; nothing sets it yet, so
     // the slot recolours nothing.
-    int editedIndex = -1;
-    bool rangeSelect = false, toggleSelect = false;
+    int editedIndex_ = -1;
+    bool rangeSelect_ = false, toggleSelect_ = false;
 };

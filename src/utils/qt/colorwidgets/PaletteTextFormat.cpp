@@ -64,11 +64,12 @@ void expandPalettePieces(const Palette<unsigned int>& palette, Pieces& pieces)
         for (const auto& e : escapes)
             p.text.replace(QLatin1String(e.escape), QString(QChar(e.replacement)));
     }
-    using P = Palette<unsigned int>;
-    replaceKey(pieces, QStringLiteral("%f"), QString::fromStdString(palette.getHint(P::HINT_FILE)));
-    replaceKey(pieces, QStringLiteral("%n"), QString::fromStdString(palette.getHint(P::HINT_NAME)));
-    replaceKey(
-        pieces, QStringLiteral("%c"), QString::fromStdString(palette.getHint(P::HINT_COMMENT)));
+    replaceKey(pieces, QStringLiteral("%f"),
+        QString::fromStdString(palette.getHint(Palette16::HINT_FILE)));
+    replaceKey(pieces, QStringLiteral("%n"),
+        QString::fromStdString(palette.getHint(Palette16::HINT_NAME)));
+    replaceKey(pieces, QStringLiteral("%c"),
+        QString::fromStdString(palette.getHint(Palette16::HINT_COMMENT)));
 }
 
 QString hex2(unsigned int v) { return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')); }
@@ -116,7 +117,7 @@ void expandEntryPieces(int index, const RGBAColor<unsigned int>& c, Pieces& piec
 
 PaletteTextFormat::PaletteTextFormat(const QString& codecName, const QString& header,
     const QString& entry, const QString& divider, const QString& footer)
-    : codecName(codecName), header(header), entry(entry), divider(divider), footer(footer)
+    : codecName_(codecName), header_(header), entry_(entry), divider_(divider), footer_(footer)
 { }
 
 PaletteTextFormat::~PaletteTextFormat() = default;
@@ -130,40 +131,40 @@ QString PaletteTextFormat::expandPaletteFields(
 }
 
 QString PaletteTextFormat::expandEntryFields(
-    int index, const RGBAColor<unsigned int>& colour, const QString& text)
+    int index, const RGBAColor<unsigned int>& color, const QString& text)
 {
     Pieces pieces = templatePieces(text);
-    expandEntryPieces(index, colour, pieces);
+    expandEntryPieces(index, color, pieces);
     return joined(pieces);
 }
 
-QString PaletteTextFormat::expandColor(const RGBAColor<unsigned int>& colour, const QString& text)
+QString PaletteTextFormat::expandColor(const RGBAColor<unsigned int>& color, const QString& text)
 {
-    return expandEntryFields(0, colour, text);
+    return expandEntryFields(0, color, text);
 }
 
-QString PaletteTextFormat::formatSingleColor(const RGBAColor<unsigned int>& colour, int format)
+QString PaletteTextFormat::formatSingleColor(const RGBAColor<unsigned int>& color, int format)
 {
     switch (format) {
     case 0:
-        return expandColor(colour, QStringLiteral("#%R%G%B"));
+        return expandColor(color, QStringLiteral("#%R%G%B"));
     case 1:
-        return expandColor(colour, QStringLiteral("%R%G%B"));
+        return expandColor(color, QStringLiteral("%R%G%B"));
     default:
-        return expandColor(colour, QStringLiteral("(%r, %g, %b)"));
+        return expandColor(color, QStringLiteral("(%r, %g, %b)"));
     }
 }
 
 void PaletteTextFormat::write(const Palette<unsigned int>& palette, const std::set<int>& selection,
     QTextStream* stream, unsigned int entryLimit) const
 {
-    if (QTextCodec* codec = QTextCodec::codecForName(codecName.toLatin1()))
+    if (QTextCodec* codec = QTextCodec::codecForName(codecName_.toLatin1()))
         stream->setCodec(codec);
 
-    Pieces headerPieces = templatePieces(header);
-    Pieces entryPieces = templatePieces(entry);
-    Pieces dividerPieces = templatePieces(divider);
-    Pieces footerPieces = templatePieces(footer);
+    Pieces headerPieces = templatePieces(header_);
+    Pieces entryPieces = templatePieces(entry_);
+    Pieces dividerPieces = templatePieces(divider_);
+    Pieces footerPieces = templatePieces(footer_);
     for (Pieces* p : {&headerPieces, &entryPieces, &dividerPieces, &footerPieces})
         expandPalettePieces(palette, *p);
 

@@ -29,22 +29,22 @@ public:
         const QString& divider, const QString& footer);
     ~PaletteTextFormat();
 
-    const QString& getCodecName() const { return codecName; }
-    const QString& getHeader() const { return header; }
-    const QString& getEntry() const { return entry; }
-    const QString& getDivider() const { return divider; }
-    const QString& getFooter() const { return footer; }
+    const QString& getCodecName() const { return codecName_; }
+    const QString& getHeader() const { return header_; }
+    const QString& getEntry() const { return entry_; }
+    const QString& getDivider() const { return divider_; }
+    const QString& getFooter() const { return footer_; }
 
     /// The text with its escapes and palette placeholders (%f, %n, %c) replaced.
     static QString expandPaletteFields(const Palette<unsigned int>& palette, const QString& text);
     /// The text with the entry placeholders replaced for that index and colour.
     static QString expandEntryFields(
-        int index, const RGBAColor<unsigned int>& colour, const QString& text);
+        int index, const RGBAColor<unsigned int>& color, const QString& text);
     /// expandEntryFields with index 0.
-    static QString expandColor(const RGBAColor<unsigned int>& colour, const QString& text);
+    static QString expandColor(const RGBAColor<unsigned int>& color, const QString& text);
     /// One colour as text: 0 "#%R%G%B", 1 "%R%G%B", anything else "(%r, %g, %b)".
     /// No escapes are applied.
-    static QString formatSingleColor(const RGBAColor<unsigned int>& colour, int format);
+    static QString formatSingleColor(const RGBAColor<unsigned int>& color, int format);
 
     /// Writes the palette, or only the selected indices when the selection is
     /// not empty. Indices from entryLimit up are not written. A codec name Qt
@@ -53,9 +53,9 @@ public:
         QTextStream* stream, unsigned int entryLimit) const;
 
 private:
-    QString codecName;
-    QString header;
-    QString entry;
-    QString divider;
-    QString footer;
+    QString codecName_;
+    QString header_;
+    QString entry_;
+    QString divider_;
+    QString footer_;
 };

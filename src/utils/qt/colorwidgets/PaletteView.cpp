@@ -17,8 +17,6 @@
 
 namespace {
 
-using Color = RGBAColor<unsigned int>;
-
 // Entries from this index up are left out of the clipboard text.
 const unsigned int CLIPBOARD_TEXT_LIMIT = 262140;
 
@@ -59,7 +57,7 @@ bool inPalette(int index, const Palette<unsigned int>& palette)
 PaletteView::PaletteView(const Palette<unsigned int>& palette, int columns, int cellWidth,
     int cellHeight, int vGap, int hGap, int marginTop, int marginRight, int marginBottom,
     int marginLeft, QColor background)
-    : myPalette(palette)
+    : palette_(palette)
 {
     init(columns, cellWidth, cellHeight, vGap, hGap, marginTop, marginRight, marginBottom,
         marginLeft, background);
@@ -77,12 +75,12 @@ PaletteView::~PaletteView() = default;
 void PaletteView::init(int columns, int cellWidth, int cellHeight, int vGap, int hGap,
     int marginTop, int marginRight, int marginBottom, int marginLeft, QColor background)
 {
-    this->background = background.isValid() ? background : widgetBackground();
+    this->background_ = background.isValid() ? background : widgetBackground();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setColumns(columns, false);
     // Gaps first, so that the cell size is checked against the final gaps.
-    this->vGap = vGap;
-    this->hGap = hGap;
+    this->vGap_ = vGap;
+    this->hGap_ = hGap;
     setCellSize(cellWidth, cellHeight, false);
     setMargins(marginTop, marginRight, marginBottom, marginLeft, false);
     render();
@@ -95,41 +93,41 @@ QColor PaletteView::widgetBackground() const { return QWidget::palette().color(b
 
 void PaletteView::setPalette(const Palette<unsigned int>& palette)
 {
-    myPalette = palette;
+    palette_ = palette;
     render();
     repaint();
 }
 
 std::vector<int> PaletteView::getSelectedSorted() const
 {
-    return std::vector<int>(mySelection.begin(), mySelection.end());
+    return std::vector<int>(selection_.begin(), selection_.end());
 }
 
 void PaletteView::setSelectionModes(bool rangeSelect, bool toggleSelect)
 {
-    this->rangeSelect = rangeSelect;
-    this->toggleSelect = toggleSelect;
+    this->rangeSelect_ = rangeSelect;
+    this->toggleSelect_ = toggleSelect;
 }
 
 void PaletteView::setMaxPaletteSize(int size)
 {
-    maxPaletteSize = size;
+    maxPaletteSize_ = size;
     const size_t limit = size_t(std::max(size, 0));
-    if (limit < myPalette.colors.size()) {
-        myPalette.colors.resize(limit);
+    if (limit < palette_.colors.size()) {
+        palette_.colors.resize(limit);
         render();
     }
 }
 
-void PaletteView::setBackground(const QColor& colour)
+void PaletteView::setBackground(const QColor& color)
 {
-    background = colour;
+    background_ = color;
     render();
 }
 
 void PaletteView::setColumns(int columns, bool render)
 {
-    this->columns = std::max(columns, 1);
+    this->columns_ = std::max(columns, 1);
     if (render)
         this->render();
 }
@@ -137,26 +135,26 @@ void PaletteView::setColumns(int columns, bool render)
 void PaletteView::setCellSize(int width, int height, bool render)
 {
     // The hit test divides by cell size plus gap.
-    cellWidth = width + hGap >= 1 ? width : 1 - hGap;
-    cellHeight = height + vGap >= 1 ? height : 1 - vGap;
+    cellWidth_ = width + hGap_ >= 1 ? width : 1 - hGap_;
+    cellHeight_ = height + vGap_ >= 1 ? height : 1 - vGap_;
     if (render)
         this->render();
 }
 
 void PaletteView::setSpacing(int vGap, int hGap, bool render)
 {
-    this->vGap = cellHeight + vGap >= 1 ? vGap : 1 - cellHeight;
-    this->hGap = cellWidth + hGap >= 1 ? hGap : 1 - cellWidth;
+    this->vGap_ = cellHeight_ + vGap >= 1 ? vGap : 1 - cellHeight_;
+    this->hGap_ = cellWidth_ + hGap >= 1 ? hGap : 1 - cellWidth_;
     if (render)
         this->render();
 }
 
 void PaletteView::setMargins(int top, int right, int bottom, int left, bool render)
 {
-    marginTop = top;
-    marginRight = right;
-    marginBottom = bottom;
-    marginLeft = left;
+    marginTop_ = top;
+    marginRight_ = right;
+    marginBottom_ = bottom;
+    marginLeft_ = left;
     if (render)
         this->render();
 }
@@ -164,7 +162,7 @@ void PaletteView::setMargins(int top, int right, int bottom, int left, bool rend
 void PaletteView::setPaletteVisible(bool visible)
 {
     if (visible) {
-        render(myPalette);
+        render(palette_);
     } else {
         const QColor bg = widgetBackground();
         Palette<unsigned int> placeholder;
@@ -177,19 +175,19 @@ void PaletteView::setPaletteVisible(bool visible)
 void PaletteView::setTextFormat(
     const QString& header, const QString& entry, const QString& divider, const QString& footer)
 {
-    textHeader = header;
-    textEntry = entry;
-    textDivider = divider;
-    textFooter = footer;
+    textHeader_ = header;
+    textEntry_ = entry;
+    textDivider_ = divider;
+    textFooter_ = footer;
 }
 
 void PaletteView::getTextFormat(
     QString& header, QString& entry, QString& divider, QString& footer) const
 {
-    header = textHeader;
-    entry = textEntry;
-    divider = textDivider;
-    footer = textFooter;
+    header = textHeader_;
+    entry = textEntry_;
+    divider = textDivider_;
+    footer = textFooter_;
 }
 
 // ---------------------------------------------------------------- drawing
@@ -197,35 +195,35 @@ void PaletteView::getTextFormat(
 void PaletteView::render(const Palette<unsigned int>& palette)
 {
     const qint64 n = qint64(palette.colors.size());
-    const qint64 cols = columns;
+    const qint64 cols = columns_;
     const qint64 rows = (n + cols - 1) / cols;
     const qint64 width
-        = clampToInt(qint64(marginLeft) + cols * cellWidth + (cols - 1) * hGap + marginRight);
+        = clampToInt(qint64(marginLeft_) + cols * cellWidth_ + (cols - 1) * hGap_ + marginRight_);
     const qint64 height
-        = clampToInt(qint64(marginTop) + rows * cellHeight + (rows - 1) * vGap + marginBottom);
+        = clampToInt(qint64(marginTop_) + rows * cellHeight_ + (rows - 1) * vGap_ + marginBottom_);
 
     if (width * height > MAX_IMAGE_PIXELS)
-        image.reset(new QImage());
+        image_.reset(new QImage());
     else
-        image.reset(new QImage(int(width), int(height), QImage::Format_RGBA8888));
-    if (!image->isNull()) {
-        image->fill(background);
-        const qint64 stepX = qint64(cellWidth) + hGap;
-        const qint64 stepY = qint64(cellHeight) + vGap;
+        image_.reset(new QImage(int(width), int(height), QImage::Format_RGBA8888));
+    if (!image_->isNull()) {
+        image_->fill(background_);
+        const qint64 stepX = qint64(cellWidth_) + hGap_;
+        const qint64 stepY = qint64(cellHeight_) + vGap_;
         for (qint64 i = 0; i < n; ++i) {
-            const qint64 x = (i % cols) * stepX + marginLeft;
-            const qint64 y = (i / cols) * stepY + marginTop;
-            fillRect(*image, x, y, cellWidth, cellHeight,
+            const qint64 x = (i % cols) * stepX + marginLeft_;
+            const qint64 y = (i / cols) * stepY + marginTop_;
+            fillRect(*image_, x, y, cellWidth_, cellHeight_,
                 QColorConvert::toOpaqueQRgb(palette.colors[size_t(i)]));
-            if (mySelection.count(int(i)) != 0) {
-                fillRect(*image, x, y, cellWidth, 1, SELECTION_FRAME);
-                fillRect(*image, x, y + cellHeight - 1, cellWidth, 1, SELECTION_FRAME);
-                fillRect(*image, x, y, 1, cellHeight, SELECTION_FRAME);
-                fillRect(*image, x + cellWidth - 1, y, 1, cellHeight, SELECTION_FRAME);
+            if (selection_.count(int(i)) != 0) {
+                fillRect(*image_, x, y, cellWidth_, 1, SELECTION_FRAME);
+                fillRect(*image_, x, y + cellHeight_ - 1, cellWidth_, 1, SELECTION_FRAME);
+                fillRect(*image_, x, y, 1, cellHeight_, SELECTION_FRAME);
+                fillRect(*image_, x + cellWidth_ - 1, y, 1, cellHeight_, SELECTION_FRAME);
             }
         }
     }
-    setPixmap(image->isNull() ? QPixmap() : QPixmap::fromImage(*image));
+    setPixmap(image_->isNull() ? QPixmap() : QPixmap::fromImage(*image_));
     setFixedHeight(int(height));
     setFixedWidth(int(width));
 }
@@ -234,37 +232,37 @@ void PaletteView::render(const Palette<unsigned int>& palette)
 
 int PaletteView::hitTest(const QPoint& pos) const
 {
-    const int column = pos.x() / (cellWidth + hGap);
-    const int row = pos.y() / (cellHeight + vGap);
-    return row * columns + column;
+    const int column = pos.x() / (cellWidth_ + hGap_);
+    const int row = pos.y() / (cellHeight_ + vGap_);
+    return row * columns_ + column;
 }
 
 void PaletteView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         const int d = hitTest(event->pos());
-        const bool wasSelected = mySelection.count(d) != 0;
-        if (rangeSelect && anchor >= 0) {
-            const int from = std::min(anchor, d), to = std::max(anchor, d);
+        const bool wasSelected = selection_.count(d) != 0;
+        if (rangeSelect_ && anchor_ >= 0) {
+            const int from = std::min(anchor_, d), to = std::max(anchor_, d);
             for (int i = from; i <= to; ++i) {
                 if (wasSelected)
-                    mySelection.erase(i);
+                    selection_.erase(i);
                 else
-                    mySelection.insert(i);
+                    selection_.insert(i);
             }
-            anchor = d;
-        } else if (toggleSelect) {
+            anchor_ = d;
+        } else if (toggleSelect_) {
             if (wasSelected)
-                mySelection.erase(d);
+                selection_.erase(d);
             else
-                mySelection.insert(d);
-            anchor = d;
+                selection_.insert(d);
+            anchor_ = d;
         } else {
-            anchor = -1;
-            mySelection.clear();
+            anchor_ = -1;
+            selection_.clear();
             if (!wasSelected) {
-                mySelection.insert(d);
-                anchor = d;
+                selection_.insert(d);
+                anchor_ = d;
             }
         }
         emit selectionChanged();
@@ -278,15 +276,15 @@ void PaletteView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         const int d = hitTest(event->pos());
-        if (!inPalette(d, myPalette))
+        if (!inPalette(d, palette_))
             return;
-        const Palette<unsigned int> kept = myPalette;
+        const Palette<unsigned int> kept = palette_;
         QColor chosen;
-        if (runColorDialog(QColorConvert::toQColor(myPalette.colors[size_t(d)]), chosen)) {
-            if (inPalette(d, myPalette))
-                myPalette.colors[size_t(d)] = QColorConvert::fromQColor(chosen);
+        if (runColorDialog(QColorConvert::toQColor(palette_.colors[size_t(d)]), chosen)) {
+            if (inPalette(d, palette_))
+                palette_.colors[size_t(d)] = QColorConvert::fromQColor(chosen);
         } else {
-            myPalette = kept;
+            palette_ = kept;
         }
         render();
         repaint();
@@ -312,16 +310,16 @@ bool PaletteView::runColorDialog(const QColor& initial, QColor& chosen)
 
 void PaletteView::setPaletteSize(size_t size)
 {
-    myPalette.colors.resize(size, fillColor);
+    palette_.colors.resize(size, fillColor_);
     render();
 }
 
 void PaletteView::currentColorChanged(QColor color)
 {
-    const Color c = QColorConvert::fromQColor(color);
-    for (int i : mySelection)
-        if (inPalette(i, myPalette))
-            myPalette.colors[size_t(i)] = c;
+    const Color16 c = QColorConvert::fromQColor(color);
+    for (int i : selection_)
+        if (inPalette(i, palette_))
+            palette_.colors[size_t(i)] = c;
     render();
     repaint();
     emit paletteChanged();
@@ -329,26 +327,26 @@ void PaletteView::currentColorChanged(QColor color)
 
 bool PaletteView::edit()
 {
-    if (mySelection.empty())
+    if (selection_.empty())
         return false;
-    const Palette<unsigned int> kept = myPalette;
+    const Palette<unsigned int> kept = palette_;
     // The dialog starts from the lowest selected entry that exists; with none,
     // from the fill colour.
-    QColor initial = QColorConvert::toQColor(fillColor);
-    for (int i : mySelection) {
-        if (inPalette(i, myPalette)) {
-            initial = QColorConvert::toQColor(myPalette.colors[size_t(i)]);
+    QColor initial = QColorConvert::toQColor(fillColor_);
+    for (int i : selection_) {
+        if (inPalette(i, palette_)) {
+            initial = QColorConvert::toQColor(palette_.colors[size_t(i)]);
             break;
         }
     }
     QColor chosen;
     if (runColorDialog(initial, chosen)) {
-        const Color c = QColorConvert::fromQColor(chosen);
-        for (int i : mySelection)
-            if (inPalette(i, myPalette))
-                myPalette.colors[size_t(i)] = c;
+        const Color16 c = QColorConvert::fromQColor(chosen);
+        for (int i : selection_)
+            if (inPalette(i, palette_))
+                palette_.colors[size_t(i)] = c;
     } else {
-        myPalette = kept;
+        palette_ = kept;
     }
     render();
     repaint();
@@ -358,20 +356,20 @@ bool PaletteView::edit()
 
 bool PaletteView::cut_remove(bool copy2clipboard)
 {
-    if (mySelection.empty())
+    if (selection_.empty())
         return false;
     if (copy2clipboard)
         copy();
-    const size_t oldSize = myPalette.colors.size();
-    std::vector<Color> kept;
+    const size_t oldSize = palette_.colors.size();
+    std::vector<Color16> kept;
     kept.reserve(oldSize);
     for (size_t i = 0; i < oldSize; ++i)
-        if (mySelection.count(int(i)) == 0)
-            kept.push_back(myPalette.colors[i]);
-    mySelection.clear();
-    if (fixedSize)
-        kept.resize(oldSize, fillColor);
-    myPalette.colors.swap(kept);
+        if (selection_.count(int(i)) == 0)
+            kept.push_back(palette_.colors[i]);
+    selection_.clear();
+    if (fixedSize_)
+        kept.resize(oldSize, fillColor_);
+    palette_.colors.swap(kept);
     render();
     emit selectionChanged();
     emit paletteChanged();
@@ -380,13 +378,13 @@ bool PaletteView::cut_remove(bool copy2clipboard)
 
 bool PaletteView::cut_toBackground()
 {
-    if (mySelection.empty())
+    if (selection_.empty())
         return false;
     copy();
-    for (int i : mySelection)
-        if (inPalette(i, myPalette))
-            myPalette.colors[size_t(i)] = fillColor;
-    mySelection.clear();
+    for (int i : selection_)
+        if (inPalette(i, palette_))
+            palette_.colors[size_t(i)] = fillColor_;
+    selection_.clear();
     emit selectionChanged();
     render();
     emit paletteChanged();
@@ -397,7 +395,7 @@ bool PaletteView::deleteA()
 {
     if (!cut_remove(false))
         return false;
-    mySelection.clear();
+    selection_.clear();
     emit selectionChanged();
     emit paletteChanged();
     return true;
@@ -405,10 +403,10 @@ bool PaletteView::deleteA()
 
 void PaletteView::selectAll()
 {
-    mySelection.clear();
-    for (size_t i = 0; i < myPalette.colors.size(); ++i)
-        mySelection.insert(mySelection.end(), int(i));
-    anchor = -1;
+    selection_.clear();
+    for (size_t i = 0; i < palette_.colors.size(); ++i)
+        selection_.insert(selection_.end(), int(i));
+    anchor_ = -1;
     render();
     repaint();
     emit selectionChanged();
@@ -416,8 +414,8 @@ void PaletteView::selectAll()
 
 void PaletteView::selectNone()
 {
-    mySelection.clear();
-    anchor = -1;
+    selection_.clear();
+    anchor_ = -1;
     render();
     repaint();
     emit selectionChanged();
@@ -426,11 +424,11 @@ void PaletteView::selectNone()
 void PaletteView::selectInvert()
 {
     std::set<int> inverted;
-    for (size_t i = 0; i < myPalette.colors.size(); ++i)
-        if (mySelection.count(int(i)) == 0)
+    for (size_t i = 0; i < palette_.colors.size(); ++i)
+        if (selection_.count(int(i)) == 0)
             inverted.insert(inverted.end(), int(i));
-    mySelection.swap(inverted);
-    anchor = -1;
+    selection_.swap(inverted);
+    anchor_ = -1;
     render();
     repaint();
     emit selectionChanged();
@@ -438,8 +436,8 @@ void PaletteView::selectInvert()
 
 void PaletteView::setSelected(const std::set<int>& selected)
 {
-    if (&selected != &mySelection)
-        mySelection = selected;
+    if (&selected != &selection_)
+        selection_ = selected;
     render();
 }
 
@@ -454,21 +452,21 @@ QString PaletteView::getMimeType()
 QByteArray PaletteView::selectionAsMimeText() const
 {
     QString names;
-    if (mySelection.empty()) {
-        for (const Color& c : myPalette.colors)
+    if (selection_.empty()) {
+        for (const Color16& c : palette_.colors)
             names += QColorConvert::toQColor(c).name(QColor::HexArgb);
     } else {
-        for (int i : mySelection)
-            if (inPalette(i, myPalette))
-                names += QColorConvert::toQColor(myPalette.colors[size_t(i)]).name(QColor::HexArgb);
+        for (int i : selection_)
+            if (inPalette(i, palette_))
+                names += QColorConvert::toQColor(palette_.colors[size_t(i)]).name(QColor::HexArgb);
     }
     return names.toLatin1();
 }
 
-std::vector<Color> PaletteView::parsePastedColors(const QByteArray& data)
+std::vector<Color16> PaletteView::parsePastedColors(const QByteArray& data)
 {
     const QString text = QString::fromUtf8(data);
-    std::vector<Color> colors;
+    std::vector<Color16> colors;
     colors.reserve(size_t(text.size() / 9 + 1));
     for (int pos = 0; pos < text.size(); pos += 9) {
         const QString piece = text.mid(pos, 9);
@@ -483,22 +481,23 @@ std::vector<Color> PaletteView::parsePastedColors(const QByteArray& data)
 bool PaletteView::copy()
 {
     auto* mime = new QMimeData;
-    if (mySelection.size() == 1) {
-        const int i = *mySelection.begin();
-        if (!inPalette(i, myPalette)) {
+    if (selection_.size() == 1) {
+        const int i = *selection_.begin();
+        if (!inPalette(i, palette_)) {
             // Nothing to copy: the clipboard keeps what it holds.
             delete mime;
             return true;
         }
-        const Color& c = myPalette.colors[size_t(i)];
-        mime->setText(PaletteTextFormat::formatSingleColor(c, singleColorFormat));
+        const Color16& c = palette_.colors[size_t(i)];
+        mime->setText(PaletteTextFormat::formatSingleColor(c, singleColorFormat_));
         mime->setColorData(QColorConvert::toQColor(c));
     } else {
         mime->setData(getMimeType(), selectionAsMimeText());
         QString text;
         QTextStream stream(&text);
-        PaletteTextFormat(QStringLiteral("ASCII"), textHeader, textEntry, textDivider, textFooter)
-            .write(myPalette, mySelection, &stream, CLIPBOARD_TEXT_LIMIT);
+        PaletteTextFormat(
+            QStringLiteral("ASCII"), textHeader_, textEntry_, textDivider_, textFooter_)
+            .write(palette_, selection_, &stream, CLIPBOARD_TEXT_LIMIT);
         stream.flush();
         mime->setText(text);
     }
@@ -511,10 +510,10 @@ bool PaletteView::paste()
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!mime)
         return false;
-    const size_t n = myPalette.colors.size();
-    const size_t limit = fixedSize ? n : size_t(std::max(maxPaletteSize, 0));
+    const size_t n = palette_.colors.size();
+    const size_t limit = fixedSize_ ? n : size_t(std::max(maxPaletteSize_, 0));
 
-    std::vector<Color> pasted;
+    std::vector<Color16> pasted;
     if (mime->hasColor()) {
         const QColor c = qvariant_cast<QColor>(mime->colorData());
         pasted.push_back(QColorConvert::fromQColorWithAlpha(c));
@@ -525,11 +524,11 @@ bool PaletteView::paste()
     }
 
     if (!pasted.empty()) {
-        if (mySelection.empty()) {
-            for (const Color& c : pasted) {
-                if (myPalette.colors.size() >= limit)
+        if (selection_.empty()) {
+            for (const Color16& c : pasted) {
+                if (palette_.colors.size() >= limit)
                     break;
-                myPalette.colors.push_back(c);
+                palette_.colors.push_back(c);
             }
         } else {
             // The pasted colours go after every selected entry. The result is a
@@ -537,21 +536,21 @@ bool PaletteView::paste()
             Palette<unsigned int> result;
             for (size_t i = 0; i < n; ++i) {
                 if (result.colors.size() < limit)
-                    result.colors.push_back(myPalette.colors[i]);
-                if (mySelection.count(int(i)) == 0)
+                    result.colors.push_back(palette_.colors[i]);
+                if (selection_.count(int(i)) == 0)
                     continue;
-                for (const Color& c : pasted)
+                for (const Color16& c : pasted)
                     if (result.colors.size() < limit)
                         result.colors.push_back(c);
             }
-            myPalette = result;
+            palette_ = result;
         }
     }
 
-    if (fixedSize)
-        myPalette.colors.resize(n, fillColor);
-    mySelection.clear();
-    anchor = -1;
+    if (fixedSize_)
+        palette_.colors.resize(n, fillColor_);
+    selection_.clear();
+    anchor_ = -1;
     render();
     repaint();
     emit selectionChanged();
@@ -562,27 +561,27 @@ bool PaletteView::paste()
 
 bool PaletteView::replace()
 {
-    if (mySelection.empty())
+    if (selection_.empty())
         return false;
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!mime)
         return false;
     if (mime->hasColor()) {
         const QColor q = qvariant_cast<QColor>(mime->colorData());
-        const Color c = QColorConvert::fromQColorWithAlpha(q);
-        for (int i : mySelection)
-            if (inPalette(i, myPalette))
-                myPalette.colors[size_t(i)] = c;
+        const Color16 c = QColorConvert::fromQColorWithAlpha(q);
+        for (int i : selection_)
+            if (inPalette(i, palette_))
+                palette_.colors[size_t(i)] = c;
     } else if (mime->hasFormat(getMimeType())) {
-        const std::vector<Color> list = parsePastedColors(mime->data(getMimeType()));
+        const std::vector<Color16> list = parsePastedColors(mime->data(getMimeType()));
         if (list.empty())
             return false;
         // A list shorter than the selection repeats; out-of-range indices use
         // up their place in it all the same.
         size_t pos = 0;
-        for (int i : mySelection) {
-            if (inPalette(i, myPalette))
-                myPalette.colors[size_t(i)] = list[pos];
+        for (int i : selection_) {
+            if (inPalette(i, palette_))
+                palette_.colors[size_t(i)] = list[pos];
             pos = (pos + 1) % list.size();
         }
     }

@@ -36,25 +36,25 @@ public:
 
     /// Copies a palette in (colours and hints) and shows it; the selection stays.
     void setPalette(const Palette<unsigned int>& palette);
-    const Palette<unsigned int>& getPalette() const { return myPalette; }
-    const std::set<int>& getSelection() const { return mySelection; }
+    const Palette<unsigned int>& getPalette() const { return palette_; }
+    const std::set<int>& getSelection() const { return selection_; }
     std::vector<int> getSelectedSorted() const;
 
     /// Shift (range) and Control (toggle) as the main window sees them.
     void setSelectionModes(bool rangeSelect, bool toggleSelect);
 
     /// Cut and paste keep the palette's size while this is set.
-    void setFixedSize(bool fixed) { fixedSize = fixed; }
-    bool isFixedSize() const { return fixedSize; }
+    void setFixedSize(bool fixed) { fixedSize_ = fixed; }
+    bool isFixedSize() const { return fixedSize_; }
 
     /// Cuts a longer palette to the new maximum; emits nothing.
     void setMaxPaletteSize(int size);
-    int getMaxPaletteSize() const { return maxPaletteSize; }
+    int getMaxPaletteSize() const { return maxPaletteSize_; }
 
-    void setFillColor(const RGBAColor<unsigned int>& colour) { fillColor = colour; }
-    const RGBAColor<unsigned int>& getFillColor() const { return fillColor; }
+    void setFillColor(const RGBAColor<unsigned int>& color) { fillColor_ = color; }
+    const RGBAColor<unsigned int>& getFillColor() const { return fillColor_; }
 
-    void setBackground(const QColor& colour);
+    void setBackground(const QColor& color);
     // Layout setters. Columns stay at least 1, and cell size plus gap at least 1
     // in each direction: when a value would break that, the value being set is
     // raised just enough.
@@ -72,8 +72,8 @@ public:
         const QString& header, const QString& entry, const QString& divider, const QString& footer);
     void getTextFormat(QString& header, QString& entry, QString& divider, QString& footer) const;
     /// How copy writes one entry: 0 "#rrggbb", 1 "rrggbb", 2 "(r, g, b)".
-    void setSingleColorFormat(int format) { singleColorFormat = format; }
-    int getSingleColorFormat() const { return singleColorFormat; }
+    void setSingleColorFormat(int format) { singleColorFormat_ = format; }
+    int getSingleColorFormat() const { return singleColorFormat_; }
 
     /// The clipboard type that carries palette entries, the same for every view.
     static QString getMimeType();
@@ -86,11 +86,11 @@ public:
 
     /// The image of the last rendering; it stays the view's and is replaced by
     /// the next rendering.
-    const QImage* getImage() const { return image.get(); }
+    const QImage* getImage() const { return image_.get(); }
 
     /// Draws the given palette (the view's own or the placeholder cells).
     void render(const Palette<unsigned int>& palette);
-    void render() { render(myPalette); }
+    void render() { render(palette_); }
     using QLabel::render;
 
 signals:
@@ -127,25 +127,25 @@ private:
     bool runColorDialog(const QColor& initial, QColor& chosen);
     QColor widgetBackground() const;
 
-    std::unique_ptr<QImage> image;
-    Palette<unsigned int> myPalette;
-    int columns = 1;
-    int vGap = 0;
-    int hGap = 0;
-    int cellWidth = 1;
-    int cellHeight = 1;
-    int marginTop = 0, marginRight = 0, marginBottom = 0, marginLeft = 0;
-    std::set<int> mySelection;
-    int anchor = -1;
-    bool rangeSelect = false;
-    bool toggleSelect = false;
-    bool fixedSize = false;
-    RGBAColor<unsigned int> fillColor {0, 0, 0, 65535};
-    QColor background;
-    QString textHeader;
-    QString textEntry = QStringLiteral("#%R%G%B");
-    QString textDivider = QStringLiteral(", ");
-    QString textFooter;
-    int singleColorFormat = 0;
-    int maxPaletteSize = 1024;
+    std::unique_ptr<QImage> image_;
+    Palette<unsigned int> palette_;
+    int columns_ = 1;
+    int vGap_ = 0;
+    int hGap_ = 0;
+    int cellWidth_ = 1;
+    int cellHeight_ = 1;
+    int marginTop_ = 0, marginRight_ = 0, marginBottom_ = 0, marginLeft_ = 0;
+    std::set<int> selection_;
+    int anchor_ = -1;
+    bool rangeSelect_ = false;
+    bool toggleSelect_ = false;
+    bool fixedSize_ = false;
+    RGBAColor<unsigned int> fillColor_ {0, 0, 0, 65535};
+    QColor background_;
+    QString textHeader_;
+    QString textEntry_ = QStringLiteral("#%R%G%B");
+    QString textDivider_ = QStringLiteral(", ");
+    QString textFooter_;
+    int singleColorFormat_ = 0;
+    int maxPaletteSize_ = 1024;
 };

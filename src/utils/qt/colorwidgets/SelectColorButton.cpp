@@ -9,31 +9,31 @@ SelectColorButton::SelectColorButton(QWidget* parent) : QPushButton(parent)
 
 void SelectColorButton::setColor(const QColor& color)
 {
-    myColor = color;
+    color_ = color;
     updateColor();
-    emit colorChanged(myColor);
+    emit colorChanged(color_);
 }
 
 void SelectColorButton::updateColor()
 {
-    setStyleSheet(QStringLiteral("background-color: ") + myColor.name());
+    setStyleSheet(QStringLiteral("background-color: ") + color_.name());
 }
 
 void SelectColorButton::colorChanged2(QColor color)
 {
-    myColor = color;
+    color_ = color;
     updateColor();
-    emit colorChanged(myColor);
+    emit colorChanged(color_);
 }
 
 void SelectColorButton::changeColor()
 {
-    const QColor kept = myColor;
+    const QColor kept = color_;
     const QColor picked = Prompts::current().getColor(
-        parentWidget(), myColor, QString(), [this](const QColor& c) { colorChanged2(c); });
-    myColor = picked.isValid() ? picked : kept;
+        parentWidget(), color_, QString(), [this](const QColor& c) { colorChanged2(c); });
+    color_ = picked.isValid() ? picked : kept;
     updateColor();
     // Also on Cancel, so that listeners that followed the preview return to
     // the old colour.
-    emit colorChanged(myColor);
+    emit colorChanged(color_);
 }

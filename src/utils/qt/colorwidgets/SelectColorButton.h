@@ -13,7 +13,7 @@ public:
 
     /// Stores and shows the colour and emits colorChanged.
     void setColor(const QColor& color);
-    const QColor& getColor() const { return myColor; }
+    const QColor& getColor() const { return color_; }
 
 signals:
     void colorChanged(QColor color);
@@ -27,5 +27,5 @@ public slots:
     void colorChanged2(QColor color);
 
 private:
-    QColor myColor;
+    QColor color_;
 };

@@ -5,7 +5,7 @@
 #include <QTextDocument>
 
 HelpBrowser::HelpBrowser(QHelpEngineCore* engine, QWidget* parent)
-    : QTextBrowser(parent), helpEngine(engine)
+    : QTextBrowser(parent), helpEngine_(engine)
 { }
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name)
@@ -13,13 +13,13 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name)
     if (name.scheme() == QLatin1String("qthelp")) {
         // Pictures and style sheets of a page are no page to come back to.
         if (type == QTextDocument::HtmlResource)
-            lastHelpPage = name;
-        return helpEngine->fileData(name);
+            lastHelpPage_ = name;
+        return helpEngine_->fileData(name);
     }
     // Only a followed link leaves the collection; a picture or style sheet
     // outside it is simply not shown.
     if (type != QTextDocument::HtmlResource)
         return QVariant();
     QDesktopServices::openUrl(name);
-    return helpEngine->fileData(lastHelpPage);
+    return helpEngine_->fileData(lastHelpPage_);
 }

@@ -17,6 +17,6 @@ public:
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:
-    QHelpEngineCore* helpEngine; // borrowed from the help window
-    QUrl lastHelpPage; // the last "qthelp" page loaded
+    QHelpEngineCore* helpEngine_; // borrowed from the help window
+    QUrl lastHelpPage_; // the last "qthelp" page loaded
 };

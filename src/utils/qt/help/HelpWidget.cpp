@@ -32,58 +32,58 @@ static void initHelpResources()
 }
 
 HelpWidget::HelpWidget(const QString& startPage, QWidget* parent, const QString& homePage)
-    : QMainWindow(parent), homePage(homePage), startPage(startPage)
+    : QMainWindow(parent), homePage_(homePage), startPage_(startPage)
 {
     initHelpResources();
     createActions();
     createMenus();
 
-    helpEngine
+    helpEngine_
         = new QHelpEngine(QCoreApplication::applicationDirPath() + "/" + "huemill.qhc", this);
-    helpEngine->setupData(); // a missing collection just leaves everything empty
+    helpEngine_->setupData(); // a missing collection just leaves everything empty
 
-    tabs = new QTabWidget(this);
-    tabs->addTab(helpEngine->contentWidget(), tr("Contents"));
-    indexTab = tabs->addTab(helpEngine->indexWidget(), tr("Index"));
+    tabs_ = new QTabWidget(this);
+    tabs_->addTab(helpEngine_->contentWidget(), tr("Contents"));
+    indexTab_ = tabs_->addTab(helpEngine_->indexWidget(), tr("Index"));
 
-    searchEngine = new QHelpSearchEngine(helpEngine, this);
+    searchEngine_ = new QHelpSearchEngine(helpEngine_, this);
     // The engine indexes only when told after the collection was set up, which
     // happened above; without an index every search finds nothing.
-    searchEngine->scheduleIndexDocumentation();
+    searchEngine_->scheduleIndexDocumentation();
 
-    browser = new HelpBrowser(helpEngine, this);
+    browser_ = new HelpBrowser(helpEngine_, this);
 
-    searchDock = new QDockWidget(tr("Search results"), this);
-    searchDock->setFeatures(QDockWidget::DockWidgetClosable);
-    searchDock->resize(width(), height() / 3);
-    searchDock->setWidget(searchEngine->queryWidget());
-    searchDock->hide();
-    addDockWidget(Qt::BottomDockWidgetArea, searchDock);
+    searchDock_ = new QDockWidget(tr("Search results"), this);
+    searchDock_->setFeatures(QDockWidget::DockWidgetClosable);
+    searchDock_->resize(width(), height() / 3);
+    searchDock_->setWidget(searchEngine_->queryWidget());
+    searchDock_->hide();
+    addDockWidget(Qt::BottomDockWidgetArea, searchDock_);
 
     // The result panel joins the tabs with the first finished search; until
     // then the window keeps it.
-    QHelpSearchResultWidget* results = searchEngine->resultWidget();
+    QHelpSearchResultWidget* results = searchEngine_->resultWidget();
     results->setParent(this);
     results->hide();
 
     // setSource has an overload with a resource type; the one-argument form is meant.
     const auto showPage = qOverload<const QUrl&>(&QTextBrowser::setSource);
-    connect(helpEngine->contentWidget(), &QHelpContentWidget::linkActivated, browser, showPage);
-    connect(helpEngine->indexWidget(), &QHelpIndexWidget::documentActivated, browser,
-        [this](const QHelpLink& document) { browser->setSource(document.url); });
-    connect(searchEngine->queryWidget(), &QHelpSearchQueryWidget::search, this,
+    connect(helpEngine_->contentWidget(), &QHelpContentWidget::linkActivated, browser_, showPage);
+    connect(helpEngine_->indexWidget(), &QHelpIndexWidget::documentActivated, browser_,
+        [this](const QHelpLink& document) { browser_->setSource(document.url); });
+    connect(searchEngine_->queryWidget(), &QHelpSearchQueryWidget::search, this,
         &HelpWidget::startSearch);
-    connect(searchEngine, &QHelpSearchEngine::searchingFinished, this, &HelpWidget::showResults);
+    connect(searchEngine_, &QHelpSearchEngine::searchingFinished, this, &HelpWidget::showResults);
     connect(results, &QHelpSearchResultWidget::requestShowLink, this, &HelpWidget::showFoundSite);
     connect(
-        browser, &QTextBrowser::sourceChanged, this, qOverload<const QUrl&>(&HelpWidget::update));
-    connect(browser, &QTextBrowser::historyChanged, this, &HelpWidget::updateButtons);
+        browser_, &QTextBrowser::sourceChanged, this, qOverload<const QUrl&>(&HelpWidget::update));
+    connect(browser_, &QTextBrowser::historyChanged, this, &HelpWidget::updateButtons);
 
-    browser->setSource(QUrl(startPage));
+    browser_->setSource(QUrl(startPage));
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(tabs);
-    splitter->addWidget(browser);
+    splitter->addWidget(tabs_);
+    splitter->addWidget(browser_);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setContentsMargins(10, 10, 10, 10);
@@ -97,85 +97,88 @@ HelpWidget::HelpWidget(const QString& startPage, QWidget* parent, const QString&
 HelpWidget::~HelpWidget()
 {
     // The browser borrows the engine: it goes first.
-    delete searchDock;
-    delete browser;
+    delete searchDock_;
+    delete browser_;
 }
 
 void HelpWidget::createActions()
 {
-    homeAction = new QAction(QIcon(":res/images/nav_home16x16.png"), tr("Go to home page"), this);
-    homeAction->setShortcut(QKeySequence(tr("Ctrl+0")));
-    homeAction->setStatusTip(tr("Go to home page"));
-    connect(homeAction, &QAction::triggered, this, &HelpWidget::goHome);
+    homeAction_ = new QAction(QIcon(":res/images/nav_home16x16.png"), tr("Go to home page"), this);
+    homeAction_->setShortcut(QKeySequence(tr("Ctrl+0")));
+    homeAction_->setStatusTip(tr("Go to home page"));
+    connect(homeAction_, &QAction::triggered, this, &HelpWidget::goHome);
 
-    backAction = new QAction(QIcon(":res/images/nav_back16x16.png"), tr("Go back"), this);
-    backAction->setShortcut(QKeySequence::Back);
-    backAction->setStatusTip(tr("Go to previous page"));
-    connect(backAction, &QAction::triggered, this, &HelpWidget::goBack);
+    backAction_ = new QAction(QIcon(":res/images/nav_back16x16.png"), tr("Go back"), this);
+    backAction_->setShortcut(QKeySequence::Back);
+    backAction_->setStatusTip(tr("Go to previous page"));
+    connect(backAction_, &QAction::triggered, this, &HelpWidget::goBack);
 
-    forwardAction = new QAction(QIcon(":res/images/nav_fore16x16.png"), tr("Go forward"), this);
-    forwardAction->setShortcut(QKeySequence::Forward);
-    forwardAction->setStatusTip(tr("Go to next page"));
-    connect(forwardAction, &QAction::triggered, this, &HelpWidget::goForward);
+    forwardAction_ = new QAction(QIcon(":res/images/nav_fore16x16.png"), tr("Go forward"), this);
+    forwardAction_->setShortcut(QKeySequence::Forward);
+    forwardAction_->setStatusTip(tr("Go to next page"));
+    connect(forwardAction_, &QAction::triggered, this, &HelpWidget::goForward);
 
-    searchAction = new QAction(QIcon(":res/images/magnify16x16.png"), tr("Search ..."), this);
-    searchAction->setShortcut(QKeySequence::Find);
-    searchAction->setStatusTip(tr("Search in the help"));
-    connect(searchAction, &QAction::triggered, this, &HelpWidget::showSearchWidget);
+    searchAction_ = new QAction(QIcon(":res/images/magnify16x16.png"), tr("Search ..."), this);
+    searchAction_->setShortcut(QKeySequence::Find);
+    searchAction_->setStatusTip(tr("Search in the help"));
+    connect(searchAction_, &QAction::triggered, this, &HelpWidget::showSearchWidget);
 }
 
 void HelpWidget::createMenus()
 {
-    navigateMenu = menuBar()->addMenu(tr("Navigate"));
-    navigateMenu->addAction(homeAction);
-    navigateMenu->addAction(forwardAction);
-    navigateMenu->addAction(backAction);
-    editMenu = menuBar()->addMenu(tr("&Edit"));
-    editMenu->addAction(searchAction);
+    navigateMenu_ = menuBar()->addMenu(tr("Navigate"));
+    navigateMenu_->addAction(homeAction_);
+    navigateMenu_->addAction(forwardAction_);
+    navigateMenu_->addAction(backAction_);
+    editMenu_ = menuBar()->addMenu(tr("&Edit"));
+    editMenu_->addAction(searchAction_);
 }
 
 void HelpWidget::createToolBars()
 {
-    navigateToolBar = addToolBar(tr("Navigate"));
-    navigateToolBar->addAction(homeAction);
-    navigateToolBar->addAction(backAction);
-    navigateToolBar->addAction(forwardAction);
-    searchToolBar = addToolBar(tr("Search"));
-    searchToolBar->addAction(searchAction);
+    navigateToolBar_ = addToolBar(tr("Navigate"));
+    navigateToolBar_->addAction(homeAction_);
+    navigateToolBar_->addAction(backAction_);
+    navigateToolBar_->addAction(forwardAction_);
+    searchToolBar_ = addToolBar(tr("Search"));
+    searchToolBar_->addAction(searchAction_);
 }
 
-void HelpWidget::setHomeUrl(const QString& page) { homePage = page; }
+void HelpWidget::setHomeUrl(const QString& page) { homePage_ = page; }
 
 void HelpWidget::openLink(const QUrl& url)
 {
     if (url.scheme() == QLatin1String("qthelp"))
-        browser->setSource(url);
+        browser_->setSource(url);
     else
         QDesktopServices::openUrl(url);
 }
 
-void HelpWidget::startSearch() { searchEngine->search(searchEngine->queryWidget()->searchInput()); }
+void HelpWidget::startSearch()
+{
+    searchEngine_->search(searchEngine_->queryWidget()->searchInput());
+}
 
 void HelpWidget::goBack()
 {
-    browser->backward();
+    browser_->backward();
     updateButtons();
 }
 
 void HelpWidget::goForward()
 {
-    browser->forward();
+    browser_->forward();
     updateButtons();
 }
 
 void HelpWidget::goHome()
 {
-    openLink(QUrl(homePage.isEmpty() ? startPage : homePage));
-    tabs->setCurrentIndex(indexTab);
+    openLink(QUrl(homePage_.isEmpty() ? startPage_ : homePage_));
+    tabs_->setCurrentIndex(indexTab_);
     updateButtons();
 }
 
-void HelpWidget::showSearchWidget() { searchDock->show(); }
+void HelpWidget::showSearchWidget() { searchDock_->show(); }
 
 void HelpWidget::linkActivated(const QUrl& url) { openLink(url); }
 
@@ -185,12 +188,12 @@ void HelpWidget::showFoundSite(const QUrl& url) { openLink(url); }
 
 void HelpWidget::showResults(int)
 {
-    searchDock->hide();
-    QHelpSearchResultWidget* results = searchEngine->resultWidget();
-    int resultsTab = tabs->indexOf(results);
+    searchDock_->hide();
+    QHelpSearchResultWidget* results = searchEngine_->resultWidget();
+    int resultsTab = tabs_->indexOf(results);
     if (resultsTab < 0)
-        resultsTab = tabs->addTab(results, tr("Results"));
-    tabs->setCurrentIndex(resultsTab);
+        resultsTab = tabs_->addTab(results, tr("Results"));
+    tabs_->setCurrentIndex(resultsTab);
 }
 
 void HelpWidget::update(const QUrl&) { updateButtons(); }
@@ -199,6 +202,6 @@ void HelpWidget::openFoundSite(QListWidgetItem*) { }
 
 void HelpWidget::updateButtons()
 {
-    backAction->setEnabled(browser->isBackwardAvailable());
-    forwardAction->setEnabled(browser->isForwardAvailable());
+    backAction_->setEnabled(browser_->isBackwardAvailable());
+    forwardAction_->setEnabled(browser_->isForwardAvailable());
 }

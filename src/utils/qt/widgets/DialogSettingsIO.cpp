@@ -37,29 +37,29 @@ Prompts& prompts() { return Prompts::current(); }
 
 void DialogSettingsIO::DialogSettingsIOParent::settingsChanged()
 {
-    if (settingsIO == nullptr || loading)
+    if (settingsIO_ == nullptr || loading_)
         return;
-    settingsIO->setButtonStates(false, false);
+    settingsIO_->setButtonStates(false, false);
 }
 
 void DialogSettingsIO::DialogSettingsIOParent::storeSettings()
 {
-    if (settingsIO != nullptr)
-        settingsIO->storeSettings();
+    if (settingsIO_ != nullptr)
+        settingsIO_->storeSettings();
 }
 
 void DialogSettingsIO::DialogSettingsIOParent::restoreLast()
 {
-    if (settingsIO != nullptr)
-        settingsIO->restoreLast();
+    if (settingsIO_ != nullptr)
+        settingsIO_->restoreLast();
 }
 
 bool DialogSettingsIO::DialogSettingsIOParent::applySettingsText(const QString& text)
 {
-    return settingsIO != nullptr && settingsIO->applySettingsText(text);
+    return settingsIO_ != nullptr && settingsIO_->applySettingsText(text);
 }
 
-void DialogSettingsIO::DialogSettingsIOParent::setLoading(bool value) { loading = value; }
+void DialogSettingsIO::DialogSettingsIOParent::setLoading(bool value) { loading_ = value; }
 
 void DialogSettingsIO::DialogSettingsIOParent::blockSignalsOf(
     bool block, const QList<QObject*>& objects)

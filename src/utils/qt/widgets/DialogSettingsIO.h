@@ -72,8 +72,8 @@ public:
         // Dialogs are never deleted through this interface.
         ~DialogSettingsIOParent() = default;
 
-        DialogSettingsIO* settingsIO = nullptr; // the dialog's bar, once built
-        bool loading = false; // true while the bar applies a text
+        DialogSettingsIO* settingsIO_ = nullptr; // the dialog's bar, once built
+        bool loading_ = false; // true while the bar applies a text
     };
 
     // The questions and messages the bar shows: the program's prompts.

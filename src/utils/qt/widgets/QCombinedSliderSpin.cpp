@@ -8,8 +8,8 @@
 
 QCombinedSliderSpin::QCombinedSliderSpin(
     const QString& text, int min, int max, int value, int step, int tickInterval, QWidget* parent)
-    : QWidget(parent), label(new QLabel(text, this)), slider(new QSlider(this)),
-      spin(new QSpinBox(this))
+    : QWidget(parent), label_(new QLabel(text, this)), slider_(new QSlider(this)),
+      spin_(new QSpinBox(this))
 {
     auto* column = new QVBoxLayout(this);
     column->setSpacing(0);
@@ -19,66 +19,66 @@ QCombinedSliderSpin::QCombinedSliderSpin(
     auto* row = new QHBoxLayout(top);
     row->setSpacing(0);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(label);
+    row->addWidget(label_);
     row->addSpacing(16);
     row->addStretch();
-    row->addWidget(spin);
+    row->addWidget(spin_);
     column->addWidget(top);
-    column->addWidget(slider);
+    column->addWidget(slider_);
 
-    spin->setRange(min, max);
-    spin->setSingleStep(step);
-    spin->setValue(value);
-    spin->setMaximumWidth(100);
+    spin_->setRange(min, max);
+    spin_->setSingleStep(step);
+    spin_->setValue(value);
+    spin_->setMaximumWidth(100);
 
-    slider->setOrientation(Qt::Horizontal);
-    slider->setFocusPolicy(Qt::StrongFocus);
-    slider->setRange(min, max);
-    slider->setValue(value);
-    slider->setTickPosition(QSlider::TicksBelow);
-    slider->setTickInterval(tickInterval);
-    slider->setSingleStep(1);
+    slider_->setOrientation(Qt::Horizontal);
+    slider_->setFocusPolicy(Qt::StrongFocus);
+    slider_->setRange(min, max);
+    slider_->setValue(value);
+    slider_->setTickPosition(QSlider::TicksBelow);
+    slider_->setTickInterval(tickInterval);
+    slider_->setSingleStep(1);
 
-    connect(
-        spin, QOverload<int>::of(&QSpinBox::valueChanged), this, &QCombinedSliderSpin::spinChanged);
-    connect(slider, &QSlider::valueChanged, this, &QCombinedSliderSpin::sliderChanged);
+    connect(spin_, QOverload<int>::of(&QSpinBox::valueChanged), this,
+        &QCombinedSliderSpin::spinChanged);
+    connect(slider_, &QSlider::valueChanged, this, &QCombinedSliderSpin::sliderChanged);
 }
 
 void QCombinedSliderSpin::setEnabled(bool enabled)
 {
-    label->setEnabled(enabled);
-    slider->setEnabled(enabled);
-    spin->setEnabled(enabled);
+    label_->setEnabled(enabled);
+    slider_->setEnabled(enabled);
+    spin_->setEnabled(enabled);
 }
 
 void QCombinedSliderSpin::sliderChanged(int value)
 {
-    spin->setValue(value);
+    spin_->setValue(value);
     emit valueChanged(value);
 }
 
 void QCombinedSliderSpin::spinChanged(int value)
 {
-    slider->setValue(value);
+    slider_->setValue(value);
     emit valueChanged(value);
 }
 
 void QCombinedSliderSpin::setRange(int min, int max)
 {
-    const int kept = spin->value();
-    spin->setRange(min, max);
-    slider->setRange(min, max);
-    spin->setValue(kept);
-    slider->setValue(kept);
-    emit valueChanged(spin->value());
+    const int kept = spin_->value();
+    spin_->setRange(min, max);
+    slider_->setRange(min, max);
+    spin_->setValue(kept);
+    slider_->setValue(kept);
+    emit valueChanged(spin_->value());
 }
 
 void QCombinedSliderSpin::setValue(int value)
 {
-    spin->setValue(value);
-    slider->setValue(value);
+    spin_->setValue(value);
+    slider_->setValue(value);
 }
 
-void QCombinedSliderSpin::setText(const QString& text) { label->setText(text); }
+void QCombinedSliderSpin::setText(const QString& text) { label_->setText(text); }
 
-int QCombinedSliderSpin::value() const { return slider->value(); }
+int QCombinedSliderSpin::value() const { return slider_->value(); }

@@ -36,7 +36,7 @@ public slots:
     void spinChanged(int value);
 
 private:
-    QLabel* label;
-    QSlider* slider;
-    QSpinBox* spin;
+    QLabel* label_;
+    QSlider* slider_;
+    QSpinBox* spin_;
 };

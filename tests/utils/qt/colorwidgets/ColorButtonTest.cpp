@@ -18,12 +18,12 @@ using hmtest::whenColorDialogOpens;
 
 namespace {
 
-std::vector<QColor> coloursOf(const QSignalSpy& spy)
+std::vector<QColor> colorsOf(const QSignalSpy& spy)
 {
-    std::vector<QColor> colours;
+    std::vector<QColor> colors;
     for (const QList<QVariant>& args : spy)
-        colours.push_back(args.at(0).value<QColor>());
-    return colours;
+        colors.push_back(args.at(0).value<QColor>());
+    return colors;
 }
 
 QImage iconImage(const QPushButton& button)
@@ -33,7 +33,7 @@ QImage iconImage(const QPushButton& button)
 
 } // namespace
 
-TEST(ColorButtonTest, SelectColorButtonShowsAndReportsItsColour)
+TEST(ColorButtonTest, SelectColorButtonShowsAndReportsItsColor)
 {
     SelectColorButton button;
     EXPECT_EQ(button.parentWidget(), nullptr);
@@ -43,14 +43,14 @@ TEST(ColorButtonTest, SelectColorButtonShowsAndReportsItsColour)
     button.setColor(QColor(10, 20, 254));
     EXPECT_EQ(button.styleSheet(), "background-color: #0a14fe");
     EXPECT_EQ(button.getColor(), QColor(10, 20, 254));
-    EXPECT_EQ(coloursOf(changed), (std::vector<QColor> {QColor(10, 20, 254)}));
+    EXPECT_EQ(colorsOf(changed), (std::vector<QColor> {QColor(10, 20, 254)}));
 
     QWidget parent;
     SelectColorButton child(&parent);
     EXPECT_EQ(child.parentWidget(), &parent);
 }
 
-TEST(ColorButtonTest, SelectColorButtonCancelReturnsToTheOldColour)
+TEST(ColorButtonTest, SelectColorButtonCancelReturnsToTheOldColor)
 {
     QWidget parent;
     auto* button = new SelectColorButton(&parent);
@@ -71,13 +71,13 @@ TEST(ColorButtonTest, SelectColorButtonCancelReturnsToTheOldColour)
     EXPECT_EQ(dialogParent, &parent) << "the dialog belongs to the button's parent";
     EXPECT_EQ(opened, QColor(1, 2, 3));
     EXPECT_EQ(previewSheet, "background-color: #006400");
-    EXPECT_EQ(coloursOf(changed),
+    EXPECT_EQ(colorsOf(changed),
         (std::vector<QColor> {QColor(100, 0, 0), QColor(0, 100, 0), QColor(1, 2, 3)}));
     EXPECT_EQ(button->getColor(), QColor(1, 2, 3));
     EXPECT_EQ(button->styleSheet(), "background-color: #010203");
 }
 
-TEST(ColorButtonTest, SelectColorButtonAcceptKeepsTheChosenColour)
+TEST(ColorButtonTest, SelectColorButtonAcceptKeepsTheChosenColor)
 {
     SelectColorButton button;
     button.setColor(QColor(1, 2, 3));
@@ -91,7 +91,7 @@ TEST(ColorButtonTest, SelectColorButtonAcceptKeepsTheChosenColour)
     button.click();
     EXPECT_EQ(dialogParent, nullptr);
     EXPECT_EQ(
-        coloursOf(changed), (std::vector<QColor> {QColor(200, 150, 100), QColor(200, 150, 100)}));
+        colorsOf(changed), (std::vector<QColor> {QColor(200, 150, 100), QColor(200, 150, 100)}));
     EXPECT_EQ(button.getColor(), QColor(200, 150, 100));
     EXPECT_EQ(button.styleSheet(), "background-color: #c89664");
 }
@@ -122,12 +122,12 @@ TEST(ColorButtonTest, SelectColorButtonAsksThePrompts)
         EXPECT_EQ(asked[0].initialColor, QColor(1, 2, 3));
         EXPECT_EQ(asked[0].parent, &parent);
         EXPECT_TRUE(asked[0].livePreview);
-        EXPECT_EQ(coloursOf(changed), (std::vector<QColor> {QColor(100, 0, 0), c.kept}));
+        EXPECT_EQ(colorsOf(changed), (std::vector<QColor> {QColor(100, 0, 0), c.kept}));
         EXPECT_EQ(button->getColor(), c.kept);
     }
 }
 
-TEST(ColorButtonTest, ColorPushButtonKeepsItsIconUntilTheFirstColour)
+TEST(ColorButtonTest, ColorPushButtonKeepsItsIconUntilTheFirstColor)
 {
     QWidget parent;
     QPixmap original(16, 16);

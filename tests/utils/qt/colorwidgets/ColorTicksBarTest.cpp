@@ -26,15 +26,14 @@ namespace {
 
 using Tick = ColorTicksBar::Tick;
 using Ticks = std::vector<Tick>;
-using Colour = RGBAColor<unsigned int>;
 
 const unsigned BLACK = 0xFF000000u;
 const unsigned WHITE = 0xFFFFFFFFu;
-const QRgb GREY = 0xFF808080u;
+const QRgb GRAY = 0xFF808080u;
 
-Tick tick(int position, unsigned colour, int model = 0, int interpolation = 0)
+Tick tick(int position, unsigned color, int model = 0, int interpolation = 0)
 {
-    return Tick {position, colour, model, interpolation};
+    return Tick {position, color, model, interpolation};
 }
 
 // The interpolation dialog's bar: scale 2, height 17, 256 positions, hit
@@ -95,8 +94,8 @@ std::vector<int> positionsOf(const Ticks& ticks)
     return p;
 }
 
-void expectColour(
-    const Colour& c, unsigned r, unsigned g, unsigned b, unsigned a, const std::string& what)
+void expectColor(
+    const Color16& c, unsigned r, unsigned g, unsigned b, unsigned a, const std::string& what)
 {
     EXPECT_EQ(c.r, r) << what;
     EXPECT_EQ(c.g, g) << what;
@@ -113,7 +112,7 @@ TEST(ColorTicksBarTest, BlackWhiteBlackMakes256Entries)
     const Palette<unsigned int> p
         = ColorTicksBar::makePalette({tick(0, BLACK), tick(128, WHITE), tick(255, BLACK)}, 256);
     ASSERT_EQ(p.colors.size(), 256u);
-    expectColour(p.colors[0], 0, 0, 0, 65535, "entry 0");
+    expectColor(p.colors[0], 0, 0, 0, 65535, "entry 0");
     for (int i = 1; i < 128; ++i) {
         EXPECT_GT(p.colors[size_t(i)].r, p.colors[size_t(i - 1)].r) << "rising at " << i;
         EXPECT_EQ(p.colors[size_t(i)].g, p.colors[size_t(i)].r);
@@ -122,9 +121,9 @@ TEST(ColorTicksBarTest, BlackWhiteBlackMakes256Entries)
     EXPECT_NEAR(double(p.colors[64].r), 32640.0, 1.0);
     EXPECT_LT(p.colors[127].r, 65280u) << "just below white";
     EXPECT_GT(p.colors[127].r, 64700u);
-    expectColour(p.colors[128], 65280, 65280, 65280, 65535, "entry 128 is white");
+    expectColor(p.colors[128], 65280, 65280, 65280, 65535, "entry 128 is white");
     EXPECT_LT(p.colors[254].r, 600u);
-    expectColour(p.colors[255], 0, 0, 0, 65535, "entry 255 is black");
+    expectColor(p.colors[255], 0, 0, 0, 65535, "entry 255 is black");
     EXPECT_TRUE(p.hints.empty());
 }
 
@@ -148,14 +147,14 @@ TEST(ColorTicksBarTest, InterpolationFunctionsOfTheStretch)
         ASSERT_EQ(p.colors.size(), 5u);
         for (int k = 0; k < 4; ++k)
             EXPECT_NEAR(double(p.colors[size_t(k)].r), c.t[k] * 65280.0, 1.0) << k;
-        expectColour(p.colors[4], 65280, 65280, 65280, 65535, "the last tick's colour");
+        expectColor(p.colors[4], 65280, 65280, 65280, 65535, "the last tick's colour");
     }
 }
 
 TEST(ColorTicksBarTest, EntryCountsFromTickPositionsAndSize)
 {
     EXPECT_EQ(ColorTicksBar::makePalette({}, 256).colors.size(), 1u);
-    expectColour(ColorTicksBar::makePalette({}, 256).colors[0], 0, 0, 0, 0, "no ticks");
+    expectColor(ColorTicksBar::makePalette({}, 256).colors[0], 0, 0, 0, 0, "no ticks");
     for (int n = 1; n <= 256; ++n)
         ASSERT_EQ(ColorTicksBar::makePalette({tick(0, BLACK), tick(255, WHITE)}, n).colors.size(),
             size_t(n))
@@ -174,11 +173,11 @@ TEST(ColorTicksBarTest, StretchBeforeTheFirstTickRisesFromBlackAndAlphaIsIgnored
     const auto p
         = ColorTicksBar::makePalette({tick(4, 0x00FF0000u, 0, 2), tick(8, 0x000000FFu)}, 256);
     ASSERT_EQ(p.colors.size(), 9u);
-    expectColour(p.colors[0], 0, 0, 0, 65535, "from black");
-    expectColour(p.colors[2], 32640, 0, 0, 65535, "halfway");
+    expectColor(p.colors[0], 0, 0, 0, 65535, "from black");
+    expectColor(p.colors[2], 32640, 0, 0, 65535, "halfway");
     for (int i = 4; i < 8; ++i)
-        expectColour(p.colors[size_t(i)], 65280, 0, 0, 65535, "held by the step function");
-    expectColour(p.colors[8], 0, 0, 65280, 65535, "last");
+        expectColor(p.colors[size_t(i)], 65280, 0, 0, 65535, "held by the step function");
+    expectColor(p.colors[8], 0, 0, 65280, 65535, "last");
 }
 
 TEST(ColorTicksBarTest, StretchUsesTheModelOfItsLeftTick)
@@ -189,7 +188,7 @@ TEST(ColorTicksBarTest, StretchUsesTheModelOfItsLeftTick)
         = ColorTicksBar::makePalette({tick(0, 0xFFFF0000u, CM_HSV), tick(2, 0xFF0000FFu)}, 256);
     ASSERT_EQ(rgb.colors.size(), 3u);
     ASSERT_EQ(hsv.colors.size(), 3u);
-    expectColour(rgb.colors[1], 32640, 0, 32640, 65535, "RGB");
+    expectColor(rgb.colors[1], 32640, 0, 32640, 65535, "RGB");
     EXPECT_GT(hsv.colors[1].g, hsv.colors[1].r) << "HSV";
     EXPECT_GT(hsv.colors[1].g, hsv.colors[1].b) << "HSV";
     // The model of the right tick does not matter for this stretch.
@@ -215,7 +214,7 @@ TEST(ColorTicksBarTest, PositionsOutsideTheScaleAreHeldTo0To65536)
         SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last));
         const auto p = ColorTicksBar::makePalette({tick(c.first, BLACK), tick(c.last, WHITE)}, c.n);
         EXPECT_EQ(p.colors.size(), c.entries);
-        expectColour(p.colors.back(), 65280, 65280, 65280, 65535, "last");
+        expectColor(p.colors.back(), 65280, 65280, 65280, 65535, "last");
     }
 }
 
@@ -281,7 +280,7 @@ TEST(ColorTicksBarTest, PickTickNearestFirstTiesToTheLowerIndex)
     }
 }
 
-TEST(ColorTicksBarTest, LeftClickOnEmptySpotInsertsATickBetweenItsNeighbours)
+TEST(ColorTicksBarTest, LeftClickOnEmptySpotInsertsATickBetweenItsNeighbors)
 {
     auto bar = dialogBar({tick(0, BLACK), tick(100, BLACK), tick(200, BLACK), tick(255, WHITE)});
     Log log(*bar);
@@ -318,7 +317,7 @@ TEST(ColorTicksBarTest, LeftClickOnATickOnlySelectsIt)
     EXPECT_EQ(bar->getImage().pixel(200 - 5, 7), 0xFF00FF00u);
 }
 
-TEST(ColorTicksBarTest, RandomTickColoursStayWithinTheirChannels)
+TEST(ColorTicksBarTest, RandomTickColorsStayWithinTheirChannels)
 {
     // The colour formula was written for RAND_MAX 32767; with glibc's
     // 2147483647 the channels spilled into each other.
@@ -366,7 +365,7 @@ TEST(ColorTicksBarTest, RightClickRemovesInnerTicksOnly)
     EXPECT_EQ(bar->getSelected(), 1) << "the index stays and now names the following tick";
 }
 
-TEST(ColorTicksBarTest, DraggingMovesInnerTicksBetweenTheirNeighbours)
+TEST(ColorTicksBarTest, DraggingMovesInnerTicksBetweenTheirNeighbors)
 {
     auto bar = dialogBar({tick(0, BLACK), tick(100, BLACK), tick(150, BLACK), tick(255, WHITE)});
     Log log(*bar);
@@ -522,7 +521,7 @@ TEST(ColorTicksBarTest, DoubleClickEventAloneOnEmptySpotCancelled)
     EXPECT_EQ(log.events, (Events {"sel 1", "ticks", "ticks", "sel 1"}));
 }
 
-TEST(ColorTicksBarTest, ColourSlotRecoloursOnlyASelectedTick)
+TEST(ColorTicksBarTest, ColorSlotRecolorsOnlyASelectedTick)
 {
     auto bar = dialogBar({tick(0, BLACK), tick(100, BLACK), tick(255, WHITE)});
     QSignalSpy changed(bar.get(), &ColorTicksBar::ticksChanged);
@@ -547,7 +546,7 @@ TEST(ColorTicksBarTest, SelectionSlotsClearTheSelectionWithoutRedrawing)
     for (auto slot :
         {&ColorTicksBar::selectAll, &ColorTicksBar::selectNone, &ColorTicksBar::selectInvert}) {
         bar->pickTick(200, 8, false);
-        bar->setBackground(GREY); // draws the selected marker
+        bar->setBackground(GRAY); // draws the selected marker
         ((*bar).*slot)();
         EXPECT_EQ(bar->getSelected(), -1);
         EXPECT_TRUE(bar->getSelection().empty());
@@ -622,11 +621,11 @@ TEST(ColorTicksBarTest, CheckerboardOfBackgroundAndWhite)
 {
     auto bar = dialogBar({});
     const QImage& img = bar->getImage();
-    EXPECT_EQ(img.pixel(0, 0), GREY);
-    EXPECT_EQ(img.pixel(3, 3), GREY);
+    EXPECT_EQ(img.pixel(0, 0), GRAY);
+    EXPECT_EQ(img.pixel(3, 3), GRAY);
     EXPECT_EQ(img.pixel(4, 0), WHITE);
     EXPECT_EQ(img.pixel(0, 4), WHITE);
-    EXPECT_EQ(img.pixel(4, 4), GREY);
+    EXPECT_EQ(img.pixel(4, 4), GRAY);
     EXPECT_EQ(img.pixel(511, 16), WHITE); // 127 + 4
     bar->setBackground(0xFF102030u);
     EXPECT_EQ(img.pixel(5, 5), 0xFF102030u);

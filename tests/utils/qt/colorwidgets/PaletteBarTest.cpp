@@ -12,11 +12,9 @@
 
 namespace {
 
-using Pal = Palette<unsigned int>;
-
-Pal greyRamp(int n)
+Palette16 grayRamp(int n)
 {
-    Pal p;
+    Palette16 p;
     for (int i = 0; i < n; ++i)
         p.addColor(unsigned(i % 256) << 8, unsigned(i % 256) << 8, unsigned(i % 256) << 8, 65535);
     return p;
@@ -56,7 +54,7 @@ TEST(PaletteBarTest, GeometryOfBothConstructorsAndSetPalette)
         SCOPED_TRACE(c.what);
         std::unique_ptr<PaletteBar> bar(c.entries < 0
                 ? new PaletteBar(c.stripe, c.height, c.count, c.left, c.right)
-                : new PaletteBar(greyRamp(c.entries), unsigned(c.height), unsigned(c.count),
+                : new PaletteBar(grayRamp(c.entries), unsigned(c.height), unsigned(c.count),
                     unsigned(c.stripe), unsigned(c.left), unsigned(c.right)));
         EXPECT_EQ(bar->getImage().width(), c.imageWidth);
         EXPECT_EQ(bar->getImage().height(), c.height);
@@ -74,8 +72,8 @@ TEST(PaletteBarTest, SetPaletteResizesTheStripToTheEntries)
 {
     PaletteBar bar(2, 16, 256, 3, 5);
     QSignalSpy changed(&bar, &PaletteBar::paletteChanged);
-    Pal p = greyRamp(100);
-    p.setHint(Pal::HINT_NAME, "ramp");
+    Palette16 p = grayRamp(100);
+    p.setHint(Palette16::HINT_NAME, "ramp");
     bar.setPalette(p);
     EXPECT_EQ(bar.getPalette(), p) << "colours and hints are copied";
     EXPECT_EQ(bar.getImage().size(), QSize(208, 16));
@@ -83,14 +81,14 @@ TEST(PaletteBarTest, SetPaletteResizesTheStripToTheEntries)
     EXPECT_EQ(bar.maximumSize(), QSize(208, 16));
     EXPECT_EQ(bar.pixmap(Qt::ReturnByValue).size(), QSize(208, 16));
 
-    bar.setPalette(Pal());
+    bar.setPalette(Palette16());
     EXPECT_EQ(bar.minimumSize(), QSize(8, 16)) << "an empty palette leaves the margins";
     EXPECT_EQ(changed.count(), 0);
 }
 
-TEST(PaletteBarTest, StripesStartAtTheLeftEdgeInOpaqueEntryColours)
+TEST(PaletteBarTest, StripesStartAtTheLeftEdgeInOpaqueEntryColors)
 {
-    Pal p;
+    Palette16 p;
     p.addColor(0xFFFF, 0x8000, 0x00FF, 0); // alpha 0 is not shown
     p.addColor(0x1234, 0x5678, 0x9ABC, 65535);
     p.addColor(0, 0, 0x0100, 65535);
@@ -108,12 +106,12 @@ TEST(PaletteBarTest, StripesStartAtTheLeftEdgeInOpaqueEntryColours)
 
 TEST(PaletteBarTest, HiddenPaletteShowsTheBackgroundUntilShownAgain)
 {
-    PaletteBar bar(greyRamp(4), 2, 4, 2, 0, 0);
+    PaletteBar bar(grayRamp(4), 2, 4, 2, 0, 0);
     const QRgb bg = backgroundOf(bar);
     bar.setPaletteVisible(false);
     for (int x = 0; x < 8; ++x)
         EXPECT_EQ(bar.getImage().pixel(x, 1), bg) << x;
-    EXPECT_EQ(bar.getPalette(), greyRamp(4));
+    EXPECT_EQ(bar.getPalette(), grayRamp(4));
     bar.setPaletteVisible(true);
     EXPECT_EQ(bar.getImage().pixel(6, 1), 0xFF030303u);
 }
@@ -127,7 +125,7 @@ TEST(PaletteBarTest, EmptyStripShowsTheBackground)
 
 TEST(PaletteBarTest, MouseOnlyDoubleClicksReportAChange)
 {
-    PaletteBar bar(greyRamp(8), 16, 8, 2, 0, 0);
+    PaletteBar bar(grayRamp(8), 16, 8, 2, 0, 0);
     QSignalSpy changed(&bar, &PaletteBar::paletteChanged);
     QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
     QTest::mouseClick(&bar, Qt::RightButton, Qt::NoModifier, QPoint(3, 3));
@@ -143,27 +141,27 @@ TEST(PaletteBarTest, MouseOnlyDoubleClicksReportAChange)
 
     sendDoubleClick(bar, QPoint(5, 5), Qt::RightButton);
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(bar.getPalette(), greyRamp(8)) << "the strip offers no editing by mouse";
+    EXPECT_EQ(bar.getPalette(), grayRamp(8)) << "the strip offers no editing by mouse";
     EXPECT_TRUE(bar.getSelection().empty()) << "nor selection";
 }
 
-TEST(PaletteBarTest, ColourSlotChangesNoEntryWithoutAnEditedIndex)
+TEST(PaletteBarTest, ColorSlotChangesNoEntryWithoutAnEditedIndex)
 {
     // Nothing sets the edited index: the slot must not write outside the
     // palette (it used to start unset) and recolours nothing.
     for (int entries : {0, 1, 5}) {
         SCOPED_TRACE(entries);
-        PaletteBar bar(greyRamp(entries), 4, 5, 2, 0, 0);
+        PaletteBar bar(grayRamp(entries), 4, 5, 2, 0, 0);
         QSignalSpy changed(&bar, &PaletteBar::paletteChanged);
         bar.currentColorChanged(QColor(10, 20, 30));
-        EXPECT_EQ(bar.getPalette(), greyRamp(entries));
+        EXPECT_EQ(bar.getPalette(), grayRamp(entries));
         EXPECT_EQ(changed.count(), 1);
     }
 }
 
 TEST(PaletteBarTest, SelectionSlotsWorkWithinThePaletteSilently)
 {
-    PaletteBar bar(greyRamp(4), 4, 8, 2, 0, 0);
+    PaletteBar bar(grayRamp(4), 4, 8, 2, 0, 0);
     QSignalSpy changed(&bar, &PaletteBar::paletteChanged);
     bar.selectAll();
     EXPECT_EQ(bar.getSelection(), (std::set<int> {0, 1, 2, 3}));

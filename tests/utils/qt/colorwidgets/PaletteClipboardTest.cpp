@@ -17,11 +17,11 @@ using Events = SignalLog::Events;
 
 namespace {
 
-const Color A = rgb8(1, 0, 0), B = rgb8(2, 0, 0), C = rgb8(3, 0, 0), D = rgb8(4, 0, 0);
-const Color X = rgb8(0xAA, 0xBB, 0xCC), Y = rgb8(0x11, 0x22, 0x33);
+const Color16 A = rgb8(1, 0, 0), B = rgb8(2, 0, 0), C = rgb8(3, 0, 0), D = rgb8(4, 0, 0);
+const Color16 X = rgb8(0xAA, 0xBB, 0xCC), Y = rgb8(0x11, 0x22, 0x33);
 
 // Colours read back from the clipboard carry alpha 255 << 8.
-Color pasted(const Color& c) { return Color(c.r, c.g, c.b, 65280u); }
+Color16 pasted(const Color16& c) { return Color16(c.r, c.g, c.b, 65280u); }
 
 const QMimeData* clip() { return QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard); }
 
@@ -41,27 +41,27 @@ void putColor(const QColor& c)
     QGuiApplication::clipboard()->setMimeData(m, QClipboard::Clipboard);
 }
 
-void expectColors(const Pal& p, std::initializer_list<Color> want)
+void expectColors(const Palette16& p, std::initializer_list<Color16> want)
 {
     ASSERT_EQ(p.colors.size(), want.size());
     size_t i = 0;
-    for (const Color& w : want) {
-        const Color& c = p.colors[i];
+    for (const Color16& w : want) {
+        const Color16& c = p.colors[i];
         EXPECT_TRUE(c.r == w.r && c.g == w.g && c.b == w.b && c.a == w.a)
             << "entry " << i << ": " << c.r << "," << c.g << "," << c.b << "," << c.a;
         ++i;
     }
 }
 
-std::unique_ptr<PaletteView> viewOf(const Pal& p)
+std::unique_ptr<PaletteView> viewOf(const Palette16& p)
 {
     return std::unique_ptr<PaletteView>(mainWindowView(p));
 }
 
-Pal named(Pal p)
+Palette16 named(Palette16 p)
 {
-    p.setHint(Pal::HINT_NAME, "name");
-    p.setHint(Pal::HINT_COMMENT, "comment");
+    p.setHint(Palette16::HINT_NAME, "name");
+    p.setHint(Palette16::HINT_COMMENT, "comment");
     return p;
 }
 
@@ -89,7 +89,7 @@ TEST_F(PaletteClipboard, SelectionAsMimeText)
     v->setSelected({-1, 1, 3, 99});
     EXPECT_EQ(v->selectionAsMimeText(), QByteArray("#ff000000"));
     // The entry's alpha is not carried: the program always writes "ff".
-    v->setPalette(paletteOf({Color(0x1200, 0x3400, 0x5600, 0)}));
+    v->setPalette(paletteOf({Color16(0x1200, 0x3400, 0x5600, 0)}));
     v->selectNone();
     EXPECT_EQ(v->selectionAsMimeText(), QByteArray("#ff123456"));
 }
@@ -98,20 +98,20 @@ TEST_F(PaletteClipboard, ParsePastedColors)
 {
     struct Case {
         const char* data;
-        std::vector<Color> want;
+        std::vector<Color16> want;
     } cases[] = {
         {"", {}},
         {"#ffff8000#ff000000#ff123456",
             {pasted(rgb8(255, 128, 0)), pasted(rgb8(0, 0, 0)), pasted(rgb8(18, 52, 86))}},
         // Ten characters: one colour and a one-character piece, opaque black.
         {"#ffff8000x", {pasted(rgb8(255, 128, 0)), pasted(rgb8(0, 0, 0))}},
-        {"#80102030", {Color(0x1000, 0x2000, 0x3000, 0x8000)}},
+        {"#80102030", {Color16(0x1000, 0x2000, 0x3000, 0x8000)}},
         {"#zzzzzzzz#ff010203", {pasted(rgb8(0, 0, 0)), pasted(rgb8(1, 2, 3))}},
         // A shorter last piece is still read as a colour name.
         {"#ff010203#fff", {pasted(rgb8(1, 2, 3)), pasted(rgb8(255, 255, 255))}},
     };
     for (const Case& c : cases) {
-        const std::vector<Color> got = PaletteView::parsePastedColors(QByteArray(c.data));
+        const std::vector<Color16> got = PaletteView::parsePastedColors(QByteArray(c.data));
         ASSERT_EQ(got.size(), c.want.size()) << c.data;
         for (size_t i = 0; i < got.size(); ++i)
             EXPECT_TRUE(got[i] == c.want[i]) << c.data << " entry " << i;
@@ -148,7 +148,7 @@ TEST_F(PaletteClipboard, CopyUsesTheViewsTemplates)
     EXPECT_EQ(clip()->data(PaletteView::getMimeType()), QByteArray("#ffff8000#ff123456"));
 }
 
-TEST_F(PaletteClipboard, CopyOfOneEntryIsASingleColour)
+TEST_F(PaletteClipboard, CopyOfOneEntryIsASingleColor)
 {
     auto v = viewOf(threeEntries());
     v->setTextFormat("[", "%i:%R%G%B", ",", "]");
@@ -185,7 +185,7 @@ TEST_F(PaletteClipboard, CopySkipsSelectedIndicesBeyondThePalette)
 
 TEST_F(PaletteClipboard, ClipboardTextStopsAtEntry262140)
 {
-    Pal big;
+    Palette16 big;
     big.colors.assign(262141, rgb8(1, 2, 3));
     PaletteView v(big, 64, 1, 1, 0, 0, 0, 0, 0, 0, QColor(Qt::black));
     v.setTextFormat("", "x", "", "");
@@ -210,7 +210,7 @@ TEST_F(PaletteClipboard, PasteWithoutClipboardDataFails)
     EXPECT_EQ(v->getSelection(), std::set<int> {1});
 }
 
-TEST_F(PaletteClipboard, PasteColourAppendsOrGoesAfterEachSelectedEntry)
+TEST_F(PaletteClipboard, PasteColorAppendsOrGoesAfterEachSelectedEntry)
 {
     {
         auto v = viewOf(named(paletteOf({A, B, C})));
@@ -218,7 +218,8 @@ TEST_F(PaletteClipboard, PasteColourAppendsOrGoesAfterEachSelectedEntry)
         SignalLog log(*v);
         ASSERT_TRUE(v->paste());
         expectColors(v->getPalette(), {A, B, C, pasted(X)});
-        EXPECT_EQ(v->getPalette().getHint(Pal::HINT_NAME), "name") << "appending keeps the hints";
+        EXPECT_EQ(v->getPalette().getHint(Palette16::HINT_NAME), "name")
+            << "appending keeps the hints";
         EXPECT_EQ(log.events, (Events {"sel", "pal"}));
     }
     {
@@ -236,7 +237,7 @@ TEST_F(PaletteClipboard, PasteColourAppendsOrGoesAfterEachSelectedEntry)
 
 TEST_F(PaletteClipboard, PasteAtTheMaximumSizeChangesNothingButStillSignals)
 {
-    Pal full;
+    Palette16 full;
     full.colors.assign(1024, A);
     auto v = viewOf(full);
     putColor(QColor(0xAA, 0xBB, 0xCC));
@@ -274,12 +275,12 @@ TEST_F(PaletteClipboard, PasteListGoesAfterEachSelectedEntry)
 
 TEST_F(PaletteClipboard, PasteWithFixedSizeKeepsTheSize)
 {
-    const Color F = rgb8(7, 7, 7);
+    const Color16 F = rgb8(7, 7, 7);
     struct Case {
         const char* name;
         std::set<int> selection;
         bool list;
-        std::vector<Color> want;
+        std::vector<Color16> want;
     } cases[] = {
         {"colour after entry 0", {0}, false, {A, pasted(X), B}},
         {"list after entry 1", {1}, true, {A, B, pasted(X)}},
@@ -324,11 +325,11 @@ TEST_F(PaletteClipboard, PasteOfEmptyDataFailsAndOfPlainTextChangesNothing)
 TEST_F(PaletteClipboard, PasteResetsTheAnchor)
 {
     auto v = viewOf(paletteOf({A, B, C, D}));
-    QTest::mouseClick(v.get(), Qt::LeftButton, Qt::NoModifier, cellCentre(0));
+    QTest::mouseClick(v.get(), Qt::LeftButton, Qt::NoModifier, cellCenter(0));
     putColor(QColor(0xAA, 0xBB, 0xCC));
     ASSERT_TRUE(v->paste());
     v->setSelectionModes(true, false);
-    QTest::mouseClick(v.get(), Qt::LeftButton, Qt::NoModifier, cellCentre(3));
+    QTest::mouseClick(v.get(), Qt::LeftButton, Qt::NoModifier, cellCenter(3));
     EXPECT_EQ(v->getSelection(), std::set<int> {3})
         << "a range click without anchor is a plain click";
 }
@@ -344,7 +345,7 @@ TEST_F(PaletteClipboard, ReplaceWithAListRepeatsIt)
     ASSERT_TRUE(v->replace());
     expectColors(v->getPalette(), {A, pasted(X), pasted(Y), pasted(X)});
     EXPECT_EQ(v->getSelection(), (std::set<int> {1, 2, 3})) << "the selection stays";
-    EXPECT_EQ(v->getPalette().getHint(Pal::HINT_NAME), "name") << "and so do the hints";
+    EXPECT_EQ(v->getPalette().getHint(Palette16::HINT_NAME), "name") << "and so do the hints";
     EXPECT_EQ(log.events, (Events {"pal"}));
 
     // Indices beyond the palette use up their place in the list.
@@ -355,7 +356,7 @@ TEST_F(PaletteClipboard, ReplaceWithAListRepeatsIt)
     expectColors(v->getPalette(), {pasted(Y), B, pasted(rgb8(1, 2, 3)), pasted(X)});
 }
 
-TEST_F(PaletteClipboard, ReplaceWithAColourSetsEverySelectedEntry)
+TEST_F(PaletteClipboard, ReplaceWithAColorSetsEverySelectedEntry)
 {
     auto v = viewOf(paletteOf({A, B, C}));
     v->setSelected({0, 2, 5});

@@ -13,7 +13,7 @@ using namespace pvtest;
 
 namespace {
 
-QString writeText(const PaletteTextFormat& f, const Pal& p, const std::set<int>& sel = {},
+QString writeText(const PaletteTextFormat& f, const Palette16& p, const std::set<int>& sel = {},
     unsigned int limit = 262140)
 {
     QString out;
@@ -47,7 +47,7 @@ TEST(PaletteTextFormat, WritesHeaderEntriesDividersAndFooter)
     EXPECT_EQ(writeText(bracketTemplate(), threeEntries(), {1, 7}), "[1:000000]");
     EXPECT_EQ(writeText(bracketTemplate(), threeEntries(), {}, 2), "[0:ff8000,1:000000]");
     EXPECT_EQ(writeText(bracketTemplate(), threeEntries(), {0, 2}, 2), "[0:ff8000]");
-    EXPECT_EQ(writeText(bracketTemplate(), Pal()), "[]");
+    EXPECT_EQ(writeText(bracketTemplate(), Palette16()), "[]");
     // The divider carries the values of the entry that follows it.
     EXPECT_EQ(writeText(PaletteTextFormat("", "", "%i", "<%i>", ""), threeEntries()), "0<1>1<2>2");
     // Header and footer see no entry placeholders.
@@ -57,7 +57,7 @@ TEST(PaletteTextFormat, WritesHeaderEntriesDividersAndFooter)
 TEST(PaletteTextFormat, EntryPlaceholders)
 {
     struct Case {
-        Color colour;
+        Color16 color;
         int index;
         const char* text;
         const char* want;
@@ -68,23 +68,22 @@ TEST(PaletteTextFormat, EntryPlaceholders)
         {rgb8(1, 2, 3), 0, "%R%G%B", "010203"},
         {rgb8(1, 2, 3), 1023, "%i:%i", "1023:1023"},
         // Hue in degrees, saturation and value 0..1, printf's %g.
-        {Color(65280, 0, 65280, 65535), 0, "%h|%s|%v", "300|1|0.996109"},
-        {Color(32768, 16384, 0, 65535), 0, "%h|%s|%v", "30|1|0.500008"},
-        {Color(32768, 32768, 32768, 65535), 0, "%h|%s|%v", "0|0|0.500008"},
-        {Color(0, 0, 0, 65535), 0, "%h|%s|%v", "0|0|0"},
+        {Color16(65280, 0, 65280, 65535), 0, "%h|%s|%v", "300|1|0.996109"},
+        {Color16(32768, 16384, 0, 65535), 0, "%h|%s|%v", "30|1|0.500008"},
+        {Color16(32768, 32768, 32768, 65535), 0, "%h|%s|%v", "0|0|0.500008"},
+        {Color16(0, 0, 0, 65535), 0, "%h|%s|%v", "0|0|0"},
         // The low byte of the 16-bit channel does not show.
-        {Color(0xFFFF, 0x80FF, 0x00FF, 0), 0, "%r %G", "255 80"},
+        {Color16(0xFFFF, 0x80FF, 0x00FF, 0), 0, "%r %G", "255 80"},
         {rgb8(1, 2, 3), 0, "%x %a %% %", "%x %a %% %"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PaletteTextFormat::expandEntryFields(c.index, c.colour, c.text), c.want)
-            << c.text;
+        EXPECT_EQ(PaletteTextFormat::expandEntryFields(c.index, c.color, c.text), c.want) << c.text;
     EXPECT_EQ(PaletteTextFormat::expandColor(rgb8(9, 8, 7), "%i %r%g%b"), "0 987");
 }
 
-TEST(PaletteTextFormat, SingleColourFormats)
+TEST(PaletteTextFormat, SingleColorFormats)
 {
-    const Color c = rgb8(255, 128, 0);
+    const Color16 c = rgb8(255, 128, 0);
     EXPECT_EQ(PaletteTextFormat::formatSingleColor(c, 0), "#ff8000");
     EXPECT_EQ(PaletteTextFormat::formatSingleColor(c, 1), "ff8000");
     EXPECT_EQ(PaletteTextFormat::formatSingleColor(c, 2), "(255, 128, 0)");
@@ -94,11 +93,11 @@ TEST(PaletteTextFormat, SingleColourFormats)
 
 TEST(PaletteTextFormat, EscapesAndPalettePlaceholders)
 {
-    Pal p;
-    p.setHint(Pal::HINT_NAME, "Sunset");
-    p.setHint(Pal::HINT_COMMENT, "warm");
-    p.setHint(Pal::HINT_FILE, "sunset");
-    p.setHint(Pal::HINT_FILE_EXT, "sunset.gpl");
+    Palette16 p;
+    p.setHint(Palette16::HINT_NAME, "Sunset");
+    p.setHint(Palette16::HINT_COMMENT, "warm");
+    p.setHint(Palette16::HINT_FILE, "sunset");
+    p.setHint(Palette16::HINT_FILE_EXT, "sunset.gpl");
     struct Case {
         const char* text;
         const char* want;
@@ -119,8 +118,8 @@ TEST(PaletteTextFormat, EscapesAndPalettePlaceholders)
         EXPECT_EQ(PaletteTextFormat::expandPaletteFields(p, c.text), c.want) << c.text;
 
     // Missing hints give nothing.
-    EXPECT_EQ(PaletteTextFormat::expandPaletteFields(Pal(), "Name: %n"), "Name: ");
-    EXPECT_EQ(PaletteTextFormat::expandPaletteFields(Pal(), "[%f%c]"), "[]");
+    EXPECT_EQ(PaletteTextFormat::expandPaletteFields(Palette16(), "Name: %n"), "Name: ");
+    EXPECT_EQ(PaletteTextFormat::expandPaletteFields(Palette16(), "[%f%c]"), "[]");
 
     // In an entry, a backslash, a percent sign and i give the index.
     EXPECT_EQ(writeText(PaletteTextFormat("", "", "\\%i\\t", "", ""), threeEntries()), "0\t1\t2\t");
@@ -132,25 +131,25 @@ TEST(PaletteTextFormat, HintTextIsNeverScannedAgain)
 {
     // A name or comment holding placeholder-like text or backslashes is
     // written as it stands, in every part and through the entry expansion.
-    Pal p = threeEntries();
-    p.setHint(Pal::HINT_NAME, "50%c off %r\\n");
-    p.setHint(Pal::HINT_COMMENT, "%n %i %R");
-    p.setHint(Pal::HINT_FILE, "%c");
+    Palette16 p = threeEntries();
+    p.setHint(Palette16::HINT_NAME, "50%c off %r\\n");
+    p.setHint(Palette16::HINT_COMMENT, "%n %i %R");
+    p.setHint(Palette16::HINT_FILE, "%c");
 
     EXPECT_EQ(PaletteTextFormat::expandPaletteFields(p, "%f|%n|%c"), "%c|50%c off %r\\n|%n %i %R");
     PaletteTextFormat f("", "%n;", "%i=%c", ",%n,", ";%f");
     EXPECT_EQ(writeText(f, p, {0, 1}), "50%c off %r\\n;0=%n %i %R,50%c off %r\\n,1=%n %i %R;%c");
 
     // An empty hint does not join the text around it into a placeholder.
-    Pal bare = threeEntries();
-    bare.setHint(Pal::HINT_NAME, "");
+    Palette16 bare = threeEntries();
+    bare.setHint(Palette16::HINT_NAME, "");
     EXPECT_EQ(writeText(PaletteTextFormat("", "%%nc", "%%ni", "", ""), bare, {2}), "%c%i");
 }
 
 TEST(PaletteTextFormat, WritesThroughTheNamedCodec)
 {
-    Pal p;
-    p.setHint(Pal::HINT_NAME, "\xc3\x84"); // "Ä" as UTF-8 bytes
+    Palette16 p;
+    p.setHint(Palette16::HINT_NAME, "\xc3\x84"); // "Ä" as UTF-8 bytes
     auto bytesOf = [&](const char* codec) {
         QByteArray out;
         QTextStream s(&out);

@@ -21,7 +21,7 @@ using namespace pvtest;
 TEST(PaletteViewPicture, ScreenShowsTheRenderedGrid)
 {
     // The main window's view: a 256-entry hue rotation with a few selections.
-    PaletteView view(Pal::createHueRot256(), 16, 12, 12, 2, 2, 1, 1, 1, 1, QColor());
+    PaletteView view(Palette16::createHueRot256(), 16, 12, 12, 2, 2, 1, 1, 1, 1, QColor());
     view.setSelected({0, 20, 21, 22, 37, 53, 100, 101, 102, 103, 119, 135, 200, 255});
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -51,8 +51,8 @@ TEST(PaletteViewPicture, ScreenShowsTheRenderedGrid)
 
     // Spot checks: entry 1 of the hue rotation is (65535, 1535, 0), a selected
     // cell wears a yellow frame, gaps show the window colour.
-    EXPECT_EQ(shot.pixel(cellCentre(1)), qRgb(255, 5, 0));
-    EXPECT_EQ(shot.pixel(cellCentre(20) - QPoint(6, 6)), qRgb(255, 255, 0));
+    EXPECT_EQ(shot.pixel(cellCenter(1)), qRgb(255, 5, 0));
+    EXPECT_EQ(shot.pixel(cellCenter(20) - QPoint(6, 6)), qRgb(255, 255, 0));
     const QColor window = view.QWidget::palette().color(view.backgroundRole());
     EXPECT_EQ(shot.pixel(0, 0), qRgb(window.red(), window.green(), window.blue()));
 

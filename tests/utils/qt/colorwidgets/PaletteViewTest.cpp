@@ -24,7 +24,7 @@ const QRgb BG = 0xFF28323Cu; // QColor(40, 50, 60)
 
 QRgb opaque(unsigned r, unsigned g, unsigned b) { return qRgb(int(r), int(g), int(b)); }
 
-void expectColor(const Color& c, const Color& want, const char* what)
+void expectColor(const Color16& c, const Color16& want, const char* what)
 {
     EXPECT_EQ(c.r, want.r) << what;
     EXPECT_EQ(c.g, want.g) << what;
@@ -32,11 +32,11 @@ void expectColor(const Color& c, const Color& want, const char* what)
     EXPECT_EQ(c.a, want.a) << what;
 }
 
-void expectColors(const Pal& p, std::initializer_list<Color> want)
+void expectColors(const Palette16& p, std::initializer_list<Color16> want)
 {
     ASSERT_EQ(p.colors.size(), want.size());
     size_t i = 0;
-    for (const Color& w : want) {
+    for (const Color16& w : want) {
         expectColor(p.colors[i], w, ("entry " + std::to_string(i)).c_str());
         ++i;
     }
@@ -44,7 +44,7 @@ void expectColors(const Pal& p, std::initializer_list<Color> want)
 
 void click(PaletteView& v, int index, int columns = 16)
 {
-    QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, cellCentre(index, columns));
+    QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, cellCenter(index, columns));
 }
 
 // A bare left press at any point (QTest takes (0, 0) for "the centre").
@@ -82,7 +82,7 @@ protected:
 
 TEST_F(PaletteViewTest, MainWindowLayoutGeometryAndPixels)
 {
-    Pal p = Pal::createGray256();
+    Palette16 p = Palette16::createGray256();
     p.colors[17] = rgb8(255, 128, 0);
     std::unique_ptr<PaletteView> v(mainWindowView(p));
     const QImage* img = v->getImage();
@@ -116,7 +116,7 @@ TEST_F(PaletteViewTest, MainWindowLayoutGeometryAndPixels)
 
 TEST_F(PaletteViewTest, EntryAlphaIsNotShownAndBackgroundAlphaIsKept)
 {
-    Pal p = paletteOf({Color(65280, 0, 0, 0)});
+    Palette16 p = paletteOf({Color16(65280, 0, 0, 0)});
     PaletteView v(p, 2, 4, 4, 1, 1, 1, 1, 1, 1, QColor(10, 20, 30, 128));
     const QImage* img = v.getImage();
     EXPECT_EQ(img->pixel(1, 1), opaque(255, 0, 0));
@@ -127,7 +127,7 @@ TEST_F(PaletteViewTest, EntryAlphaIsNotShownAndBackgroundAlphaIsKept)
 
 TEST_F(PaletteViewTest, InvalidBackgroundTakesTheWidgetsBackgroundRole)
 {
-    PaletteView v(Pal(), 4, 3, 3, 1, 1, 2, 2, 2, 2, QColor());
+    PaletteView v(Palette16(), 4, 3, 3, 1, 1, 2, 2, 2, 2, QColor());
     const QColor role = v.QWidget::palette().color(v.backgroundRole());
     v.setPaletteSize(1);
     const QImage* img = v.getImage();
@@ -136,7 +136,7 @@ TEST_F(PaletteViewTest, InvalidBackgroundTakesTheWidgetsBackgroundRole)
 
 TEST_F(PaletteViewTest, SelectionFrameLiesOnTheCellsOutermostPixels)
 {
-    std::unique_ptr<PaletteView> v(mainWindowView(Pal::createGray256()));
+    std::unique_ptr<PaletteView> v(mainWindowView(Palette16::createGray256()));
     v->setSelected({17});
     const QImage* img = v->getImage();
     // Cell 17: (15,15)..(26,26), grey 17.
@@ -156,12 +156,12 @@ TEST_F(PaletteViewTest, SelectionFrameLiesOnTheCellsOutermostPixels)
 
 TEST_F(PaletteViewTest, EmptyPaletteIsAFullRowWideAndMarginsMinusGapHigh)
 {
-    std::unique_ptr<PaletteView> v(mainWindowView(Pal()));
+    std::unique_ptr<PaletteView> v(mainWindowView(Palette16()));
     // 1 + 1 - 2 = 0 rows of pixels.
     EXPECT_EQ(v->width(), 224);
     EXPECT_EQ(v->height(), 0);
 
-    PaletteView w(Pal(), 4, 10, 10, 3, 2, 5, 6, 7, 8, QColor(Qt::black));
+    PaletteView w(Palette16(), 4, 10, 10, 3, 2, 5, 6, 7, 8, QColor(Qt::black));
     EXPECT_EQ(w.width(), 8 + 4 * 10 + 3 * 2 + 6);
     EXPECT_EQ(w.height(), 5 + 7 - 3);
     EXPECT_EQ(w.getImage()->width(), w.width());
@@ -170,22 +170,22 @@ TEST_F(PaletteViewTest, EmptyPaletteIsAFullRowWideAndMarginsMinusGapHigh)
 
 TEST_F(PaletteViewTest, LastRowShowsBackgroundAndClicksThereSelectWithoutFrame)
 {
-    std::unique_ptr<PaletteView> v(mainWindowView(Pal::createGray256()));
+    std::unique_ptr<PaletteView> v(mainWindowView(Palette16::createGray256()));
     v->setPalette([] {
-        Pal p = Pal::createGray256();
+        Palette16 p = Palette16::createGray256();
         p.colors.resize(250);
         return p;
     }());
     EXPECT_EQ(v->height(), 1 + 16 * 12 + 15 * 2 + 1) << "16 rows";
     const QImage* img = v->getImage();
-    EXPECT_EQ(img->pixel(cellCentre(249)), opaque(249, 249, 249));
+    EXPECT_EQ(img->pixel(cellCenter(249)), opaque(249, 249, 249));
     for (int i = 250; i < 256; ++i)
-        EXPECT_EQ(img->pixel(cellCentre(i)), BG) << i;
+        EXPECT_EQ(img->pixel(cellCenter(i)), BG) << i;
 
     click(*v, 252);
     EXPECT_EQ(v->getSelection(), std::set<int> {252});
     img = v->getImage();
-    const QPoint c = cellCentre(252);
+    const QPoint c = cellCenter(252);
     EXPECT_EQ(img->pixel(c.x() - 5, c.y() - 5), BG) << "no frame for an index beyond the palette";
 }
 
@@ -193,8 +193,8 @@ TEST_F(PaletteViewTest, DisplayPixelsMaskEachChannel)
 {
     // Channels beyond 65535 come from unclamped colour-model conversions;
     // each must show its own low byte and leave its neighbours alone.
-    Pal p = paletteOf(
-        {Color(0, 0x1FF00, 0, 65535), Color(0, 0, 0x1FF00, 65535), Color(0x1FF00, 0, 0, 65535)});
+    Palette16 p = paletteOf({Color16(0, 0x1FF00, 0, 65535), Color16(0, 0, 0x1FF00, 65535),
+        Color16(0x1FF00, 0, 0, 65535)});
     PaletteView v(p, 3, 2, 2, 0, 0, 0, 0, 0, 0, QColor(Qt::white));
     const QImage* img = v.getImage();
     EXPECT_EQ(img->pixel(0, 0), opaque(0, 255, 0));
@@ -204,25 +204,25 @@ TEST_F(PaletteViewTest, DisplayPixelsMaskEachChannel)
 
 TEST_F(PaletteViewTest, HiddenPaletteShows256BackgroundCells)
 {
-    Pal p = distinctEntries(5);
+    Palette16 p = distinctEntries(5);
     std::unique_ptr<PaletteView> v(mainWindowView(p));
     const QColor role = v->QWidget::palette().color(v->backgroundRole());
     v->setPaletteVisible(false);
     EXPECT_EQ(v->height(), 224) << "16 rows of placeholder cells";
     const QImage* img = v->getImage();
-    EXPECT_EQ(img->pixel(cellCentre(0)), qRgb(role.red(), role.green(), role.blue()));
-    EXPECT_EQ(img->pixel(cellCentre(255)), qRgb(role.red(), role.green(), role.blue()));
+    EXPECT_EQ(img->pixel(cellCenter(0)), qRgb(role.red(), role.green(), role.blue()));
+    EXPECT_EQ(img->pixel(cellCenter(255)), qRgb(role.red(), role.green(), role.blue()));
     EXPECT_EQ(img->pixel(0, 0), BG) << "the gaps keep the view's background";
     EXPECT_EQ(v->getPalette(), p) << "the palette itself is untouched";
 
     v->setPaletteVisible(true);
     EXPECT_EQ(v->height(), 1 + 12 + 1);
-    EXPECT_EQ(v->getImage()->pixel(cellCentre(1)), opaque(1, 7, 200));
+    EXPECT_EQ(v->getImage()->pixel(cellCenter(1)), opaque(1, 7, 200));
 }
 
 TEST_F(PaletteViewTest, LayoutSettersStoreAndRenderOnRequest)
 {
-    Pal p = distinctEntries(10);
+    Palette16 p = distinctEntries(10);
     PaletteView v(p, 5, 4, 4, 1, 1, 0, 0, 0, 0, QColor(Qt::black));
     EXPECT_EQ(v.width(), 5 * 4 + 4);
     EXPECT_EQ(v.height(), 2 * 4 + 1);
@@ -272,14 +272,14 @@ TEST_F(PaletteViewTest, SettersKeepColumnsAndCellPlusGapAtLeastOne)
 
 TEST_F(PaletteViewTest, PlainClicks)
 {
-    std::unique_ptr<PaletteView> v(mainWindowView(Pal::createGray256()));
+    std::unique_ptr<PaletteView> v(mainWindowView(Palette16::createGray256()));
     SignalLog log(*v);
     QSignalSpy selSpy(v.get(), &PaletteView::selectionChanged);
     QSignalSpy palSpy(v.get(), &PaletteView::paletteChanged);
 
     click(*v, 5);
     EXPECT_EQ(v->getSelection(), std::set<int> {5});
-    EXPECT_EQ(v->getImage()->pixel(cellCentre(5) - QPoint(6, 6)), YELLOW)
+    EXPECT_EQ(v->getImage()->pixel(cellCenter(5) - QPoint(6, 6)), YELLOW)
         << "rendered after the click";
     click(*v, 9);
     EXPECT_EQ(v->getSelection(), std::set<int> {9});
@@ -290,14 +290,14 @@ TEST_F(PaletteViewTest, PlainClicks)
     EXPECT_EQ(palSpy.count(), 0);
 
     // The right button does not select.
-    QTest::mouseClick(v.get(), Qt::RightButton, Qt::NoModifier, cellCentre(3));
+    QTest::mouseClick(v.get(), Qt::RightButton, Qt::NoModifier, cellCenter(3));
     EXPECT_TRUE(v->getSelection().empty());
     EXPECT_EQ(selSpy.count(), 3);
 }
 
 TEST_F(PaletteViewTest, EveryPixelOfACellHitsThatCellAndMarginsCountAsFirst)
 {
-    std::unique_ptr<PaletteView> v(mainWindowView(Pal::createGray256()));
+    std::unique_ptr<PaletteView> v(mainWindowView(Palette16::createGray256()));
     struct Case {
         QPoint at;
         int index;
@@ -322,7 +322,7 @@ TEST_F(PaletteViewTest, EveryPixelOfACellHitsThatCellAndMarginsCountAsFirst)
 
 TEST_F(PaletteViewTest, EightColumnsSecondRowStartsAtIndexEight)
 {
-    PaletteView v(Pal::createGray256(), 8, 12, 12, 2, 2, 1, 1, 1, 1, QColor(Qt::black));
+    PaletteView v(Palette16::createGray256(), 8, 12, 12, 2, 2, 1, 1, 1, 1, QColor(Qt::black));
     click(v, 8, 8);
     EXPECT_EQ(v.getSelection(), std::set<int> {8});
 }
@@ -356,7 +356,7 @@ TEST_F(PaletteViewTest, RangeAndToggleClicks)
             {{false, true, 2, {2}}, {true, true, 4, range(2, 4)}}},
     };
     for (const Case& c : cases) {
-        std::unique_ptr<PaletteView> v(mainWindowView(Pal::createGray256()));
+        std::unique_ptr<PaletteView> v(mainWindowView(Palette16::createGray256()));
         v->setSelected(c.start);
         int n = 0;
         for (const Step& s : c.steps) {
@@ -401,9 +401,9 @@ TEST_F(PaletteViewTest, SetPaletteAndSetSelectedEmitNothingAndKeepEachOther)
     QSignalSpy palSpy(v.get(), &PaletteView::paletteChanged);
     v->setSelected({2, 30});
     EXPECT_EQ(v->getSelection(), (std::set<int> {2, 30}));
-    EXPECT_EQ(v->getImage()->pixel(cellCentre(2) - QPoint(6, 6)), YELLOW);
-    Pal named = distinctEntries(3);
-    named.setHint(Pal::HINT_NAME, "n");
+    EXPECT_EQ(v->getImage()->pixel(cellCenter(2) - QPoint(6, 6)), YELLOW);
+    Palette16 named = distinctEntries(3);
+    named.setHint(Palette16::HINT_NAME, "n");
     v->setPalette(named);
     EXPECT_EQ(v->getPalette(), named);
     EXPECT_EQ(v->getSelection(), (std::set<int> {2, 30})) << "the selection stays";
@@ -421,7 +421,7 @@ TEST_F(PaletteViewTest, SetPaletteAndSetSelectedEmitNothingAndKeepEachOther)
 
 TEST_F(PaletteViewTest, MaximumPaletteSizeCutsALongerPalette)
 {
-    const Color fill = rgb8(9, 9, 9);
+    const Color16 fill = rgb8(9, 9, 9);
     std::unique_ptr<PaletteView> v(mainWindowView(distinctEntries(6)));
     v->setFillColor(fill);
     QSignalSpy selSpy(v.get(), &PaletteView::selectionChanged);
@@ -432,7 +432,7 @@ TEST_F(PaletteViewTest, MaximumPaletteSizeCutsALongerPalette)
     EXPECT_EQ(v->getPalette(), distinctEntries(6));
     v->setMaxPaletteSize(4);
     EXPECT_EQ(v->getMaxPaletteSize(), 4);
-    Pal first4 = distinctEntries(6);
+    Palette16 first4 = distinctEntries(6);
     first4.colors.resize(4);
     EXPECT_EQ(v->getPalette(), first4);
     EXPECT_EQ(v->height(), 14) << "rendered after the cut";
@@ -442,15 +442,15 @@ TEST_F(PaletteViewTest, MaximumPaletteSizeCutsALongerPalette)
     EXPECT_EQ(palSpy.count(), 0);
 }
 
-TEST_F(PaletteViewTest, SetPaletteSizePadsWithTheFillColourAndCuts)
+TEST_F(PaletteViewTest, SetPaletteSizePadsWithTheFillColorAndCuts)
 {
     std::unique_ptr<PaletteView> v(mainWindowView(threeEntries()));
-    expectColor(v->getFillColor(), Color(0, 0, 0, 65535), "default fill colour: opaque black");
-    const Color fill = rgb8(1, 2, 3);
+    expectColor(v->getFillColor(), Color16(0, 0, 0, 65535), "default fill colour: opaque black");
+    const Color16 fill = rgb8(1, 2, 3);
     v->setFillColor(fill);
     v->setPaletteSize(5);
     expectColors(v->getPalette(), {rgb8(255, 128, 0), rgb8(0, 0, 0), rgb8(18, 52, 86), fill, fill});
-    EXPECT_EQ(v->getImage()->pixel(cellCentre(4)), opaque(1, 2, 3));
+    EXPECT_EQ(v->getImage()->pixel(cellCenter(4)), opaque(1, 2, 3));
     v->setPaletteSize(1);
     expectColors(v->getPalette(), {rgb8(255, 128, 0)});
     // The maximum palette size does not limit it.
@@ -463,8 +463,8 @@ TEST_F(PaletteViewTest, SetPaletteSizePadsWithTheFillColourAndCuts)
 
 TEST_F(PaletteViewTest, CutRemoveMovesTheRestForward)
 {
-    const Color A = rgb8(1, 0, 0), B = rgb8(2, 0, 0), C = rgb8(3, 0, 0), D = rgb8(4, 0, 0),
-                F = rgb8(7, 7, 7);
+    const Color16 A = rgb8(1, 0, 0), B = rgb8(2, 0, 0), C = rgb8(3, 0, 0), D = rgb8(4, 0, 0),
+                  F = rgb8(7, 7, 7);
     for (bool fixed : {false, true}) {
         std::unique_ptr<PaletteView> v(mainWindowView(paletteOf({A, B, C, D})));
         v->setFixedSize(fixed);
@@ -511,20 +511,20 @@ TEST_F(PaletteViewTest, EditSlotsDoNothingWithoutSelection)
 
 TEST_F(PaletteViewTest, CutToBackgroundFillsTheSelectedEntries)
 {
-    const Color F = rgb8(7, 7, 7);
-    Pal p = threeEntries();
-    p.setHint(Pal::HINT_NAME, "keep me");
+    const Color16 F = rgb8(7, 7, 7);
+    Palette16 p = threeEntries();
+    p.setHint(Palette16::HINT_NAME, "keep me");
     std::unique_ptr<PaletteView> v(mainWindowView(p));
     v->setFillColor(F);
     v->setSelected({0, 2, 50});
     SignalLog log(*v);
     ASSERT_TRUE(v->cut_toBackground());
     expectColors(v->getPalette(), {F, rgb8(0, 0, 0), F});
-    EXPECT_EQ(v->getPalette().getHint(Pal::HINT_NAME), "keep me");
+    EXPECT_EQ(v->getPalette().getHint(Palette16::HINT_NAME), "keep me");
     EXPECT_TRUE(v->getSelection().empty());
     EXPECT_EQ(log.events, (Events {"sel", "pal"}));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("#ff8000, #123456"));
-    EXPECT_EQ(v->getImage()->pixel(cellCentre(0)), opaque(7, 7, 7));
+    EXPECT_EQ(v->getImage()->pixel(cellCenter(0)), opaque(7, 7, 7));
 }
 
 TEST_F(PaletteViewTest, DeleteEmitsBothSignalsTwiceAndCopiesNothing)
@@ -543,7 +543,7 @@ TEST_F(PaletteViewTest, DeleteEmitsBothSignalsTwiceAndCopiesNothing)
 
 TEST_F(PaletteViewTest, EditAcceptedSetsEverySelectedEntry)
 {
-    Pal p = threeEntries();
+    Palette16 p = threeEntries();
     std::unique_ptr<PaletteView> v(mainWindowView(p));
     v->setSelected({0, 2, 77});
     SignalLog log(*v);
@@ -556,8 +556,8 @@ TEST_F(PaletteViewTest, EditAcceptedSetsEverySelectedEntry)
     ASSERT_TRUE(v->edit());
     EXPECT_EQ(shown, QColor(255, 128, 0)) << "starts from the lowest selected entry";
     expectColors(v->getPalette(),
-        {Color(10 << 8, 20 << 8, 30 << 8, 65535), rgb8(0, 0, 0),
-            Color(10 << 8, 20 << 8, 30 << 8, 65535)});
+        {Color16(10 << 8, 20 << 8, 30 << 8, 65535), rgb8(0, 0, 0),
+            Color16(10 << 8, 20 << 8, 30 << 8, 65535)});
     EXPECT_EQ(log.events, (Events {"pal", "pal"})) << "one preview, then the edit itself";
     EXPECT_EQ(v->getSelection(), (std::set<int> {0, 2, 77}));
 }
@@ -567,7 +567,7 @@ TEST_F(PaletteViewTest, EditAsksThePrompts)
     // The colour comes from the program's prompts: a scripted answer with
     // one preview sets every selected entry, the invalid colour restores
     // them.
-    const Color picked(10 << 8, 20 << 8, 30 << 8, 65535);
+    const Color16 picked(10 << 8, 20 << 8, 30 << 8, 65535);
     struct Case {
         const char* name;
         QColor answer;
@@ -579,7 +579,7 @@ TEST_F(PaletteViewTest, EditAsksThePrompts)
         hmtest::UnexpectedColorDialogs qtDialogs;
         hmtest::ScriptedPrompts prompts;
         prompts.answer(hmtest::ScriptedPrompts::color(c.answer, {QColor(40, 50, 60)}));
-        const Pal p = threeEntries();
+        const Palette16 p = threeEntries();
         std::unique_ptr<PaletteView> v(mainWindowView(p));
         v->setSelected({0, 2});
         SignalLog log(*v);
@@ -600,7 +600,7 @@ TEST_F(PaletteViewTest, EditAsksThePrompts)
 
 TEST_F(PaletteViewTest, EditCancelledRestoresEveryPreviewedEntry)
 {
-    Pal p = threeEntries();
+    Palette16 p = threeEntries();
     p.colors[1].a = 1234; // alpha is restored too
     std::unique_ptr<PaletteView> v(mainWindowView(p));
     v->setSelected({1, 2});
@@ -612,7 +612,7 @@ TEST_F(PaletteViewTest, EditCancelledRestoresEveryPreviewedEntry)
     });
     ASSERT_TRUE(v->edit());
     EXPECT_EQ(v->getPalette(), p);
-    EXPECT_EQ(v->getImage()->pixel(cellCentre(2) + QPoint(1, 1)), opaque(18, 52, 86));
+    EXPECT_EQ(v->getImage()->pixel(cellCenter(2) + QPoint(1, 1)), opaque(18, 52, 86));
     EXPECT_EQ(log.events, (Events {"pal", "pal", "pal"}));
 }
 
@@ -656,10 +656,10 @@ TEST_F(PaletteViewTest, DoubleClickEditAcceptedThenRunsTheClickAgain)
         d->setCurrentColor(QColor(10, 20, 30)); // preview on the selected cell 2
         d->accept();
     });
-    userDoubleClick(*v, cellCentre(2));
+    userDoubleClick(*v, cellCenter(2));
     EXPECT_EQ(shown, QColor(18, 52, 86));
     expectColors(v->getPalette(),
-        {rgb8(255, 128, 0), rgb8(0, 0, 0), Color(10 << 8, 20 << 8, 30 << 8, 65535)});
+        {rgb8(255, 128, 0), rgb8(0, 0, 0), Color16(10 << 8, 20 << 8, 30 << 8, 65535)});
     EXPECT_TRUE(v->getSelection().empty());
     // press selects 2; the preview; the edit; the press logic again.
     EXPECT_EQ(log.events, (Events {"sel", "pal", "sel", "pal", "sel"}));
@@ -677,9 +677,9 @@ TEST_F(PaletteViewTest, DoubleClickEventAloneEditsAndTogglesTheCell)
         d->accept(); // sets entry 1, the double-clicked one
     });
     QMouseEvent dbl(
-        QEvent::MouseButtonDblClick, cellCentre(1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QEvent::MouseButtonDblClick, cellCenter(1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(v.get(), &dbl);
-    const Color picked(10 << 8, 20 << 8, 30 << 8, 65535);
+    const Color16 picked(10 << 8, 20 << 8, 30 << 8, 65535);
     expectColors(v->getPalette(), {picked, picked, rgb8(18, 52, 86)});
     EXPECT_EQ(v->getSelection(), std::set<int> {1});
     EXPECT_EQ(log.events, (Events {"pal", "sel", "pal", "sel"}));
@@ -696,7 +696,7 @@ TEST_F(PaletteViewTest, DoubleClickEditCancelledRestoresPreviews)
     });
     v->setSelectionModes(false, true); // toggle: the second press logic removes 1
     QMouseEvent dbl(
-        QEvent::MouseButtonDblClick, cellCentre(1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QEvent::MouseButtonDblClick, cellCenter(1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(v.get(), &dbl);
     EXPECT_EQ(v->getPalette(), threeEntries());
     EXPECT_EQ(v->getSelection(), (std::set<int> {0, 2}));
@@ -708,7 +708,7 @@ TEST_F(PaletteViewTest, DoubleClickBeyondTheLastEntryIsIgnored)
     std::unique_ptr<PaletteView> v(mainWindowView(threeEntries()));
     SignalLog log(*v);
     QMouseEvent dbl(
-        QEvent::MouseButtonDblClick, cellCentre(5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QEvent::MouseButtonDblClick, cellCenter(5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(v.get(), &dbl); // no dialog opens, so this returns at once
     EXPECT_TRUE(log.events.empty());
     EXPECT_TRUE(v->getSelection().empty());

@@ -20,13 +20,13 @@
 namespace pvtest {
 
 /// The main window's layout: 16 columns of 12 by 12 cells, gaps 2, margins 1.
-inline PaletteView* mainWindowView(const hmtest::Pal& p, QColor background = QColor(40, 50, 60))
+inline PaletteView* mainWindowView(const Palette16& p, QColor background = QColor(40, 50, 60))
 {
     return new PaletteView(p, 16, 12, 12, 2, 2, 1, 1, 1, 1, background);
 }
 
 /// The centre of cell i in the main window's layout.
-inline QPoint cellCentre(int i, int columns = 16)
+inline QPoint cellCenter(int i, int columns = 16)
 {
     return QPoint(1 + (i % columns) * 14 + 6, 1 + (i / columns) * 14 + 6);
 }

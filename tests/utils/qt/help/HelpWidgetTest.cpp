@@ -79,34 +79,34 @@ protected:
         const QString dir = QCoreApplication::applicationDirPath();
         if (!QFile::exists(dir + "/huemill.qhc"))
             GTEST_FAIL() << "no help collection beside the test program in " << dir.toStdString();
-        lock = std::make_unique<QLockFile>(dir + "/.huemill-helptest.lock");
-        lock->setStaleLockTime(0);
-        ASSERT_TRUE(lock->lock());
+        lock_ = std::make_unique<QLockFile>(dir + "/.huemill-helptest.lock");
+        lock_->setStaleLockTime(0);
+        ASSERT_TRUE(lock_->lock());
         for (const char* scheme : {"http", "https", "mailto"})
-            QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+            QDesktopServices::setUrlHandler(scheme, &catcher_, "open");
     }
 
     void TearDown() override
     {
         for (const char* scheme : {"http", "https", "mailto"})
             QDesktopServices::unsetUrlHandler(scheme);
-        help.reset();
-        if (lock)
-            lock->unlock();
+        help_.reset();
+        if (lock_)
+            lock_->unlock();
     }
 
     HelpWidget* open(const QString& home = QString())
     {
-        help = std::make_unique<HelpWidget>(page("index.html"), nullptr, home);
-        return help.get();
+        help_ = std::make_unique<HelpWidget>(page("index.html"), nullptr, home);
+        return help_.get();
     }
 
-    HelpBrowser* browser() { return help->findChild<HelpBrowser*>(); }
-    QTabWidget* tabs() { return help->findChild<QTabWidget*>(); }
+    HelpBrowser* browser() { return help_->findChild<HelpBrowser*>(); }
+    QTabWidget* tabs() { return help_->findChild<QTabWidget*>(); }
 
-    std::unique_ptr<QLockFile> lock;
-    UrlCatcher catcher;
-    std::unique_ptr<HelpWidget> help;
+    std::unique_ptr<QLockFile> lock_;
+    UrlCatcher catcher_;
+    std::unique_ptr<HelpWidget> help_;
 };
 
 TEST_F(HelpWidgetTest, OpensTheStartPage)
@@ -114,23 +114,23 @@ TEST_F(HelpWidgetTest, OpensTheStartPage)
     open();
     EXPECT_EQ(browser()->source(), QUrl(page("index.html")));
     EXPECT_TRUE(browser()->toPlainText().contains("Huemill manual"));
-    EXPECT_EQ(help->size(), QSize(1000, 600));
+    EXPECT_EQ(help_->size(), QSize(1000, 600));
     ASSERT_EQ(tabs()->count(), 2);
     EXPECT_EQ(tabs()->tabText(0), "Contents");
     EXPECT_EQ(tabs()->tabText(1), "Index");
-    auto* splitter = qobject_cast<QSplitter*>(help->centralWidget());
+    auto* splitter = qobject_cast<QSplitter*>(help_->centralWidget());
     ASSERT_NE(splitter, nullptr);
     EXPECT_EQ(splitter->widget(0), tabs());
     EXPECT_EQ(splitter->widget(1), browser());
     EXPECT_EQ(splitter->contentsMargins(), QMargins(10, 10, 10, 10));
-    auto* dock = help->findChild<QDockWidget*>();
+    auto* dock = help_->findChild<QDockWidget*>();
     ASSERT_NE(dock, nullptr);
     EXPECT_EQ(dock->windowTitle(), "Search results");
     EXPECT_EQ(dock->features(), QDockWidget::DockWidgetClosable);
     EXPECT_TRUE(dock->isHidden());
-    EXPECT_EQ(help->dockWidgetArea(dock), Qt::BottomDockWidgetArea);
-    EXPECT_FALSE(action(help.get(), "Go back")->isEnabled());
-    EXPECT_FALSE(action(help.get(), "Go forward")->isEnabled());
+    EXPECT_EQ(help_->dockWidgetArea(dock), Qt::BottomDockWidgetArea);
+    EXPECT_FALSE(action(help_.get(), "Go back")->isEnabled());
+    EXPECT_FALSE(action(help_.get(), "Go forward")->isEnabled());
 }
 
 TEST_F(HelpWidgetTest, ActionsMenusAndToolBars)
@@ -149,13 +149,13 @@ TEST_F(HelpWidgetTest, ActionsMenusAndToolBars)
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.text);
-        QAction* a = action(help.get(), e.text);
+        QAction* a = action(help_.get(), e.text);
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->shortcut(), e.shortcut);
         EXPECT_EQ(a->statusTip(), e.statusTip);
         EXPECT_FALSE(a->icon().isNull());
     }
-    QList<QAction*> menus = help->menuBar()->actions();
+    QList<QAction*> menus = help_->menuBar()->actions();
     ASSERT_EQ(menus.size(), 2);
     EXPECT_EQ(menus[0]->text(), "Navigate");
     EXPECT_EQ(menus[1]->text(), "&Edit");
@@ -166,7 +166,7 @@ TEST_F(HelpWidgetTest, ActionsMenusAndToolBars)
     ASSERT_EQ(menus[1]->menu()->actions().size(), 1);
     EXPECT_EQ(menus[1]->menu()->actions()[0]->text(), "Search ...");
 
-    QList<QToolBar*> bars = help->findChildren<QToolBar*>();
+    QList<QToolBar*> bars = help_->findChildren<QToolBar*>();
     ASSERT_EQ(bars.size(), 2);
     EXPECT_EQ(bars[0]->windowTitle(), "Navigate");
     QStringList navigateBar;
@@ -183,34 +183,34 @@ TEST_F(HelpWidgetTest, BackForwardAndHome)
     open();
     browser()->setSource(QUrl(page("formats.html")));
     EXPECT_TRUE(browser()->toPlainText().contains("Palette formats"));
-    EXPECT_TRUE(action(help.get(), "Go back")->isEnabled());
-    EXPECT_FALSE(action(help.get(), "Go forward")->isEnabled());
+    EXPECT_TRUE(action(help_.get(), "Go back")->isEnabled());
+    EXPECT_FALSE(action(help_.get(), "Go forward")->isEnabled());
 
-    action(help.get(), "Go back")->trigger();
+    action(help_.get(), "Go back")->trigger();
     EXPECT_EQ(browser()->source(), QUrl(page("index.html")));
-    EXPECT_FALSE(action(help.get(), "Go back")->isEnabled());
-    EXPECT_TRUE(action(help.get(), "Go forward")->isEnabled());
+    EXPECT_FALSE(action(help_.get(), "Go back")->isEnabled());
+    EXPECT_TRUE(action(help_.get(), "Go forward")->isEnabled());
 
-    action(help.get(), "Go forward")->trigger();
+    action(help_.get(), "Go forward")->trigger();
     EXPECT_EQ(browser()->source(), QUrl(page("formats.html")));
-    EXPECT_TRUE(action(help.get(), "Go back")->isEnabled());
-    EXPECT_FALSE(action(help.get(), "Go forward")->isEnabled());
+    EXPECT_TRUE(action(help_.get(), "Go back")->isEnabled());
+    EXPECT_FALSE(action(help_.get(), "Go forward")->isEnabled());
 
     // Without a home address, home is the start page.
-    action(help.get(), "Go to home page")->trigger();
+    action(help_.get(), "Go to home page")->trigger();
     EXPECT_EQ(browser()->source(), QUrl(page("index.html")));
     EXPECT_EQ(tabs()->currentIndex(), 1);
-    EXPECT_TRUE(catcher.urls.isEmpty());
+    EXPECT_TRUE(catcher_.urls.isEmpty());
 
-    help->setHomeUrl(page("converter.html"));
-    action(help.get(), "Go to home page")->trigger();
+    help_->setHomeUrl(page("converter.html"));
+    action(help_.get(), "Go to home page")->trigger();
     EXPECT_EQ(browser()->source(), QUrl(page("converter.html")));
 }
 
 TEST_F(HelpWidgetTest, GivenHomePage)
 {
     open(page("dialogs.html"));
-    action(help.get(), "Go to home page")->trigger();
+    action(help_.get(), "Go to home page")->trigger();
     EXPECT_EQ(browser()->source(), QUrl(page("dialogs.html")));
     EXPECT_TRUE(browser()->toPlainText().contains("Stored settings and presets"));
 }
@@ -218,8 +218,8 @@ TEST_F(HelpWidgetTest, GivenHomePage)
 TEST_F(HelpWidgetTest, ContentsAndIndexShowTheirPages)
 {
     open();
-    auto* contents = help->findChild<QHelpContentWidget*>();
-    auto* index = help->findChild<QHelpIndexWidget*>();
+    auto* contents = help_->findChild<QHelpContentWidget*>();
+    auto* index = help_->findChild<QHelpIndexWidget*>();
     ASSERT_NE(contents, nullptr);
     ASSERT_NE(index, nullptr);
     QAbstractItemModel* contentModel = contents->model();
@@ -231,7 +231,7 @@ TEST_F(HelpWidgetTest, ContentsAndIndexShowTheirPages)
     EXPECT_EQ(contentModel->data(formats).toString(), "Palette formats");
     emit contents->activated(formats); // as a click or Enter on the entry
     EXPECT_EQ(browser()->source(), QUrl(page("formats.html")));
-    EXPECT_TRUE(action(help.get(), "Go back")->isEnabled());
+    EXPECT_TRUE(action(help_.get(), "Go back")->isEnabled());
 
     ASSERT_TRUE(waitFor([&] { return index->model()->rowCount() > 0; }));
     index->filterIndices("huepress");
@@ -247,8 +247,8 @@ TEST_F(HelpWidgetTest, ExternalLinksGoToTheDesktop)
     browser()->setSource(QUrl(page("formats.html")));
     const QUrl external("https://en.wikipedia.org/wiki/Palette_(computing)");
     browser()->setSource(external); // what following the link in the page does
-    ASSERT_EQ(catcher.urls.size(), 1);
-    EXPECT_EQ(catcher.urls[0], external);
+    ASSERT_EQ(catcher_.urls.size(), 1);
+    EXPECT_EQ(catcher_.urls[0], external);
     // The page that held the link stays, not its style sheet or anything else.
     EXPECT_TRUE(browser()->toPlainText().contains("Palette formats"));
     EXPECT_TRUE(browser()->toPlainText().contains("Exports as text"));
@@ -264,7 +264,7 @@ TEST_F(HelpWidgetTest, OnlyFollowedLinksGoToTheDesktop)
     EXPECT_FALSE(
         b->loadResource(QTextDocument::StyleSheetResource, QUrl("https://example.org/a.css"))
             .isValid());
-    EXPECT_TRUE(catcher.urls.isEmpty());
+    EXPECT_TRUE(catcher_.urls.isEmpty());
     // A help style sheet does not become the page to come back to.
     EXPECT_FALSE(b->loadResource(QTextDocument::StyleSheetResource, QUrl(page("help.css")))
                      .toByteArray()
@@ -273,27 +273,27 @@ TEST_F(HelpWidgetTest, OnlyFollowedLinksGoToTheDesktop)
         = b->loadResource(QTextDocument::HtmlResource, QUrl("mailto:someone@example.org"))
               .toByteArray();
     EXPECT_TRUE(shown.contains("Huemill manual"));
-    ASSERT_EQ(catcher.urls.size(), 1);
-    EXPECT_EQ(catcher.urls[0], QUrl("mailto:someone@example.org"));
+    ASSERT_EQ(catcher_.urls.size(), 1);
+    EXPECT_EQ(catcher_.urls[0], QUrl("mailto:someone@example.org"));
 }
 
 TEST_F(HelpWidgetTest, SearchFindsAWordAndReusesTheResultsTab)
 {
     open();
-    auto* engine = help->findChild<QHelpSearchEngine*>();
+    auto* engine = help_->findChild<QHelpSearchEngine*>();
     ASSERT_NE(engine, nullptr);
     QSignalSpy indexed(engine, &QHelpSearchEngine::indexingFinished);
     ASSERT_TRUE(indexed.wait(60000));
 
-    action(help.get(), "Search ...")->trigger();
-    auto* dock = help->findChild<QDockWidget*>();
+    action(help_.get(), "Search ...")->trigger();
+    auto* dock = help_->findChild<QDockWidget*>();
     EXPECT_TRUE(dock->isVisible() || !dock->isHidden());
 
     auto* query = engine->queryWidget();
     QSignalSpy finished(engine, &QHelpSearchEngine::searchingFinished);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        action(help.get(), "Search ...")->trigger();
+        action(help_.get(), "Search ...")->trigger();
         query->setSearchInput(round == 0 ? "Persian" : "swatches");
         emit query->search();
         ASSERT_TRUE(finished.count() > round || finished.wait(30000));

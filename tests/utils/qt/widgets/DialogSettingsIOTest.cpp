@@ -47,9 +47,9 @@ public:
         : kindName(kind)
     {
         auto* layout = new QVBoxLayout(this);
-        settingsIO = new DialogSettingsIO(this, db, presets, names);
-        layout->addWidget(settingsIO);
-        separator = createSeparatorLine(settingsIO);
+        settingsIO_ = new DialogSettingsIO(this, db, presets, names);
+        layout->addWidget(settingsIO_);
+        separator = createSeparatorLine(settingsIO_);
         layout->addWidget(separator);
         color = new QLineEdit("#000000", this);
         opacity = new QSpinBox(this);
@@ -71,7 +71,7 @@ public:
     {
         ++applied;
         received = settings;
-        loadingSeen = loading;
+        loadingSeen = loading_;
         if (!rows.read(settings))
             return false;
         for (const auto& [key, value] : settings) {
@@ -81,8 +81,8 @@ public:
         return accept;
     }
 
-    DialogSettingsIO* bar() const { return settingsIO; }
-    bool isLoading() const { return loading; }
+    DialogSettingsIO* bar() const { return settingsIO_; }
+    bool isLoading() const { return loading_; }
 
     QString kindName;
     QLineEdit* color;
@@ -105,7 +105,7 @@ public:
         ++applied;
         return true;
     }
-    DialogSettingsIO* bar() const { return settingsIO; }
+    DialogSettingsIO* bar() const { return settingsIO_; }
     int applied = 0;
 };
 
@@ -179,27 +179,27 @@ protected:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmpPath() + "/config");
         QSettings().clear();
 
-        db = QSqlDatabase::addDatabase("QSQLITE", "settings_test");
-        db.setDatabaseName(tmpPath() + "/huemill.db");
-        ASSERT_TRUE(db.open());
-        QSqlQuery create(db);
+        db_ = QSqlDatabase::addDatabase("QSQLITE", "settings_test");
+        db_.setDatabaseName(tmpPath() + "/huemill.db");
+        ASSERT_TRUE(db_.open());
+        QSqlQuery create(db_);
         ASSERT_TRUE(create.exec("CREATE TABLE IF NOT EXISTS `settings` (dialog text, version text, "
                                 "name text, vals text)"));
-        DialogSettingsIO::setPrompts(&prompts);
+        DialogSettingsIO::setPrompts(&prompts_);
     }
 
     void TearDown() override
     {
         DialogSettingsIO::setPrompts(nullptr);
-        dialogs.clear();
-        db.close();
-        db = QSqlDatabase();
+        dialogs_.clear();
+        db_.close();
+        db_ = QSqlDatabase();
         QSqlDatabase::removeDatabase("settings_test");
     }
 
     void insert(const QString& kind, const QString& name, const QString& vals)
     {
-        QSqlQuery q(db);
+        QSqlQuery q(db_);
         ASSERT_TRUE(
             q.prepare("INSERT INTO settings (dialog, version, name, vals) VALUES (?, ?, ?, ?)"));
         q.addBindValue(kind);
@@ -213,7 +213,7 @@ protected:
     QStringList rows()
     {
         QStringList list;
-        QSqlQuery q(db);
+        QSqlQuery q(db_);
         EXPECT_TRUE(q.exec("SELECT dialog, version, name, vals FROM settings ORDER BY rowid"));
         while (q.next())
             list << q.value(0).toString() + "|" + q.value(1).toString() + "|"
@@ -224,8 +224,8 @@ protected:
     FakeDialog* make(
         int presets, const std::vector<QString>& names = {}, const QString& kind = "testkind")
     {
-        dialogs.push_back(std::make_unique<FakeDialog>(&db, presets, names, kind));
-        return dialogs.back().get();
+        dialogs_.push_back(std::make_unique<FakeDialog>(&db_, presets, names, kind));
+        return dialogs_.back().get();
     }
 
     // A dialog as the program builds it: restoreLast at the end of construction.
@@ -237,26 +237,26 @@ protected:
     }
 
     // The test's own folder, without "/" at its end.
-    QString tmpPath() const { return QString::fromStdString(tmp.path()); }
+    QString tmpPath() const { return QString::fromStdString(tmp_.path()); }
 
     // What the bar asked, by kind, in order.
-    std::vector<Prompt> asked() const { return prompts.of(PromptKind::Text); }
-    std::vector<Prompt> questions() const { return prompts.of(PromptKind::Question); }
-    std::vector<Prompt> boxes() const { return prompts.of(PromptKind::Critical); }
+    std::vector<Prompt> asked() const { return prompts_.of(PromptKind::Text); }
+    std::vector<Prompt> questions() const { return prompts_.of(PromptKind::Question); }
+    std::vector<Prompt> boxes() const { return prompts_.of(PromptKind::Critical); }
     // Both file prompts, in order.
     std::vector<Prompt> fileAsks() const
     {
         std::vector<Prompt> list;
-        for (const Prompt& p : prompts.prompts)
+        for (const Prompt& p : prompts_.prompts)
             if (p.kind == PromptKind::SaveFileName || p.kind == PromptKind::OpenFileName)
                 list.push_back(p);
         return list;
     }
 
-    hmtest::TempDir tmp;
-    QSqlDatabase db;
-    hmtest::RecordingPrompts prompts;
-    std::vector<std::unique_ptr<FakeDialog>> dialogs;
+    hmtest::TempDir tmp_;
+    QSqlDatabase db_;
+    hmtest::RecordingPrompts prompts_;
+    std::vector<std::unique_ptr<FakeDialog>> dialogs_;
 };
 
 // --- settings texts ---------------------------------------------------------
@@ -420,7 +420,7 @@ TEST_F(DialogSettingsIOTest, StoredNamesKeepInsertionOrderEvenWithAnIndex)
 {
     // With an index on the name, SQLite would return names sorted unless the
     // query orders by row.
-    QSqlQuery(db).exec("CREATE INDEX settings_by_name ON settings (dialog, name)");
+    QSqlQuery(db_).exec("CREATE INDEX settings_by_name ON settings (dialog, name)");
     insert("testkind", "zeta", "opacity:1\n");
     insert("testkind", "alpha", "opacity:2\n");
     insert("testkind", "mid", "opacity:3\n");
@@ -600,7 +600,7 @@ TEST_F(DialogSettingsIOTest, SaveToDatabase)
 {
     FakeDialog* d = open(2);
     d->color->setText("#0f0f0f"); // modified: entry 0
-    prompts.textAnswers = {QString("evening")};
+    prompts_.textAnswers = {QString("evening")};
     button(d->bar(), "Save to DB")->click();
 
     ASSERT_EQ(asked().size(), 1u);
@@ -612,7 +612,7 @@ TEST_F(DialogSettingsIOTest, SaveToDatabase)
     EXPECT_EQ(d->color->text(), "#0f0f0f");
 
     // Cancel and an empty name end without a change.
-    prompts.textAnswers = {std::nullopt, QString("")};
+    prompts_.textAnswers = {std::nullopt, QString("")};
     button(d->bar(), "Save to DB")->click();
     button(d->bar(), "Save to DB")->click();
     EXPECT_EQ(rows().size(), 1);
@@ -625,7 +625,7 @@ TEST_F(DialogSettingsIOTest, SavingAnExistingNameIsRefusedPerKind)
     insert("otherkind", "dawn", "color:#000000\n");
     FakeDialog* d = open(0);
     d->settingsChanged();
-    prompts.textAnswers = {QString("dusk"), QString("dawn")};
+    prompts_.textAnswers = {QString("dusk"), QString("dawn")};
     button(d->bar(), "Save to DB")->click();
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0],
@@ -641,12 +641,12 @@ TEST_F(DialogSettingsIOTest, SavingAnExistingNameIsRefusedPerKind)
 
 TEST_F(DialogSettingsIOTest, WithoutDatabaseOnlySavingReports)
 {
-    db.close();
+    db_.close();
     FakeDialog* d = open(2); // presets still work
     EXPECT_EQ(d->color->text(), "#acf9ff");
     EXPECT_EQ(entries(d->bar()), QStringList({"", "Predefined #1", "Predefined #2"}));
     d->settingsChanged();
-    prompts.textAnswers = {QString("name")};
+    prompts_.textAnswers = {QString("name")};
     button(d->bar(), "Save to DB")->click();
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0], criticalBox("Could not save", "Unable to save name to database."));
@@ -666,14 +666,14 @@ TEST_F(DialogSettingsIOTest, RemoveFromDatabase)
     FakeDialog* d = open(1);
     combo(d->bar())->setCurrentIndex(2); // "two"
 
-    prompts.questionAnswer = QMessageBox::No;
+    prompts_.questionAnswer = QMessageBox::No;
     button(d->bar(), "Remove from DB")->click();
     ASSERT_EQ(questions().size(), 1u);
     EXPECT_EQ(questions()[0],
         questionBox("Remove from DB?", "Shall the selected setting be really removed?"));
     EXPECT_EQ(rows().size(), 2);
 
-    prompts.questionAnswer = QMessageBox::Yes;
+    prompts_.questionAnswer = QMessageBox::Yes;
     button(d->bar(), "Remove from DB")->click();
     EXPECT_EQ(rows(), QStringList({"testkind|2.0.0|one|color:#010101\n"}));
     EXPECT_EQ(entries(d->bar()), QStringList({"", "one", "Predefined #1"}));
@@ -718,7 +718,7 @@ TEST_F(DialogSettingsIOTest, RenameInDatabase)
     FakeDialog* d = open(0);
     combo(d->bar())->setCurrentIndex(2); // "two"
 
-    prompts.textAnswers = {QString("one")};
+    prompts_.textAnswers = {QString("one")};
     button(d->bar(), "Rename in DB")->click();
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(asked()[0], textAsk("Rename settings...", "Name:"));
@@ -726,12 +726,12 @@ TEST_F(DialogSettingsIOTest, RenameInDatabase)
         criticalBox(
             "Could not rename", "Unable to rename two.\nDestination name one already exists."));
 
-    prompts.textAnswers = {std::nullopt, QString()};
+    prompts_.textAnswers = {std::nullopt, QString()};
     button(d->bar(), "Rename in DB")->click();
     button(d->bar(), "Rename in DB")->click();
     EXPECT_EQ(boxes().size(), 1u);
 
-    prompts.textAnswers = {QString("three")};
+    prompts_.textAnswers = {QString("three")};
     button(d->bar(), "Rename in DB")->click();
     EXPECT_EQ(boxes().size(), 1u);
     EXPECT_EQ(rows(),
@@ -747,7 +747,7 @@ TEST_F(DialogSettingsIOTest, RenamingAnEntryThatAnotherDialogRenamed)
     insert("testkind", "shared", "color:#0e0e0e\n");
     FakeDialog* stale = open(2);
     FakeDialog* other = open(2);
-    prompts.textAnswers = {QString("moved"), QString("new")};
+    prompts_.textAnswers = {QString("moved"), QString("new")};
     button(other->bar(), "Rename in DB")->click();
     ASSERT_TRUE(boxes().empty());
     button(stale->bar(), "Rename in DB")->click();
@@ -782,7 +782,7 @@ TEST_F(DialogSettingsIOTest, NamesWithQuotesAndSqlTextRoundTrip)
     for (int i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(names[i].toStdString());
         d->opacity->setValue(i + 1);
-        prompts.textAnswers = {names[i]};
+        prompts_.textAnswers = {names[i]};
         button(d->bar(), "Save to DB")->click();
         EXPECT_TRUE(boxes().empty());
         EXPECT_EQ(d->bar()->loadFromDB(names[i]),
@@ -799,7 +799,7 @@ TEST_F(DialogSettingsIOTest, NamesWithQuotesAndSqlTextRoundTrip)
         combo(d->bar())->setCurrentIndex(index);
         EXPECT_EQ(d->opacity->value(), i + 1);
         const QString renamed = names[(i + 1) % names.size()] + "'";
-        prompts.textAnswers = {renamed};
+        prompts_.textAnswers = {renamed};
         button(d->bar(), "Rename in DB")->click();
         EXPECT_TRUE(boxes().empty());
         EXPECT_EQ(d->bar()->loadFromDB(names[i]), "");
@@ -816,7 +816,7 @@ TEST_F(DialogSettingsIOTest, NamesWithQuotesAndSqlTextRoundTrip)
         EXPECT_EQ(d->bar()->loadFromDB(current), "");
     }
     EXPECT_TRUE(rows().isEmpty());
-    QSqlQuery check(db);
+    QSqlQuery check(db_);
     EXPECT_TRUE(check.exec("SELECT count(*) FROM settings")); // the table is still there
 }
 
@@ -826,14 +826,14 @@ TEST_F(DialogSettingsIOTest, NamesWithQuotesAndSqlTextRoundTrip)
 // Latin-1 locale, where a stream without its own codec would garble them.
 class Latin1Locale {
 public:
-    Latin1Locale() : saved(QTextCodec::codecForLocale())
+    Latin1Locale() : saved_(QTextCodec::codecForLocale())
     {
         QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
     }
-    ~Latin1Locale() { QTextCodec::setCodecForLocale(saved); }
+    ~Latin1Locale() { QTextCodec::setCodecForLocale(saved_); }
 
 private:
-    QTextCodec* saved;
+    QTextCodec* saved_;
 };
 
 TEST_F(DialogSettingsIOTest, ExportWritesAUtf8SettingsFile)
@@ -843,7 +843,7 @@ TEST_F(DialogSettingsIOTest, ExportWritesAUtf8SettingsFile)
     d->color->setText("Grün ✓");
     QDir(tmpPath()).mkdir("out");
     const QString path = tmpPath() + "/out/mine.txt";
-    prompts.fileAnswer = path;
+    prompts_.fileAnswer = path;
     button(d->bar(), "Save to file")->click();
 
     ASSERT_EQ(fileAsks().size(), 1u);
@@ -857,7 +857,7 @@ TEST_F(DialogSettingsIOTest, ExportWritesAUtf8SettingsFile)
     EXPECT_EQ(QSettings().value("default_dir__testkind").toString(), tmpPath() + "/out");
 
     // The next file dialog starts in the remembered folder.
-    prompts.fileAnswer.clear();
+    prompts_.fileAnswer.clear();
     button(d->bar(), "Save to file")->click();
     EXPECT_EQ(fileAsks()[1].dir, tmpPath() + "/out");
 }
@@ -867,7 +867,7 @@ TEST_F(DialogSettingsIOTest, FailedExportWriteIsReportedAndNotRemembered)
     if (!QFile::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full to simulate a full disk";
     FakeDialog* d = open(0);
-    prompts.fileAnswer = "/dev/full";
+    prompts_.fileAnswer = "/dev/full";
     button(d->bar(), "Save to file")->click();
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0],
@@ -879,7 +879,7 @@ TEST_F(DialogSettingsIOTest, ExportToAFileThatCannotBeOpened)
 {
     FakeDialog* d = open(0);
     const QString path = tmpPath() + "/missing/folder/x.txt";
-    prompts.fileAnswer = path;
+    prompts_.fileAnswer = path;
     button(d->bar(), "Save to file")->click();
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0],
@@ -899,7 +899,7 @@ TEST_F(DialogSettingsIOTest, ImportReadsUtf8AndRemembersTheFolder)
     f.close();
 
     FakeDialog* d = open(0);
-    prompts.fileAnswer = path;
+    prompts_.fileAnswer = path;
     button(d->bar(), "Read from file")->click();
     ASSERT_EQ(fileAsks().size(), 1u);
     EXPECT_EQ(fileAsks()[0], openAsk("Open settings", "Settings (*.txt)"));
@@ -914,7 +914,7 @@ TEST_F(DialogSettingsIOTest, ExportedFileImportsBack)
     FakeDialog* d = open(0);
     d->color->setText("#fedcba");
     d->opacity->setValue(12);
-    prompts.fileAnswer = tmpPath() + "/round.txt";
+    prompts_.fileAnswer = tmpPath() + "/round.txt";
     button(d->bar(), "Save to file")->click();
 
     FakeDialog* other = make(0);
@@ -935,7 +935,7 @@ TEST_F(DialogSettingsIOTest, ImportIgnoresAnotherKindsFile)
 
     FakeDialog* d = open(0);
     const int applied = d->applied;
-    prompts.fileAnswer = path;
+    prompts_.fileAnswer = path;
     button(d->bar(), "Read from file")->click();
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(d->applied, applied);
@@ -946,14 +946,14 @@ TEST_F(DialogSettingsIOTest, ImportOfAFileThatCannotBeOpened)
 {
     FakeDialog* d = open(0);
     const QString path = tmpPath() + "/nothing.txt";
-    prompts.fileAnswer = path;
+    prompts_.fileAnswer = path;
     button(d->bar(), "Read from file")->click();
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0],
         criticalBox(QGuiApplication::applicationDisplayName(),
             "Cannot save " + QDir::toNativeSeparators(path) + "."));
 
-    prompts.fileAnswer.clear(); // no file chosen: nothing happens
+    prompts_.fileAnswer.clear(); // no file chosen: nothing happens
     button(d->bar(), "Read from file")->click();
     EXPECT_EQ(boxes().size(), 1u);
 }

@@ -203,7 +203,7 @@ TEST_F(PromptsTest, FileNamesWithAPreselectedFilterReturnTheChosenOne)
     }
 }
 
-TEST_F(PromptsTest, ColourChoiceWithLivePreview)
+TEST_F(PromptsTest, ColorChoiceWithLivePreview)
 {
     Prompts& prompts = Prompts::current();
     std::vector<QColor> seen;

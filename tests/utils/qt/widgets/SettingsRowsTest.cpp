@@ -26,40 +26,40 @@ class SettingsRowsTest : public ::testing::Test {
 protected:
     SettingsRowsTest()
     {
-        dbl->setRange(-2, 2);
-        dbl->setDecimals(5);
-        combo->addItems({"a", "b", "c"});
-        loose->addItems({"a", "b", "c"});
-        spin->setRange(0, 100);
+        dbl_->setRange(-2, 2);
+        dbl_->setDecimals(5);
+        combo_->addItems({"a", "b", "c"});
+        loose_->addItems({"a", "b", "c"});
+        spin_->setRange(0, 100);
         reset();
 
-        rows.add("spin", spin)
-            .add("dbl", dbl)
-            .add("combo", combo)
-            .add("loose", loose, SettingsRows::ComboRange::KeepAsNone)
-            .add("check", check)
-            .add("color", &color)
-            .add("index", &index, 0, 255)
+        rows_.add("spin", spin_)
+            .add("dbl", dbl_)
+            .add("combo", combo_)
+            .add("loose", loose_, SettingsRows::ComboRange::KeepAsNone)
+            .add("check", check_)
+            .add("color", &color_)
+            .add("index", &index_, 0, 255)
             .withDefault("0")
-            .add("flag", &flag)
-            .add("ratio", &ratio, 0, 1)
-            .add("slider", slider)
-            .add("button", button);
+            .add("flag", &flag_)
+            .add("ratio", &ratio_, 0, 1)
+            .add("slider", slider_)
+            .add("button", button_);
     }
 
     void reset()
     {
-        spin->setValue(10);
-        dbl->setValue(0.5);
-        combo->setCurrentIndex(1);
-        loose->setCurrentIndex(0);
-        check->setChecked(false);
-        slider->setValue(0);
-        button->setColor(QColor("#abcdef"));
-        color = QColor("#102030");
-        index = 7;
-        flag = false;
-        ratio = 0.25;
+        spin_->setValue(10);
+        dbl_->setValue(0.5);
+        combo_->setCurrentIndex(1);
+        loose_->setCurrentIndex(0);
+        check_->setChecked(false);
+        slider_->setValue(0);
+        button_->setColor(QColor("#abcdef"));
+        color_ = QColor("#102030");
+        index_ = 7;
+        flag_ = false;
+        ratio_ = 0.25;
     }
 
     // The lines the rows write, with some values replaced.
@@ -76,24 +76,24 @@ protected:
         return text;
     }
 
-    QWidget parent;
-    QSpinBox* spin = new QSpinBox(&parent);
-    QDoubleSpinBox* dbl = new QDoubleSpinBox(&parent);
-    QComboBox* combo = new QComboBox(&parent);
-    QComboBox* loose = new QComboBox(&parent);
-    QCheckBox* check = new QCheckBox(&parent);
-    QCombinedSliderSpin* slider = new QCombinedSliderSpin("Offset", -100, 100, 0, 1, 20, &parent);
-    SelectColorButton* button = new SelectColorButton(&parent);
-    QColor color;
-    int index = 0;
-    bool flag = false;
-    double ratio = 0;
-    SettingsRows rows;
+    QWidget parent_;
+    QSpinBox* spin_ = new QSpinBox(&parent_);
+    QDoubleSpinBox* dbl_ = new QDoubleSpinBox(&parent_);
+    QComboBox* combo_ = new QComboBox(&parent_);
+    QComboBox* loose_ = new QComboBox(&parent_);
+    QCheckBox* check_ = new QCheckBox(&parent_);
+    QCombinedSliderSpin* slider_ = new QCombinedSliderSpin("Offset", -100, 100, 0, 1, 20, &parent_);
+    SelectColorButton* button_ = new SelectColorButton(&parent_);
+    QColor color_;
+    int index_ = 0;
+    bool flag_ = false;
+    double ratio_ = 0;
+    SettingsRows rows_;
 };
 
 TEST_F(SettingsRowsTest, WritesEveryRowInOrder)
 {
-    EXPECT_EQ(rows.write().toStdString(), lines().toStdString());
+    EXPECT_EQ(rows_.write().toStdString(), lines().toStdString());
 }
 
 struct ReadCase {
@@ -165,21 +165,21 @@ TEST_F(SettingsRowsTest, ReadsASettingsList)
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
         reset();
-        EXPECT_EQ(rows.read(c.pairs), c.taken);
-        EXPECT_EQ(rows.write().toStdString(), lines(c.changed).toStdString());
+        EXPECT_EQ(rows_.read(c.pairs), c.taken);
+        EXPECT_EQ(rows_.write().toStdString(), lines(c.changed).toStdString());
     }
 }
 
 TEST_F(SettingsRowsTest, ARefusedListSetsNoWidgetAndAnAcceptedOneLetsSignalsRun)
 {
-    QSignalSpy spinSpy(spin, QOverload<int>::of(&QSpinBox::valueChanged));
-    QSignalSpy comboSpy(combo, QOverload<int>::of(&QComboBox::currentIndexChanged));
-    QSignalSpy checkSpy(check, &QCheckBox::stateChanged);
+    QSignalSpy spinSpy(spin_, QOverload<int>::of(&QSpinBox::valueChanged));
+    QSignalSpy comboSpy(combo_, QOverload<int>::of(&QComboBox::currentIndexChanged));
+    QSignalSpy checkSpy(check_, &QCheckBox::stateChanged);
 
-    EXPECT_FALSE(rows.read({{"spin", "20"}, {"combo", "0"}, {"check", "1"}, {"ratio", "?"}}));
+    EXPECT_FALSE(rows_.read({{"spin", "20"}, {"combo", "0"}, {"check", "1"}, {"ratio", "?"}}));
     EXPECT_EQ(spinSpy.count() + comboSpy.count() + checkSpy.count(), 0);
 
-    EXPECT_TRUE(rows.read({{"spin", "20"}, {"combo", "0"}, {"check", "1"}}));
+    EXPECT_TRUE(rows_.read({{"spin", "20"}, {"combo", "0"}, {"check", "1"}}));
     EXPECT_EQ(spinSpy.count(), 1);
     EXPECT_EQ(comboSpy.count(), 1);
     EXPECT_EQ(checkSpy.count(), 1);
@@ -187,18 +187,18 @@ TEST_F(SettingsRowsTest, ARefusedListSetsNoWidgetAndAnAcceptedOneLetsSignalsRun)
 
 TEST_F(SettingsRowsTest, WrittenLinesReadBack)
 {
-    spin->setValue(99);
-    dbl->setValue(-0.00012);
-    combo->setCurrentIndex(0);
-    loose->setCurrentIndex(-1);
-    check->setChecked(true);
-    color = QColor(1, 2, 3);
-    index = 128;
-    flag = true;
-    ratio = 1.0 / 3.0;
-    slider->setValue(-55);
-    button->setColor(QColor(255, 254, 253));
-    const QString written = rows.write();
+    spin_->setValue(99);
+    dbl_->setValue(-0.00012);
+    combo_->setCurrentIndex(0);
+    loose_->setCurrentIndex(-1);
+    check_->setChecked(true);
+    color_ = QColor(1, 2, 3);
+    index_ = 128;
+    flag_ = true;
+    ratio_ = 1.0 / 3.0;
+    slider_->setValue(-55);
+    button_->setColor(QColor(255, 254, 253));
+    const QString written = rows_.write();
     EXPECT_EQ(written.toStdString(),
         "spin:99\ndbl:-0.00012\ncombo:0\nloose:-1\ncheck:1\ncolor:#010203\nindex:128\nflag:1\n"
         "ratio:0.333333\nslider:-55\nbutton:#fffefd\n");
@@ -207,8 +207,8 @@ TEST_F(SettingsRowsTest, WrittenLinesReadBack)
     Pairs pairs;
     for (const QString& line : written.split('\n', Qt::SkipEmptyParts))
         pairs.push_back(SettingsText::splitKeyValue(line));
-    EXPECT_TRUE(rows.read(pairs));
-    EXPECT_EQ(rows.write().toStdString(), written.toStdString());
+    EXPECT_TRUE(rows_.read(pairs));
+    EXPECT_EQ(rows_.write().toStdString(), written.toStdString());
 }
 
 } // namespace

@@ -17,16 +17,16 @@ class SettingsTableTest : public hmtest::TempDirTest {
 protected:
     void SetUp() override
     {
-        db = QSqlDatabase::addDatabase("QSQLITE", "settings_table_test");
-        db.setDatabaseName(QString::fromStdString(path("huemill.db")));
-        ASSERT_TRUE(db.open());
-        ASSERT_TRUE(QSqlQuery(db).exec(SettingsTable::createStatement()));
+        db_ = QSqlDatabase::addDatabase("QSQLITE", "settings_table_test");
+        db_.setDatabaseName(QString::fromStdString(path("huemill.db")));
+        ASSERT_TRUE(db_.open());
+        ASSERT_TRUE(QSqlQuery(db_).exec(SettingsTable::createStatement()));
     }
 
     void TearDown() override
     {
-        db.close();
-        db = QSqlDatabase();
+        db_.close();
+        db_ = QSqlDatabase();
         QSqlDatabase::removeDatabase("settings_table_test");
     }
 
@@ -34,7 +34,7 @@ protected:
     QStringList rows()
     {
         QStringList list;
-        QSqlQuery q(db);
+        QSqlQuery q(db_);
         EXPECT_TRUE(q.exec("SELECT dialog, version, name, vals FROM settings ORDER BY rowid"));
         while (q.next())
             list << q.value(0).toString() + "|" + q.value(1).toString() + "|"
@@ -42,19 +42,19 @@ protected:
         return list;
     }
 
-    QSqlDatabase db;
+    QSqlDatabase db_;
 };
 
 TEST_F(SettingsTableTest, CreateStatementIsIdempotent)
 {
     EXPECT_EQ(SettingsTable::createStatement(),
         "CREATE TABLE IF NOT EXISTS `settings` (dialog text, version text, name text, vals text)");
-    EXPECT_TRUE(QSqlQuery(db).exec(SettingsTable::createStatement()));
+    EXPECT_TRUE(QSqlQuery(db_).exec(SettingsTable::createStatement()));
 }
 
 TEST_F(SettingsTableTest, InsertLoadListPerKind)
 {
-    SettingsTable table(&db);
+    SettingsTable table(&db_);
     EXPECT_TRUE(table.isOpen());
     EXPECT_TRUE(table.insert("tint", "zeta", "opacity:1\n", "2.0.0"));
     EXPECT_TRUE(table.insert("blur", "zeta", "size:3\n", "2.0.0"));
@@ -83,7 +83,7 @@ TEST_F(SettingsTableTest, InsertLoadListPerKind)
 
 TEST_F(SettingsTableTest, RemoveAndRenameTouchOnlyTheirKind)
 {
-    SettingsTable table(&db);
+    SettingsTable table(&db_);
     table.insert("tint", "dusk", "a:1\n", "2.0.0");
     table.insert("blur", "dusk", "b:2\n", "2.0.0");
 
@@ -109,7 +109,7 @@ TEST_F(SettingsTableTest, ValuesAreBoundNeverSql)
         "line\nbreak",
         QString::fromUtf8("Gr\xc3\xbcn \xe2\x9c\x93"),
     };
-    SettingsTable table(&db);
+    SettingsTable table(&db_);
     for (const QString& text : texts) {
         SCOPED_TRACE(text.toStdString());
         ASSERT_TRUE(table.insert(text, text, text, text));
@@ -134,8 +134,8 @@ TEST_F(SettingsTableTest, ValuesAreBoundNeverSql)
 TEST_F(SettingsTableTest, WithoutAnOpenConnection)
 {
     SettingsTable none(nullptr);
-    db.close();
-    SettingsTable closed(&db);
+    db_.close();
+    SettingsTable closed(&db_);
     for (SettingsTable* table : {&none, &closed}) {
         EXPECT_FALSE(table->isOpen());
         EXPECT_TRUE(table->names("tint").isEmpty());
@@ -148,8 +148,8 @@ TEST_F(SettingsTableTest, WithoutAnOpenConnection)
 
 TEST_F(SettingsTableTest, AMissingTableFailsQuietly)
 {
-    ASSERT_TRUE(QSqlQuery(db).exec("DROP TABLE settings"));
-    SettingsTable table(&db);
+    ASSERT_TRUE(QSqlQuery(db_).exec("DROP TABLE settings"));
+    SettingsTable table(&db_);
     EXPECT_TRUE(table.names("tint").isEmpty());
     EXPECT_FALSE(table.load("tint", "a").has_value());
     EXPECT_FALSE(table.insert("tint", "a", "x:1\n", "2.0.0"));
