@@ -181,7 +181,7 @@ for img in $IMAGES; do
   fi
   if [ "$img" = distinct-12mp ] && [ "$OURS" = 1 ]; then
     echo
-    echo "HMImage::getPalette (seconds, peak MiB, entries, processor seconds):"
+    echo "HMImage::getPalette (seconds, peak KiB, entries, processor seconds):"
     if [ -n "$BEFORE" ] && grep -qa -- '--palette' "$BEFORE"; then
       echo "before: $(runs "$RUNS" "$BEFORE" --palette "$f")"
     fi
