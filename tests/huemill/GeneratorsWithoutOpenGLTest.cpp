@@ -3,10 +3,7 @@
 // one box with the reason and opens no dialog, and the window goes on.
 #include "huemill/MainWindowFixture.h"
 #include "huemill/img_gen/OpenGLProbe.h"
-
-#include <QApplication>
-#include <QDialog>
-#include <QTimer>
+#include "support/ModalResponder.h"
 
 class GeneratorsWithoutOpenGLTest : public MainWindowFixture { };
 
@@ -21,16 +18,7 @@ TEST_F(GeneratorsWithoutOpenGLTest, EachCommandShowsOneBoxAndOpensNoDialog)
     HuemillMainWindow& w = open();
     w.macroRecord();
     // A dialog that opened would run an event loop: this closes it and counts.
-    int dialogs = 0;
-    QTimer guard;
-    guard.setInterval(0);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            ++dialogs;
-            dialog->reject();
-        }
-    });
-    guard.start();
+    hmtest::DialogCounter dialogs;
     const char* const commands[] = {"Mandelbrot...", "Julia...", "Noise...", "!!!Gradient...",
         "!!!Moiree...", "Apollonian...", "Plasma"};
     for (const char* command : commands) {
@@ -40,9 +28,9 @@ TEST_F(GeneratorsWithoutOpenGLTest, EachCommandShowsOneBoxAndOpensNoDialog)
     }
     prompts_.answer(hmtest::ScriptedPrompts::button(hmtest::PromptKind::Critical, QMessageBox::Ok));
     w.imageGenerateIFS(); // in no menu
-    guard.stop();
+    dialogs.stop();
 
-    EXPECT_EQ(0, dialogs);
+    EXPECT_EQ(0, dialogs.count());
     ASSERT_EQ(8u, prompts_.prompts.size());
     for (const hmtest::ScriptedPrompts::Shown& shown : prompts_.prompts) {
         EXPECT_EQ("Render error", shown.title);

@@ -64,6 +64,22 @@ void closeModalWidget(QWidget* widget)
         widget->close();
 }
 
+DialogCounter::DialogCounter() : timer_(std::make_unique<QTimer>())
+{
+    timer_->setInterval(0);
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++count_;
+            dialog->reject();
+        }
+    });
+    timer_->start();
+}
+
+DialogCounter::~DialogCounter() = default;
+
+void DialogCounter::stop() { timer_->stop(); }
+
 // Notices when the answered widget hides: the answer is complete then, and
 // the widget may be taken again if it is shown again.
 class ModalWatch::HideFilter : public QObject {

@@ -80,6 +80,24 @@ public:
 // Closes a modal widget: a dialog is rejected, another widget closed.
 void closeModalWidget(QWidget* widget);
 
+// Rejects every modal dialog as soon as it opens, while it lives, and counts
+// them: for tests that check that a command opens no dialog at all.
+class DialogCounter {
+public:
+    DialogCounter();
+    ~DialogCounter();
+    DialogCounter(const DialogCounter&) = delete;
+    DialogCounter& operator=(const DialogCounter&) = delete;
+
+    int count() const { return count_; }
+    // Stops rejecting, for the part of a test where a dialog is wanted.
+    void stop();
+
+private:
+    std::unique_ptr<QTimer> timer_;
+    int count_ = 0;
+};
+
 // Keeps an unexpected modal widget from hanging a test: while it lives, a
 // visible modal widget that no responder has taken for timeoutMs fails the
 // running test with its type, title and text, and is closed, so that the

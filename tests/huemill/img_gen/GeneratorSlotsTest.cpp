@@ -12,11 +12,9 @@
 #include "huemill/core/HuemillMacroAction.h"
 #include "support/ModalResponder.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLayout>
 #include <QSpinBox>
-#include <QTimer>
 
 #include <cstring>
 #include <vector>
@@ -171,16 +169,7 @@ TEST_F(GeneratorSlotsTest, WithoutOpenGLEachGeneratorShowsOneBoxAndNoDialog)
         return false;
     });
     // A dialog that opened would run an event loop: this closes it and counts.
-    int dialogs = 0;
-    QTimer guard;
-    guard.setInterval(0);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            ++dialogs;
-            dialog->reject();
-        }
-    });
-    guard.start();
+    hmtest::DialogCounter dialogs;
     using Slot = void (HuemillMainWindow::*)();
     const Slot commands[]
         = {&HuemillMainWindow::imageGenerateMandelbrot, &HuemillMainWindow::imageGenerateJulia,
@@ -191,8 +180,8 @@ TEST_F(GeneratorSlotsTest, WithoutOpenGLEachGeneratorShowsOneBoxAndNoDialog)
         prompts_.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
         (w.*command)();
     }
-    guard.stop();
-    EXPECT_EQ(0, dialogs);
+    dialogs.stop();
+    EXPECT_EQ(0, dialogs.count());
     ASSERT_EQ(8u, prompts_.prompts.size());
     for (const ScriptedPrompts::Shown& shown : prompts_.prompts) {
         EXPECT_EQ(PromptKind::Critical, shown.kind);
