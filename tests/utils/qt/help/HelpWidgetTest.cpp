@@ -327,6 +327,12 @@ TEST_F(HelpWidgetTest, MissingCollectionShowsEmptyPanels)
     ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copy));
     QProcess probe;
     probe.setProcessChannelMode(QProcess::MergedChannels);
+    // The probe is one case of this binary: a shard setting inherited from
+    // this run would leave it out.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("GTEST_TOTAL_SHARDS");
+    env.remove("GTEST_SHARD_INDEX");
+    probe.setProcessEnvironment(env);
     probe.start(copy,
         {"--gtest_also_run_disabled_tests",
             "--gtest_filter=HelpWidgetProbe.DISABLED_NoCollectionBesideProgram"});
