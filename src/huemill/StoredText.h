@@ -11,7 +11,10 @@ inline QString storedText(const QString& key, const QString& fallback)
     return QSettings().value(key, fallback).toString();
 }
 
-inline void storeText(const QString& key, const QString& value) { QSettings().setValue(key, value); }
+inline void storeText(const QString& key, const QString& value)
+{
+    QSettings().setValue(key, value);
+}
 
 // The absolute folder of a chosen file.
 inline QString folderOf(const QString& fileName) { return QFileInfo(fileName).absolutePath(); }

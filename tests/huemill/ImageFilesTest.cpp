@@ -74,7 +74,7 @@ HMImage* smallIndexedImage()
     return new HMImage(5, 3, HMImage::MODE_INDEXED_8BIT, px, fourEntries());
 }
 
-HMImage* continuousImage()
+HMImage* smallContinuousImage()
 {
     auto* px = new float[4 * 2];
     for (int i = 0; i < 8; ++i)
@@ -280,7 +280,7 @@ TEST_F(ImageFilesTest, TheSaveDialogOffersGifAndArraysOnlyForTheirModes)
     const struct {
         HMImage* image;
         QString front;
-    } cases[] = {{smallIndexedImage(), "*.gif "}, {continuousImage(), "*.npy *.npz "},
+    } cases[] = {{smallIndexedImage(), "*.gif "}, {smallContinuousImage(), "*.npy *.npz "},
         {smallRgbImage(), ""}};
     for (const auto& c : cases) {
         w.setImage(c.image, QString(), false, false);
@@ -429,7 +429,7 @@ TEST_F(ImageFilesTest, SavedGifAndNpyReadInPillowAndNumpy)
         "P (5, 3) [0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2] "
         "[255, 0, 0, 0, 255, 0, 0, 0, 255, 18, 52, 86]\n");
 
-    w.setImage(continuousImage(), QString(), true, false);
+    w.setImage(smallContinuousImage(), QString(), true, false);
     ASSERT_TRUE(w.saveImageFile(file("field.npy")));
     out = run("/usr/bin/python3 -c \"import numpy; a = numpy.load('" + path("field.npy")
             + "'); print(a.shape, a[1, 0], a[0, 3])\" 2>&1",

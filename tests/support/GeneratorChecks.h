@@ -22,7 +22,10 @@ inline Palette<unsigned int> distinct(int n, int seed = 0)
 }
 
 // A settings text of the kind: its header line, then the lines.
-inline QString kindText(const QString& kind, const QString& lines) { return kind + " 2.0.0\n" + lines; }
+inline QString kindText(const QString& kind, const QString& lines)
+{
+    return kind + " 2.0.0\n" + lines;
+}
 
 // Pixels whose colours differ (-1 for different sizes).
 inline int differingPixels(const QImage& a, const QImage& b)

@@ -33,7 +33,7 @@ protected:
 using hmtest::reds;
 using hmtest::redsOf;
 
-QStringList labels(const SharpenDialog& dialog)
+QStringList sharpenLabels(const SharpenDialog& dialog)
 {
     QStringList texts;
     for (QCombinedSliderSpin* size : dialog.sizes)
@@ -73,7 +73,7 @@ TEST_F(SharpenDialogTest, ControlsAndFreshSettings)
 
     EXPECT_EQ(labelOf(dialog.master), "Master size");
     // Not labelled by the mode until the mode changes.
-    EXPECT_EQ(labels(dialog), (QStringList {"Red", "Green", "Blue", ""}));
+    EXPECT_EQ(sharpenLabels(dialog), (QStringList {"Red", "Green", "Blue", ""}));
     std::vector<QCombinedSliderSpin*> controls(dialog.sizes.begin(), dialog.sizes.end());
     controls.push_back(dialog.master);
     for (QCombinedSliderSpin* control : controls) {
@@ -243,16 +243,16 @@ TEST_F(SharpenDialogTest, ModeRelabelsTheSizes)
     PaletteRecorder recorder(&dialog);
     dialog.mode->setCurrentIndex(CM_CMYK);
     EXPECT_EQ(recorder.count(), 1u);
-    EXPECT_EQ(
-        labels(dialog), (QStringList {"cyan size", "magenta size", "yellow size", "black size"}));
+    EXPECT_EQ(sharpenLabels(dialog),
+        (QStringList {"cyan size", "magenta size", "yellow size", "black size"}));
     EXPECT_TRUE(enabled(dialog.sizes[3]));
     dialog.sizes[3]->setValue(4);
     dialog.mode->setCurrentIndex(CM_RGB);
-    EXPECT_EQ(labels(dialog), (QStringList {"red size", "green size", "blue size", ""}));
+    EXPECT_EQ(sharpenLabels(dialog), (QStringList {"red size", "green size", "blue size", ""}));
     EXPECT_FALSE(enabled(dialog.sizes[3]));
     EXPECT_EQ(dialog.sizes[3]->value(), 4);
     dialog.mode->setCurrentIndex(CM_LCH);
-    EXPECT_EQ(labels(dialog), (QStringList {"l size", "c size", "h size", ""}));
+    EXPECT_EQ(sharpenLabels(dialog), (QStringList {"l size", "c size", "h size", ""}));
 
     // Method and wrap by hand: one preview each.
     recorder.clear();
@@ -285,7 +285,7 @@ TEST_F(SharpenDialogTest, ModeOrMethodOutsideTheirLists)
         ASSERT_TRUE(dialog.applySettingsText(
             QString(kSharpenKind) + " 2.0.0\nmode:8\nmethod:0\nwrap:0\ncomp1:1\n" + text));
         EXPECT_EQ(dialog.mode->currentIndex(), -1);
-        EXPECT_EQ(labels(dialog), (QStringList {"red size", "green size", "blue size", ""}));
+        EXPECT_EQ(sharpenLabels(dialog), (QStringList {"red size", "green size", "blue size", ""}));
         EXPECT_FALSE(enabled(dialog.sizes[3]));
         EXPECT_EQ(redsOf(recorder.last()), (std::vector<unsigned int> {5000, 20000, 29999, 45000}));
         EXPECT_EQ(dialog.getSettings(),
@@ -331,8 +331,8 @@ TEST_F(SharpenDialogTest, LastSettingsAreRestored)
     SharpenDialog dialog(nullptr, nullptr, reds({}), {});
     EXPECT_EQ(dialog.getSettings(),
         "value:6\nmode:8\nmethod:1\ncomp1:0\ncomp2:3\ncomp3:0\ncomp4:0\nwrap:1\nsel_only:1\n");
-    EXPECT_EQ(
-        labels(dialog), (QStringList {"cyan size", "magenta size", "yellow size", "black size"}));
+    EXPECT_EQ(sharpenLabels(dialog),
+        (QStringList {"cyan size", "magenta size", "yellow size", "black size"}));
 }
 
 } // namespace
