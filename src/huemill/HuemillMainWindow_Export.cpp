@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "huemill/AnimationFrames.h"
+#include "huemill/StoredText.h"
 #include "huemill/core/ImageLabel.h"
 #include "huemill/core/SafeSave.h"
 #include "huemill/dialogs/ExportAnimationDialog.h"
@@ -32,15 +33,6 @@
 #include "utils/video/VideoCodecs.h"
 
 namespace {
-
-QString storedText(const QString& key, const QString& fallback)
-{
-    return QSettings().value(key, fallback).toString();
-}
-
-void storeText(const QString& key, const QString& value) { QSettings().setValue(key, value); }
-
-QString folderOf(const QString& fileName) { return QFileInfo(fileName).absolutePath(); }
 
 // Failures inside a safe save's writer.
 struct OpenError { };

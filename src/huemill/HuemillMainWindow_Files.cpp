@@ -15,6 +15,7 @@
 #include <exception>
 #include <string>
 
+#include "huemill/StoredText.h"
 #include "huemill/core/AppInfo.h"
 #include "huemill/core/SafeSave.h"
 #include "utils/common/Exceptions.h"
@@ -57,15 +58,6 @@ int paletteFormatOf(const QString& filter, const QString& fileName)
     const QString extension = fileName.split(QLatin1Char('.')).last();
     return PaletteIO::getFormatFromName(extension.toLocal8Bit().toStdString());
 }
-
-QString storedText(const QString& key, const QString& fallback)
-{
-    return QSettings().value(key, fallback).toString();
-}
-
-void storeText(const QString& key, const QString& value) { QSettings().setValue(key, value); }
-
-QString folderOf(const QString& fileName) { return QFileInfo(fileName).absolutePath(); }
 
 // One line of a selection file as a palette index: a decimal number with an
 // optional sign. Negative numbers and numbers beyond the int range are

@@ -31,22 +31,7 @@ using hmtest::imagePalette;
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
 
-Palette16 ramp(size_t n)
-{
-    Palette16 p;
-    for (size_t i = 0; i < n; ++i)
-        p.colors.emplace_back(unsigned(i) * 16, 0, 0, 65535);
-    return p;
-}
-
-HMImage* indexed8(const Palette16& palette, unsigned char index = 1)
-{
-    auto* px = new unsigned char[8 * 4];
-    std::memset(px, index, 32);
-    return new HMImage(8, 4, HMImage::MODE_INDEXED_8BIT, px, palette);
-}
-
-HMImage* rgbImage()
+HMImage* runnerRgbImage()
 {
     auto* px = new unsigned int[8 * 4];
     for (int i = 0; i < 32; ++i)
@@ -244,7 +229,7 @@ TEST_F(DialogRunnersTest, SortingWithoutARemappableImageRecordsThePaletteAlone)
 
     // An RGB image cannot be renumbered: it stays, and the combined step is
     // closed, so the next command is a step of its own.
-    w.setImage(rgbImage(), QString(), false, false);
+    w.setImage(runnerRgbImage(), QString(), false, false);
     w.clearHistory();
     {
         hmtest::ModalResponder<SortColorsDialog> sort([](SortColorsDialog* d) { d->accept(); });
@@ -288,7 +273,7 @@ TEST_F(DialogRunnersTest, EachImageSlotRecordsItsMacroAndOneUndoStep)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.macro);
-        w.setImage(c.fromRgb ? rgbImage() : indexed8(ramp(4)), "/x/a.png", false, false);
+        w.setImage(c.fromRgb ? runnerRgbImage() : indexed8(ramp(4)), "/x/a.png", false, false);
         w.clearHistory();
         (w.*c.slot)();
         EXPECT_EQ(w.getUndoSystem().count(), 1);

@@ -24,7 +24,7 @@
 
 namespace {
 
-HMImage* indexedImage(int width, int height)
+HMImage* grayIndexedImage(int width, int height)
 {
     const size_t stride = size_t((width + 3) & ~3);
     auto* pixels = new unsigned char[stride * size_t(height)];
@@ -89,7 +89,7 @@ TEST_F(MainWindowTest, TwoWindowsOneAfterTheOtherOpenTheirDatabase)
 TEST_F(MainWindowTest, ZoomStepsStopAtTheLimits)
 {
     HuemillMainWindow& w = open();
-    w.setImage(indexedImage(40, 30), QString(), false, false);
+    w.setImage(grayIndexedImage(40, 30), QString(), false, false);
     QAction* in = action(QStringLiteral("Zoom in (25 %)"));
     QAction* out = action(QStringLiteral("Zoom out (25 %)"));
     EXPECT_TRUE(in->isEnabled() && out->isEnabled());
@@ -112,7 +112,7 @@ TEST_F(MainWindowTest, ZoomStepsStopAtTheLimits)
     EXPECT_TRUE(in->isEnabled());
     // A new image starts at scale 1 again.
     in->trigger();
-    w.setImage(indexedImage(8, 8), QString(), false, false);
+    w.setImage(grayIndexedImage(8, 8), QString(), false, false);
     EXPECT_EQ(w.getScale(), 1.0);
 }
 
@@ -122,7 +122,7 @@ TEST_F(MainWindowTest, AHugeImageIsShownAndZoomsOutButNotInPastTheBudget)
     // taken, by the action and by the wheel, and "Zoom in" stays disabled
     // until its next step fits the budget again.
     HuemillMainWindow& w = open();
-    w.setImage(indexedImage(10000, 10000), QString(), false, false);
+    w.setImage(grayIndexedImage(10000, 10000), QString(), false, false);
     QAction* in = action(QStringLiteral("Zoom in (25 %)"));
     QAction* out = action(QStringLiteral("Zoom out (25 %)"));
     EXPECT_EQ(w.getScale(), 1.0);
@@ -172,7 +172,7 @@ TEST_F(MainWindowTest, ZoomInStopsAtTheLastStepWithinTheBudget)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         HuemillMainWindow& w = open();
-        w.setImage(indexedImage(c.width, c.height), QString(), false, false);
+        w.setImage(grayIndexedImage(c.width, c.height), QString(), false, false);
         QAction* in = action(QStringLiteral("Zoom in (25 %)"));
         for (int i = 0; i < 40 && in->isEnabled(); ++i)
             in->trigger();
@@ -192,7 +192,7 @@ TEST_F(MainWindowTest, ZoomKeepsThePointInTheMiddleOfTheViewInTheMiddle)
     w.resize(900, 700);
     w.show();
     QCoreApplication::processEvents();
-    w.setImage(indexedImage(1000, 800), QString(), false, false);
+    w.setImage(grayIndexedImage(1000, 800), QString(), false, false);
     QScrollArea* area = nullptr;
     for (QScrollArea* a : w.findChildren<QScrollArea*>())
         if (a->widget() == w.getImageLabel())
@@ -238,7 +238,7 @@ TEST_F(MainWindowTest, PixelBudgetRefusesZoomsOfHugeImages)
 TEST_F(MainWindowTest, WheelZoomsByNotchesAndTouchpadsByTheirAngle)
 {
     HuemillMainWindow& w = open();
-    w.setImage(indexedImage(40, 30), QString(), false, false);
+    w.setImage(grayIndexedImage(40, 30), QString(), false, false);
     QWidget* label = const_cast<ImageLabel*>(w.getImageLabel());
     sendWheel(label, QPoint(), QPoint(0, 120));
     EXPECT_DOUBLE_EQ(w.getScale(), 1.2);
@@ -320,7 +320,7 @@ TEST_F(MainWindowTest, LosingActivationForgetsHeldModifiers)
 TEST_F(MainWindowTest, ClicksOnTheImageAreSwallowed)
 {
     HuemillMainWindow& w = open();
-    w.setImage(indexedImage(40, 30), QString(), false, false);
+    w.setImage(grayIndexedImage(40, 30), QString(), false, false);
     QMouseEvent press(
         QEvent::MouseButtonPress, QPointF(3, 3), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     press.ignore();

@@ -17,14 +17,6 @@
 
 namespace {
 
-Palette16 ramp(size_t n, unsigned int base = 0)
-{
-    Palette16 p;
-    for (size_t i = 0; i < n; ++i)
-        p.colors.emplace_back(base + unsigned(i) * 16, 0, 0, 65535);
-    return p;
-}
-
 HMImage* indexed(const Palette16& palette, int w = 8, int h = 4)
 {
     const size_t stride = size_t((w + 3) & ~3);

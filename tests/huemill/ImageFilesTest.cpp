@@ -65,7 +65,7 @@ Palette16 fourEntries()
     return p;
 }
 
-HMImage* indexedImage()
+HMImage* smallIndexedImage()
 {
     auto* px = new unsigned char[8 * 3]();
     for (int y = 0; y < 3; ++y)
@@ -74,7 +74,7 @@ HMImage* indexedImage()
     return new HMImage(5, 3, HMImage::MODE_INDEXED_8BIT, px, fourEntries());
 }
 
-HMImage* continuousImage()
+HMImage* smallContinuousImage()
 {
     auto* px = new float[4 * 2];
     for (int i = 0; i < 8; ++i)
@@ -82,7 +82,7 @@ HMImage* continuousImage()
     return new HMImage(4, 2, HMImage::MODE_CONTINUOUS, px, fourEntries());
 }
 
-HMImage* rgbImage()
+HMImage* smallRgbImage()
 {
     auto* px = new unsigned int[3 * 2];
     for (int i = 0; i < 6; ++i)
@@ -280,7 +280,8 @@ TEST_F(ImageFilesTest, TheSaveDialogOffersGifAndArraysOnlyForTheirModes)
     const struct {
         HMImage* image;
         QString front;
-    } cases[] = {{indexedImage(), "*.gif "}, {continuousImage(), "*.npy *.npz "}, {rgbImage(), ""}};
+    } cases[] = {{smallIndexedImage(), "*.gif "}, {smallContinuousImage(), "*.npy *.npz "},
+        {smallRgbImage(), ""}};
     for (const auto& c : cases) {
         w.setImage(c.image, QString(), false, false);
         ScriptedPrompts prompts;
@@ -301,7 +302,7 @@ TEST_F(ImageFilesTest, TheSaveDialogOffersGifAndArraysOnlyForTheirModes)
 TEST_F(ImageFilesTest, SavesThatCannotBeDoneAreRefusedWithoutTouchingTheFile)
 {
     HuemillMainWindow& w = open();
-    w.setImage(rgbImage(), QString(), true, false);
+    w.setImage(smallRgbImage(), QString(), true, false);
     const std::string kept = "previous bytes";
     hmtest::writeFile(path("a.npy"), kept);
     hmtest::writeFile(path("a.gif"), kept);
@@ -327,7 +328,7 @@ TEST_F(ImageFilesTest, SavesThatCannotBeDoneAreRefusedWithoutTouchingTheFile)
     EXPECT_TRUE(w.getImageFileName().isEmpty());
 
     // A writer failure names the file; the previous one stays.
-    w.setImage(indexedImage(), QString(), true, false);
+    w.setImage(smallIndexedImage(), QString(), true, false);
     hmtest::writeFile(path("x.nosuchformat"), kept);
     ScriptedPrompts prompts;
     prompts.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
@@ -354,12 +355,12 @@ TEST_F(ImageFilesTest, AnImageThatDoesNotFitOnTheDiskLeavesThePreviousFileAndThe
         const char* name;
         std::function<HMImage*()> image;
     } cases[] = {
-        {"small.png", indexedImage},
-        {"small.bmp", indexedImage},
-        {"small.jpg", indexedImage},
-        {"small.tiff", indexedImage},
-        {"small.gif", indexedImage},
-        {"rgb.png", rgbImage},
+        {"small.png", smallIndexedImage},
+        {"small.bmp", smallIndexedImage},
+        {"small.jpg", smallIndexedImage},
+        {"small.tiff", smallIndexedImage},
+        {"small.gif", smallIndexedImage},
+        {"rgb.png", smallRgbImage},
         {"large.png", [&] { return new HMImage(large); }},
         {"large.bmp", [&] { return new HMImage(large); }},
     };
@@ -413,7 +414,7 @@ TEST_F(ImageFilesTest, SavedGifAndNpyReadInPillowAndNumpy)
     if (!pythonWithNumpyAndPillow())
         GTEST_SKIP() << "/usr/bin/python3 with numpy and Pillow is missing";
     HuemillMainWindow& w = open();
-    w.setImage(indexedImage(), QString(), true, false);
+    w.setImage(smallIndexedImage(), QString(), true, false);
     ASSERT_TRUE(w.saveImageFile(file("eight.gif")));
     EXPECT_EQ(w.getImageFileName(), file("eight.gif"));
     EXPECT_FALSE(w.isImageModified());
@@ -428,7 +429,7 @@ TEST_F(ImageFilesTest, SavedGifAndNpyReadInPillowAndNumpy)
         "P (5, 3) [0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2] "
         "[255, 0, 0, 0, 255, 0, 0, 0, 255, 18, 52, 86]\n");
 
-    w.setImage(continuousImage(), QString(), true, false);
+    w.setImage(smallContinuousImage(), QString(), true, false);
     ASSERT_TRUE(w.saveImageFile(file("field.npy")));
     out = run("/usr/bin/python3 -c \"import numpy; a = numpy.load('" + path("field.npy")
             + "'); print(a.shape, a[1, 0], a[0, 3])\" 2>&1",
@@ -442,7 +443,7 @@ TEST_F(ImageFilesTest, TheImageQuestionAnsweredSaveWritesTheImage)
     HuemillMainWindow& w = open();
     savePng("keep.png", QImage::Format_Grayscale8);
     ASSERT_NE(w.loadImage(file("keep.png")), nullptr);
-    w.setImage(indexedImage(), file("keep.png"), true, false);
+    w.setImage(smallIndexedImage(), file("keep.png"), true, false);
     {
         ScriptedPrompts prompts;
         prompts.answer(ScriptedPrompts::button(PromptKind::Warning, QMessageBox::Save));
@@ -451,7 +452,7 @@ TEST_F(ImageFilesTest, TheImageQuestionAnsweredSaveWritesTheImage)
     EXPECT_EQ(w.getImage(), nullptr);
     EXPECT_EQ(QImage(file("keep.png")).size(), QSize(5, 3));
 
-    w.setImage(indexedImage(), QString(), true, false);
+    w.setImage(smallIndexedImage(), QString(), true, false);
     {
         ScriptedPrompts prompts;
         prompts.answer(ScriptedPrompts::button(PromptKind::Warning, QMessageBox::Cancel));

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -34,6 +35,23 @@ inline void clickCell(
 {
     QTest::mouseClick(const_cast<PaletteView*>(view), Qt::LeftButton, modifiers,
         QPoint(1 + column * 14 + 6, 1 + row * 14 + 6));
+}
+
+// n opaque reds: base, base + 16, base + 32 ...
+inline Palette16 ramp(size_t n, unsigned int base = 0)
+{
+    Palette16 p;
+    for (size_t i = 0; i < n; ++i)
+        p.colors.emplace_back(base + unsigned(i) * 16, 0, 0, 65535);
+    return p;
+}
+
+// An 8 x 4 image of 8-bit indices, every pixel `index`.
+inline HMImage* indexed8(const Palette16& palette, unsigned char index = 1)
+{
+    auto* px = new unsigned char[8 * 4];
+    std::memset(px, index, 32);
+    return new HMImage(8, 4, HMImage::MODE_INDEXED_8BIT, px, palette);
 }
 
 class MainWindowFixture : public ::testing::Test {

@@ -25,21 +25,6 @@ namespace {
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
 
-Palette16 ramp(size_t n)
-{
-    Palette16 p;
-    for (size_t i = 0; i < n; ++i)
-        p.colors.emplace_back(unsigned(i) * 16, 0, 0, 65535);
-    return p;
-}
-
-HMImage* indexed8(const Palette16& palette)
-{
-    auto* px = new unsigned char[8 * 4];
-    std::memset(px, 1, 32);
-    return new HMImage(8, 4, HMImage::MODE_INDEXED_8BIT, px, palette);
-}
-
 HMImage* indexed32(const Palette16& palette)
 {
     auto* px = new unsigned int[8 * 4];

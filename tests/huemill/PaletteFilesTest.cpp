@@ -28,17 +28,18 @@ const QString gimpPalettes = "GIMP palettes (*.gimp *.gpl)";
 const QString allFiles = "All files (* *.*)";
 const QString textFiles = "text files (*.txt)";
 
-const std::string gimpText = "GIMP Palette\nName: Three\n#\n255   0   0\tred\n  0 255   0\tgreen\n"
-                             "  0   0 255\tblue\n";
+const std::string threeGimpText
+    = "GIMP Palette\nName: Three\n#\n255   0   0\tred\n  0 255   0\tgreen\n"
+      "  0   0 255\tblue\n";
 
-HMImage* rgbImage()
+HMImage* flatRgbImage()
 {
     auto* px = new unsigned int[8 * 4];
     std::fill(px, px + 32, 0xff102030u);
     return new HMImage(8, 4, HMImage::MODE_RGB, px, Palette16());
 }
 
-HMImage* indexedImage(const Palette16& palette)
+HMImage* flatIndexedImage(const Palette16& palette)
 {
     auto* px = new unsigned char[8 * 4];
     std::memset(px, 1, 32);
@@ -62,8 +63,8 @@ protected:
 TEST_F(PaletteFilesTest, OpenPaletteChoosesTheFormatByFilterThenByExtension)
 {
     HuemillMainWindow& w = open();
-    ASSERT_TRUE(hmtest::writeFile(path("x.pal"), gimpText));
-    ASSERT_TRUE(hmtest::writeFile(path("y.GPL"), gimpText));
+    ASSERT_TRUE(hmtest::writeFile(path("x.pal"), threeGimpText));
+    ASSERT_TRUE(hmtest::writeFile(path("y.GPL"), threeGimpText));
     ScriptedPrompts script;
 
     // A named filter wins over the extension.
@@ -106,7 +107,7 @@ TEST_F(PaletteFilesTest, OpenPaletteChoosesTheFormatByFilterThenByExtension)
 TEST_F(PaletteFilesTest, OpeningOverAnRgbImageWarnsAndAFailedReadLeavesTheRemovalUndoable)
 {
     HuemillMainWindow& w = open();
-    w.setImage(rgbImage(), "/x/a.png", false, false);
+    w.setImage(flatRgbImage(), "/x/a.png", false, false);
     ASSERT_TRUE(hmtest::writeFile(path("bad.gpl"), "not a palette\n"));
     ScriptedPrompts script;
 
@@ -201,7 +202,7 @@ TEST_F(PaletteFilesTest, AFailedSaveKeepsThePreviousFileAndShowsTheWritersError)
 TEST_F(PaletteFilesTest, SaveQuestionsAndClosing)
 {
     HuemillMainWindow& w = open();
-    w.setImage(indexedImage(hmtest::distinctEntries(4)), QString(), true, false);
+    w.setImage(flatIndexedImage(hmtest::distinctEntries(4)), QString(), true, false);
     w.setPalette(hmtest::distinctEntries(5), 0, QString(), true, true, false);
     w.show();
     ScriptedPrompts script;
@@ -261,7 +262,7 @@ TEST_F(PaletteFilesTest, AnOpenThatReplacesNothingKeepsTheMarksThatDiscardCleare
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         HuemillMainWindow& w = open();
-        w.setImage(indexedImage(hmtest::distinctEntries(4)), file("img.png"), true, false);
+        w.setImage(flatIndexedImage(hmtest::distinctEntries(4)), file("img.png"), true, false);
         w.setPalette(hmtest::distinctEntries(4), 0, file("p.gpl"), true, true, false);
         const HMImage* image = w.getImage();
         {
@@ -289,7 +290,7 @@ TEST_F(PaletteFilesTest, AnOpenThatReplacesNothingKeepsTheMarksThatDiscardCleare
     // A Discard before a palette question that is cancelled: the image's
     // mark comes back as well.
     HuemillMainWindow& w = open();
-    w.setImage(indexedImage(hmtest::distinctEntries(4)), file("img.png"), true, false);
+    w.setImage(flatIndexedImage(hmtest::distinctEntries(4)), file("img.png"), true, false);
     w.setPalette(hmtest::distinctEntries(4), 0, file("p.gpl"), true, true, false);
     ScriptedPrompts script;
     script.answer(ScriptedPrompts::button(PromptKind::Warning, QMessageBox::Discard));
@@ -303,7 +304,7 @@ TEST_F(PaletteFilesTest, AModifiedPaletteOfAnRgbImageIsDroppedWithoutAQuestion)
 {
     HuemillMainWindow& w = open();
     w.setPalette(hmtest::distinctEntries(5), 0, QString(), true, true, false);
-    w.setImage(rgbImage(), QString(), false, false);
+    w.setImage(flatRgbImage(), QString(), false, false);
     ASSERT_TRUE(w.isPaletteModified());
     ScriptedPrompts script;
     EXPECT_TRUE(w.maybeSavePalette());
@@ -386,7 +387,7 @@ TEST_F(PaletteFilesTest, WritesThatFailHalfwayLeaveThePreviousFilesAsTheyWere)
     for (int i = 0; i < 1024; ++i)
         all.insert(i);
     w.setSettings(all, false, 1024, false);
-    ASSERT_TRUE(hmtest::writeFile(path("p.gpl"), gimpText));
+    ASSERT_TRUE(hmtest::writeFile(path("p.gpl"), threeGimpText));
     ASSERT_TRUE(hmtest::writeFile(path("sel.txt"), "1\n"));
     ScriptedPrompts script;
     script.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
@@ -401,7 +402,7 @@ TEST_F(PaletteFilesTest, WritesThatFailHalfwayLeaveThePreviousFilesAsTheyWere)
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_TRUE(boxes[0].text.contains(file("p.gpl"))) << boxes[0].text.toStdString();
     EXPECT_EQ(boxes[1].text, "Could not write file '" + file("sel.txt") + "'.");
-    EXPECT_EQ(hmtest::readFile(path("p.gpl")), gimpText);
+    EXPECT_EQ(hmtest::readFile(path("p.gpl")), threeGimpText);
     EXPECT_EQ(hmtest::readFile(path("sel.txt")), "1\n");
     EXPECT_EQ(folderEntries(), (QStringList {"p.gpl", "sel.txt"}));
     EXPECT_TRUE(w.isPaletteModified());

@@ -21,9 +21,9 @@ namespace {
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
 
-const std::string gimpText = "GIMP Palette\nName: Workflow\n#\n"
-                             "  0   0   0\n 10  10  10\n  0   0   0\n 30  30  30\n"
-                             " 40  40  40\n 50  50  50\n 80 160 240\n 70  70  70\n";
+const std::string workflowGimpText = "GIMP Palette\nName: Workflow\n#\n"
+                                     "  0   0   0\n 10  10  10\n  0   0   0\n 30  30  30\n"
+                                     " 40  40  40\n 50  50  50\n 80 160 240\n 70  70  70\n";
 
 using hmtest::sendKey;
 
@@ -37,7 +37,7 @@ TEST_F(PaletteWorkflowTest, OpenSelectInterpolateUndoRedoSaveAndStepThroughTheDa
     HuemillMainWindow& w = *window_;
     w.show();
     const QString file = home_.filePath("workflow.gpl");
-    ASSERT_TRUE(hmtest::writeFile(QFile::encodeName(file).toStdString(), gimpText));
+    ASSERT_TRUE(hmtest::writeFile(QFile::encodeName(file).toStdString(), workflowGimpText));
     ScriptedPrompts script;
 
     script.answer(ScriptedPrompts::openFile(file, "GIMP palettes (*.gimp *.gpl)"));

@@ -25,6 +25,7 @@
 #include "support/Commands.h"
 #include "support/FileSizeLimit.h"
 #include "support/Files.h"
+#include "support/ProjectBytes.h"
 #include "support/ScriptedPrompts.h"
 #include "utils/image/HMImage.h"
 #include "utils/io/gzstream.h"
@@ -32,7 +33,10 @@
 namespace {
 
 using hmtest::FileSizeLimit;
+using hmtest::intBytes;
 using hmtest::run;
+using hmtest::str;
+using hmtest::streamOf;
 
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
@@ -59,22 +63,6 @@ void writeGzip(const QString& path, const std::string& bytes)
     ASSERT_TRUE(out.good());
 }
 
-std::string streamOf(const ProjectDocument& doc)
-{
-    std::ostringstream out;
-    ProjectFile::write(out, doc);
-    return out.str();
-}
-
-std::string intBytes(int32_t v)
-{
-    std::ostringstream out;
-    ProjectFile::writeInt(out, v);
-    return out.str();
-}
-
-std::string str(const std::string& s) { return s + '\0'; }
-
 Palette16 namedPalette(int n)
 {
     Palette16 p;
@@ -97,7 +85,7 @@ HMImage* continuousImage(int w, int h, const Palette16& palette)
     return image;
 }
 
-HMImage* rgbImage(int w, int h)
+HMImage* randomRgbImage(int w, int h)
 {
     auto* px = new unsigned int[size_t(w) * size_t(h)];
     std::mt19937 random(7);
@@ -106,7 +94,7 @@ HMImage* rgbImage(int w, int h)
     return new HMImage(w, h, HMImage::MODE_RGB, px, Palette16());
 }
 
-HMImage* indexedImage(int w, int h, const Palette16& palette)
+HMImage* stripedIndexedImage(int w, int h, const Palette16& palette)
 {
     const int stride = (w + 3) & ~3;
     auto* px = new unsigned char[size_t(stride) * size_t(h)]();
@@ -160,7 +148,7 @@ protected:
     // A document that differs from a fresh one everywhere.
     void makeDocument(HuemillMainWindow& w)
     {
-        w.setImage(indexedImage(5, 3, namedPalette(4)), file("img.png"), false, false);
+        w.setImage(stripedIndexedImage(5, 3, namedPalette(4)), file("img.png"), false, false);
         w.setPalette(namedPalette(4), 0, file("pal.gpl"), true, true, false);
         w.setSettings({1, 3}, false, w.getMaximumPaletteSize(), false);
     }
@@ -275,8 +263,9 @@ TEST_F(ProjectCommandsTest, APythonReaderWrittenFromTheLayoutAgreesOnEveryField)
     struct Case {
         const char* name;
         HMImage* image;
-    } cases[] = {{"no image", nullptr}, {"RGB", rgbImage(3, 2)},
-        {"8-bit 5x3", indexedImage(5, 3, four)}, {"continuous", continuousImage(3, 2, four)}};
+    } cases[] = {{"no image", nullptr}, {"RGB", randomRgbImage(3, 2)},
+        {"8-bit 5x3", stripedIndexedImage(5, 3, four)},
+        {"continuous", continuousImage(3, 2, four)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const HMImage* copy = c.image ? new HMImage(*c.image) : nullptr;
@@ -461,7 +450,7 @@ TEST_F(ProjectCommandsTest, ALargeContinuousDocumentRoundTripsAsAUserMakesIt)
 TEST_F(ProjectCommandsTest, A12MegapixelRGBDocumentRoundTrips)
 {
     HuemillMainWindow& w = open();
-    HMImage* image = rgbImage(4000, 3000);
+    HMImage* image = randomRgbImage(4000, 3000);
     const QImage shown = image->getQImage()->copy();
     w.setImage(image, file("photo.png"), false, false);
     roundTrip(w, home_.path(), [&] {
@@ -608,7 +597,7 @@ TEST_F(ProjectCommandsTest, AFailedSaveKeepsThePreviousFileTheNameAndTheFolder)
     const QString name = file("kept.hmp");
     const std::string previous = "a previous project, byte for byte";
     ASSERT_TRUE(hmtest::writeFile(QFile::encodeName(name).toStdString(), previous));
-    w.setImage(rgbImage(300, 300), QString(), true, false); // incompressible
+    w.setImage(randomRgbImage(300, 300), QString(), true, false); // incompressible
     {
         FileSizeLimit limit(4096);
         ScriptedPrompts prompts;
@@ -636,7 +625,7 @@ TEST_F(ProjectCommandsTest, AChildWith512MBOfAddressSpaceReadsEveryHostileFile)
         writeGzip(name, c.bytes);
         names.push_back(QFile::encodeName(name).toStdString());
     }
-    const std::unique_ptr<HMImage> big(rgbImage(4000, 3000));
+    const std::unique_ptr<HMImage> big(randomRgbImage(4000, 3000));
     ProjectDocument doc;
     doc.image = big.get();
     const QString bigName = file("big.hmp");

@@ -60,13 +60,6 @@ Palette16 irregular(int n)
 }
 
 // An 8 x 4 image of 8-bit indices on `palette`, every pixel `index`.
-HMImage* indexed8(const Palette16& palette, unsigned char index)
-{
-    auto* px = new unsigned char[8 * 4];
-    std::memset(px, index, 32);
-    return new HMImage(8, 4, HMImage::MODE_INDEXED_8BIT, px, palette);
-}
-
 // The entries at which two palettes of one length differ.
 std::set<int> changedEntries(const Palette16& before, const Palette16& after)
 {

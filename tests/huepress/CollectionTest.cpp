@@ -14,7 +14,6 @@
 
 namespace {
 
-const std::string QUIT = "Quitting (on error).\n";
 const std::string NO_FILE = "Error: No file to process could be found.\n";
 
 void writeTree(const Sandbox& box)

@@ -15,8 +15,6 @@
 
 namespace {
 
-const std::string QUIT = "Quitting (on error).\n";
-
 using Colors = std::vector<std::vector<int>>;
 
 const Colors FOUR = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {18, 52, 86}};

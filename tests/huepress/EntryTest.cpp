@@ -16,7 +16,6 @@ const std::string ATTRIBUTION
     = "Converts colour palettes between file formats, in batches.\n"
       "Free software of the huemill project; see its licence and credits.\n"
       "\n";
-const std::string QUIT = "Quitting (on error).\n";
 
 const std::string HELP_SCREEN = VERSION_LINE + ATTRIBUTION +
     R"HELP(Usage: huepress [option]+

@@ -27,7 +27,6 @@
 
 namespace {
 
-const std::string QUIT = "Quitting (on error).\n";
 const std::string GPL = "GIMP Palette\nName: p\n#\n1 2 3\tUntitled\n";
 
 // A chain of `levels` folders "a" below `root`, each holding p.gpl, made

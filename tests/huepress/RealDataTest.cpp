@@ -25,8 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string QUIT = "Quitting (on error).\n";
-
 bool haveRealData() { return fs::is_directory(HM_REALDATA_DIR); }
 
 // The real-data tree (its folders, not the notes beside them) copied to
@@ -65,12 +63,12 @@ void registerWriterOptions(OptionsCont& oc)
     oc.addOption("js.type", new Option_String("hex"));
 }
 
-using Colors = std::vector<std::vector<unsigned int>>;
+using Colors8 = std::vector<std::vector<unsigned int>>;
 
 // The 8-bit colours a file format keeps of a palette.
-Colors colors8(const Palette<unsigned int>& palette)
+Colors8 colors8(const Palette<unsigned int>& palette)
 {
-    Colors colors;
+    Colors8 colors;
     for (const auto& c : palette.colors)
         colors.push_back({(c.r >> 8) & 0xFFu, (c.g >> 8) & 0xFFu, (c.b >> 8) & 0xFFu});
     return colors;
@@ -98,7 +96,7 @@ private:
 
 struct Expected {
     std::string err; // per-file messages in list order
-    std::map<std::string, Colors> written; // output path -> colours
+    std::map<std::string, Colors8> written; // output path -> colours
     std::size_t ownFormat = 0; // read, but not written onto themselves
 };
 
@@ -191,7 +189,7 @@ TEST_P(HuepressRealData, EveryFileToTheFormatAndBack)
     for (const auto& [output, colors] : expected.written) {
         const std::string gpl = output.substr(0, output.rfind('.')) + ".gpl";
         SCOPED_TRACE(output);
-        Colors result = colors8(PaletteIO::importPalette(back.path(gpl), PF_GIMP));
+        Colors8 result = colors8(PaletteIO::importPalette(back.path(gpl), PF_GIMP));
         if (target == PF_GIF && result.size() > colors.size()) {
             // A GIF colour table holds a power of two entries: the rest is padding.
             result.resize(colors.size());

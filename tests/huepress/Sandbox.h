@@ -39,6 +39,9 @@ private:
     std::string dir_;
 };
 
+// The last line of standard error of every run that fails.
+inline const std::string QUIT = "Quitting (on error).\n";
+
 // The program under test.
 std::string huepressProgram();
 

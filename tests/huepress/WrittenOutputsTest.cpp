@@ -12,8 +12,6 @@
 
 namespace {
 
-const std::string QUIT = "Quitting (on error).\n";
-
 TEST(HuepressWrittenOutputs, ClashAfterOtherWritesNamesTheFirstInput)
 {
     Sandbox box;

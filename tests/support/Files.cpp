@@ -66,4 +66,12 @@ std::string bytes(std::initializer_list<int> values)
     return s;
 }
 
+std::string le16(unsigned int v) { return bytes({int(v & 0xFF), int((v >> 8) & 0xFF)}); }
+
+std::string le32(unsigned int v)
+{
+    return bytes(
+        {int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF), int((v >> 24) & 0xFF)});
+}
+
 } // namespace hmtest

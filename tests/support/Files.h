@@ -22,4 +22,8 @@ bool fileExists(const std::string& path);
 // Bytes from a list of values 0..255.
 std::string bytes(std::initializer_list<int> values);
 
+// The low 16 or all 32 bits of v, least significant byte first.
+std::string le16(unsigned int v);
+std::string le32(unsigned int v);
+
 } // namespace hmtest

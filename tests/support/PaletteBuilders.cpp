@@ -8,6 +8,11 @@ Color16 rgb8(unsigned r, unsigned g, unsigned b) { return Color16(r << 8, g << 8
 
 Color16 rgb24(unsigned int rgb) { return rgb8((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
+std::uint32_t packed(const Color16& c)
+{
+    return ((c.r >> 8) << 16) | ((c.g >> 8) << 8) | (c.b >> 8);
+}
+
 Palette16 paletteOf(std::initializer_list<Color16> colors)
 {
     Palette16 p;

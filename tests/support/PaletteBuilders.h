@@ -2,6 +2,7 @@
 // Palettes for tests, from 8-bit channels the way the program stores them
 // (each channel v << 8, opaque), and a readable dump for failure messages.
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ namespace hmtest {
 Color16 rgb8(unsigned r, unsigned g, unsigned b);
 // The same from one 0xRRGGBB value (higher bits ignored).
 Color16 rgb24(unsigned int rgb);
+// 0xRRGGBB of a colour's high bytes.
+std::uint32_t packed(const Color16& c);
 
 Palette16 paletteOf(std::initializer_list<Color16> colors);
 // From 8-bit (r, g, b) triples.

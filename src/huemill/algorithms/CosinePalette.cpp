@@ -5,11 +5,11 @@
 namespace {
 
 // The constant the stored presets were tuned with; not 2 pi to full precision.
-constexpr double kTwoPi = 6.28318530718;
+constexpr double kPresetTwoPi = 6.28318530718;
 
 unsigned int channelAt(const CosineChannel& k, double t)
 {
-    const double v = (k.a + k.b * std::cos((k.c * t + k.d) * kTwoPi)) * 65535.0;
+    const double v = (k.a + k.b * std::cos((k.c * t + k.d) * kPresetTwoPi)) * 65535.0;
     // Truncation toward zero followed by the clamp; done on the double so that
     // no out-of-range value is ever converted.
     if (!(v > 0.0))

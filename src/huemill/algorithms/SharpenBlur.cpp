@@ -8,12 +8,12 @@
 namespace {
 
 // The constant as the filters were tuned with; not 2 pi to full precision.
-constexpr double kTwoPi = 6.2831853071794;
+constexpr double kFilterTwoPi = 6.2831853071794;
 
 double gauss(int k, int n)
 {
     const double x = (static_cast<double>(k) / n) * 3 / (n + 1);
-    return std::exp(-x * x / 2) * (1 / std::sqrt(kTwoPi));
+    return std::exp(-x * x / 2) * (1 / std::sqrt(kFilterTwoPi));
 }
 
 typedef std::vector<double> (*KernelMaker)(int, int);

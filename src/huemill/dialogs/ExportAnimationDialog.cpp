@@ -9,7 +9,7 @@
 
 namespace {
 
-QSpinBox* spinBox(QWidget* parent, int maximum, int value)
+QSpinBox* animationSpinBox(QWidget* parent, int maximum, int value)
 {
     auto* box = new QSpinBox(parent);
     box->setRange(0, maximum);
@@ -28,9 +28,9 @@ ExportAnimationDialog::ExportAnimationDialog(QWidget* parent, int start, int end
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    start_ = spinBox(this, 255, start);
-    end_ = spinBox(this, end, end);
-    fps_ = spinBox(this, 60, framesPerSecond);
+    start_ = animationSpinBox(this, 255, start);
+    end_ = animationSpinBox(this, end, end);
+    fps_ = animationSpinBox(this, 60, framesPerSecond);
     form->addRow(tr("Start index:"), start_);
     form->addRow(tr("End index:"), end_);
     form->addRow(tr("Frames per second:"), fps_);

@@ -17,10 +17,10 @@
 
 namespace {
 
-const int FIELD_WIDTH = 100;
-const int PREVIEW_SIZE = 200;
+const int RENDER_FIELD_WIDTH = 100;
+const int RENDER_PREVIEW_SIZE = 200;
 
-std::vector<QString> presetNames()
+std::vector<QString> renderPresetNames()
 {
     return {QStringLiteral("square small (1x1)"), QStringLiteral("square middle (8x8)"),
         QStringLiteral("square big (16x16)"), QStringLiteral("square middle (8x8) with offset"),
@@ -40,7 +40,7 @@ QGroupBox* spinGroup(QWidget* parent, const QString& title,
         *box = new QSpinBox(group);
         (*box)->setRange(minimum, 1000);
         (*box)->setValue(value);
-        (*box)->setMaximumWidth(FIELD_WIDTH);
+        (*box)->setMaximumWidth(RENDER_FIELD_WIDTH);
         grid->addWidget(new QLabel(label, group), row, 0);
         grid->addWidget(*box, row, 1);
         ++row;
@@ -57,7 +57,7 @@ PaletteRenderDialog::PaletteRenderDialog(QWidget* parent, const QString& title,
     setWindowTitle(title);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* layout = new QVBoxLayout(this);
-    const std::vector<QString> names = presetNames();
+    const std::vector<QString> names = renderPresetNames();
     settingsIO_ = new DialogSettingsIO(this, settingsDb, int(names.size()), names);
     layout->addWidget(settingsIO_);
     layout->addWidget(createSeparatorLine(settingsIO_));
@@ -90,7 +90,7 @@ PaletteRenderDialog::PaletteRenderDialog(QWidget* parent, const QString& title,
         padBottom->value(), padLeft->value(), background_);
     view->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* scroll = new QScrollArea(this);
-    scroll->setMinimumSize(PREVIEW_SIZE, PREVIEW_SIZE);
+    scroll->setMinimumSize(RENDER_PREVIEW_SIZE, RENDER_PREVIEW_SIZE);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(view);
     auto* right = new QVBoxLayout;

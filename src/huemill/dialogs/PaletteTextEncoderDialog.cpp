@@ -18,10 +18,10 @@
 
 namespace {
 
-const int FIELD_WIDTH = 400;
-const int PREVIEW_SIZE = 320;
+const int ENCODER_FIELD_WIDTH = 400;
+const int ENCODER_PREVIEW_SIZE = 320;
 
-std::vector<QString> presetNames()
+std::vector<QString> encoderPresetNames()
 {
     return {QStringLiteral("html table"), QStringLiteral("css #1"), QStringLiteral("css #2"),
         QStringLiteral("JavaScript #1"), QStringLiteral("JavaScript #2"),
@@ -38,7 +38,7 @@ PaletteTextEncoderDialog::PaletteTextEncoderDialog(QWidget* parent, const QStrin
     setWindowTitle(title);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* layout = new QVBoxLayout(this);
-    const std::vector<QString> names = presetNames();
+    const std::vector<QString> names = encoderPresetNames();
     settingsIO_ = new DialogSettingsIO(this, settingsDb, int(names.size()), names);
     layout->addWidget(settingsIO_);
     layout->addWidget(createSeparatorLine(settingsIO_));
@@ -49,7 +49,7 @@ PaletteTextEncoderDialog::PaletteTextEncoderDialog(QWidget* parent, const QStrin
     const QString labels[] = {tr("Header:"), tr("Entry:"), tr("Divider:"), tr("Footer:")};
     for (int i = 0; i < 4; ++i) {
         *fields[i] = new QLineEdit(definition);
-        (*fields[i])->setMaximumWidth(FIELD_WIDTH);
+        (*fields[i])->setMaximumWidth(ENCODER_FIELD_WIDTH);
         form->addRow(labels[i], *fields[i]);
         connect(*fields[i], &QLineEdit::textEdited, this, &PaletteTextEncoderDialog::textEdited);
     }
@@ -74,7 +74,7 @@ PaletteTextEncoderDialog::PaletteTextEncoderDialog(QWidget* parent, const QStrin
     preview = new QPlainTextEdit(this);
     preview->setReadOnly(true);
     preview->setUndoRedoEnabled(false);
-    preview->setMinimumSize(PREVIEW_SIZE, PREVIEW_SIZE);
+    preview->setMinimumSize(ENCODER_PREVIEW_SIZE, ENCODER_PREVIEW_SIZE);
     right->addWidget(preview);
 
     auto* columns = new QHBoxLayout;

@@ -18,14 +18,14 @@
 namespace {
 
 const int PRESET_COUNT = 7;
-const int FIELD_WIDTH = 100;
+const int SELECTION_FIELD_WIDTH = 100;
 
 QSpinBox* spinBox(QWidget* parent, int minimum, int maximum, int value)
 {
     auto* box = new QSpinBox(parent);
     box->setRange(minimum, maximum);
     box->setValue(value);
-    box->setMaximumWidth(FIELD_WIDTH);
+    box->setMaximumWidth(SELECTION_FIELD_WIDTH);
     return box;
 }
 
@@ -49,7 +49,7 @@ SelectionPatternDialog::SelectionPatternDialog(QWidget* parent, QSqlDatabase* se
     fullPalette->setChecked(true);
     // At most as wide as the spin boxes, unless the font needs more room
     // for the text: a clipped "Full palette" would read as another word.
-    fullPalette->setMaximumWidth(std::max(FIELD_WIDTH, fullPalette->sizeHint().width()));
+    fullPalette->setMaximumWidth(std::max(SELECTION_FIELD_WIDTH, fullPalette->sizeHint().width()));
     endIndex = spinBox(limits, 0, maxPaletteSize, paletteSize_);
     endIndex->setEnabled(false);
     limitsForm->addRow(tr("Begin index:"), beginIndex);

@@ -22,7 +22,7 @@ QDoubleSpinBox* makeSpin(QWidget* parent, double low, double high, double value)
     return GenDialogControls::makeDoubleSpin(parent, low, high, 5, 0.1, value);
 }
 
-constexpr double OFFSET_MIN = -100, OFFSET_MAX = 100;
+constexpr double FIELD_OFFSET_MIN = -100, FIELD_OFFSET_MAX = 100;
 constexpr double STEP_MIN = 0.1, STEP_MAX = 100;
 
 // The 3-D methods read the z offset.
@@ -69,9 +69,9 @@ QList<QWidget*> FieldGenDialog::buildGroups()
         layout->addWidget(methodCombo);
         groups << box;
     }
-    xoffSpin = makeSpin(this, OFFSET_MIN, OFFSET_MAX, 0);
-    yoffSpin = makeSpin(this, OFFSET_MIN, OFFSET_MAX, 0);
-    zoffSpin = makeSpin(this, OFFSET_MIN, OFFSET_MAX, 0);
+    xoffSpin = makeSpin(this, FIELD_OFFSET_MIN, FIELD_OFFSET_MAX, 0);
+    yoffSpin = makeSpin(this, FIELD_OFFSET_MIN, FIELD_OFFSET_MAX, 0);
+    zoffSpin = makeSpin(this, FIELD_OFFSET_MIN, FIELD_OFFSET_MAX, 0);
     groups << makeGroup(
         traits_.offsetGroup, {{tr("x:"), xoffSpin}, {tr("y:"), yoffSpin}, {tr("z:"), zoffSpin}});
     xaddSpin = makeSpin(this, STEP_MIN, STEP_MAX, 0.1);
@@ -172,9 +172,9 @@ bool FieldGenDialog::setSettings(const std::vector<KeyValue>& settings)
 
     // Not-a-number and out-of-range values go to the spin boxes' bounds.
     using JuliaNavigation::clampValue;
-    xoff = clampValue(xoff, OFFSET_MIN, OFFSET_MAX);
-    yoff = clampValue(yoff, OFFSET_MIN, OFFSET_MAX);
-    zoff = clampValue(zoff, OFFSET_MIN, OFFSET_MAX);
+    xoff = clampValue(xoff, FIELD_OFFSET_MIN, FIELD_OFFSET_MAX);
+    yoff = clampValue(yoff, FIELD_OFFSET_MIN, FIELD_OFFSET_MAX);
+    zoff = clampValue(zoff, FIELD_OFFSET_MIN, FIELD_OFFSET_MAX);
     xadd = clampValue(xadd, STEP_MIN, STEP_MAX);
     yadd = clampValue(yadd, STEP_MIN, STEP_MAX);
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-enum Source { FROM_DB = 3, FROM_FILE };
+enum ConvertSource { CONVERT_FROM_DB = 3, CONVERT_FROM_FILE };
 
 } // namespace
 
@@ -63,9 +63,9 @@ void ImageConvertSettingsWidget::showRowOf(int source)
     QWidget* shown = nullptr;
     if (source == GRAY || source == EXTENDED_GRAY || source == LAST)
         shown = blankRow;
-    else if (source == FROM_DB)
+    else if (source == CONVERT_FROM_DB)
         shown = dbRow;
-    else if (source == FROM_FILE)
+    else if (source == CONVERT_FROM_FILE)
         shown = fileRow;
     showOnly({blankRow, dbRow, fileRow}, shown);
 }
@@ -89,7 +89,7 @@ ImageConverter* ImageConvertSettingsWidget::createConverter()
     auto* worker = new ImageConverter(db_);
     noteBuiltTexts();
     // Without a source chosen the worker keeps its grey palette.
-    setSharedSource(*worker, FROM_DB, FROM_FILE);
+    setSharedSource(*worker, CONVERT_FROM_DB, CONVERT_FROM_FILE);
     worker->setMode(
         modeCombo->currentIndex() == 0 ? HMImage::MODE_INDEXED_8BIT : HMImage::MODE_CONTINUOUS,
         interpolateBox->isChecked());

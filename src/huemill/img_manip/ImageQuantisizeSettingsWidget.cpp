@@ -15,7 +15,13 @@
 
 namespace {
 
-enum Source { QUANTIZED = 3, FROM_DB, FROM_FILE, FROM_IMAGE, BLACK_WHITE };
+enum QuantizeSource {
+    QUANTIZED = 3,
+    QUANTIZE_FROM_DB,
+    QUANTIZE_FROM_FILE,
+    QUANTIZE_FROM_IMAGE,
+    BLACK_WHITE
+};
 
 } // namespace
 
@@ -96,9 +102,9 @@ void ImageQuantisizeSettingsWidget::setPaletteMethod(int value)
     QWidget* shown = nullptr;
     if (value == QUANTIZED)
         shown = methodRow;
-    else if (value == FROM_DB)
+    else if (value == QUANTIZE_FROM_DB)
         shown = dbRow;
-    else if (value == FROM_FILE)
+    else if (value == QUANTIZE_FROM_FILE)
         shown = fileRow;
     else if (value == BLACK_WHITE)
         shown = bwRow;
@@ -126,12 +132,12 @@ ImageQuantisizer* ImageQuantisizeSettingsWidget::createQuantisizer()
 {
     auto* worker = new ImageQuantisizer(db_);
     noteBuiltTexts();
-    if (!setSharedSource(*worker, FROM_DB, FROM_FILE)) {
+    if (!setSharedSource(*worker, QUANTIZE_FROM_DB, QUANTIZE_FROM_FILE)) {
         switch (paletteCombo->currentIndex()) {
         case QUANTIZED:
             worker->setPaletteQuantized(methodCombo->currentIndex(), sizeSpin->value());
             break;
-        case FROM_IMAGE:
+        case QUANTIZE_FROM_IMAGE:
             worker->setPaletteFromImage();
             break;
         case BLACK_WHITE:

@@ -24,7 +24,7 @@
 namespace {
 
 // Nine presets have a resource; the tenth entry has none and applies nothing.
-constexpr int kPresets = 10;
+constexpr int kInterpolationPresets = 10;
 
 unsigned int opaqueRgb(const QColor& color)
 {
@@ -40,7 +40,7 @@ ColorInterpolationDialog::ColorInterpolationDialog(
 {
     initDialogResources();
     setWindowTitle(tr("Generate palette by interpolation"));
-    QVBoxLayout* layout = beginLayout(settingsDb, kPresets);
+    QVBoxLayout* layout = beginLayout(settingsDb, kInterpolationPresets);
 
     barArea = new QScrollArea(this);
     barArea->setObjectName(QStringLiteral("barArea"));

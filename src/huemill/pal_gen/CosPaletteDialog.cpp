@@ -26,7 +26,7 @@ namespace {
 constexpr int kPredefinedPresets = 4;
 constexpr int kSorvelPresets = 7;
 
-std::vector<QString> presetNames()
+std::vector<QString> cosinePresetNames()
 {
     std::vector<QString> names;
     for (int i = 1; i <= kPredefinedPresets; ++i)
@@ -43,7 +43,7 @@ CosPaletteDialog::CosPaletteDialog(QWidget* parent, QSqlDatabase* settingsDb, in
 {
     initPresetResources();
     setWindowTitle(tr("Generate cosinus palette"));
-    const std::vector<QString> names = presetNames();
+    const std::vector<QString> names = cosinePresetNames();
     QVBoxLayout* layout = beginLayout(settingsDb, static_cast<int>(names.size()), names);
 
     auto* grid = new QGridLayout();

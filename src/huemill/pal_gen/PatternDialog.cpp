@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kPresets = 11;
+constexpr int kPatternPresets = 11;
 
 } // namespace
 
@@ -27,7 +27,7 @@ PatternDialog::PatternDialog(QWidget* parent, QSqlDatabase* settingsDb,
 {
     initDialogResources();
     setWindowTitle(tr("Pattern-based palette generation"));
-    QVBoxLayout* layout = beginLayout(settingsDb, kPresets);
+    QVBoxLayout* layout = beginLayout(settingsDb, kPatternPresets);
 
     auto* grid = new QGridLayout();
     grid->setColumnStretch(1, 1);

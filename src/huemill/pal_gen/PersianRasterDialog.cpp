@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kPresets = 9;
+constexpr int kPersianPresets = 9;
 
 } // namespace
 
@@ -18,7 +18,7 @@ PersianRasterDialog::PersianRasterDialog(QWidget* parent, QSqlDatabase* settings
 {
     initDialogResources();
     setWindowTitle(tr("Persian raster"));
-    QVBoxLayout* layout = beginLayout(settingsDb, kPresets);
+    QVBoxLayout* layout = beginLayout(settingsDb, kPersianPresets);
 
     auto addControl = [this, layout](
                           const QString& label, int min, int max, int value, int tickInterval) {

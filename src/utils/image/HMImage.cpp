@@ -8,6 +8,7 @@
 #include "utils/image/ColorKey.h"
 #include "utils/image/LargeMemory.h"
 #include "utils/image/PackedRGB.h"
+#include "utils/image/PixelCount.h"
 
 namespace {
 
@@ -23,8 +24,6 @@ bool fitsQImage(int64_t w, int64_t h, int bytesPerPixel)
     const int64_t bytesPerLine = (w * bytesPerPixel + 3) & ~int64_t(3);
     return bytesPerLine * h <= INT_MAX;
 }
-
-size_t pixelCount(int64_t w, int64_t h) { return w > 0 && h > 0 ? size_t(w) * size_t(h) : 0; }
 
 } // namespace
 

@@ -12,12 +12,11 @@
 #include "utils/image/GifIO.h"
 #include "utils/image/HMImage.h"
 #include "utils/image/PackedRGB.h"
+#include "utils/image/PixelCount.h"
 
 namespace {
 
 enum TransformOp { MIRROR_H, MIRROR_V, ROTATE_CCW, ROTATE_CW };
-
-size_t pixelCount(int64_t w, int64_t h) { return w > 0 && h > 0 ? size_t(w) * size_t(h) : 0; }
 
 // Reads the colour every pixel shows, as 0xRRGGBB, from a display image:
 // 32-bit pixels directly, 8-bit pixels through the palette, where an index

@@ -10,12 +10,12 @@ namespace PaletteIO {
 
 namespace {
 
-const char* const CAPTION = "Error on parsing Photoshop palette";
+const char* const ADOBE_CAPTION = "Error on parsing Photoshop palette";
 
 DescribedException truncated(const std::string& path)
 {
     return DescribedException(
-        CAPTION, "Palette file\n'" + path + "'\nends before all of its colours were read.");
+        ADOBE_CAPTION, "Palette file\n'" + path + "'\nends before all of its colours were read.");
 }
 
 // Reads one big-endian word; a word the file does not hold ends the read.
@@ -35,14 +35,14 @@ void importAco(const std::string& path, Palette<unsigned int>& palette)
     if (PaletteFile::isRegularFile(path))
         in.open(path, std::ios::in | std::ios::binary);
     if (!in.is_open())
-        throw DescribedException(CAPTION, "Could not open file\n'" + path + "'.");
+        throw DescribedException(ADOBE_CAPTION, "Could not open file\n'" + path + "'.");
 
     const unsigned int version = word(in, path);
     const unsigned int count = word(in, path);
     for (unsigned int i = 0; i < count; ++i) {
         const unsigned int space = word(in, path);
         if (space != 0)
-            throw DescribedException(CAPTION,
+            throw DescribedException(ADOBE_CAPTION,
                 "Palette file\n'" + path
                     + "'\nuses an unsupported encoding.\nOnly RGB-palettes are supported.");
         const unsigned int red = word(in, path);

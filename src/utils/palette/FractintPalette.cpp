@@ -14,7 +14,7 @@ namespace PaletteIO {
 
 namespace {
 
-DescribedException failure(const std::string& text, const std::string& path)
+DescribedException fractintFailure(const std::string& text, const std::string& path)
 {
     return DescribedException("Error on parsing Fractint palette", text + "\n'" + path + "'.");
 }
@@ -26,7 +26,7 @@ void importFractint(const std::string& path, Palette<unsigned int>& palette)
     // The reader only opens regular files.
     LineReader reader(path);
     if (!reader.isGood())
-        throw failure("Could not open file", path);
+        throw fractintFailure("Could not open file", path);
 
     while (reader.hasMoreLines()) {
         std::string line
@@ -43,9 +43,9 @@ void importFractint(const std::string& path, Palette<unsigned int>& palette)
             for (int& v : c)
                 v = StrUtil::parseInt(tokens.nextToken().c_str());
         } catch (const NumberFormatException&) {
-            throw failure("A component in a RGB-triplet is not numeric in", path);
+            throw fractintFailure("A component in a RGB-triplet is not numeric in", path);
         } catch (const EmptyData&) {
-            throw failure("A component in a RGB-triplet is not numeric in", path);
+            throw fractintFailure("A component in a RGB-triplet is not numeric in", path);
         }
         TextPaletteUtil::clampComponents(c[0], c[1], c[2]);
         palette.addColor(static_cast<unsigned int>(c[0]) << 8, static_cast<unsigned int>(c[1]) << 8,

@@ -16,11 +16,11 @@ namespace PaletteIO {
 
 namespace {
 
-const char* const CAPTION = "Error on parsing GIMP palette";
+const char* const GIMP_CAPTION = "Error on parsing GIMP palette";
 
-DescribedException failure(const std::string& text, const std::string& path)
+DescribedException gimpFailure(const std::string& text, const std::string& path)
 {
-    return DescribedException(CAPTION, text + "\n'" + path + "'.");
+    return DescribedException(GIMP_CAPTION, text + "\n'" + path + "'.");
 }
 
 // The first line's first 12 characters, read from the file's first 12 bytes:
@@ -196,7 +196,7 @@ void readComponents(std::string_view line, int c[3], const std::string& path)
     unsigned int values[3];
     bool simple[3];
     if (!firstThreeTokens(line, starts, lengths, values, simple))
-        throw failure("Broken entry (missing components) found in", path);
+        throw gimpFailure("Broken entry (missing components) found in", path);
     for (int k = 0; k < 3; ++k) {
         if (simple[k]) {
             c[k] = static_cast<int>(values[k]);
@@ -205,9 +205,9 @@ void readComponents(std::string_view line, int c[3], const std::string& path)
         try {
             c[k] = componentOf(line.data() + starts[k], lengths[k]);
         } catch (const NumberFormatException&) {
-            throw failure("Invalid number found in", path);
+            throw gimpFailure("Invalid number found in", path);
         } catch (const EmptyData&) {
-            throw failure("Invalid number found in", path);
+            throw gimpFailure("Invalid number found in", path);
         }
     }
 }
@@ -219,7 +219,7 @@ void importGimp(const std::string& path, Palette<unsigned int>& palette)
     // The reader only opens regular files.
     LineReader reader(path);
     if (!reader.isGood())
-        throw failure("Could not open file", path);
+        throw gimpFailure("Could not open file", path);
 
     // The header is judged from the first line; only when that line cannot
     // be read (a failed read, a line beyond the reader's limit) are the
@@ -234,9 +234,9 @@ void importGimp(const std::string& path, Palette<unsigned int>& palette)
     const std::string header = firstRead ? headerOfLine(first) : headerOf(path);
     if (header != "GIMP Palette")
         throw DescribedException(
-            CAPTION, "Found mismatching header '" + header + "' in\n'" + path + "'.");
+            GIMP_CAPTION, "Found mismatching header '" + header + "' in\n'" + path + "'.");
     if (!firstRead)
-        throw DescribedException(CAPTION, "Could not read file\n'" + path + "'.");
+        throw DescribedException(GIMP_CAPTION, "Could not read file\n'" + path + "'.");
 
     // Each line is looked at where the reader holds it, without a copy. Most
     // palettes have up to 256 entries: one allocation for them.
@@ -247,7 +247,7 @@ void importGimp(const std::string& path, Palette<unsigned int>& palette)
         try {
             line = reader.nextLineViewChecked();
         } catch (const NoMoreLinesException&) {
-            throw DescribedException(CAPTION, "Could not read file\n'" + path + "'.");
+            throw DescribedException(GIMP_CAPTION, "Could not read file\n'" + path + "'.");
         }
         if (!line.empty()) {
             // Only lines starting with '#', 'n' or 'c' can be other than entries.

@@ -14,17 +14,17 @@ namespace PaletteIO {
 
 namespace {
 
-const char* const CAPTION = "Error on parsing HexText palette";
+const char* const HEX_CAPTION = "Error on parsing HexText palette";
 
-DescribedException failure(const std::string& text, const std::string& path)
+DescribedException hexFailure(const std::string& text, const std::string& path)
 {
-    return DescribedException(CAPTION, text + "\n'" + path + "'.");
+    return DescribedException(HEX_CAPTION, text + "\n'" + path + "'.");
 }
 
 void openReader(LineReader& reader, const std::string& path)
 {
     if (!PaletteFile::isRegularFile(path) || !reader.open(path) || !reader.isGood())
-        throw failure("Could not open file", path);
+        throw hexFailure("Could not open file", path);
 }
 
 // Appends the colour spelled by the six characters at pos.
@@ -37,7 +37,7 @@ void appendGroup(const std::string& text, std::size_t pos, const std::string& pa
             c[i] = static_cast<unsigned int>(
                 HexUtil::pairToByte(text[pos + 2 * i], text[pos + 2 * i + 1]));
     } catch (const OutOfRangeError&) {
-        throw failure("A component in a RGB-triplet is not hexadecimal in", path);
+        throw hexFailure("A component in a RGB-triplet is not hexadecimal in", path);
     }
     palette.addColor(c[0] << 8, c[1] << 8, c[2] << 8, 0xFFFFu);
 }
@@ -49,13 +49,13 @@ void importHexText(const std::string& path, Palette<unsigned int>& palette)
     LineReader reader;
     openReader(reader, path);
     while (reader.hasMoreLines()) {
-        std::string line = TextPaletteUtil::nextLine(reader, CAPTION, path);
+        std::string line = TextPaletteUtil::nextLine(reader, HEX_CAPTION, path);
         const std::size_t hash = line.find('#');
         if (hash != std::string::npos)
             line.erase(hash);
         line = StrUtil::trim(line);
         if (line.size() != 6)
-            throw failure("An entry that does not have a three-byte entry occured in", path);
+            throw hexFailure("An entry that does not have a three-byte entry occured in", path);
         appendGroup(line, 0, path, palette);
     }
 }
@@ -75,10 +75,11 @@ void importHex(const std::string& path, Palette<unsigned int>& palette)
     LineReader reader;
     openReader(reader, path);
     while (reader.hasMoreLines()) {
-        const std::string line = StrUtil::trim(TextPaletteUtil::nextLine(reader, CAPTION, path));
+        const std::string line
+            = StrUtil::trim(TextPaletteUtil::nextLine(reader, HEX_CAPTION, path));
         for (std::size_t pos = 0; pos < line.size(); pos += 6) {
             if (line.size() - pos < 6)
-                throw failure("A component in a RGB-triplet is not hexadecimal in", path);
+                throw hexFailure("A component in a RGB-triplet is not hexadecimal in", path);
             appendGroup(line, pos, path, palette);
         }
     }

@@ -11,7 +11,7 @@ namespace PaletteIO {
 
 namespace {
 
-DescribedException failure(const std::string& text, const std::string& path)
+DescribedException riffFailure(const std::string& text, const std::string& path)
 {
     return DescribedException("Error on parsing Microsoft palette", text + " \n'" + path + "'.");
 }
@@ -45,27 +45,27 @@ void importRiff(const std::string& path, Palette<unsigned int>& palette)
             "Error on parsing Microsoft palette", "Could not open file\n'" + path + "'.");
 
     if (!tagMatches(in, "RIFF", true))
-        throw failure("False header in", path);
+        throw riffFailure("False header in", path);
     BinaryStream::readInt32(in, false); // the RIFF size says nothing we need
     if (!in)
-        throw failure("Mismatching length in", path);
+        throw riffFailure("Mismatching length in", path);
     if (!tagMatches(in, "PAL ", false))
-        throw failure("First entry is not a palette in", path);
+        throw riffFailure("First entry is not a palette in", path);
     if (!tagMatches(in, "data", true))
-        throw failure("False data chunk in", path);
+        throw riffFailure("False data chunk in", path);
 
     const std::uint32_t chunkSize = BinaryStream::readInt32(in, false);
     const unsigned int version = BinaryStream::readInt16(in, false);
     if (!in)
-        throw failure("Mismatching length in", path);
+        throw riffFailure("Mismatching length in", path);
     if (version != 0x300)
-        throw failure("Unsupported palette version in", path);
+        throw riffFailure("Unsupported palette version in", path);
     const unsigned int rawCount = BinaryStream::readInt16(in, false);
     if (!in)
-        throw failure("Mismatching length in", path);
+        throw riffFailure("Mismatching length in", path);
     const int count = static_cast<std::int16_t>(static_cast<std::uint16_t>(rawCount));
     if (static_cast<std::int64_t>(chunkSize) != 4 * static_cast<std::int64_t>(count) + 4)
-        throw failure("Mismatching length in", path);
+        throw riffFailure("Mismatching length in", path);
 
     for (int i = 0; i < count; ++i) {
         const unsigned int r = BinaryStream::readByte(in);
@@ -73,7 +73,7 @@ void importRiff(const std::string& path, Palette<unsigned int>& palette)
         const unsigned int b = BinaryStream::readByte(in);
         BinaryStream::readByte(in); // flags (PC_RESERVED, PC_EXPLICIT, PC_NOCOLLAPSE)
         if (!in)
-            throw failure("Mismatching length in", path);
+            throw riffFailure("Mismatching length in", path);
         palette.addColor(r << 8, g << 8, b << 8, 0xFFFFu);
     }
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-const char* const kFrameWriteError = "Unable to Write Video Stream to the output Movie File";
+const char* const kAviFrameWriteError = "Unable to Write Video Stream to the output Movie File";
 
 } // namespace
 
@@ -67,7 +67,7 @@ HMRESULT AviMovieWriter::storeFrame(int width, int height, const void* pixels, i
     const bool sameFormat = hasFrameFormat(width, height, bitsPerPixel);
     const uint64_t bytes = uint64_t(width) * uint64_t(height) * uint64_t(bitsPerPixel) / 8;
     if (!sameFormat || !pixels || !file_ || !file_->writeFrame(pixels, uint32_t(bytes))) {
-        fail(kFrameWriteError);
+        fail(kAviFrameWriteError);
         closeAll();
         return HM_E_FAIL;
     }
@@ -82,7 +82,7 @@ HMRESULT AviMovieWriter::releaseOutput(bool wasWriting)
         // Index, sizes and frame count go in now; a file that had its
         // headers written must end up finished, even after a failed frame.
         if (!file_->finish() && wasWriting)
-            result = fail(kFrameWriteError);
+            result = fail(kAviFrameWriteError);
         file_.reset();
     }
     return result;

@@ -4,7 +4,7 @@
 
 namespace {
 
-const char* const kFrameWriteError = "Unable to Write Frame";
+const char* const kWmvFrameWriteError = "Unable to Write Frame";
 
 } // namespace
 
@@ -81,7 +81,7 @@ HMRESULT WmvMovieWriter::openStream(int width, int height, int bitsPerPixel)
 HMRESULT WmvMovieWriter::storeFrame(int width, int height, const void* pixels, int bitsPerPixel)
 {
     if (!media_)
-        return failFrame(kFrameWriteError);
+        return failFrame(kWmvFrameWriteError);
     if (!media_->allocateSample())
         return failFrame("Unable to Allocate Memory");
     if (!media_->lockSample())
@@ -90,7 +90,7 @@ HMRESULT WmvMovieWriter::storeFrame(int width, int height, const void* pixels, i
     const bool sameFormat = hasFrameFormat(width, height, bitsPerPixel);
     if (!sameFormat || !media_->fillSample(pixels)
         || !media_->writeSample(presentationTime_ * 10000))
-        return failFrame(kFrameWriteError);
+        return failFrame(kWmvFrameWriteError);
     ++frameCount_;
     presentationTime_ = frameCount_ * 1000 / frameRate_;
     media_->releaseSample();
@@ -101,7 +101,7 @@ HMRESULT WmvMovieWriter::releaseOutput(bool wasWriting)
 {
     HMRESULT result = HM_S_OK;
     if (wasWriting && media_ && !media_->endWriting())
-        result = fail(kFrameWriteError);
+        result = fail(kWmvFrameWriteError);
     media_.reset();
     return result;
 }

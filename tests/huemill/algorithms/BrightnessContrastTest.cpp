@@ -4,7 +4,7 @@
 
 namespace {
 
-Palette<unsigned int> grays(std::initializer_list<unsigned int> values)
+Palette<unsigned int> graysOf(std::initializer_list<unsigned int> values)
 {
     Palette<unsigned int> p;
     for (unsigned int v : values)
@@ -39,7 +39,7 @@ TEST(BrightnessContrastTest, ChannelTable)
     };
     for (const Row& row : rows) {
         const Palette<unsigned int> out
-            = brightnessContrast(grays({row.in}), row.brightness, row.contrast, {});
+            = brightnessContrast(graysOf({row.in}), row.brightness, row.contrast, {});
         ASSERT_EQ(out.colors.size(), 1u);
         EXPECT_EQ(out.colors[0], Color16(row.out, row.out, row.out, 65280))
             << "B " << row.brightness << " C " << row.contrast << " in " << row.in;
@@ -58,7 +58,7 @@ TEST(BrightnessContrastTest, AlphaPassesThroughEightBits)
 
 TEST(BrightnessContrastTest, SelectionLimitsTheChange)
 {
-    Palette<unsigned int> source = grays({0x1234, 0x1234, 0x1234});
+    Palette<unsigned int> source = graysOf({0x1234, 0x1234, 0x1234});
     source.setHint(Palette<unsigned int>::HINT_NAME, "named");
     const Palette<unsigned int> some = brightnessContrast(source, 255, 0, {1});
     ASSERT_EQ(some.colors.size(), 3u);

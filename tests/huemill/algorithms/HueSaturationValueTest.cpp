@@ -2,16 +2,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "support/PaletteBuilders.h"
 
-Palette<unsigned int> one(const Color16& c)
-{
-    Palette<unsigned int> p;
-    p.colors.push_back(c);
-    return p;
-}
-
-} // namespace
+using hmtest::paletteOf;
 
 TEST(HueSaturationValueTest, ShiftAndColorizeTable)
 {
@@ -32,8 +25,8 @@ TEST(HueSaturationValueTest, ShiftAndColorizeTable)
         {{12345, 23456, 34567, 7}, 0, 0, 0, false, {12345, 23456, 34567, 65535}},
     };
     for (const Row& row : rows) {
-        const Palette<unsigned int> out
-            = hueSaturationValue(one(row.in), row.hue, row.saturation, row.value, row.colorize, {});
+        const Palette<unsigned int> out = hueSaturationValue(
+            paletteOf({row.in}), row.hue, row.saturation, row.value, row.colorize, {});
         ASSERT_EQ(out.colors.size(), 1u);
         EXPECT_EQ(out.colors[0], row.out) << "hue " << row.hue << " colorize " << row.colorize;
     }
@@ -44,7 +37,7 @@ TEST(HueSaturationValueTest, HueWrapsByWholeTurns)
     // Hue 200 (fully saturated), shifted by 180, is hue 20.
     const Color16 hue200(0, 43690, 65535, 65535);
     ASSERT_NEAR(HSVAColor<double>(hue200).h, 200.0, 0.01);
-    const Color16 shifted = hueSaturationValue(one(hue200), 180, 0, 0, false, {}).colors[0];
+    const Color16 shifted = hueSaturationValue(paletteOf({hue200}), 180, 0, 0, false, {}).colors[0];
     EXPECT_NEAR(HSVAColor<double>(shifted).h, 20.0, 0.01);
     EXPECT_EQ(shifted.r, 65535u);
     EXPECT_EQ(shifted.b, 0u);

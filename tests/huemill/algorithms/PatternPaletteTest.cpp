@@ -2,30 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/PatternPalettes.h"
+
+using namespace hmtest::pattern;
+
 namespace {
-
-Color16 s(int i) { return Color16(256 * (i + 1), 0, 0, 65535); }
-const Color16 D(0, 0, 65280, 65535);
-const Color16 black(0, 0, 0, 65535);
-const int d = -1; // D in the index lists
-const int k = -2; // opaque black
-
-Palette<unsigned int> source(int n)
-{
-    Palette<unsigned int> p;
-    for (int i = 0; i < n; ++i)
-        p.colors.push_back(s(i));
-    p.setHint(Palette<unsigned int>::HINT_NAME, "source");
-    return p;
-}
-
-std::vector<Color16> seq(std::initializer_list<int> indices)
-{
-    std::vector<Color16> out;
-    for (int i : indices)
-        out.push_back(i == d ? D : i == k ? black : s(i));
-    return out;
-}
 
 PatternParams params(int pattern, int width, int dividers, bool mirror = false)
 {

@@ -4,18 +4,18 @@
 
 namespace {
 
-Color16 s(int i) { return Color16(i, 0, 0, 65535); }
+Color16 rasterEntry(int i) { return Color16(i, 0, 0, 65535); }
 
-Palette<unsigned int> source(int n)
+Palette<unsigned int> rasterSource(int n)
 {
     Palette<unsigned int> p;
     for (int i = 0; i < n; ++i)
-        p.colors.push_back(s(i));
+        p.colors.push_back(rasterEntry(i));
     p.setHint(Palette<unsigned int>::HINT_NAME, "source");
     return p;
 }
 
-std::vector<int> indicesOf(const Palette<unsigned int>& p)
+std::vector<int> rasterIndicesOf(const Palette<unsigned int>& p)
 {
     std::vector<int> out;
     for (const Color16& c : p.colors)
@@ -67,25 +67,27 @@ TEST(PersianRasterTest, FinTable)
         {4, raster(3, 0, 1, 0, 0), {}},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(indicesOf(persianRaster(source(row.count), row.p)), row.out) << row.count;
+        EXPECT_EQ(rasterIndicesOf(persianRaster(rasterSource(row.count), row.p)), row.out)
+            << row.count;
 }
 
 TEST(PersianRasterTest, FirstPresetOnAFullPalette)
 {
-    const Palette<unsigned int> out = persianRaster(source(256), raster(16, 4, 4, 0, 256));
+    const Palette<unsigned int> out = persianRaster(rasterSource(256), raster(16, 4, 4, 0, 256));
     ASSERT_EQ(out.colors.size(), 256u);
     for (int i = 0; i <= 16; ++i)
-        EXPECT_EQ(out.colors[i], s(4 * i)) << i;
-    EXPECT_EQ(out.colors[17], s(4));
-    EXPECT_EQ(out.colors[34], s(8));
-    EXPECT_EQ(out.colors[255], s(60));
+        EXPECT_EQ(out.colors[i], rasterEntry(4 * i)) << i;
+    EXPECT_EQ(out.colors[17], rasterEntry(4));
+    EXPECT_EQ(out.colors[34], rasterEntry(8));
+    EXPECT_EQ(out.colors[255], rasterEntry(60));
     EXPECT_TRUE(out.hints.empty());
 }
 
 TEST(PersianRasterTest, LongPaletteFromOneEntryIsQuick)
 {
     // Fin starts run far outside the source; the reduction is one step each.
-    const Palette<unsigned int> out = persianRaster(source(1), raster(1, 255, 255, -255, 65536));
+    const Palette<unsigned int> out
+        = persianRaster(rasterSource(1), raster(1, 255, 255, -255, 65536));
     ASSERT_EQ(out.colors.size(), 65536u);
-    EXPECT_EQ(out.colors.back(), s(0));
+    EXPECT_EQ(out.colors.back(), rasterEntry(0));
 }

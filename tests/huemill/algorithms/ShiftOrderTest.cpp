@@ -4,7 +4,7 @@
 
 namespace {
 
-Palette<unsigned int> source(int n)
+Palette<unsigned int> shiftSource(int n)
 {
     Palette<unsigned int> p;
     for (int i = 0; i < n; ++i)
@@ -15,7 +15,7 @@ Palette<unsigned int> source(int n)
     return p;
 }
 
-std::vector<unsigned int> indicesOf(const Palette<unsigned int>& p)
+std::vector<unsigned int> shiftIndicesOf(const Palette<unsigned int>& p)
 {
     std::vector<unsigned int> out;
     for (const Color16& c : p.colors)
@@ -41,15 +41,15 @@ TEST(ShiftOrderTest, OffsetTable)
         {12, {2, 3, 4, 0, 1}},
     };
     for (const Row& row : rows) {
-        const Palette<unsigned int> out = shiftOrder(source(5), row.offset);
-        EXPECT_EQ(indicesOf(out), row.out) << row.offset;
-        EXPECT_EQ(out.hints, source(5).hints);
+        const Palette<unsigned int> out = shiftOrder(shiftSource(5), row.offset);
+        EXPECT_EQ(shiftIndicesOf(out), row.out) << row.offset;
+        EXPECT_EQ(out.hints, shiftSource(5).hints);
     }
 }
 
 TEST(ShiftOrderTest, EmptyPalette)
 {
-    const Palette<unsigned int> out = shiftOrder(source(0), 3);
+    const Palette<unsigned int> out = shiftOrder(shiftSource(0), 3);
     EXPECT_TRUE(out.colors.empty());
     EXPECT_EQ(out.hints.size(), 3u);
 }

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/PaletteBuilders.h"
 #include "utils/color/ColorModel.h"
 
 namespace {
+
+using hmtest::redsOf;
 
 Palette<unsigned int> reds8(std::initializer_list<unsigned int> reds)
 {
@@ -15,14 +18,6 @@ Palette<unsigned int> reds8(std::initializer_list<unsigned int> reds)
     for (unsigned int r : reds)
         p.colors.emplace_back(r << 8, 0, 0, 65535);
     return p;
-}
-
-std::vector<unsigned int> redsOf(const Palette<unsigned int>& p)
-{
-    std::vector<unsigned int> out;
-    for (const Color16& c : p.colors)
-        out.push_back(c.r);
-    return out;
 }
 
 void expectConsistent(const Palette<unsigned int>& source, const SortedPalette& sorted)

@@ -7,9 +7,10 @@
 
 namespace {
 
+using hmtest::paletteOf;
 using hmtest::rgb24;
 
-Palette<unsigned int> grays(int n)
+Palette<unsigned int> grayRamp(int n)
 {
     Palette<unsigned int> p;
     for (int i = 0; i < n; ++i)
@@ -30,13 +31,6 @@ GradientTintParams redToBlue(int begin, int end)
     return g;
 }
 
-Palette<unsigned int> one(const Color16& c)
-{
-    Palette<unsigned int> p;
-    p.colors.push_back(c);
-    return p;
-}
-
 } // namespace
 
 TEST(TintTest, OneColorTable)
@@ -53,13 +47,13 @@ TEST(TintTest, OneColorTable)
         {{0, 0, 0, 65535}, 0xacf9ff, 25, {11008, 15936, 16320, 65535}},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(tint(one(row.in), rgb24(row.tint), row.opacity, {}).colors[0], row.out)
+        EXPECT_EQ(tint(paletteOf({row.in}), rgb24(row.tint), row.opacity, {}).colors[0], row.out)
             << std::hex << row.tint << std::dec << " at " << row.opacity;
 }
 
 TEST(TintTest, SelectionLimitsTheTint)
 {
-    Palette<unsigned int> source = grays(3);
+    Palette<unsigned int> source = grayRamp(3);
     source.setHint(Palette<unsigned int>::HINT_NAME, "n");
     const Palette<unsigned int> out = tint(source, rgb24(0xffffff), 100, {2});
     EXPECT_EQ(out.colors[0], source.colors[0]);
@@ -71,7 +65,7 @@ TEST(TintTest, SelectionLimitsTheTint)
 
 TEST(GradientTintTest, RgbGradientOverTheWholePalette)
 {
-    const Palette<unsigned int> out = gradientTint(grays(256), redToBlue(0, 255), {});
+    const Palette<unsigned int> out = gradientTint(grayRamp(256), redToBlue(0, 255), {});
     ASSERT_EQ(out.colors.size(), 256u);
     EXPECT_DOUBLE_EQ(gradientTintPosition(redToBlue(0, 255), 51), 0.2);
     EXPECT_EQ(out.colors[0], Color16(65280, 0, 0, 65535));
@@ -82,7 +76,7 @@ TEST(GradientTintTest, RgbGradientOverTheWholePalette)
 
 TEST(GradientTintTest, EndOnePastTheLastEntryStopsShortOfTheEndColor)
 {
-    const Palette<unsigned int> out = gradientTint(grays(256), redToBlue(0, 256), {});
+    const Palette<unsigned int> out = gradientTint(grayRamp(256), redToBlue(0, 256), {});
     EXPECT_EQ(out.colors[255], Color16(255, 0, 65025, 65535));
 }
 
@@ -91,7 +85,7 @@ TEST(GradientTintTest, OpacityRunsAlongTheRangeAndOutsideIsKept)
     GradientTintParams g = redToBlue(2, 6);
     g.beginOpacity = 0;
     g.endOpacity = 100;
-    const Palette<unsigned int> source = grays(10);
+    const Palette<unsigned int> source = grayRamp(10);
     const Palette<unsigned int> out = gradientTint(source, g, {});
     for (int i : {0, 1, 7, 8, 9})
         EXPECT_EQ(out.colors[i], source.colors[i]) << i;
@@ -110,12 +104,12 @@ TEST(GradientTintTest, OneEntryGetsTheBeginColorAtTheBeginOpacity)
     GradientTintParams g = redToBlue(0, 1);
     g.beginOpacity = 40;
     g.endOpacity = 90;
-    const Palette<unsigned int> out = gradientTint(one(Color16(0, 0, 0, 65535)), g, {});
+    const Palette<unsigned int> out = gradientTint(paletteOf({Color16(0, 0, 0, 65535)}), g, {});
     ASSERT_EQ(out.colors.size(), 1u);
     EXPECT_EQ(out.colors[0], Color16::interpolate(Color16(0, 0, 0, 65535), rgb24(0xff0000), 0.4));
     // A range of one index tints it with the begin colour, without dividing by 0.
-    EXPECT_EQ(
-        gradientTint(one(Color16(0, 0, 0, 65535)), redToBlue(0, 0), {}).colors[0], rgb24(0xff0000));
+    EXPECT_EQ(gradientTint(paletteOf({Color16(0, 0, 0, 65535)}), redToBlue(0, 0), {}).colors[0],
+        rgb24(0xff0000));
 }
 
 TEST(GradientTintTest, ModelOfTheInterpolationAndAGivenTintList)
@@ -137,7 +131,7 @@ TEST(GradientTintTest, ModelOfTheInterpolationAndAGivenTintList)
     // the entries beyond it unchanged.
     Palette<unsigned int> tints;
     tints.colors.push_back(rgb24(0x00ff00));
-    const Palette<unsigned int> source = grays(3);
+    const Palette<unsigned int> source = grayRamp(3);
     const Palette<unsigned int> out = gradientTint(source, redToBlue(0, 2), tints, {});
     EXPECT_EQ(out.colors[0], rgb24(0x00ff00));
     EXPECT_EQ(out.colors[1], source.colors[1]);

@@ -19,31 +19,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/ProjectBytes.h"
 #include "utils/image/HMImage.h"
 
 namespace {
 
-std::string streamOf(const ProjectDocument& doc)
-{
-    std::ostringstream out;
-    ProjectFile::write(out, doc);
-    return out.str();
-}
+using hmtest::intBytes;
+using hmtest::str;
+using hmtest::streamOf;
 
 ProjectFile::Loaded readBack(const std::string& bytes)
 {
     std::istringstream in(bytes);
     return ProjectFile::read(in);
 }
-
-std::string intBytes(int32_t v)
-{
-    std::ostringstream out;
-    ProjectFile::writeInt(out, v);
-    return out.str();
-}
-
-std::string str(const std::string& s) { return std::string(s) + '\0'; }
 
 // A document with a small palette and no image.
 ProjectDocument smallDocument()

@@ -14,7 +14,7 @@
 
 namespace {
 
-class UrlCatcher : public QObject {
+class AboutUrlCatcher : public QObject {
     Q_OBJECT
 public slots:
     void open(const QUrl& url) { opened.push_back(url); }
@@ -49,7 +49,7 @@ TEST(HuemillAboutDialogTest, TextsLogoAndOk)
 
 TEST(HuemillAboutDialogTest, LinkOpensThroughDesktopServices)
 {
-    UrlCatcher catcher;
+    AboutUrlCatcher catcher;
     QDesktopServices::setUrlHandler("https", &catcher, "open");
     {
         HuemillAboutDialog d(nullptr);

@@ -7,10 +7,14 @@
 #include "support/MemorySettingsDb.h"
 #include "support/PaletteRecorder.h"
 #include "support/SettingsBar.h"
+#include "utils/qt/widgets/QCombinedSliderSpin.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
+#include <QSlider>
+#include <QSpinBox>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -54,4 +58,18 @@ inline std::vector<DialogSettingsIO::KeyValue> pairs(
     for (const auto& [key, value] : list)
         result.emplace_back(QString::fromUtf8(key), QString::fromUtf8(value));
     return result;
+}
+
+// The caption of a slider-and-spin-box control.
+inline QString labelOf(QCombinedSliderSpin* control)
+{
+    return control->findChild<QLabel*>()->text();
+}
+
+// Whether the control's slider, spin box and caption are all enabled.
+inline bool enabled(QCombinedSliderSpin* control)
+{
+    return control->findChild<QSlider*>()->isEnabled()
+        && control->findChild<QSpinBox*>()->isEnabled()
+        && control->findChild<QLabel*>()->isEnabled();
 }

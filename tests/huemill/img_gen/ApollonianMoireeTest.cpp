@@ -4,6 +4,7 @@
 #include "huemill/img_gen/apollonian/ApollonianWidget.h"
 #include "huemill/img_gen/moiree/MoireeDialog.h"
 #include "huemill/img_gen/moiree/MoireeWidget.h"
+#include "support/GeneratorChecks.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SettingsBar.h"
 #include "support/Events.h"
@@ -25,34 +26,15 @@
 
 namespace {
 
+using hmtest::differingPixels;
+using hmtest::distinct;
+using hmtest::kindText;
+using hmtest::layOut;
+
 using hmtest::mouse;
 using hmtest::wheel;
 
 using hmtest::barCombo;
-
-Palette<unsigned int> distinct(int n, int seed = 0)
-{
-    Palette<unsigned int> palette;
-    for (int i = 0; i < n; ++i)
-        palette.addColor(((i + seed) * 37 & 255) << 8, ((i + seed) * 101 & 255) << 8,
-            ((i + seed) * 7 & 255) << 8, 65535);
-    return palette;
-}
-
-QString kindText(const QString& kind, const QString& lines) { return kind + " 2.0.0\n" + lines; }
-
-int differingPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return -1;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            count += (a.pixel(x, y) & 0xffffff) != (b.pixel(x, y) & 0xffffff);
-    return count;
-}
-
-template <typename Dialog> void layOut(Dialog& dialog) { dialog.layout()->activate(); }
 
 const QString VIEW_65 = "iterations:100\nnorm:100\nxoff:0\nyoff:0\nzoom:1\n"
                         "xsize:65\nysize:65\nmode:4\nstretch:0\n";

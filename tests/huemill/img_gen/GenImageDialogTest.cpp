@@ -11,6 +11,7 @@
 #include "huemill/img_gen/moiree/MoireeDialog.h"
 #include "huemill/img_gen/noise/NoiseDialog.h"
 #include "huemill/img_gen/plasma/PlasmaDialog.h"
+#include "support/GeneratorChecks.h"
 #include "support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
@@ -28,16 +29,10 @@
 
 namespace {
 
+using hmtest::distinct;
+
 using hmtest::PromptKind;
 using hmtest::ScriptedPrompts;
-
-Palette<unsigned int> distinct(int n)
-{
-    Palette<unsigned int> palette;
-    for (int i = 0; i < n; ++i)
-        palette.addColor((i * 37 & 255) << 8, (i * 101 & 255) << 8, (i * 7 & 255) << 8, 65535);
-    return palette;
-}
 
 // The pixel data of an image as bytes, whatever its mode.
 std::vector<unsigned char> pixelBytes(const HMImage& image)

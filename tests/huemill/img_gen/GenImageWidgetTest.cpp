@@ -61,7 +61,7 @@ private:
     bool usesPalette_;
 };
 
-Palette<unsigned int> distinct(int n)
+Palette<unsigned int> spreadPalette(int n)
 {
     Palette<unsigned int> palette;
     for (int i = 0; i < n; ++i)
@@ -82,7 +82,7 @@ TEST(GenImageWidgetTest, ARampGivesEveryRowItsEntryInBothPasses)
 {
     for (int s : {100, 256, 1000}) {
         for (bool indexPass : {true, false}) {
-            TestWidget widget(distinct(s), 0, indexPass);
+            TestWidget widget(spreadPalette(s), 0, indexPass);
             std::unique_ptr<HMImage> image(
                 widget.renderImage(3, s, HMImage::MODE_INDEXED_8BIT, false));
             ASSERT_TRUE(image) << widget.renderError().toStdString();
@@ -99,7 +99,7 @@ TEST(GenImageWidgetTest, ARampGivesEveryRowItsEntryInBothPasses)
 
 TEST(GenImageWidgetTest, PalettesWiderThanTheDriversTexturesTakeTheValuePass)
 {
-    TestWidget widget(distinct(70000), 0);
+    TestWidget widget(spreadPalette(70000), 0);
     widget.grabFramebuffer();
     GLint maxSize = 0;
     widget.makeCurrent();
@@ -119,7 +119,7 @@ TEST(GenImageWidgetTest, PalettesWiderThanTheDriversTexturesTakeTheValuePass)
 TEST(GenImageWidgetTest, ValueOneIsTheLastEntryAndContinuous65536)
 {
     // Rendered before the preview ever painted.
-    TestWidget widget(distinct(100), 2);
+    TestWidget widget(spreadPalette(100), 2);
     std::unique_ptr<HMImage> indexed(widget.renderImage(8, 8, HMImage::MODE_INDEXED_8BIT, false));
     std::unique_ptr<HMImage> rgb(widget.renderImage(8, 8, HMImage::MODE_RGB, false));
     std::unique_ptr<HMImage> continuous(widget.renderImage(8, 8, HMImage::MODE_CONTINUOUS, false));
@@ -139,7 +139,7 @@ TEST(GenImageWidgetTest, ValueOneIsTheLastEntryAndContinuous65536)
 TEST(GenImageWidgetTest, ProportionsStretchAndLimits)
 {
     // 100 x 50 of the square picture: full width, the middle half in height.
-    TestWidget ramp(distinct(16), 0);
+    TestWidget ramp(spreadPalette(16), 0);
     std::unique_ptr<HMImage> wide(ramp.renderImage(100, 50, HMImage::MODE_CONTINUOUS, false));
     ASSERT_TRUE(wide);
     const float* data = wide->getContinuousData();
@@ -150,7 +150,7 @@ TEST(GenImageWidgetTest, ProportionsStretchAndLimits)
     EXPECT_FLOAT_EQ(65536.0f, stretched->getContinuousData()[0]);
     EXPECT_FLOAT_EQ(0.0f, stretched->getContinuousData()[49 * 100]);
 
-    TestWidget across(distinct(16), 1);
+    TestWidget across(spreadPalette(16), 1);
     std::unique_ptr<HMImage> tall(across.renderImage(20, 40, HMImage::MODE_CONTINUOUS, false));
     ASSERT_TRUE(tall);
     EXPECT_NEAR(0.25 * 65536, tall->getContinuousData()[0], 0.02 * 65536); // left edge
@@ -172,7 +172,7 @@ TEST(GenImageWidgetTest, ProportionsStretchAndLimits)
 
 TEST(GenImageWidgetTest, RendersRepeatAndThePreviewDrawsOn)
 {
-    TestWidget widget(distinct(64), 0);
+    TestWidget widget(spreadPalette(64), 0);
     widget.show();
     const QImage before = widget.grabFramebuffer();
     std::unique_ptr<HMImage> first(widget.renderImage(33, 17, HMImage::MODE_RGB, false));
@@ -198,7 +198,7 @@ TEST(GenImageWidgetTest, RendersRepeatAndThePreviewDrawsOn)
 // the progress, the preview draws as before and the next render works.
 TEST(GenImageWidgetTest, EveryEndOfARenderGivesThePreviewBack)
 {
-    TestWidget widget(distinct(64), 0);
+    TestWidget widget(spreadPalette(64), 0);
     widget.show();
     widget.setBandRows(4);
     const QImage before = widget.grabFramebuffer();
@@ -242,7 +242,7 @@ TEST(GenImageWidgetTest, ShaderMessagesGoToStandardOutput)
         ASSERT_FALSE(source.empty()) << name;
         class Shipped : public TestWidget {
         public:
-            Shipped(const std::string& fragment) : TestWidget(distinct(4), 0)
+            Shipped(const std::string& fragment) : TestWidget(spreadPalette(4), 0)
             {
                 setFragmentSource(fragment);
             }
@@ -253,7 +253,7 @@ TEST(GenImageWidgetTest, ShaderMessagesGoToStandardOutput)
         EXPECT_EQ(std::string::npos, out.find("ERROR::SHADER::")) << name << ": " << out;
     }
 
-    TestWidget broken(distinct(4), 0);
+    TestWidget broken(spreadPalette(4), 0);
     broken.setFragmentSource("#version 120\nvoid main() { gl_FragColor = undefinedThing; }\n");
     testing::internal::CaptureStdout();
     broken.grabFramebuffer();

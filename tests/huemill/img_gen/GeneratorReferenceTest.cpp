@@ -9,6 +9,7 @@
 #include "huemill/img_gen/mandelbrot/MandelbrotDialog.h"
 #include "huemill/img_gen/noise/NoiseDialog.h"
 #include "huemill/img_gen/plasma/PlasmaDialog.h"
+#include "support/GeneratorChecks.h"
 #include "support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
@@ -24,15 +25,8 @@
 
 namespace {
 
-Palette<unsigned int> distinct(int n)
-{
-    Palette<unsigned int> palette;
-    for (int i = 0; i < n; ++i)
-        palette.addColor((i * 37 & 255) << 8, (i * 101 & 255) << 8, (i * 7 & 255) << 8, 65535);
-    return palette;
-}
-
-QString kindText(const QString& kind, const QString& lines) { return kind + " 2.0.0\n" + lines; }
+using hmtest::distinct;
+using hmtest::kindText;
 
 // GLSL's helpers on floats.
 float fract(float x) { return x - std::floor(x); }

@@ -5,6 +5,7 @@
 #include "huemill/img_gen/gradient/GradientWidget.h"
 #include "huemill/img_gen/noise/NoiseDialog.h"
 #include "huemill/img_gen/noise/NoiseWidget.h"
+#include "support/GeneratorChecks.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SettingsBar.h"
 #include "support/Events.h"
@@ -26,21 +27,16 @@
 
 namespace {
 
+using hmtest::differingPixels;
+using hmtest::distinct;
+using hmtest::kindText;
+using hmtest::layOut;
+
 using hmtest::key;
 using hmtest::mouse;
 using hmtest::wheel;
 
 using hmtest::barCombo;
-
-Palette<unsigned int> distinct(int n)
-{
-    Palette<unsigned int> palette;
-    for (int i = 0; i < n; ++i)
-        palette.addColor((i * 37 & 255) << 8, (i * 101 & 255) << 8, (i * 7 & 255) << 8, 65535);
-    return palette;
-}
-
-QString kindText(const QString& kind, const QString& lines) { return kind + " 2.0.0\n" + lines; }
 
 QStringList groupTitles(QWidget& dialog)
 {
@@ -49,19 +45,6 @@ QStringList groupTitles(QWidget& dialog)
         titles << box->title();
     return titles;
 }
-
-int differingPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return -1;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            count += (a.pixel(x, y) & 0xffffff) != (b.pixel(x, y) & 0xffffff);
-    return count;
-}
-
-template <typename Dialog> void layOut(Dialog& dialog) { dialog.layout()->activate(); }
 
 // A "Continuous" image's values.
 std::vector<float> values(GenImageDialog& dialog)

@@ -9,6 +9,7 @@
 #include "huemill/img_gen/mandelbrot/MandelbrotWidget.h"
 #include "huemill/img_gen/plasma/PlasmaDialog.h"
 #include "huemill/img_gen/plasma/PlasmaWidget.h"
+#include "support/GeneratorChecks.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SettingsBar.h"
 #include "support/Events.h"
@@ -31,37 +32,15 @@
 
 namespace {
 
+using hmtest::differingPixels;
+using hmtest::distinct;
+using hmtest::kindText;
+using hmtest::layOut;
+
 using hmtest::mouse;
 using hmtest::wheel;
 
 using hmtest::barCombo;
-
-Palette<unsigned int> distinct(int n)
-{
-    Palette<unsigned int> palette;
-    for (int i = 0; i < n; ++i)
-        palette.addColor((i * 37 & 255) << 8, (i * 101 & 255) << 8, (i * 7 & 255) << 8, 65535);
-    return palette;
-}
-
-QString kindText(const QString& kind, const QString& lines) { return kind + " 2.0.0\n" + lines; }
-
-// The bar's combo box: the dialog's other combo box is the image mode.
-// Pixels whose colours differ (-1 for different sizes).
-int differingPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return -1;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            count += (a.pixel(x, y) & 0xffffff) != (b.pixel(x, y) & 0xffffff);
-    return count;
-}
-
-// Sizes the dialog as showing it would; the offscreen platform warns about
-// the fixed-size window of a dialog that is shown.
-template <typename Dialog> void layOut(Dialog& dialog) { dialog.layout()->activate(); }
 
 // The value the shaders compute for a pixel, as the render encodes it.
 uint32_t encoded(float value) { return static_cast<uint32_t>(std::floor(value * 65536.0f)); }

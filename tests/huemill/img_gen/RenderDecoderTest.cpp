@@ -10,7 +10,7 @@
 
 namespace {
 
-Palette<unsigned int> ramp(int n)
+Palette<unsigned int> decoderRamp(int n)
 {
     Palette<unsigned int> palette;
     for (int i = 0; i < n; ++i)
@@ -99,7 +99,7 @@ TEST(RenderDecoderTest, RowsArePackedFlippedAndBandsJoin)
     const auto rgba = framebuffer(10, 8, [](int x, int row) { return uint32_t(row * 10 + x); });
     for (int band : {1, 3, 8}) {
         const auto image = decode(10, 8, HMImage::MODE_INDEXED_8BIT, false,
-            RenderDecoder::INDEX_PASS, ramp(256), rgba, band);
+            RenderDecoder::INDEX_PASS, decoderRamp(256), rgba, band);
         ASSERT_EQ(HMImage::MODE_INDEXED_8BIT, image->getMode());
         const QImage* q = image->getQImage();
         ASSERT_EQ(12, q->bytesPerLine());
@@ -114,7 +114,8 @@ TEST(RenderDecoderTest, RowsArePackedFlippedAndBandsJoin)
 
     // 32-bit indices are held to the last entry.
     const auto wide = decode(10, 8, HMImage::MODE_INDEXED_32BIT, false, RenderDecoder::INDEX_PASS,
-        ramp(300), framebuffer(10, 8, [](int x, int row) { return uint32_t(row * 100 + x); }), 8);
+        decoderRamp(300),
+        framebuffer(10, 8, [](int x, int row) { return uint32_t(row * 100 + x); }), 8);
     EXPECT_EQ(299u, wide->getIndexData()[0]); // top row: framebuffer row 7
     EXPECT_EQ(9u, wide->getIndexData()[7 * 10 + 9]); // bottom row
 }
@@ -149,7 +150,7 @@ TEST(RenderDecoderTest, StretchSpansTheFullRangeAndAFlatPictureGivesZero)
     const auto rgba
         = framebuffer(4, 2, [](int x, int row) { return uint32_t(1000 + 100 * (row * 4 + x)); });
     const auto image = decode(
-        4, 2, HMImage::MODE_CONTINUOUS, true, RenderDecoder::VALUE_PASS, ramp(10), rgba, 1);
+        4, 2, HMImage::MODE_CONTINUOUS, true, RenderDecoder::VALUE_PASS, decoderRamp(10), rgba, 1);
     const float* data = image->getContinuousData();
     // framebuffer row 0 holds the minimum and lands in image row 1
     EXPECT_EQ(0.0f, data[4]);
@@ -157,7 +158,7 @@ TEST(RenderDecoderTest, StretchSpansTheFullRangeAndAFlatPictureGivesZero)
     EXPECT_FLOAT_EQ(65536.0f * 100 / 700, data[5]);
 
     const auto flat = decode(3, 3, HMImage::MODE_CONTINUOUS, true, RenderDecoder::VALUE_PASS,
-        ramp(10), framebuffer(3, 3, [](int, int) { return 5000u; }), 3);
+        decoderRamp(10), framebuffer(3, 3, [](int, int) { return 5000u; }), 3);
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(0.0f, flat->getContinuousData()[i]);
 }

@@ -17,24 +17,23 @@ using imgtest::indexes32;
 using imgtest::indexes8;
 using imgtest::rgbRow;
 using imgtest::testDB;
+using imgtest::twoPixels;
 using imgtest::values;
 
 namespace {
 
 // The 2x1 image (30,60,90), (255,255,255): brightness 60 and 255, sums 180 and 765.
-std::unique_ptr<HMImage> twoPixels() { return rgbRow({0x1E3C5A, 0xFFFFFF}); }
-
 // Converts and records every announced palette, and whether it came before
 // convert returned.
-struct WorkerRun {
+struct ConvertRun {
     std::unique_ptr<HMImage> result;
     std::vector<Palette16> announced;
     bool announcedBeforeResult = false;
 };
 
-WorkerRun convert(ImageConverter& worker, const HMImage& image)
+ConvertRun convert(ImageConverter& worker, const HMImage& image)
 {
-    WorkerRun run;
+    ConvertRun run;
     bool returned = false;
     QObject::connect(&worker, &ImageConverter::paletteChanged, [&](const Palette16& p) {
         run.announced.push_back(p);
@@ -54,7 +53,7 @@ TEST(ImageConverterTest, GrayPalettesGiveBrightnessIndexes)
         ImageConverter worker(&testDB());
         worker.setPaletteGrayscale();
         worker.setMode(HMImage::MODE_INDEXED_8BIT, false);
-        const WorkerRun run = convert(worker, *image);
+        const ConvertRun run = convert(worker, *image);
         ASSERT_TRUE(run.result);
         EXPECT_EQ(run.result->getMode(), HMImage::MODE_INDEXED_8BIT);
         EXPECT_EQ(indexes8(*run.result), (std::vector<int> {60, 255}));
@@ -69,7 +68,7 @@ TEST(ImageConverterTest, GrayPalettesGiveBrightnessIndexes)
         ImageConverter worker(&testDB());
         worker.setPaletteExtendedGrayscale();
         worker.setMode(HMImage::MODE_INDEXED_8BIT, false);
-        const WorkerRun run = convert(worker, *image);
+        const ConvertRun run = convert(worker, *image);
         ASSERT_TRUE(run.result);
         EXPECT_EQ(run.result->getMode(), HMImage::MODE_INDEXED_32BIT);
         EXPECT_EQ(indexes32(*run.result), (std::vector<unsigned> {180, 765}));
@@ -83,7 +82,7 @@ TEST(ImageConverterTest, ContinuousCarriesTheInterpolateFlag)
     for (bool interpolate : {false, true}) {
         ImageConverter worker(&testDB());
         worker.setMode(HMImage::MODE_CONTINUOUS, interpolate);
-        const WorkerRun run = convert(worker, *image);
+        const ConvertRun run = convert(worker, *image);
         ASSERT_TRUE(run.result);
         EXPECT_EQ(run.result->getMode(), HMImage::MODE_CONTINUOUS);
         EXPECT_EQ(run.result->getInterpolate(), interpolate);
@@ -107,7 +106,7 @@ TEST(ImageConverterTest, DatabasePaletteSizeChoosesTheIndexWidth)
         worker.setPaletteFromDB(QString::fromUtf8(c.name));
         worker.setMode(HMImage::MODE_INDEXED_8BIT, false);
         EXPECT_TRUE(worker.getErrors().empty());
-        const WorkerRun run = convert(worker, *image);
+        const ConvertRun run = convert(worker, *image);
         ASSERT_TRUE(run.result);
         EXPECT_EQ(run.result->getMode(), c.mode);
         Palette16 palette;

@@ -16,6 +16,8 @@ std::unique_ptr<HMImage> rgbRow(std::initializer_list<std::uint32_t> pixels)
         static_cast<int64_t>(pixels.size()), 1, HMImage::MODE_RGB, data, Palette<unsigned int>());
 }
 
+std::unique_ptr<HMImage> twoPixels() { return rgbRow({0x1E3C5A, 0xFFFFFF}); }
+
 std::unique_ptr<HMImage> noiseImage(int w, int h)
 {
     const std::size_t n = std::size_t(w) * std::size_t(h);

@@ -17,6 +17,8 @@ namespace imgtest {
 std::unique_ptr<HMImage> rgbRow(std::initializer_list<std::uint32_t> pixels);
 /// An RGB image of w x h pixels, each a different colour (pixel i: i * 2654435761).
 std::unique_ptr<HMImage> noiseImage(int w, int h);
+/// The row 0x1E3C5A, 0xFFFFFF.
+std::unique_ptr<HMImage> twoPixels();
 
 /// The 8-bit indices, 32-bit indices or continuous values of one row.
 std::vector<int> indexes8(const HMImage& image);

@@ -19,20 +19,19 @@ using imgtest::indexes32;
 using imgtest::indexes8;
 using imgtest::rgbRow;
 using imgtest::testDB;
+using imgtest::twoPixels;
 using imgtest::values;
 
 namespace {
 
-std::unique_ptr<HMImage> twoPixels() { return rgbRow({0x1E3C5A, 0xFFFFFF}); }
-
-struct WorkerRun {
+struct QuantizeRun {
     std::unique_ptr<HMImage> result;
     std::vector<Palette16> announced;
     std::vector<ConversionError> errors;
 };
 
 // One worker: `setup` chooses its palette; then dithering and format.
-WorkerRun quantize(const HMImage& image, const std::function<void(ImageQuantisizer&)>& setup,
+QuantizeRun quantize(const HMImage& image, const std::function<void(ImageQuantisizer&)>& setup,
     int dither = 0, int format = HMImage::MODE_INDEXED_8BIT, int maxSize = 0)
 {
     ImageQuantisizer worker(&testDB());
@@ -40,7 +39,7 @@ WorkerRun quantize(const HMImage& image, const std::function<void(ImageQuantisiz
     worker.setDitherMethod(dither);
     worker.setFormat(format);
     worker.setMaxPaletteSize(maxSize);
-    WorkerRun run;
+    QuantizeRun run;
     QObject::connect(&worker, &ImageQuantisizer::paletteChanged,
         [&](const Palette16& p) { run.announced.push_back(p); });
     if (worker.getErrors().empty())
@@ -54,7 +53,8 @@ WorkerRun quantize(const HMImage& image, const std::function<void(ImageQuantisiz
 TEST(ImageQuantisizerTest, GrayWithoutDitheringIsTheBrightnessConversion)
 {
     const auto image = twoPixels();
-    const WorkerRun gray8 = quantize(*image, [](ImageQuantisizer& w) { w.setPaletteGrayscale(); });
+    const QuantizeRun gray8
+        = quantize(*image, [](ImageQuantisizer& w) { w.setPaletteGrayscale(); });
     ASSERT_TRUE(gray8.result);
     ImageConverter converter(&testDB());
     std::unique_ptr<HMImage> converted(converter.convert(*image));
@@ -62,7 +62,7 @@ TEST(ImageQuantisizerTest, GrayWithoutDitheringIsTheBrightnessConversion)
     EXPECT_EQ(indexes8(*gray8.result), indexes8(*converted));
     EXPECT_EQ(indexes8(*gray8.result), (std::vector<int> {60, 255}));
 
-    const WorkerRun cont = quantize(
+    const QuantizeRun cont = quantize(
         *image, [](ImageQuantisizer& w) { w.setPaletteGrayscale(); }, 0, HMImage::MODE_CONTINUOUS);
     ASSERT_TRUE(cont.result);
     EXPECT_EQ(cont.result->getMode(), HMImage::MODE_CONTINUOUS);
@@ -72,7 +72,7 @@ TEST(ImageQuantisizerTest, GrayWithoutDitheringIsTheBrightnessConversion)
     EXPECT_EQ(imagePalette(*cont.result), Palette16::createGray256());
     EXPECT_NEAR(values(*cont.result)[0], 15420.0, 0.01);
 
-    const WorkerRun ext
+    const QuantizeRun ext
         = quantize(*image, [](ImageQuantisizer& w) { w.setPaletteExtendedGrayscale(); });
     ASSERT_TRUE(ext.result);
     EXPECT_EQ(ext.result->getMode(), HMImage::MODE_INDEXED_32BIT);
@@ -82,12 +82,12 @@ TEST(ImageQuantisizerTest, GrayWithoutDitheringIsTheBrightnessConversion)
 TEST(ImageQuantisizerTest, DitheredGrayGoesThroughTheLookup)
 {
     const auto image = twoPixels();
-    const WorkerRun gray = quantize(
+    const QuantizeRun gray = quantize(
         *image, [](ImageQuantisizer& w) { w.setPaletteGrayscale(); }, 1);
     ASSERT_TRUE(gray.result);
     EXPECT_EQ(gray.result->getMode(), HMImage::MODE_INDEXED_8BIT);
     EXPECT_EQ(imagePalette(*gray.result).colors.size(), 256u);
-    const WorkerRun ext = quantize(
+    const QuantizeRun ext = quantize(
         *image, [](ImageQuantisizer& w) { w.setPaletteExtendedGrayscale(); }, 3);
     ASSERT_TRUE(ext.result);
     EXPECT_EQ(ext.result->getMode(), HMImage::MODE_INDEXED_32BIT);
@@ -101,7 +101,7 @@ TEST(ImageQuantisizerTest, DitheredGrayGoesThroughTheLookup)
     } cases[] = {{0, 0}, {-1, 1}, {13, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        const WorkerRun run = quantize(
+        const QuantizeRun run = quantize(
             *blueish, [](ImageQuantisizer& w) { w.setPaletteGrayscale(); }, c.type);
         ASSERT_TRUE(run.result);
         EXPECT_EQ(indexes8(*run.result), (std::vector<int> {c.index}));
@@ -111,14 +111,14 @@ TEST(ImageQuantisizerTest, DitheredGrayGoesThroughTheLookup)
 TEST(ImageQuantisizerTest, ImagePaletteReproducesTheImage)
 {
     const auto image = rgbRow({0x102030, 0xFFFFFF, 0x102030, 0x00FF00});
-    const WorkerRun run = quantize(*image, [](ImageQuantisizer& w) { w.setPaletteFromImage(); });
+    const QuantizeRun run = quantize(*image, [](ImageQuantisizer& w) { w.setPaletteFromImage(); });
     ASSERT_TRUE(run.result);
     EXPECT_EQ(run.result->getMode(), HMImage::MODE_INDEXED_8BIT);
     for (int x = 0; x < 4; ++x)
         EXPECT_EQ(run.result->getQImage()->pixel(x, 0), image->getQImage()->pixel(x, 0));
 
     const auto many = imgtest::noiseImage(20, 20);
-    const WorkerRun big = quantize(*many, [](ImageQuantisizer& w) { w.setPaletteFromImage(); });
+    const QuantizeRun big = quantize(*many, [](ImageQuantisizer& w) { w.setPaletteFromImage(); });
     ASSERT_TRUE(big.result);
     EXPECT_EQ(big.result->getMode(), HMImage::MODE_INDEXED_32BIT);
     EXPECT_EQ(imagePalette(*big.result).colors.size(), 400u);
@@ -127,7 +127,7 @@ TEST(ImageQuantisizerTest, ImagePaletteReproducesTheImage)
 TEST(ImageQuantisizerTest, ImagePaletteBeyondTheMaximumIsRefusedBeforeAnnouncing)
 {
     const auto many = imgtest::noiseImage(20, 20);
-    const WorkerRun over = quantize(
+    const QuantizeRun over = quantize(
         *many, [](ImageQuantisizer& w) { w.setPaletteFromImage(); }, 0, 2, 399);
     EXPECT_FALSE(over.result);
     EXPECT_TRUE(over.announced.empty());
@@ -136,11 +136,11 @@ TEST(ImageQuantisizerTest, ImagePaletteBeyondTheMaximumIsRefusedBeforeAnnouncing
         "The following errors occured:\nThe palette has 400 entries, more than the maximum "
         "palette size of 399.");
 
-    const WorkerRun at = quantize(
+    const QuantizeRun at = quantize(
         *many, [](ImageQuantisizer& w) { w.setPaletteFromImage(); }, 0, 2, 400);
     EXPECT_TRUE(at.result);
     // Only the image source is limited: a quantised palette is not.
-    const WorkerRun quantized = quantize(
+    const QuantizeRun quantized = quantize(
         *many, [](ImageQuantisizer& w) { w.setPaletteQuantized(0, 16); }, 0, 2, 8);
     EXPECT_TRUE(quantized.result);
 }
@@ -149,7 +149,7 @@ TEST(ImageQuantisizerTest, BlackAndWhite)
 {
     const auto image = rgbRow({0x646464, 0xC8C8C8});
     const auto bw = [](ImageQuantisizer& w) { w.setPaletteBlackWhite(); };
-    const WorkerRun indexed = quantize(*image, bw);
+    const QuantizeRun indexed = quantize(*image, bw);
     ASSERT_TRUE(indexed.result);
     EXPECT_EQ(indexed.result->getMode(), HMImage::MODE_INDEXED_8BIT);
     EXPECT_EQ(indexes8(*indexed.result), (std::vector<int> {0, 1}));
@@ -159,7 +159,7 @@ TEST(ImageQuantisizerTest, BlackAndWhite)
     EXPECT_EQ(indexed.announced[0].colors[1].a, 65535u);
     EXPECT_EQ(imagePalette(*indexed.result).colors.size(), 2u);
 
-    const WorkerRun cont = quantize(*image, bw, 0, HMImage::MODE_CONTINUOUS);
+    const QuantizeRun cont = quantize(*image, bw, 0, HMImage::MODE_CONTINUOUS);
     ASSERT_TRUE(cont.result);
     EXPECT_FALSE(cont.result->getInterpolate());
     EXPECT_EQ(values(*cont.result), (std::vector<float> {0.0f, 32767.5f}));
@@ -168,7 +168,7 @@ TEST(ImageQuantisizerTest, BlackAndWhite)
 TEST(ImageQuantisizerTest, QuantizedPaletteIsTheQuantizersAnswer)
 {
     const auto image = imgtest::noiseImage(32, 32);
-    const WorkerRun run = quantize(
+    const QuantizeRun run = quantize(
         *image, [](ImageQuantisizer& w) { w.setPaletteQuantized(0, 16); }, 11);
     ASSERT_TRUE(run.result);
     EXPECT_EQ(run.result->getMode(), HMImage::MODE_INDEXED_8BIT);
@@ -181,11 +181,11 @@ TEST(ImageQuantisizerTest, QuantizedPaletteIsTheQuantizersAnswer)
 TEST(ImageQuantisizerTest, DatabaseAndFileFollowTheConverterRules)
 {
     const auto image = twoPixels();
-    const WorkerRun hit
+    const QuantizeRun hit
         = quantize(*image, [](ImageQuantisizer& w) { w.setPaletteFromDB("test/p257"); });
     ASSERT_TRUE(hit.result);
     EXPECT_EQ(hit.result->getMode(), HMImage::MODE_INDEXED_32BIT);
-    const WorkerRun miss = quantize(*image, [](ImageQuantisizer& w) {
+    const QuantizeRun miss = quantize(*image, [](ImageQuantisizer& w) {
         w.setPaletteFromDB("nope/none");
         w.setPaletteFromFile("noext");
     });
@@ -206,7 +206,7 @@ TEST_F(ImageQuantisizerFileTest, EmptyPaletteIsAnErrorNotAResult)
     };
     for (const auto& setup : setups) {
         for (int dither : {0, 1, 12}) {
-            const WorkerRun run = quantize(*image, setup, dither);
+            const QuantizeRun run = quantize(*image, setup, dither);
             EXPECT_FALSE(run.result);
             EXPECT_TRUE(run.announced.empty());
             EXPECT_EQ(run.errors, (std::vector<ConversionError> {{2, ""}}));
@@ -225,14 +225,14 @@ TEST(ImageQuantisizerTest, IndexedSourceIsMappedThroughItsColors)
     converter.setPaletteFromDB("test/p16");
     std::unique_ptr<HMImage> indexed(converter.convert(*image));
     ASSERT_TRUE(indexed);
-    const WorkerRun quantized = quantize(
+    const QuantizeRun quantized = quantize(
         *indexed, [](ImageQuantisizer& w) { w.setPaletteQuantized(0, 2); }, 1);
     ASSERT_TRUE(quantized.result);
-    const WorkerRun fromImage
+    const QuantizeRun fromImage
         = quantize(*indexed, [](ImageQuantisizer& w) { w.setPaletteFromImage(); });
     ASSERT_TRUE(fromImage.result);
     EXPECT_EQ(imagePalette(*fromImage.result).colors.size(), 16u);
-    const WorkerRun gray = quantize(
+    const QuantizeRun gray = quantize(
         *indexed, [](ImageQuantisizer& w) { w.setPaletteGrayscale(); }, 2);
     ASSERT_TRUE(gray.result);
     EXPECT_EQ(indexes8(*gray.result), (std::vector<int> {0, 0}));

@@ -24,7 +24,7 @@ namespace {
 
 typedef ColorTicksBar::Tick Tick;
 
-QString presetText(int number)
+QString interpolationPresetText(int number)
 {
     QFile file(QStringLiteral(":res/presets/preset_interpolation%1.txt").arg(number));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << number;
@@ -60,7 +60,7 @@ TEST_F(ColorInterpolationDialogTest, ControlsAndFreshDialog)
     // Nothing stored: preset 1 is applied.
     EXPECT_EQ(barCombo(&dialog)->currentIndex(), 1);
     EXPECT_EQ(dialog.ticksBar->getTicks().size(), 5u);
-    EXPECT_EQ(dialog.getSettings(), presetText(1).section('\n', 1) + "size:256\n");
+    EXPECT_EQ(dialog.getSettings(), interpolationPresetText(1).section('\n', 1) + "size:256\n");
 
     QStringList groups;
     for (QGroupBox* box : dialog.findChildren<QGroupBox*>())
@@ -341,7 +341,7 @@ TEST_F(ColorInterpolationDialogTest, EditorsIgnoreAnIndexThatNamesNoTick)
 
     // Settings clear the remembered index: the editors then change nothing.
     dialog.tickSelected(0);
-    apply(dialog, presetText(2).section('\n', 1));
+    apply(dialog, interpolationPresetText(2).section('\n', 1));
     EXPECT_EQ(dialog.editedTick(), -1);
     const std::vector<Tick> preset2 = dialog.ticksBar->getTicks();
     dialog.colorButton->setColor(QColor(9, 9, 9));
@@ -358,7 +358,7 @@ TEST_F(ColorInterpolationDialogTest, EveryPresetAppliesAndTheTenthDoesNothing)
         SCOPED_TRACE(k);
         PaletteRecorder recorder(&dialog);
         combo->setCurrentIndex(k);
-        const QString text = presetText(k);
+        const QString text = interpolationPresetText(k);
         EXPECT_TRUE(text.startsWith("interpolation 2.0.0\nindex:0\n"));
         // Presets keep the current size.
         EXPECT_EQ(dialog.getSettings(), text.section('\n', 1) + "size:200\n");
@@ -368,8 +368,9 @@ TEST_F(ColorInterpolationDialogTest, EveryPresetAppliesAndTheTenthDoesNothing)
         for (const Tick& tick : dialog.ticksBar->getTicks())
             EXPECT_EQ(tick.interpolation, 0);
     }
-    EXPECT_EQ(presetText(1).section('\n', 6, 7), "index:64\ncolor:4289331200");
-    EXPECT_EQ(presetText(4).section('\n', 1, 3), "index:0\ncolor:4278190080\ncolorSpace:9");
+    EXPECT_EQ(interpolationPresetText(1).section('\n', 6, 7), "index:64\ncolor:4289331200");
+    EXPECT_EQ(
+        interpolationPresetText(4).section('\n', 1, 3), "index:0\ncolor:4278190080\ncolorSpace:9");
 
     const QString before = dialog.getSettings();
     PaletteRecorder recorder(&dialog);

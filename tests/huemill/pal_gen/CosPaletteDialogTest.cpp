@@ -18,7 +18,7 @@ const QString kPreset1Settings = "a_r:0.2\nb_r:1.1\nc_r:1.5\nd_r:0.4\na_g:0.5\nb
                                  "d_g:0.55\na_b:-0.2\nb_b:0.6\nc_b:0.6\nd_b:-0.95\nsize:256\n"
                                  "keep_aspect:0\n";
 
-QString presetText(int number)
+QString cosinePresetText(int number)
 {
     QFile file(QStringLiteral(":res/presets/preset_cosini%1.txt").arg(number));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << number;
@@ -212,7 +212,7 @@ TEST_F(CosPaletteDialogTest, EveryPresetAppliesThroughTheBar)
     PaletteRecorder recorder(&dialog);
     for (int k = 1; k <= 11; ++k) {
         SCOPED_TRACE(k);
-        const QString text = presetText(k);
+        const QString text = cosinePresetText(k);
         ASSERT_TRUE(text.startsWith("cosini 2.0.0\n"));
         const QString lines = text.mid(QStringLiteral("cosini 2.0.0\n").size());
         EXPECT_EQ(lines.count('\n'), 12);

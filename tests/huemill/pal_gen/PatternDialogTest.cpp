@@ -5,6 +5,7 @@
 
 #include "../dialogs/PaletteDialogTestSupport.h"
 #include "support/PaletteRecorder.h"
+#include "support/PatternPalettes.h"
 #include "support/ScriptedPrompts.h"
 #include "utils/qt/colorwidgets/ColorPushButton.h"
 
@@ -14,30 +15,9 @@
 #include <QLabel>
 #include <QSpinBox>
 
+using namespace hmtest::pattern;
+
 namespace {
-
-Color16 s(int i) { return Color16(unsigned(256 * (i + 1)), 0, 0, 65535); }
-const Color16 D(0, 0, 65280, 65535);
-const Color16 black(0, 0, 0, 65535);
-const int d = -1; // D in the index lists
-const int k = -2; // opaque black
-
-Palette<unsigned int> source(int n)
-{
-    Palette<unsigned int> p;
-    for (int i = 0; i < n; ++i)
-        p.colors.push_back(s(i));
-    p.hints[Palette<unsigned int>::HINT_NAME] = "source";
-    return p;
-}
-
-std::vector<Color16> seq(std::initializer_list<int> indices)
-{
-    std::vector<Color16> out;
-    for (int i : indices)
-        out.push_back(i == d ? D : i == k ? black : s(i));
-    return out;
-}
 
 class PatternDialogTest : public ::testing::Test {
 protected:

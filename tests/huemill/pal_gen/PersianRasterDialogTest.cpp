@@ -13,22 +13,22 @@
 
 namespace {
 
-Color16 s(int i) { return Color16(unsigned(i), unsigned(i) * 2, 0, 65535); }
+Color16 dialogRasterEntry(int i) { return Color16(unsigned(i), unsigned(i) * 2, 0, 65535); }
 
-Palette<unsigned int> source(int n)
+Palette<unsigned int> dialogRasterSource(int n)
 {
     Palette<unsigned int> p;
     for (int i = 0; i < n; ++i)
-        p.colors.push_back(s(i));
+        p.colors.push_back(dialogRasterEntry(i));
     p.hints[Palette<unsigned int>::HINT_NAME] = "source";
     return p;
 }
 
-std::vector<Color16> seq(std::initializer_list<int> indices)
+std::vector<Color16> dialogRasterSeq(std::initializer_list<int> indices)
 {
     std::vector<Color16> out;
     for (int i : indices)
-        out.push_back(s(i));
+        out.push_back(dialogRasterEntry(i));
     return out;
 }
 
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(PersianRasterDialogTest, ControlsAndFreshDialog)
 {
-    PersianRasterDialog dialog(nullptr, nullptr, source(256), 1024);
+    PersianRasterDialog dialog(nullptr, nullptr, dialogRasterSource(256), 1024);
     EXPECT_EQ(dialog.windowTitle(), "Persian raster");
     QStringList presets {""};
     for (int i = 1; i <= 9; ++i)
@@ -77,10 +77,10 @@ TEST_F(PersianRasterDialogTest, ControlsAndFreshDialog)
     const Palette<unsigned int>& p = recorder.last();
     ASSERT_EQ(p.colors.size(), 256u);
     for (int i = 0; i <= 16; ++i)
-        EXPECT_EQ(p.colors[size_t(i)], s(4 * i)) << i;
-    EXPECT_EQ(p.colors[17], s(4));
-    EXPECT_EQ(p.colors[34], s(8));
-    EXPECT_EQ(p.colors[255], s(60));
+        EXPECT_EQ(p.colors[size_t(i)], dialogRasterEntry(4 * i)) << i;
+    EXPECT_EQ(p.colors[17], dialogRasterEntry(4));
+    EXPECT_EQ(p.colors[34], dialogRasterEntry(8));
+    EXPECT_EQ(p.colors[255], dialogRasterEntry(60));
     EXPECT_TRUE(p.hints.empty());
 }
 
@@ -92,18 +92,20 @@ TEST_F(PersianRasterDialogTest, FinsThroughTheDialog)
         std::vector<Color16> out;
     } rows[] = {
         {10, "finheight:3\nbetweeninc:0\ninnerinc:1\noffset:0\nsize:8",
-            seq({0, 1, 2, 3, 0, 1, 2, 3})},
+            dialogRasterSeq({0, 1, 2, 3, 0, 1, 2, 3})},
         {5, "finheight:2\nbetweeninc:1\ninnerinc:0\noffset:0\nsize:9",
-            seq({0, 0, 0, 1, 1, 1, 2, 2, 2})},
+            dialogRasterSeq({0, 0, 0, 1, 1, 1, 2, 2, 2})},
         {5, "finheight:3\nbetweeninc:0\ninnerinc:14\noffset:0\nsize:8",
-            seq({0, 4, 3, 2, 0, 4, 3, 2})},
-        {10, "finheight:1\nbetweeninc:0\ninnerinc:1\noffset:-1\nsize:3", seq({9, 0, 9})},
-        {1, "finheight:1\nbetweeninc:255\ninnerinc:-255\noffset:-255\nsize:4", seq({0, 0, 0, 0})},
+            dialogRasterSeq({0, 4, 3, 2, 0, 4, 3, 2})},
+        {10, "finheight:1\nbetweeninc:0\ninnerinc:1\noffset:-1\nsize:3",
+            dialogRasterSeq({9, 0, 9})},
+        {1, "finheight:1\nbetweeninc:255\ninnerinc:-255\noffset:-255\nsize:4",
+            dialogRasterSeq({0, 0, 0, 0})},
         {0, "finheight:3\nsize:20", {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.lines);
-        PersianRasterDialog dialog(nullptr, nullptr, source(row.n), 1024);
+        PersianRasterDialog dialog(nullptr, nullptr, dialogRasterSource(row.n), 1024);
         PaletteRecorder recorder(&dialog);
         ASSERT_TRUE(dialog.applySettingsText(QString("persian_raster 2.0.0\n") + row.lines));
         ASSERT_EQ(recorder.count(), 1u);
@@ -115,12 +117,12 @@ TEST_F(PersianRasterDialogTest, LargeSizesOnAOneEntrySourceStayQuick)
 {
     // Indices run far past the source on every step; they are reduced in one
     // step each.
-    PersianRasterDialog dialog(nullptr, nullptr, source(1), 65536);
+    PersianRasterDialog dialog(nullptr, nullptr, dialogRasterSource(1), 65536);
     PaletteRecorder recorder(&dialog);
     ASSERT_TRUE(dialog.applySettingsText(
         "persian_raster 2.0.0\nfinheight:255\nbetweeninc:255\ninnerinc:255\nsize:65536"));
     ASSERT_EQ(recorder.last().colors.size(), 65536u);
-    EXPECT_EQ(recorder.last().colors.back(), s(0));
+    EXPECT_EQ(recorder.last().colors.back(), dialogRasterEntry(0));
 }
 
 TEST_F(PersianRasterDialogTest, WrapIndex)
@@ -130,19 +132,19 @@ TEST_F(PersianRasterDialogTest, WrapIndex)
     const std::pair<int, int> cases[] = {{0, 0}, {9, 9}, {10, 0}, {-1, 9}, {-10, 0}, {-11, 9}};
     for (const auto& [offset, wrapped] : cases) {
         SCOPED_TRACE(offset);
-        PersianRasterDialog ten(nullptr, nullptr, source(10), 1024);
+        PersianRasterDialog ten(nullptr, nullptr, dialogRasterSource(10), 1024);
         PaletteRecorder recorder(&ten);
         ASSERT_TRUE(ten.applySettingsText(
             "persian_raster 2.0.0\nfinheight:1\nbetweeninc:0\ninnerinc:0\nsize:1\noffset:"
             + QString::number(offset)));
         ASSERT_EQ(recorder.count(), 1u);
-        EXPECT_EQ(recorder.last().colors, seq({wrapped}));
+        EXPECT_EQ(recorder.last().colors, dialogRasterSeq({wrapped}));
     }
 }
 
 TEST_F(PersianRasterDialogTest, SettingsAndPresets)
 {
-    PersianRasterDialog dialog(nullptr, nullptr, source(20), 1024);
+    PersianRasterDialog dialog(nullptr, nullptr, dialogRasterSource(20), 1024);
     dialog.size->setValue(100);
     const int table[][3] = {{16, 4, 4}, {32, 4, 14}, {12, 4, 14}, {9, -5, 14}, {14, 3, 5},
         {6, 3, 1}, {16, 1, -2}, {16, 1, 4}, {22, -5, -14}};

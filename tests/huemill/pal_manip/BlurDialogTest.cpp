@@ -17,12 +17,12 @@
 
 namespace {
 
-const char kKind[] = "blur";
+const char kBlurKind[] = "blur";
 
 class BlurDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { forgetLastSettings({kKind, "sharpen"}); }
-    void TearDown() override { forgetLastSettings({kKind, "sharpen"}); }
+    void SetUp() override { forgetLastSettings({kBlurKind, "sharpen"}); }
+    void TearDown() override { forgetLastSettings({kBlurKind, "sharpen"}); }
 };
 
 using hmtest::reds;
@@ -32,7 +32,7 @@ TEST_F(BlurDialogTest, TextsDifferFromSharpen)
 {
     BlurDialog dialog(nullptr, nullptr, Palette<unsigned int>(), {});
     EXPECT_EQ(dialog.windowTitle(), "Blur palette");
-    EXPECT_EQ(dialog.getSettingsName(), kKind);
+    EXPECT_EQ(dialog.getSettingsName(), kBlurKind);
     ASSERT_EQ(dialog.method->count(), 2);
     EXPECT_EQ(dialog.method->itemText(0), "running mean");
     EXPECT_EQ(dialog.method->itemText(1), "normal (Gauss)");
@@ -65,7 +65,7 @@ TEST_F(BlurDialogTest, Kernels)
             BlurDialog dialog(nullptr, nullptr, source, {});
             PaletteRecorder recorder(&dialog);
             const QString n = QString::number(c.n);
-            ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\nmode:0\nmethod:"
+            ASSERT_TRUE(dialog.applySettingsText(QString(kBlurKind) + " 2.0.0\nmode:0\nmethod:"
                 + QString::number(c.method) + "\ncomp1:" + n + "\ncomp2:" + n + "\ncomp3:" + n
                 + "\ncomp4:" + n + "\nwrap:" + (wrap ? "1" : "0")));
             ASSERT_EQ(recorder.count(), 1u);
@@ -104,7 +104,7 @@ TEST_F(BlurDialogTest, RedsThroughTheDialog)
         SCOPED_TRACE(row.settings);
         BlurDialog dialog(nullptr, nullptr, reds(in, 4), {});
         PaletteRecorder recorder(&dialog);
-        ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\n" + row.settings));
+        ASSERT_TRUE(dialog.applySettingsText(QString(kBlurKind) + " 2.0.0\n" + row.settings));
         ASSERT_EQ(recorder.count(), 1u);
         EXPECT_EQ(redsOf(recorder.last()), row.out);
         for (const Color16& c : recorder.last().colors) {
@@ -117,11 +117,12 @@ TEST_F(BlurDialogTest, RedsThroughTheDialog)
     for (const char* method : {"method:0", "method:1"}) {
         BlurDialog one(nullptr, nullptr, reds({1234}), {});
         PaletteRecorder recorder(&one);
-        ASSERT_TRUE(one.applySettingsText(QString(kKind) + " 2.0.0\nvalue:7\n" + method));
+        ASSERT_TRUE(one.applySettingsText(QString(kBlurKind) + " 2.0.0\nvalue:7\n" + method));
         EXPECT_EQ(recorder.last().colors[0], Color16(1234, 5000, 7000, 65535));
         BlurDialog none(nullptr, nullptr, reds({}), {});
         PaletteRecorder noneRecorder(&none);
-        ASSERT_TRUE(none.applySettingsText(QString(kKind) + " 2.0.0\nvalue:7\nwrap:1\n" + method));
+        ASSERT_TRUE(
+            none.applySettingsText(QString(kBlurKind) + " 2.0.0\nvalue:7\nwrap:1\n" + method));
         ASSERT_EQ(noneRecorder.count(), 1u);
         EXPECT_TRUE(noneRecorder.last().colors.empty());
     }
@@ -135,7 +136,7 @@ TEST_F(BlurDialogTest, SelectedOnlyCopiesTheOthersWhole)
     const Palette<unsigned int> source = reds({0, 6000, 30000}, 1000);
     BlurDialog dialog(nullptr, nullptr, source, {1});
     PaletteRecorder recorder(&dialog);
-    ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\ncomp1:1\nsel_only:1"));
+    ASSERT_TRUE(dialog.applySettingsText(QString(kBlurKind) + " 2.0.0\ncomp1:1\nsel_only:1"));
     ASSERT_EQ(recorder.last().colors.size(), 3u);
     EXPECT_EQ(recorder.last().colors[0], source.colors[0]);
     EXPECT_EQ(recorder.last().colors[1], Color16(12000, 5000, 7000, 65535));
@@ -148,7 +149,7 @@ TEST_F(BlurDialogTest, SelectedOnlyCopiesTheOthersWhole)
         BlurDialog darkDialog(nullptr, nullptr, dark, {0});
         PaletteRecorder darkRecorder(&darkDialog);
         ASSERT_TRUE(
-            darkDialog.applySettingsText(QString(kKind) + " 2.0.0\nvalue:2\nwrap:1\nmethod:1"
+            darkDialog.applySettingsText(QString(kBlurKind) + " 2.0.0\nvalue:2\nwrap:1\nmethod:1"
                 + "\nsel_only:1\nmode:" + QString::number(model)));
         EXPECT_EQ(darkRecorder.last().colors[1], dark.colors[1]);
         EXPECT_EQ(darkRecorder.last().colors[2], dark.colors[2]);

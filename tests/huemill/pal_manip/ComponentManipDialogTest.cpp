@@ -18,22 +18,13 @@
 
 namespace {
 
-const char kKind[] = "component_manipulation";
+const char kComponentKind[] = "component_manipulation";
 
 class ComponentManipDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { forgetLastSettings({kKind}); }
-    void TearDown() override { forgetLastSettings({kKind}); }
+    void SetUp() override { forgetLastSettings({kComponentKind}); }
+    void TearDown() override { forgetLastSettings({kComponentKind}); }
 };
-
-QString labelOf(QCombinedSliderSpin* control) { return control->findChild<QLabel*>()->text(); }
-
-bool enabled(QCombinedSliderSpin* control)
-{
-    return control->findChild<QSlider*>()->isEnabled()
-        && control->findChild<QSpinBox*>()->isEnabled()
-        && control->findChild<QLabel*>()->isEnabled();
-}
 
 QStringList labels(const ComponentManipDialog& dialog)
 {
@@ -47,7 +38,7 @@ TEST_F(ComponentManipDialogTest, ControlsAndFreshSettings)
 {
     ComponentManipDialog dialog(nullptr, nullptr, Palette<unsigned int>(), {});
     EXPECT_EQ(dialog.windowTitle(), "Component manipulation");
-    EXPECT_EQ(dialog.getSettingsName(), kKind);
+    EXPECT_EQ(dialog.getSettingsName(), kComponentKind);
     EXPECT_EQ(barEntries(&dialog), QStringList {""});
 
     ASSERT_EQ(dialog.mode->count(), 12);
@@ -112,7 +103,7 @@ TEST_F(ComponentManipDialogTest, RgbEntriesThroughTheDialog)
         ComponentManipDialog dialog(
             nullptr, nullptr, hmtest::paletteOf({{row.red, 1000, 2000, 1234}}), {});
         PaletteRecorder recorder(&dialog);
-        ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\n" + row.settings));
+        ASSERT_TRUE(dialog.applySettingsText(QString(kComponentKind) + " 2.0.0\n" + row.settings));
         ASSERT_EQ(recorder.count(), 1u);
         ASSERT_EQ(recorder.last().colors.size(), 1u);
         EXPECT_EQ(recorder.last().colors[0], Color16(row.out, 1000, 2000, 65535));
@@ -127,7 +118,7 @@ TEST_F(ComponentManipDialogTest, FullWrapKeepsEveryRedOrLosesOne)
         all.colors.emplace_back(r, 0, 0, 65535);
     ComponentManipDialog dialog(nullptr, nullptr, all, {});
     PaletteRecorder recorder(&dialog);
-    ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\ncomp1:100\nwrap:1"));
+    ASSERT_TRUE(dialog.applySettingsText(QString(kComponentKind) + " 2.0.0\ncomp1:100\nwrap:1"));
     const Palette<unsigned int>& out = recorder.last();
     ASSERT_EQ(out.colors.size(), 65536u);
     EXPECT_EQ(out.colors[0].r, 65535u);
@@ -145,7 +136,7 @@ TEST_F(ComponentManipDialogTest, ModeRelabelsAndKeepsTheOffsets)
     const Color16 color(30000, 20000, 10000, 65535);
     ComponentManipDialog dialog(nullptr, nullptr, hmtest::paletteOf({color}), {});
     PaletteRecorder recorder(&dialog);
-    ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\nmode:8\ncomp4:30"));
+    ASSERT_TRUE(dialog.applySettingsText(QString(kComponentKind) + " 2.0.0\nmode:8\ncomp4:30"));
     EXPECT_EQ(recorder.count(), 1u);
     EXPECT_EQ(labels(dialog), (QStringList {"cyan", "magenta", "yellow", "black"}));
     EXPECT_TRUE(enabled(dialog.offsets[3]));
@@ -165,7 +156,7 @@ TEST_F(ComponentManipDialogTest, ModeRelabelsAndKeepsTheOffsets)
     EXPECT_EQ(labels(dialog), (QStringList {"hue", "saturation", "brightness", ""}));
     // The components are held to [0, 1] on the model's own scale: even zero
     // offsets hold the hue (degrees) to at most 1.
-    ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\nmode:9\ncomp4:0"));
+    ASSERT_TRUE(dialog.applySettingsText(QString(kComponentKind) + " 2.0.0\nmode:9\ncomp4:0"));
     EXPECT_EQ(labels(dialog), (QStringList {"hue", "saturation", "value", ""}));
     EXPECT_EQ(recorder.last().colors[0], Color16(30000, 10333, 9999, 65535));
 }
@@ -176,9 +167,10 @@ TEST_F(ComponentManipDialogTest, ModeOutsideTheTableWorksAsRgb)
     for (const char* text : {"mode:12", "mode:-1", "mode:99999"}) {
         SCOPED_TRACE(text);
         ComponentManipDialog dialog(nullptr, nullptr, hmtest::paletteOf({color}), {});
-        ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\nmode:8\ncomp4:40"));
+        ASSERT_TRUE(dialog.applySettingsText(QString(kComponentKind) + " 2.0.0\nmode:8\ncomp4:40"));
         PaletteRecorder recorder(&dialog);
-        ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\ncomp1:10\n" + text));
+        ASSERT_TRUE(
+            dialog.applySettingsText(QString(kComponentKind) + " 2.0.0\ncomp1:10\n" + text));
         EXPECT_EQ(dialog.mode->currentIndex(), -1);
         EXPECT_EQ(labels(dialog), (QStringList {"red", "green", "blue", ""}));
         EXPECT_FALSE(enabled(dialog.offsets[3]));
@@ -192,12 +184,13 @@ TEST_F(ComponentManipDialogTest, ModeOutsideTheTableWorksAsRgb)
 TEST_F(ComponentManipDialogTest, RefusedTextKeepsEveryValue)
 {
     ComponentManipDialog dialog(nullptr, nullptr, hmtest::paletteOf({{1, 2, 3, 4}}), {});
-    ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\nmode:3\ncomp2:-20\nwrap:1"));
+    ASSERT_TRUE(
+        dialog.applySettingsText(QString(kComponentKind) + " 2.0.0\nmode:3\ncomp2:-20\nwrap:1"));
     const QString before = dialog.getSettings();
     PaletteRecorder recorder(&dialog);
     for (const char* text : {"mode:1\ncomp1:5\nwrap:x", "comp3:", "mode:1.0", "sel_only:yes"}) {
         SCOPED_TRACE(text);
-        EXPECT_FALSE(dialog.applySettingsText(QString(kKind) + " 2.0.0\n" + text));
+        EXPECT_FALSE(dialog.applySettingsText(QString(kComponentKind) + " 2.0.0\n" + text));
         EXPECT_EQ(dialog.getSettings(), before);
     }
     EXPECT_EQ(recorder.count(), 0u);
@@ -213,7 +206,7 @@ TEST_F(ComponentManipDialogTest, SelectedOnlyKeepsOtherEntriesWhole)
     PaletteRecorder recorder(&dialog);
     for (int model = 0; model < 12; ++model) {
         SCOPED_TRACE(model);
-        ASSERT_TRUE(dialog.applySettingsText(QString(kKind)
+        ASSERT_TRUE(dialog.applySettingsText(QString(kComponentKind)
             + " 2.0.0\ncomp1:30\ncomp2:30\nsel_only:1\nmode:" + QString::number(model)));
         ASSERT_EQ(recorder.last().colors.size(), 2u);
         EXPECT_EQ(recorder.last().colors[1], source.colors[1]);
@@ -239,7 +232,7 @@ TEST_F(ComponentManipDialogTest, ChannelsStayInRangeInEveryModel)
                  "comp1:-100\ncomp2:-100\ncomp3:-100\ncomp4:-100",
                  "comp1:100\ncomp2:-100\ncomp3:100\ncomp4:0", "comp1:37\ncomp2:-61\ncomp3:80"}) {
             for (const char* wrap : {"wrap:0", "wrap:1"}) {
-                ASSERT_TRUE(dialog.applySettingsText(QString(kKind)
+                ASSERT_TRUE(dialog.applySettingsText(QString(kComponentKind)
                     + " 2.0.0\nmode:" + QString::number(model) + "\n" + offsets + "\n" + wrap));
                 ASSERT_EQ(recorder.last().colors.size(), source.colors.size());
                 for (const Color16& c : recorder.last().colors) {
@@ -258,7 +251,7 @@ TEST_F(ComponentManipDialogTest, LastSettingsAreRestored)
     {
         ComponentManipDialog dialog(nullptr, nullptr, hmtest::paletteOf({}), {3});
         ASSERT_TRUE(dialog.applySettingsText(
-            QString(kKind) + " 2.0.0\nmode:8\ncomp1:-5\ncomp4:12\nwrap:1\nsel_only:1"));
+            QString(kComponentKind) + " 2.0.0\nmode:8\ncomp1:-5\ncomp4:12\nwrap:1\nsel_only:1"));
         dialog.storeSettings();
     }
     ComponentManipDialog dialog(nullptr, nullptr, hmtest::paletteOf({}), {});

@@ -19,7 +19,7 @@
 
 namespace {
 
-Palette<unsigned int> grays(int n)
+Palette<unsigned int> namedGrays(int n)
 {
     Palette<unsigned int> p;
     for (int i = 0; i < n; ++i)
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(GradientTintDialogTest, ControlsAndFreshDialog)
 {
-    GradientTintDialog dialog(nullptr, nullptr, grays(256), {});
+    GradientTintDialog dialog(nullptr, nullptr, namedGrays(256), {});
     EXPECT_EQ(dialog.windowTitle(), "Gradient tint");
     QStringList presets {""};
     for (int i = 1; i <= 7; ++i)
@@ -96,7 +96,7 @@ TEST_F(GradientTintDialogTest, ControlsAndFreshDialog)
 
 TEST_F(GradientTintDialogTest, RedToBlueOverGrays)
 {
-    GradientTintDialog dialog(nullptr, nullptr, grays(256), {});
+    GradientTintDialog dialog(nullptr, nullptr, namedGrays(256), {});
     PaletteRecorder recorder(&dialog);
     apply(dialog, "color1:#ff0000\nopacity1:100\ncolor2:#0000ff\nopacity2:100\nmode:0\nindex2:255");
     ASSERT_EQ(recorder.count(), 1u);
@@ -118,7 +118,7 @@ TEST_F(GradientTintDialogTest, RedToBlueOverGrays)
 
     // Opacities run linearly too: half way at entry 51 of 0..255 is 20 %.
     apply(dialog, "color1:#ffffff\nopacity1:0\ncolor2:#ffffff\nopacity2:100");
-    EXPECT_EQ(recorder.last().colors[0], grays(1).colors[0]);
+    EXPECT_EQ(recorder.last().colors[0], namedGrays(1).colors[0]);
     const double x = 51.0 / 256.0;
     const auto mix = unsigned((51 << 8) * (1 - x) + 65280 * x);
     EXPECT_EQ(recorder.last().colors[51], Color16(mix, mix, mix, 65535));
@@ -126,7 +126,7 @@ TEST_F(GradientTintDialogTest, RedToBlueOverGrays)
 
 TEST_F(GradientTintDialogTest, ModelsAndModesOutsideTheList)
 {
-    GradientTintDialog dialog(nullptr, nullptr, grays(3), {});
+    GradientTintDialog dialog(nullptr, nullptr, namedGrays(3), {});
     PaletteRecorder recorder(&dialog);
     // HSV: half way from red (hue 0) to blue (hue 240) is green (hue 120).
     apply(dialog, "color1:#ff0000\nopacity1:100\ncolor2:#0000ff\nopacity2:100\nmode:9\nindex2:2");
@@ -146,14 +146,14 @@ TEST_F(GradientTintDialogTest, IndexRanges)
 {
     {
         // Both 5 on ten entries: the end is raised above the begin.
-        GradientTintDialog dialog(nullptr, nullptr, grays(10), {});
+        GradientTintDialog dialog(nullptr, nullptr, namedGrays(10), {});
         apply(dialog, "index1:5\nindex2:5");
         EXPECT_EQ(dialog.index1->value(), 5);
         EXPECT_EQ(dialog.index2->value(), 6);
     }
     {
         // A stored range comes back even after the user narrowed the ranges.
-        GradientTintDialog dialog(nullptr, nullptr, grays(256), {});
+        GradientTintDialog dialog(nullptr, nullptr, namedGrays(256), {});
         dialog.index1->setValue(100);
         dialog.index2->setValue(120);
         EXPECT_EQ(range(dialog.index1), std::make_pair(0, 120));
@@ -174,7 +174,7 @@ TEST_F(GradientTintDialogTest, IndexRanges)
     }
     {
         // The value slot keeps the begin below the end.
-        GradientTintDialog dialog(nullptr, nullptr, grays(20), {});
+        GradientTintDialog dialog(nullptr, nullptr, namedGrays(20), {});
         PaletteRecorder recorder(&dialog);
         dialog.index2->setValue(8);
         EXPECT_EQ(range(dialog.index1), std::make_pair(0, 8));
@@ -190,7 +190,7 @@ TEST_F(GradientTintDialogTest, IndexRanges)
 TEST_F(GradientTintDialogTest, OneAndNoEntries)
 {
     {
-        GradientTintDialog dialog(nullptr, nullptr, grays(1), {});
+        GradientTintDialog dialog(nullptr, nullptr, namedGrays(1), {});
         EXPECT_EQ(dialog.index1->value(), 0);
         EXPECT_EQ(dialog.index2->value(), 1);
         PaletteRecorder recorder(&dialog);
@@ -208,7 +208,7 @@ TEST_F(GradientTintDialogTest, OneAndNoEntries)
 
 TEST_F(GradientTintDialogTest, SettingsTextsAndSelection)
 {
-    GradientTintDialog dialog(nullptr, nullptr, grays(4), {2});
+    GradientTintDialog dialog(nullptr, nullptr, namedGrays(4), {2});
     PaletteRecorder recorder(&dialog);
     for (const char* lines : {"opacity1:x", "mode:", "index1:1.5", "index2:\ncolor1:#ffffff"}) {
         SCOPED_TRACE(lines);
@@ -223,7 +223,7 @@ TEST_F(GradientTintDialogTest, SettingsTextsAndSelection)
     EXPECT_EQ(dialog.getSettings(),
         "color1:#000000\nopacity1:100\ncolor2:#ffffff\nopacity2:100\nmode:0\nsel_only:1\n"
         "index1:1\n");
-    const Palette<unsigned int> source = grays(4);
+    const Palette<unsigned int> source = namedGrays(4);
     // Only entry 2 changes: x = 1/3 between black and white.
     EXPECT_EQ(recorder.last().colors[0], source.colors[0]);
     EXPECT_EQ(recorder.last().colors[1], source.colors[1]);
@@ -242,7 +242,7 @@ TEST_F(GradientTintDialogTest, EveryPresetAppliesThroughTheBar)
         "color1:#550000\nopacity1:40\ncolor2:#ff007f\nopacity2:5\n",
         "color1:#aa0000\nopacity1:25\ncolor2:#aaffff\nopacity2:40\n",
     };
-    GradientTintDialog dialog(nullptr, nullptr, grays(8), {});
+    GradientTintDialog dialog(nullptr, nullptr, namedGrays(8), {});
     for (int k = 7; k >= 1; --k) {
         SCOPED_TRACE(k);
         dialog.mode->setCurrentIndex(4);
@@ -264,7 +264,7 @@ TEST_F(GradientTintDialogTest, EveryPresetAppliesThroughTheBar)
 TEST_F(GradientTintDialogTest, ColorDialogsPreviewAndCancelRestores)
 {
     using hmtest::ScriptedPrompts;
-    GradientTintDialog dialog(nullptr, nullptr, grays(2), {});
+    GradientTintDialog dialog(nullptr, nullptr, namedGrays(2), {});
     apply(dialog, "color1:#000000\nopacity1:100\ncolor2:#000080\nopacity2:100\nindex2:1");
     ScriptedPrompts prompts;
     std::vector<QColor> buttonColors;

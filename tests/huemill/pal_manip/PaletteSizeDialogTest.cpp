@@ -13,16 +13,16 @@
 
 namespace {
 
-const Color16 D(0, 0, 65280, 65535);
+const Color16 BG(0, 0, 65280, 65535);
 
 // Source entry i: a distinct opaque red.
-Color16 s(int i) { return Color16(unsigned(256 * (i + 1)), 0, 0, 65535); }
+Color16 sizeEntry(int i) { return Color16(unsigned(256 * (i + 1)), 0, 0, 65535); }
 
-Palette<unsigned int> source(int n)
+Palette<unsigned int> sizeSource(int n)
 {
     Palette<unsigned int> p;
     for (int i = 0; i < n; ++i)
-        p.colors.push_back(s(i));
+        p.colors.push_back(sizeEntry(i));
     p.hints[Palette<unsigned int>::HINT_NAME] = "source";
     p.hints[Palette<unsigned int>::HINT_FILE] = "file";
     return p;
@@ -36,7 +36,7 @@ protected:
 
 TEST_F(PaletteSizeDialogTest, ControlsAndFreshDialog)
 {
-    PaletteSizeDialog dialog(nullptr, nullptr, source(5), D, 1024);
+    PaletteSizeDialog dialog(nullptr, nullptr, sizeSource(5), BG, 1024);
     EXPECT_EQ(dialog.windowTitle(), "Resize the palette");
     EXPECT_EQ(barEntries(&dialog), QStringList {""});
     QStringList labels;
@@ -71,12 +71,13 @@ TEST_F(PaletteSizeDialogTest, ControlsAndFreshDialog)
     PaletteRecorder recorder(&dialog);
     dialog.recompute(false);
     ASSERT_EQ(recorder.count(), 1u);
-    EXPECT_EQ(recorder.last(), source(5));
+    EXPECT_EQ(recorder.last(), sizeSource(5));
 }
 
 TEST_F(PaletteSizeDialogTest, MethodsThroughTheDialog)
 {
-    const Color16 a = s(0), b = s(1), c = s(2), d = s(3), e = s(4);
+    const Color16 a = sizeEntry(0), b = sizeEntry(1), c = sizeEntry(2), d = sizeEntry(3),
+                  e = sizeEntry(4);
     struct Row {
         const char* what;
         int n, size, extension, reduction;
@@ -84,27 +85,28 @@ TEST_F(PaletteSizeDialogTest, MethodsThroughTheDialog)
         bool keepsHints;
     } rows[] = {
         {"duplication", 2, 4, 1, 0, {a, a, b, b}, false},
-        {"stretch with background", 2, 4, 2, 0, {a, D, D, b}, false},
+        {"stretch with background", 2, 4, 2, 0, {a, BG, BG, b}, false},
         {"append last", 2, 4, 3, 0, {a, b, b, b}, true},
         {"prepend first", 2, 4, 4, 0, {a, a, a, b}, false},
         {"center with first/last", 3, 6, 5, 0, {a, a, b, c, c, c}, false},
-        {"append background", 2, 4, 6, 0, {a, b, D, D}, true},
-        {"prepend background", 2, 4, 7, 0, {D, D, a, b}, false},
-        {"center with background", 3, 6, 8, 0, {D, a, b, c, D, D}, false},
+        {"append background", 2, 4, 6, 0, {a, b, BG, BG}, true},
+        {"prepend background", 2, 4, 7, 0, {BG, BG, a, b}, false},
+        {"center with background", 3, 6, 8, 0, {BG, a, b, c, BG, BG}, false},
         {"nearest to 3", 5, 3, 0, 0, {a, c, e}, false},
         {"nearest to 4", 5, 4, 0, 0, {a, b, c, e}, false},
         {"nearest to 1", 5, 1, 0, 0, {a}, false},
         {"prune back", 5, 2, 0, 2, {a, b}, false},
         {"prune front", 5, 2, 0, 3, {d, e}, false},
-        {"prune sides", 7, 4, 0, 4, {s(1), s(2), s(3), s(4)}, false},
-        {"prune center", 7, 3, 0, 5, {s(0), s(5), s(6)}, false},
+        {"prune sides", 7, 4, 0, 4, {sizeEntry(1), sizeEntry(2), sizeEntry(3), sizeEntry(4)},
+            false},
+        {"prune center", 7, 3, 0, 5, {sizeEntry(0), sizeEntry(5), sizeEntry(6)}, false},
         {"same size", 3, 3, 4, 4, {a, b, c}, true},
-        {"empty source, interpolation", 0, 3, 0, 0, {D, D, D}, false},
-        {"empty source, append background", 0, 2, 6, 0, {D, D}, true},
+        {"empty source, interpolation", 0, 3, 0, 0, {BG, BG, BG}, false},
+        {"empty source, append background", 0, 2, 6, 0, {BG, BG}, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        PaletteSizeDialog dialog(nullptr, nullptr, source(row.n), D, 1024);
+        PaletteSizeDialog dialog(nullptr, nullptr, sizeSource(row.n), BG, 1024);
         PaletteRecorder recorder(&dialog);
         dialog.extensionMethod->setCurrentIndex(row.extension);
         dialog.reductionMethod->setCurrentIndex(row.reduction);
@@ -112,7 +114,7 @@ TEST_F(PaletteSizeDialogTest, MethodsThroughTheDialog)
         ASSERT_GE(recorder.count(), 1u);
         EXPECT_EQ(recorder.last().colors, row.expected);
         if (row.keepsHints)
-            EXPECT_EQ(recorder.last().hints, source(row.n).hints);
+            EXPECT_EQ(recorder.last().hints, sizeSource(row.n).hints);
         else
             EXPECT_TRUE(recorder.last().hints.empty());
         EXPECT_EQ(barCombo(&dialog)->currentIndex(), 0);
@@ -124,7 +126,7 @@ TEST_F(PaletteSizeDialogTest, InterpolationAndAverage)
     {
         Palette<unsigned int> bw;
         bw.colors = {Color16(0, 0, 0, 65535), Color16(65535, 65535, 65535, 65535)};
-        PaletteSizeDialog dialog(nullptr, nullptr, bw, D, 1024);
+        PaletteSizeDialog dialog(nullptr, nullptr, bw, BG, 1024);
         PaletteRecorder recorder(&dialog);
         dialog.size->setValue(5);
         std::vector<unsigned> values;
@@ -141,7 +143,7 @@ TEST_F(PaletteSizeDialogTest, InterpolationAndAverage)
     } rows[] = {{3, {0, 2560, 17920}}, {4, {0, 0, 12800, 24320}}, {1, {0}}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.size);
-        PaletteSizeDialog dialog(nullptr, nullptr, reds, D, 1024);
+        PaletteSizeDialog dialog(nullptr, nullptr, reds, BG, 1024);
         dialog.reductionMethod->setCurrentIndex(1);
         PaletteRecorder recorder(&dialog);
         dialog.size->setValue(row.size);
@@ -153,10 +155,10 @@ TEST_F(PaletteSizeDialogTest, InterpolationAndAverage)
 
 TEST_F(PaletteSizeDialogTest, SamplePositions)
 {
-    PaletteSizeDialog five(nullptr, nullptr, source(5), D, 1024);
+    PaletteSizeDialog five(nullptr, nullptr, sizeSource(5), BG, 1024);
     EXPECT_EQ(five.samplePositions(3), (std::vector<double> {0, 2, 4}));
     EXPECT_EQ(five.samplePositions(1), std::vector<double> {0});
-    PaletteSizeDialog many(nullptr, nullptr, source(1000), D, 1024);
+    PaletteSizeDialog many(nullptr, nullptr, sizeSource(1000), BG, 1024);
     const std::vector<double> p = many.samplePositions(37);
     ASSERT_EQ(p.size(), 37u);
     EXPECT_EQ(p.front(), 0.0);
@@ -166,14 +168,14 @@ TEST_F(PaletteSizeDialogTest, SamplePositions)
 
 TEST_F(PaletteSizeDialogTest, SettingsAndTheDefaultColor)
 {
-    PaletteSizeDialog dialog(nullptr, nullptr, source(2), D, 1024);
+    PaletteSizeDialog dialog(nullptr, nullptr, sizeSource(2), BG, 1024);
     PaletteRecorder recorder(&dialog);
     ASSERT_TRUE(dialog.applySettingsText(
         "set_palette_size 2.0.0\nextension_method:6\nsize:4\ndefault_color:#ff0000"));
     ASSERT_EQ(recorder.count(), 1u);
     EXPECT_EQ(recorder.last().colors,
         (std::vector<Color16> {
-            s(0), s(1), Color16(65280, 0, 0, 65280), Color16(65280, 0, 0, 65280)}));
+            sizeEntry(0), sizeEntry(1), Color16(65280, 0, 0, 65280), Color16(65280, 0, 0, 65280)}));
     EXPECT_EQ(dialog.getSettings(),
         "extension_method:6\nreduction_method:0\nsize:4\ndefault_color:#ff0000\n");
 
@@ -208,7 +210,7 @@ TEST_F(PaletteSizeDialogTest, MethodsOutsideTheListGiveAnEmptyPalette)
         {"extension_method:-1\nsize:8"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.lines);
-        PaletteSizeDialog dialog(nullptr, nullptr, source(4), D, 1024);
+        PaletteSizeDialog dialog(nullptr, nullptr, sizeSource(4), BG, 1024);
         PaletteRecorder recorder(&dialog);
         EXPECT_TRUE(dialog.applySettingsText(QString("set_palette_size 2.0.0\n") + row.lines));
         ASSERT_EQ(recorder.count(), 1u);
@@ -220,16 +222,18 @@ TEST_F(PaletteSizeDialogTest, MethodsOutsideTheListGiveAnEmptyPalette)
 TEST_F(PaletteSizeDialogTest, LastSettingsReplaceTheFillColor)
 {
     {
-        PaletteSizeDialog dialog(nullptr, nullptr, source(16), D, 1024);
+        PaletteSizeDialog dialog(nullptr, nullptr, sizeSource(16), BG, 1024);
         dialog.size->setValue(4);
         dialog.storeSettings();
     }
-    PaletteSizeDialog dialog(nullptr, nullptr, source(16), Color16(65280, 65280, 0, 65535), 1024);
+    PaletteSizeDialog dialog(
+        nullptr, nullptr, sizeSource(16), Color16(65280, 65280, 0, 65535), 1024);
     EXPECT_EQ(dialog.size->value(), 4);
     EXPECT_EQ(dialog.defaultColor(), Color16(0, 0, 65280, 65280));
     PaletteRecorder recorder(&dialog);
     dialog.recompute(false);
-    EXPECT_EQ(recorder.last().colors, (std::vector<Color16> {s(0), s(5), s(10), s(15)}));
+    EXPECT_EQ(recorder.last().colors,
+        (std::vector<Color16> {sizeEntry(0), sizeEntry(5), sizeEntry(10), sizeEntry(15)}));
 }
 
 } // namespace

@@ -22,27 +22,18 @@
 
 namespace {
 
-const char kKind[] = "sharpen";
+const char kSharpenKind[] = "sharpen";
 
 class SharpenDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { forgetLastSettings({kKind}); }
-    void TearDown() override { forgetLastSettings({kKind}); }
+    void SetUp() override { forgetLastSettings({kSharpenKind}); }
+    void TearDown() override { forgetLastSettings({kSharpenKind}); }
 };
 
 using hmtest::reds;
 using hmtest::redsOf;
 
-QString labelOf(QCombinedSliderSpin* control) { return control->findChild<QLabel*>()->text(); }
-
-bool enabled(QCombinedSliderSpin* control)
-{
-    return control->findChild<QSlider*>()->isEnabled()
-        && control->findChild<QSpinBox*>()->isEnabled()
-        && control->findChild<QLabel*>()->isEnabled();
-}
-
-QStringList labels(const SharpenDialog& dialog)
+QStringList sharpenLabels(const SharpenDialog& dialog)
 {
     QStringList texts;
     for (QCombinedSliderSpin* size : dialog.sizes)
@@ -62,7 +53,7 @@ TEST_F(SharpenDialogTest, ControlsAndFreshSettings)
 {
     SharpenDialog dialog(nullptr, nullptr, Palette<unsigned int>(), {});
     EXPECT_EQ(dialog.windowTitle(), "Sharpen palette");
-    EXPECT_EQ(dialog.getSettingsName(), kKind);
+    EXPECT_EQ(dialog.getSettingsName(), kSharpenKind);
     EXPECT_EQ(barEntries(&dialog), QStringList {""});
 
     ASSERT_EQ(dialog.mode->count(), 12);
@@ -82,7 +73,7 @@ TEST_F(SharpenDialogTest, ControlsAndFreshSettings)
 
     EXPECT_EQ(labelOf(dialog.master), "Master size");
     // Not labelled by the mode until the mode changes.
-    EXPECT_EQ(labels(dialog), (QStringList {"Red", "Green", "Blue", ""}));
+    EXPECT_EQ(sharpenLabels(dialog), (QStringList {"Red", "Green", "Blue", ""}));
     std::vector<QCombinedSliderSpin*> controls(dialog.sizes.begin(), dialog.sizes.end());
     controls.push_back(dialog.master);
     for (QCombinedSliderSpin* control : controls) {
@@ -118,7 +109,7 @@ TEST_F(SharpenDialogTest, Kernels)
         SharpenDialog dialog(nullptr, nullptr, source, {});
         PaletteRecorder recorder(&dialog);
         const QString n = QString::number(c.n);
-        ASSERT_TRUE(dialog.applySettingsText(QString(kKind)
+        ASSERT_TRUE(dialog.applySettingsText(QString(kSharpenKind)
             + " 2.0.0\nmode:0\nmethod:" + QString::number(c.method) + "\ncomp1:" + n
             + "\ncomp2:" + n + "\ncomp3:" + n + "\ncomp4:" + n));
         ASSERT_EQ(recorder.count(), 1u);
@@ -156,7 +147,7 @@ TEST_F(SharpenDialogTest, RedsThroughTheDialog)
         SCOPED_TRACE(row.settings);
         SharpenDialog dialog(nullptr, nullptr, reds(row.in, 999), {});
         PaletteRecorder recorder(&dialog);
-        ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\n" + row.settings));
+        ASSERT_TRUE(dialog.applySettingsText(QString(kSharpenKind) + " 2.0.0\n" + row.settings));
         ASSERT_EQ(recorder.count(), 1u);
         EXPECT_EQ(redsOf(recorder.last()), row.out);
         for (const Color16& c : recorder.last().colors) {
@@ -179,8 +170,8 @@ TEST_F(SharpenDialogTest, ChannelsStayInRangeInEveryModel)
     PaletteRecorder recorder(&dialog);
     for (int model = 0; model < 12; ++model) {
         for (const char* method : {"method:0", "method:1"}) {
-            ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\nvalue:3\n" + method
-                + "\nmode:" + QString::number(model)));
+            ASSERT_TRUE(dialog.applySettingsText(QString(kSharpenKind) + " 2.0.0\nvalue:3\n"
+                + method + "\nmode:" + QString::number(model)));
             ASSERT_EQ(recorder.last().colors.size(), source.colors.size());
             for (const Color16& c : recorder.last().colors) {
                 EXPECT_LE(c.r, 65535u) << model << " " << method;
@@ -218,7 +209,7 @@ TEST_F(SharpenDialogTest, MasterSizeSetsAllSizesWithOnePreview)
 TEST_F(SharpenDialogTest, TextSizesWinOverTheMaster)
 {
     MemorySettingsDb db;
-    db.store(kKind, "mine", "value:5\ncomp1:2");
+    db.store(kSharpenKind, "mine", "value:5\ncomp1:2");
     SharpenDialog dialog(nullptr, &db.db, reds({10000, 20000, 30000}), {});
     EXPECT_EQ(barEntries(&dialog), (QStringList {"", "mine"}));
     EXPECT_EQ(barCombo(&dialog)->currentIndex(), 1);
@@ -241,7 +232,7 @@ TEST_F(SharpenDialogTest, TextSizesWinOverTheMaster)
     EXPECT_EQ(sizesOf(dialog), (std::vector<int> {2, 9, 0, 0}));
 
     // The master of a text does not reach the sizes the text leaves out.
-    ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\ncomp3:1\nvalue:4"));
+    ASSERT_TRUE(dialog.applySettingsText(QString(kSharpenKind) + " 2.0.0\ncomp3:1\nvalue:4"));
     EXPECT_EQ(dialog.master->value(), 4);
     EXPECT_EQ(sizesOf(dialog), (std::vector<int> {2, 9, 1, 0}));
 }
@@ -252,16 +243,16 @@ TEST_F(SharpenDialogTest, ModeRelabelsTheSizes)
     PaletteRecorder recorder(&dialog);
     dialog.mode->setCurrentIndex(CM_CMYK);
     EXPECT_EQ(recorder.count(), 1u);
-    EXPECT_EQ(
-        labels(dialog), (QStringList {"cyan size", "magenta size", "yellow size", "black size"}));
+    EXPECT_EQ(sharpenLabels(dialog),
+        (QStringList {"cyan size", "magenta size", "yellow size", "black size"}));
     EXPECT_TRUE(enabled(dialog.sizes[3]));
     dialog.sizes[3]->setValue(4);
     dialog.mode->setCurrentIndex(CM_RGB);
-    EXPECT_EQ(labels(dialog), (QStringList {"red size", "green size", "blue size", ""}));
+    EXPECT_EQ(sharpenLabels(dialog), (QStringList {"red size", "green size", "blue size", ""}));
     EXPECT_FALSE(enabled(dialog.sizes[3]));
     EXPECT_EQ(dialog.sizes[3]->value(), 4);
     dialog.mode->setCurrentIndex(CM_LCH);
-    EXPECT_EQ(labels(dialog), (QStringList {"l size", "c size", "h size", ""}));
+    EXPECT_EQ(sharpenLabels(dialog), (QStringList {"l size", "c size", "h size", ""}));
 
     // Method and wrap by hand: one preview each.
     recorder.clear();
@@ -274,7 +265,8 @@ TEST_F(SharpenDialogTest, ModeRelabelsTheSizes)
 TEST_F(SharpenDialogTest, ModeOrMethodOutsideTheirLists)
 {
     SharpenDialog dialog(nullptr, nullptr, reds({10000, 20000, 30000, 40000}, 5), {});
-    ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\nmode:8\nmethod:1\nwrap:1"));
+    ASSERT_TRUE(
+        dialog.applySettingsText(QString(kSharpenKind) + " 2.0.0\nmode:8\nmethod:1\nwrap:1"));
     const QString before = dialog.getSettings();
     PaletteRecorder recorder(&dialog);
 
@@ -282,7 +274,7 @@ TEST_F(SharpenDialogTest, ModeOrMethodOutsideTheirLists)
     for (const char* text :
         {"method:5", "method:-1", "value:3\nmethod:2", "comp1:x", "wrap:", "mode:1.5"}) {
         SCOPED_TRACE(text);
-        EXPECT_FALSE(dialog.applySettingsText(QString(kKind) + " 2.0.0\n" + text));
+        EXPECT_FALSE(dialog.applySettingsText(QString(kSharpenKind) + " 2.0.0\n" + text));
         EXPECT_EQ(dialog.getSettings(), before);
     }
     EXPECT_EQ(recorder.count(), 0u);
@@ -291,9 +283,9 @@ TEST_F(SharpenDialogTest, ModeOrMethodOutsideTheirLists)
     for (const char* text : {"mode:12", "mode:-1"}) {
         SCOPED_TRACE(text);
         ASSERT_TRUE(dialog.applySettingsText(
-            QString(kKind) + " 2.0.0\nmode:8\nmethod:0\nwrap:0\ncomp1:1\n" + text));
+            QString(kSharpenKind) + " 2.0.0\nmode:8\nmethod:0\nwrap:0\ncomp1:1\n" + text));
         EXPECT_EQ(dialog.mode->currentIndex(), -1);
-        EXPECT_EQ(labels(dialog), (QStringList {"red size", "green size", "blue size", ""}));
+        EXPECT_EQ(sharpenLabels(dialog), (QStringList {"red size", "green size", "blue size", ""}));
         EXPECT_FALSE(enabled(dialog.sizes[3]));
         EXPECT_EQ(redsOf(recorder.last()), (std::vector<unsigned int> {5000, 20000, 29999, 45000}));
         EXPECT_EQ(dialog.getSettings(),
@@ -310,13 +302,14 @@ TEST_F(SharpenDialogTest, SelectedOnlyFiltersWithTheNeighbors)
     for (int model = 0; model < 12; ++model) {
         SCOPED_TRACE(model);
         ASSERT_TRUE(dialog.applySettingsText(
-            QString(kKind) + " 2.0.0\nvalue:1\nsel_only:1\nmode:" + QString::number(model)));
+            QString(kSharpenKind) + " 2.0.0\nvalue:1\nsel_only:1\nmode:" + QString::number(model)));
         ASSERT_EQ(recorder.last().colors.size(), 3u);
         EXPECT_EQ(recorder.last().colors[0], source.colors[0]);
         EXPECT_EQ(recorder.last().colors[2], source.colors[2]);
         EXPECT_EQ(recorder.last().colors[1].a, 65535u);
     }
-    ASSERT_TRUE(dialog.applySettingsText(QString(kKind) + " 2.0.0\nmode:0\nvalue:0\ncomp1:1"));
+    ASSERT_TRUE(
+        dialog.applySettingsText(QString(kSharpenKind) + " 2.0.0\nmode:0\nvalue:0\ncomp1:1"));
     // 3 * 30000 - 10000 - 20000, up to the round trip.
     EXPECT_NEAR(recorder.last().colors[1].r, 60000u, 1u);
     EXPECT_EQ(recorder.last().colors[1].g, 5000u);
@@ -331,15 +324,15 @@ TEST_F(SharpenDialogTest, LastSettingsAreRestored)
 {
     {
         SharpenDialog dialog(nullptr, nullptr, reds({}), {2});
-        ASSERT_TRUE(dialog.applySettingsText(
-            QString(kKind) + " 2.0.0\nvalue:6\nmode:8\nmethod:1\ncomp2:3\nwrap:1\nsel_only:1"));
+        ASSERT_TRUE(dialog.applySettingsText(QString(kSharpenKind)
+            + " 2.0.0\nvalue:6\nmode:8\nmethod:1\ncomp2:3\nwrap:1\nsel_only:1"));
         dialog.storeSettings();
     }
     SharpenDialog dialog(nullptr, nullptr, reds({}), {});
     EXPECT_EQ(dialog.getSettings(),
         "value:6\nmode:8\nmethod:1\ncomp1:0\ncomp2:3\ncomp3:0\ncomp4:0\nwrap:1\nsel_only:1\n");
-    EXPECT_EQ(
-        labels(dialog), (QStringList {"cyan size", "magenta size", "yellow size", "black size"}));
+    EXPECT_EQ(sharpenLabels(dialog),
+        (QStringList {"cyan size", "magenta size", "yellow size", "black size"}));
 }
 
 } // namespace

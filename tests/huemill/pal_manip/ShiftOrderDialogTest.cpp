@@ -11,13 +11,13 @@
 
 namespace {
 
-Color16 s(int i) { return Color16(unsigned(i) << 8, 0, 0, 65535); }
+Color16 shiftEntry(int i) { return Color16(unsigned(i) << 8, 0, 0, 65535); }
 
-Palette<unsigned int> source(int n)
+Palette<unsigned int> shiftDialogSource(int n)
 {
     Palette<unsigned int> p;
     for (int i = 0; i < n; ++i)
-        p.colors.push_back(s(i));
+        p.colors.push_back(shiftEntry(i));
     p.hints[Palette<unsigned int>::HINT_NAME] = "name";
     p.hints[Palette<unsigned int>::HINT_COMMENT] = "comment";
     p.hints[Palette<unsigned int>::HINT_FILE_EXT] = "file.gpl";
@@ -25,11 +25,11 @@ Palette<unsigned int> source(int n)
     return p;
 }
 
-std::vector<Color16> seq(std::initializer_list<int> indices)
+std::vector<Color16> shiftSeq(std::initializer_list<int> indices)
 {
     std::vector<Color16> out;
     for (int i : indices)
-        out.push_back(s(i));
+        out.push_back(shiftEntry(i));
     return out;
 }
 
@@ -46,7 +46,7 @@ TEST_F(ShiftOrderDialogTest, Controls)
     } rows[] = {{5, 1}, {256, 16}, {257, 17}, {512, 32}, {100, 7}, {0, 0}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.n);
-        ShiftOrderDialog dialog(nullptr, nullptr, source(row.n));
+        ShiftOrderDialog dialog(nullptr, nullptr, shiftDialogSource(row.n));
         EXPECT_EQ(dialog.windowTitle(), "Shift order");
         EXPECT_EQ(barEntries(&dialog), QStringList {""});
         EXPECT_EQ(dialog.offset->findChild<QLabel*>()->text(), "Offset");
@@ -66,25 +66,26 @@ TEST_F(ShiftOrderDialogTest, ShiftsKeepTheHints)
     struct Row {
         int offset;
         std::vector<Color16> out;
-    } rows[] = {{2, seq({2, 3, 4, 0, 1})}, {-2, seq({3, 4, 0, 1, 2})}, {5, seq({0, 1, 2, 3, 4})},
-        {-5, seq({0, 1, 2, 3, 4})}, {1, seq({1, 2, 3, 4, 0})}, {0, seq({0, 1, 2, 3, 4})}};
+    } rows[] = {{2, shiftSeq({2, 3, 4, 0, 1})}, {-2, shiftSeq({3, 4, 0, 1, 2})},
+        {5, shiftSeq({0, 1, 2, 3, 4})}, {-5, shiftSeq({0, 1, 2, 3, 4})},
+        {1, shiftSeq({1, 2, 3, 4, 0})}, {0, shiftSeq({0, 1, 2, 3, 4})}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.offset);
-        ShiftOrderDialog dialog(nullptr, nullptr, source(5));
+        ShiftOrderDialog dialog(nullptr, nullptr, shiftDialogSource(5));
         PaletteRecorder recorder(&dialog);
         ASSERT_TRUE(
             dialog.applySettingsText(QString("shift_order 2.0.0\noffset:%1").arg(row.offset)));
         ASSERT_EQ(recorder.count(), 1u);
         EXPECT_EQ(recorder.last().colors, row.out);
-        EXPECT_EQ(recorder.last().hints, source(5).hints);
+        EXPECT_EQ(recorder.last().hints, shiftDialogSource(5).hints);
     }
 
     // By hand: one palette per change, marked as unsaved settings.
-    ShiftOrderDialog dialog(nullptr, nullptr, source(5));
+    ShiftOrderDialog dialog(nullptr, nullptr, shiftDialogSource(5));
     PaletteRecorder recorder(&dialog);
     dialog.offset->setValue(-1);
     ASSERT_GE(recorder.count(), 1u);
-    EXPECT_EQ(recorder.last().colors, seq({4, 0, 1, 2, 3}));
+    EXPECT_EQ(recorder.last().colors, shiftSeq({4, 0, 1, 2, 3}));
 }
 
 TEST_F(ShiftOrderDialogTest, EmptyPaletteAndClampedOffsets)
@@ -98,17 +99,17 @@ TEST_F(ShiftOrderDialogTest, EmptyPaletteAndClampedOffsets)
         EXPECT_TRUE(recorder.last().colors.empty());
     }
     {
-        ShiftOrderDialog dialog(nullptr, nullptr, source(64));
+        ShiftOrderDialog dialog(nullptr, nullptr, shiftDialogSource(64));
         dialog.offset->setValue(40);
         dialog.storeSettings();
     }
-    ShiftOrderDialog dialog(nullptr, nullptr, source(8));
+    ShiftOrderDialog dialog(nullptr, nullptr, shiftDialogSource(8));
     EXPECT_EQ(dialog.offset->value(), 8);
     PaletteRecorder recorder(&dialog);
     EXPECT_FALSE(dialog.applySettingsText("shift_order 2.0.0\noffset:x"));
     EXPECT_EQ(recorder.count(), 0u);
     dialog.recompute(false);
-    EXPECT_EQ(recorder.last().colors, source(8).colors);
+    EXPECT_EQ(recorder.last().colors, shiftDialogSource(8).colors);
 }
 
 } // namespace

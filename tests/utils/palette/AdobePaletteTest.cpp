@@ -7,8 +7,6 @@ using namespace palette_test;
 
 namespace {
 
-const std::string CAPTION = "Error on parsing Photoshop palette";
-
 // Big-endian words.
 std::string words(std::initializer_list<unsigned int> values)
 {
@@ -74,7 +72,7 @@ TEST_F(AdobePaletteTest, CountIsUnsigned)
 TEST_F(AdobePaletteTest, NonRgbColorSpaceFailsAtOnce)
 {
     const std::string hsbThird = words({1, 3, 0, 1, 2, 3, 0, 0, 4, 5, 6, 0, 1, 7, 8, 9, 0});
-    EXPECT_TRUE(throwsDescribed([&] { read(hsbThird); }, CAPTION, unsupported()));
+    EXPECT_TRUE(throwsDescribed([&] { read(hsbThird); }, ADOBE_CAPTION, unsupported()));
 }
 
 TEST_F(AdobePaletteTest, TruncatedFilesFailWithoutInventedColors)
@@ -82,7 +80,8 @@ TEST_F(AdobePaletteTest, TruncatedFilesFailWithoutInventedColors)
     const std::string full = words({2, 2, 0, 1, 2, 3, 0, 0, 3, 'a', 'b', 'c', 0, 4, 5, 6, 0, 0, 0});
     // Every proper prefix is missing something the counts announce.
     for (std::size_t n = 0; n < full.size(); ++n)
-        EXPECT_TRUE(throwsDescribed([&] { read(full.substr(0, n)); }, CAPTION, truncated())) << n;
+        EXPECT_TRUE(throwsDescribed([&] { read(full.substr(0, n)); }, ADOBE_CAPTION, truncated()))
+            << n;
     EXPECT_EQ(describe(read(full)), "(1,2,3,65535)(4,5,6,65535)");
 
     // A lying count: 65535 colours announced, one present.
@@ -90,13 +89,13 @@ TEST_F(AdobePaletteTest, TruncatedFilesFailWithoutInventedColors)
         [&] {
             read(words({1, 0xFFFF, 0, 1, 2, 3, 0}));
         },
-        CAPTION, truncated()));
+        ADOBE_CAPTION, truncated()));
 }
 
 TEST_F(AdobePaletteTest, RefusesMissingFileAndFolder)
 {
     for (const std::string& p : {path("missing.aco"), dir()})
-        EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, PF_ADOBE); }, CAPTION,
+        EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, PF_ADOBE); }, ADOBE_CAPTION,
             fileMessage("Could not open file", p)));
 }
 

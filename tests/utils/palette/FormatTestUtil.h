@@ -34,4 +34,11 @@ inline std::string fileMessage(const std::string& text, const std::string& path)
     return text + "\n'" + path + "'.";
 }
 
+// The captions of the readers' errors.
+const std::string ADOBE_CAPTION = "Error on parsing Photoshop palette";
+const std::string FRACTINT_CAPTION = "Error on parsing Fractint palette";
+const std::string GIMP_CAPTION = "Error on parsing GIMP palette";
+const std::string HEX_CAPTION = "Error on parsing HexText palette";
+const std::string RIFF_CAPTION = "Error on parsing Microsoft palette";
+
 } // namespace palette_test

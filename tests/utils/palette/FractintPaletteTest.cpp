@@ -7,8 +7,6 @@ using namespace palette_test;
 
 namespace {
 
-const std::string CAPTION = "Error on parsing Fractint palette";
-
 class FractintPaletteTest : public TempDirTest {
 protected:
     Palette16 read(const std::string& content)
@@ -46,10 +44,11 @@ TEST_F(FractintPaletteTest, RejectsNonNumericComponentAndUnreadablePaths)
 {
     writeFile(path("bad.map"), "1 2 3\n1 2 x\n");
     EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(path("bad.map"), PF_FRACTINT); },
-        CAPTION, fileMessage("A component in a RGB-triplet is not numeric in", path("bad.map"))));
+        FRACTINT_CAPTION,
+        fileMessage("A component in a RGB-triplet is not numeric in", path("bad.map"))));
     for (const std::string& p : {path("missing.map"), dir()})
-        EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, PF_FRACTINT); }, CAPTION,
-            fileMessage("Could not open file", p)));
+        EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, PF_FRACTINT); },
+            FRACTINT_CAPTION, fileMessage("Could not open file", p)));
 }
 
 TEST_F(FractintPaletteTest, WritesExactBytesWithoutHints)

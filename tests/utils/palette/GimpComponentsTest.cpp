@@ -15,8 +15,6 @@ using namespace palette_test;
 
 namespace {
 
-const std::string CAPTION = "Error on parsing GIMP palette";
-
 class GimpComponentsTest : public TempDirTest { };
 
 TEST_F(GimpComponentsTest, ComponentsOfEveryWidth)
@@ -53,8 +51,8 @@ TEST_F(GimpComponentsTest, ComponentsOfEveryWidth)
         const std::string file = path("c" + std::to_string(n++) + ".gpl");
         writeFile(file, "GIMP Palette\n" + c.token + " 1 2\n3 4 " + c.token + "\n");
         if (c.value < 0) {
-            EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(file, PF_GIMP); }, CAPTION,
-                "Invalid number found in\n'" + file + "'."))
+            EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(file, PF_GIMP); },
+                GIMP_CAPTION, "Invalid number found in\n'" + file + "'."))
                 << c.token;
             continue;
         }
@@ -84,7 +82,7 @@ TEST_F(GimpComponentsTest, ComponentsAtEveryPositionOfALongLine)
                         + (pad % 2 ? "\tname\n" : "\n"));
                 if (c.value < 0) {
                     EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(file, PF_GIMP); },
-                        CAPTION, "Invalid number found in\n'" + file + "'."))
+                        GIMP_CAPTION, "Invalid number found in\n'" + file + "'."))
                         << pad << " " << c.token;
                     continue;
                 }
@@ -132,8 +130,8 @@ TEST_F(GimpComponentsTest, EntriesInAndOutOfTheAlignedShape)
         if (c.r < 0) {
             const std::string message = c.r == -1 ? "Broken entry (missing components) found in"
                                                   : "Invalid number found in";
-            EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(file, PF_GIMP); }, CAPTION,
-                message + "\n'" + file + "'."))
+            EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(file, PF_GIMP); },
+                GIMP_CAPTION, message + "\n'" + file + "'."))
                 << c.line;
             continue;
         }
@@ -193,8 +191,8 @@ TEST_F(GimpComponentsTest, EntriesOfOtherLayouts)
         if (c.r < 0) {
             const std::string message = c.r == -1 ? "Broken entry (missing components) found in"
                                                   : "Invalid number found in";
-            EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(file, PF_GIMP); }, CAPTION,
-                message + "\n'" + file + "'."))
+            EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(file, PF_GIMP); },
+                GIMP_CAPTION, message + "\n'" + file + "'."))
                 << c.line;
             continue;
         }

@@ -7,8 +7,6 @@ using namespace palette_test;
 
 namespace {
 
-const std::string CAPTION = "Error on parsing GIMP palette";
-
 class GimpPaletteTest : public TempDirTest {
 protected:
     Palette16 read(const std::string& content, const std::string& name = "pal.gpl")
@@ -69,7 +67,7 @@ TEST_F(GimpPaletteTest, RejectsBrokenFilesWithTheirMessages)
     for (const Case& c : cases) {
         writeFile(path("bad.gpl"), c.content);
         EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(path("bad.gpl"), PF_GIMP); },
-            CAPTION, std::string(c.message) + path("bad.gpl") + "'."))
+            GIMP_CAPTION, std::string(c.message) + path("bad.gpl") + "'."))
             << c.content;
     }
 }
@@ -77,7 +75,7 @@ TEST_F(GimpPaletteTest, RejectsBrokenFilesWithTheirMessages)
 TEST_F(GimpPaletteTest, RefusesMissingFileAndFolder)
 {
     for (const std::string& p : {path("missing.gpl"), dir()}) {
-        EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, PF_GIMP); }, CAPTION,
+        EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, PF_GIMP); }, GIMP_CAPTION,
             fileMessage("Could not open file", p)));
     }
 }

@@ -13,8 +13,6 @@ using namespace palette_test;
 
 namespace {
 
-const std::string CAPTION = "Error on parsing GIMP palette";
-
 class GimpReaderBytesTest : public TempDirTest { };
 
 TEST_F(GimpReaderBytesTest, HeadersWithControlCharacters)
@@ -43,7 +41,7 @@ TEST_F(GimpReaderBytesTest, HeadersWithControlCharacters)
                 << c.content;
             continue;
         }
-        EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(file, PF_GIMP); }, CAPTION,
+        EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(file, PF_GIMP); }, GIMP_CAPTION,
             "Found mismatching header '" + c.quoted + "' in\n'" + file + "'."))
             << c.content;
     }
@@ -74,8 +72,8 @@ TEST_F(GimpReaderBytesTest, KeysAndSeparators)
         const std::string file = path("k" + std::to_string(n++) + ".gpl");
         writeFile(file, "GIMP Palette\n" + c.lines);
         if (!c.error.empty()) {
-            EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(file, PF_GIMP); }, CAPTION,
-                c.error + "\n'" + file + "'."))
+            EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(file, PF_GIMP); },
+                GIMP_CAPTION, c.error + "\n'" + file + "'."))
                 << c.lines;
             continue;
         }

@@ -7,7 +7,6 @@ using namespace palette_test;
 
 namespace {
 
-const std::string CAPTION = "Error on parsing HexText palette";
 const std::string THREE_BYTE = "An entry that does not have a three-byte entry occured in";
 const std::string NOT_HEX = "A component in a RGB-triplet is not hexadecimal in";
 
@@ -48,12 +47,12 @@ TEST_F(HexPaletteTest, RejectsBrokenLines)
     for (const Case& c : cases) {
         writeFile(path("bad"), c.content);
         EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(path("bad"), c.format); },
-            CAPTION, fileMessage(c.message, path("bad"))))
+            HEX_CAPTION, fileMessage(c.message, path("bad"))))
             << c.content;
     }
     for (PaletteFormat f : {PF_HEXTEXT, PF_HEX})
         for (const std::string& p : {path("missing"), dir()})
-            EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, f); }, CAPTION,
+            EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, f); }, HEX_CAPTION,
                 fileMessage("Could not open file", p)));
 }
 

@@ -56,8 +56,6 @@ long maxResidentKb()
     return usage.ru_maxrss;
 }
 
-std::string le16(unsigned int v) { return bytes({int(v & 0xFF), int((v >> 8) & 0xFF)}); }
-
 class HostileFilesTest : public TempDirTest {
 protected:
     // Reads the file; anything but success or the format's own error fails.

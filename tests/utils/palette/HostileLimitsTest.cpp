@@ -30,8 +30,6 @@ protected:
 
 const off_t GIGABYTE = off_t(1) << 30;
 
-std::string le16(unsigned int v) { return bytes({int(v & 0xFF), int((v >> 8) & 0xFF)}); }
-
 // A GIF whose screen and first image are width x height, with a colour table
 // of two entries, `stray` bytes in front of the image and `data` bytes of LZW
 // data (clear codes and zero pixels of a 2-bit code size) in sub-blocks.

@@ -7,15 +7,6 @@ using namespace palette_test;
 
 namespace {
 
-const std::string CAPTION = "Error on parsing Microsoft palette";
-
-std::string le32(unsigned int v)
-{
-    return bytes(
-        {int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF), int((v >> 24) & 0xFF)});
-}
-std::string le16(unsigned int v) { return bytes({int(v & 0xFF), int((v >> 8) & 0xFF)}); }
-
 // A RIFF palette with the given pieces; entries are raw bytes.
 std::string riff(const std::string& magic, const std::string& form, const std::string& chunk,
     unsigned int chunkSize, unsigned int version, unsigned int count, const std::string& entries)
@@ -84,7 +75,8 @@ TEST_F(RiffPaletteTest, RejectsWrongHeadersWithTheirMessages)
         {"JASC-PAL\r\n0100\r\n", "False header in"},
     };
     for (const Case& c : cases)
-        EXPECT_TRUE(throwsDescribed([&] { read(c.content); }, CAPTION, message(c.text))) << c.text;
+        EXPECT_TRUE(throwsDescribed([&] { read(c.content); }, RIFF_CAPTION, message(c.text)))
+            << c.text;
 }
 
 TEST_F(RiffPaletteTest, TruncatedFilesFailWithMismatchingLength)
@@ -94,14 +86,14 @@ TEST_F(RiffPaletteTest, TruncatedFilesFailWithMismatchingLength)
     // Cut inside a number or an entry (the tags are whole at these lengths).
     for (std::size_t n : {5u, 7u, 17u, 20u, 21u, 23u, 24u, 27u, 30u, 31u})
         EXPECT_TRUE(throwsDescribed(
-            [&] { read(full.substr(0, n)); }, CAPTION, message("Mismatching length in")))
+            [&] { read(full.substr(0, n)); }, RIFF_CAPTION, message("Mismatching length in")))
             << n;
     // A count of 32767 with a matching chunk size but one entry present.
     EXPECT_TRUE(throwsDescribed(
         [&] {
             read(riff("RIFF", "PAL ", "data", 4 * 32767 + 4, 768, 32767, bytes({1, 2, 3, 0})));
         },
-        CAPTION, message("Mismatching length in")));
+        RIFF_CAPTION, message("Mismatching length in")));
 }
 
 TEST_F(RiffPaletteTest, CountIsSigned)
@@ -109,15 +101,15 @@ TEST_F(RiffPaletteTest, CountIsSigned)
     // -1 entries with chunk size 0 (= 4 * -1 + 4): an empty palette, nothing read.
     EXPECT_TRUE(read(riff("RIFF", "PAL ", "data", 0, 768, 0xFFFF, "")).colors.empty());
     EXPECT_TRUE(throwsDescribed(
-        [&] { read(riff("RIFF", "PAL ", "data", 4 * 0x8000 + 4, 768, 0x8000, "")); }, CAPTION,
+        [&] { read(riff("RIFF", "PAL ", "data", 4 * 0x8000 + 4, 768, 0x8000, "")); }, RIFF_CAPTION,
         message("Mismatching length in")));
 }
 
 TEST_F(RiffPaletteTest, RefusesMissingFileAndFolder)
 {
     for (const std::string& p : {path("missing.pal"), dir()})
-        EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, PF_MICROSOFT); }, CAPTION,
-            fileMessage("Could not open file", p)));
+        EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(p, PF_MICROSOFT); },
+            RIFF_CAPTION, fileMessage("Could not open file", p)));
 }
 
 TEST_F(RiffPaletteTest, RefusesMoreEntriesThanTheSignedCountHoldsBeforeCreatingTheFile)

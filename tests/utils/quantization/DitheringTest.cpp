@@ -18,13 +18,9 @@
 namespace {
 
 using namespace testimages;
+using hmtest::packed;
 using hmtest::paletteOf;
 using hmtest::rgb8;
-
-std::uint32_t packed(const Color16& c)
-{
-    return ((c.r >> 8) << 16) | ((c.g >> 8) << 8) | (c.b >> 8);
-}
 
 // The library's mapping: lookup filled from the palette, kind by type.
 std::unique_ptr<HMImage> dither(const HMImage& image, const Palette<unsigned int>& palette,

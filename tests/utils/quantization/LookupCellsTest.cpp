@@ -18,12 +18,8 @@
 
 namespace {
 
+using hmtest::packed;
 using hmtest::rgb8;
-
-std::uint32_t packed(const Color16& c)
-{
-    return ((c.r >> 8) << 16) | ((c.g >> 8) << 8) | (c.b >> 8);
-}
 
 // Palettes around a centre: `spread` 0 gives entries on a lattice of step 3
 // (many equal distances), otherwise random entries within +-spread.

@@ -13,7 +13,7 @@ using namespace videotest;
 
 namespace {
 
-const char* const kFrameError = "Unable to Write Video Stream to the output Movie File";
+const char* const kAviFrameError = "Unable to Write Video Stream to the output Movie File";
 
 // Writes frames of 3x2 pixels, each with its own two row colours.
 std::vector<std::vector<uint8_t>> writeThreeFrames(AviMovieWriter& w)
@@ -156,11 +156,11 @@ TEST(AviMovieWriter, FrameOfAnotherSizeIsRefusedAndTheFileKeepsTheFramesBefore)
         AviMovieWriter w(path.c_str(), 0, 10);
         EXPECT_EQ(HM_S_OK, w.writeFrame(2, 2, first.data(), 32));
         EXPECT_EQ(HM_E_FAIL, w.writeFrame(3, 2, wider.data(), 32));
-        EXPECT_STREQ(kFrameError, w.getLastError());
+        EXPECT_STREQ(kAviFrameError, w.getLastError());
         EXPECT_EQ(AviMovieWriter::STATE_CLOSED, w.getState());
         // Refused from now on, with the first failure's text.
         EXPECT_EQ(HM_E_FAIL, w.writeFrame(2, 2, first.data(), 32));
-        EXPECT_STREQ(kFrameError, w.getLastError());
+        EXPECT_STREQ(kAviFrameError, w.getLastError());
     }
     const std::vector<uint8_t> bytes = hmtest::readBytes(path);
     const AviFile a = parseAvi(bytes);
@@ -183,7 +183,7 @@ TEST(AviMovieWriter, FailureToFinishTheFileIsReported)
     // Small writes are buffered, so the full device shows when the file is finished.
     EXPECT_EQ(HM_S_OK, w.writeFrame(2, 2, f.data(), 32));
     EXPECT_EQ(HM_E_FAIL, w.finish(2, 2, 32));
-    EXPECT_STREQ(kFrameError, w.getLastError());
+    EXPECT_STREQ(kAviFrameError, w.getLastError());
 }
 
 TEST(AviMovieWriter, LastErrorKeepsAtMost259Characters)

@@ -11,7 +11,7 @@ using namespace videotest;
 
 namespace {
 
-const char* const kFrameError = "Unable to Write Frame";
+const char* const kWmvFrameError = "Unable to Write Frame";
 
 std::vector<uint8_t> uniformFrame(int width, int height, uint32_t rgb)
 {
@@ -223,10 +223,10 @@ TEST(WmvMovieWriter, FrameOfAnotherSizeIsRefusedAndTheFileKeepsTheFramesBefore)
         EXPECT_EQ(HM_S_OK, w.writeFrame(16, 16, first.data(), 32));
         EXPECT_EQ(HM_S_OK, w.writeFrame(16, 16, first.data(), 32));
         EXPECT_EQ(HM_E_FAIL, w.writeFrame(18, 16, other.data(), 32));
-        EXPECT_STREQ(kFrameError, w.getLastError());
+        EXPECT_STREQ(kWmvFrameError, w.getLastError());
         EXPECT_EQ(WmvMovieWriter::STATE_CLOSED, w.getState());
         EXPECT_EQ(HM_E_FAIL, w.writeFrame(16, 16, first.data(), 32));
-        EXPECT_STREQ(kFrameError, w.getLastError());
+        EXPECT_STREQ(kWmvFrameError, w.getLastError());
     }
     if (!haveTool("ffprobe"))
         GTEST_SKIP() << "ffprobe is not installed; the finished file is not read back";
@@ -247,7 +247,7 @@ TEST(WmvMovieWriter, FailureToFinishTheFileIsReported)
     // Small writes are buffered, so the full device shows when the file is finished.
     EXPECT_EQ(HM_S_OK, w.writeFrame(16, 16, f.data(), 32));
     EXPECT_EQ(HM_E_FAIL, w.finish(16, 16, 32));
-    EXPECT_STREQ(kFrameError, w.getLastError());
+    EXPECT_STREQ(kWmvFrameError, w.getLastError());
 }
 
 TEST(WmvMovieWriter, BitRateGrowsWithTheFrameSize)

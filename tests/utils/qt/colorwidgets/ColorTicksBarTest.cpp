@@ -78,7 +78,7 @@ void doubleClickEvent(QWidget& w, QPoint at)
     QApplication::sendEvent(&w, &dbl);
 }
 // What a user's double click delivers: press, release, double click, release.
-void userDoubleClick(QWidget& w, QPoint at)
+void userDoubleClickBar(QWidget& w, QPoint at)
 {
     press(w, Qt::LeftButton, at);
     release(w, Qt::LeftButton, at);
@@ -413,7 +413,7 @@ TEST(ColorTicksBarTest, DoubleClickEditAcceptedWithLivePreview)
         d->setCurrentColor(QColor(200, 100, 50));
         d->accept();
     });
-    userDoubleClick(*bar, QPoint(200, 8));
+    userDoubleClickBar(*bar, QPoint(200, 8));
     EXPECT_EQ(shown, QColor(0x12, 0x34, 0x56, 255));
     EXPECT_EQ(parent, bar.get());
     EXPECT_EQ(previewed, 0xFF0A141Eu);
@@ -442,7 +442,7 @@ TEST(ColorTicksBarTest, DoubleClickEditAsksThePrompts)
         prompts.answer(hmtest::ScriptedPrompts::color(c.answer, {QColor(10, 20, 30)}));
         auto bar = dialogBar({tick(0, BLACK), tick(100, 0xFF123456u), tick(255, WHITE)});
         Log log(*bar);
-        userDoubleClick(*bar, QPoint(200, 8));
+        userDoubleClickBar(*bar, QPoint(200, 8));
         EXPECT_EQ(qtDialogs.count, 0);
         const auto asked = prompts.of(hmtest::PromptKind::Color);
         ASSERT_EQ(asked.size(), 1u);
@@ -465,7 +465,7 @@ TEST(ColorTicksBarTest, DoubleClickEditCancelledPutsTheCopyBack)
         d->setCurrentColor(QColor(10, 20, 30));
         d->reject();
     });
-    userDoubleClick(*bar, QPoint(200, 8));
+    userDoubleClickBar(*bar, QPoint(200, 8));
     EXPECT_EQ(bar->getTicks(), ticks);
     EXPECT_EQ(bar->getImage().pixel(200, 7), 0xFF123456u);
     EXPECT_EQ(log.events, (Events {"sel 1", "sel 1", "ticks", "ticks", "sel 1"}));
@@ -502,7 +502,7 @@ TEST(ColorTicksBarTest, DoubleClickOffTheMarkerRowsInsertsOnEveryPress)
         d->setCurrentColor(QColor(10, 20, 30));
         d->accept();
     });
-    userDoubleClick(*bar, QPoint(200, 0));
+    userDoubleClickBar(*bar, QPoint(200, 0));
     const Ticks& t = bar->getTicks();
     EXPECT_EQ(positionsOf(t), (std::vector<int> {0, 100, 100, 100, 255}));
     EXPECT_EQ(t[2].color, 0xFF0A141Eu) << "the double click's own tick";

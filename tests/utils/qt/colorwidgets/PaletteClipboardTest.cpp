@@ -41,18 +41,6 @@ void putColor(const QColor& c)
     QGuiApplication::clipboard()->setMimeData(m, QClipboard::Clipboard);
 }
 
-void expectColors(const Palette16& p, std::initializer_list<Color16> want)
-{
-    ASSERT_EQ(p.colors.size(), want.size());
-    size_t i = 0;
-    for (const Color16& w : want) {
-        const Color16& c = p.colors[i];
-        EXPECT_TRUE(c.r == w.r && c.g == w.g && c.b == w.b && c.a == w.a)
-            << "entry " << i << ": " << c.r << "," << c.g << "," << c.b << "," << c.a;
-        ++i;
-    }
-}
-
 std::unique_ptr<PaletteView> viewOf(const Palette16& p)
 {
     return std::unique_ptr<PaletteView>(mainWindowView(p));

@@ -24,24 +24,6 @@ const QRgb BG = 0xFF28323Cu; // QColor(40, 50, 60)
 
 QRgb opaque(unsigned r, unsigned g, unsigned b) { return qRgb(int(r), int(g), int(b)); }
 
-void expectColor(const Color16& c, const Color16& want, const char* what)
-{
-    EXPECT_EQ(c.r, want.r) << what;
-    EXPECT_EQ(c.g, want.g) << what;
-    EXPECT_EQ(c.b, want.b) << what;
-    EXPECT_EQ(c.a, want.a) << what;
-}
-
-void expectColors(const Palette16& p, std::initializer_list<Color16> want)
-{
-    ASSERT_EQ(p.colors.size(), want.size());
-    size_t i = 0;
-    for (const Color16& w : want) {
-        expectColor(p.colors[i], w, ("entry " + std::to_string(i)).c_str());
-        ++i;
-    }
-}
-
 void click(PaletteView& v, int index, int columns = 16)
 {
     QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, cellCenter(index, columns));

@@ -7,6 +7,8 @@
 #include <QColorDialog>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -23,6 +25,26 @@ namespace pvtest {
 inline PaletteView* mainWindowView(const Palette16& p, QColor background = QColor(40, 50, 60))
 {
     return new PaletteView(p, 16, 12, 12, 2, 2, 1, 1, 1, 1, background);
+}
+
+/// Expects the colour's four channels to be want's.
+inline void expectColor(const Color16& c, const Color16& want, const char* what)
+{
+    EXPECT_EQ(c.r, want.r) << what;
+    EXPECT_EQ(c.g, want.g) << what;
+    EXPECT_EQ(c.b, want.b) << what;
+    EXPECT_EQ(c.a, want.a) << what;
+}
+
+/// Expects the palette to hold exactly these colours, in this order.
+inline void expectColors(const Palette16& p, std::initializer_list<Color16> want)
+{
+    ASSERT_EQ(p.colors.size(), want.size());
+    size_t i = 0;
+    for (const Color16& w : want) {
+        expectColor(p.colors[i], w, ("entry " + std::to_string(i)).c_str());
+        ++i;
+    }
 }
 
 /// The centre of cell i in the main window's layout.

@@ -261,7 +261,7 @@ protected:
 
 // --- settings texts ---------------------------------------------------------
 
-struct ParseCase {
+struct SettingsIOCase {
     const char* name;
     QString text;
     bool taken;
@@ -270,7 +270,7 @@ struct ParseCase {
 
 TEST_F(DialogSettingsIOTest, ParsesSettingsTexts)
 {
-    const std::vector<ParseCase> cases = {
+    const std::vector<SettingsIOCase> cases = {
         {"LF", "testkind 2.0.0\ncolor:#acf9ff\na:b:c\n", true,
             {{"2.0.0", ""}, {"color", "#acf9ff"}, {"a", "b:c"}}},
         {"CR LF", "testkind 2.0.0\r\ncolor:#acf9ff\r\na:b:c\r\n", true,
@@ -286,7 +286,7 @@ TEST_F(DialogSettingsIOTest, ParsesSettingsTexts)
         {"empty", "", false, {}},
     };
     FakeDialog* d = make(0);
-    for (const ParseCase& c : cases) {
+    for (const SettingsIOCase& c : cases) {
         SCOPED_TRACE(c.name);
         d->applied = 0;
         d->received.clear();

@@ -9,7 +9,7 @@ namespace {
 using SettingsText::KeyValue;
 using Pairs = std::vector<KeyValue>;
 
-struct ParseCase {
+struct SettingsTextCase {
     const char* name;
     QString text;
     QString kind;
@@ -19,7 +19,7 @@ struct ParseCase {
 
 TEST(SettingsTextTest, Parse)
 {
-    const std::vector<ParseCase> cases = {
+    const std::vector<SettingsTextCase> cases = {
         {"the first tint preset", "tint 2.0.0\ncolor:#acf9ff\nopacity:25\nsel_only:1\n", "tint",
             "2.0.0", {{"2.0.0", ""}, {"color", "#acf9ff"}, {"opacity", "25"}, {"sel_only", "1"}}},
         {"CR LF and a value with colons", "tint 2.0.0\r\ncolor:#acf9ff\r\na:b:c\r\n", "tint",
@@ -36,7 +36,7 @@ TEST(SettingsTextTest, Parse)
         {"empty", "", "", "", {}},
         {"blanks only", " \r\n\t ", "", "", {}},
     };
-    for (const ParseCase& c : cases) {
+    for (const SettingsTextCase& c : cases) {
         SCOPED_TRACE(c.name);
         const SettingsText::Parsed parsed = SettingsText::parse(c.text);
         EXPECT_EQ(parsed.kind, c.kind);
