@@ -278,6 +278,14 @@ std::unique_ptr<ExportAnimationDialog> HuemillMainWindow::askAnimationRange(int 
 QString HuemillMainWindow::writeAnimation(const QString& fileName,
     const Palette<unsigned int>& palette, int start, int end, int rate, bool* cancelled)
 {
+    // A range of no frame would make a GIF without an image or a movie
+    // without a frame: refused before a progress or a file, as an invalid
+    // frame rate is.
+    if (start >= end)
+        return tr("Invalid index range %1..%2: the end index must be greater than the start "
+                  "index.")
+            .arg(start)
+            .arg(end);
     const int frames = end - start;
     const bool gif = isGifName(fileName);
     AnimationExporter exporter;

@@ -258,19 +258,74 @@ TEST_F(ExportsTest, TheAviShowsTheRotatedEntriesInFfmpeg)
         }
 }
 
-TEST_F(ExportsTest, EmptyRangesSucceedAndFailedExportsLeaveThePreviousFile)
+// A range of no frame (start >= end) is refused as a frame rate of 0 is, in
+// the same box, before a progress or a file: no file, nothing stored.
+TEST_F(ExportsTest, ARangeOfNoFrameIsRefusedBeforeAnythingIsWritten)
+{
+    HuemillMainWindow& w = open();
+    auto* px = new unsigned char[8];
+    for (int i = 0; i < 8; ++i)
+        px[i] = static_cast<unsigned char>(i * 30);
+    w.setImage(
+        new HMImage(8, 1, HMImage::MODE_INDEXED_8BIT, px, Palette<unsigned int>::createGray256()),
+        QString(), false, false);
+    const struct {
+        const char* name;
+        int start;
+        int end;
+        bool previous; // a file of that name is there before
+    } cases[] = {
+        {"same.gif", 50, 50, false},
+        {"reversed.gif", 100, 50, true},
+        {"same.avi", 50, 50, true},
+        {"reversed.avi", 100, 50, false},
+        {"zero.avi", 0, 0, false},
+        {"reversed.wmv", 255, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.previous)
+            hmtest::writeFile(path(c.name), "the previous animation");
+        {
+            ScriptedPrompts prompts;
+            prompts.answer(ScriptedPrompts::saveFile(file(c.name)));
+            prompts.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
+            auto answer = exportDialog(c.start, c.end, 10);
+            w.imageExportAnimation();
+            EXPECT_TRUE(answer->answered());
+            ASSERT_EQ(prompts.prompts.size(), 2u);
+            EXPECT_EQ(prompts.prompts[1].kind, PromptKind::Critical);
+            EXPECT_EQ(prompts.prompts[1].title, "Animation export error");
+            EXPECT_EQ(prompts.prompts[1].text,
+                QString("Invalid index range %1..%2: the end index must be greater than the "
+                        "start index.")
+                    .arg(c.start)
+                    .arg(c.end));
+            EXPECT_TRUE(prompts.progresses.empty());
+        }
+        if (c.previous) {
+            EXPECT_EQ(hmtest::readFile(path(c.name)), "the previous animation");
+            QFile::remove(file(c.name));
+        }
+        EXPECT_TRUE(QDir(home_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_FALSE(QSettings().contains("animation_start"));
+        EXPECT_FALSE(QSettings().contains("default_image_dir"));
+        EXPECT_FALSE(QSettings().contains("default_animation_export_type"));
+    }
+}
+
+TEST_F(ExportsTest, FailedExportsLeaveThePreviousFileAndTheStoredChoices)
 {
     HuemillMainWindow& w = open();
     w.setImage(indexedRow(), QString(), false, false);
-    // s >= e: no frame, an empty movie, a success.
     {
         ScriptedPrompts prompts;
-        prompts.answer(ScriptedPrompts::saveFile(file("empty.gif")));
-        auto answer = exportDialog(5, 5, 10);
+        prompts.answer(ScriptedPrompts::saveFile(file("cycle.gif")));
+        auto answer = exportDialog(5, 7, 10);
         w.imageExportAnimation();
         EXPECT_EQ(prompts.prompts.size(), 1u);
     }
-    EXPECT_TRUE(hmtest::fileExists(path("empty.gif")));
+    EXPECT_TRUE(hmtest::fileExists(path("cycle.gif")));
     EXPECT_EQ(QSettings().value("animation_start").toInt(), 5);
 
     const std::string kept = "the previous movie";
