@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "huemill/img_gen/RenderDecoder.h"
+#include "huemill/img_gen/RendererFunctions.h"
 
 static void initGeneratorResources()
 {
@@ -100,12 +101,9 @@ void GenImageWidget::resizeGL(int w, int h) { glViewport(0, 0, w, h); }
 void GenImageWidget::initGL()
 {
     glTouched_ = true;
-    const GLenum status = glewInit();
-    // Without a GLX display GLEW still loads the core entry points.
-    glAvailable_ = (status == GLEW_OK || status == GLEW_ERROR_NO_GLX_DISPLAY)
-        && glCreateShader != nullptr && glUseProgram != nullptr && glUniform1i != nullptr
-        && glGenFramebuffers != nullptr && glRenderbufferStorage != nullptr
-        && glCheckFramebufferStatus != nullptr;
+    // The same loading and the same entry points as the check before a
+    // generator's dialog opens.
+    glAvailable_ = RendererFunctions::load(nullptr);
     glClearColor(0, 0, 0, 1);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);

@@ -80,7 +80,8 @@ protected:
     void bindPaletteTexture();
     void drawQuad();
     unsigned int program() const { return program_.program(); }
-    // True when GLEW found the shader and framebuffer entry points.
+    // True when GLEW found every entry point the renderer calls
+    // (RendererFunctions::load).
     bool glAvailable() const { return glAvailable_; }
 
     Palette<unsigned int> palette_;

@@ -1,9 +1,10 @@
 #include "huemill/img_gen/OpenGLProbe.h"
 
+#include "huemill/img_gen/RendererFunctions.h"
+
 #include <QCoreApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
-#include <QOpenGLFunctions>
 #include <QStringList>
 
 #include <utility>
@@ -28,23 +29,6 @@ void catchMessage(QtMsgType, const QMessageLogContext&, const QString& message)
         caught->append(message);
 }
 
-// A fragment shader in the generators' dialect.
-bool compilesGLSL120(QOpenGLFunctions& gl)
-{
-    const char* source = "#version 120\n"
-                         "uniform sampler1D tex;\n"
-                         "void main() { gl_FragColor = texture1D(tex, gl_TexCoord[0].x); }\n";
-    const GLuint shader = gl.glCreateShader(GL_FRAGMENT_SHADER);
-    if (shader == 0)
-        return false;
-    gl.glShaderSource(shader, 1, &source, nullptr);
-    gl.glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    gl.glDeleteShader(shader);
-    return compiled == GL_TRUE;
-}
-
 bool probe(QString* reason)
 {
     QStringList messages;
@@ -67,11 +51,11 @@ bool probe(QString* reason)
     } else if (!current) {
         why = tr("The OpenGL context cannot be used on this display.");
     } else {
-        QOpenGLFunctions* gl = context.functions();
-        if (context.isOpenGLES() || !gl->hasOpenGLFeature(QOpenGLFunctions::Shaders)
-            || !gl->hasOpenGLFeature(QOpenGLFunctions::Framebuffers))
+        // The renderer's own loader and entry points: Qt's functions would
+        // also take the extensions' names, which the renderer never calls.
+        if (context.isOpenGLES())
             why = tr("The OpenGL driver offers no shaders or no framebuffer objects.");
-        else if (!compilesGLSL120(*gl))
+        else if (RendererFunctions::load(&why) && !RendererFunctions::compilesGLSL120())
             why = tr("The OpenGL driver does not compile GLSL 1.20 shaders.");
         context.doneCurrent();
     }

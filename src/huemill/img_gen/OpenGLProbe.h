@@ -10,8 +10,9 @@
 namespace OpenGLProbe {
 
 // Whether a context of the default surface format can be made and used
-// with what the generators' shaders need: GLSL 1.20 and framebuffer
-// objects. When not, *reason (may be null) says why, with the platform's
+// with what the generators' renderer needs: its own entry points
+// (RendererFunctions: OpenGL 2.0 and framebuffer objects) and GLSL 1.20.
+// When not, *reason (may be null) says why, with the platform's
 // own messages on the lines after it.
 bool usable(QString* reason);
 
