@@ -16,6 +16,31 @@ double gauss(int k, int n)
     return std::exp(-x * x / 2) * (1 / std::sqrt(kFilterTwoPi));
 }
 
+// The value among angle + j * period nearest to center. A value already
+// within half a turn of it is returned as it is, so the sum over such values
+// keeps every bit of the sum on the line.
+double nearestTurn(double angle, double center, double period)
+{
+    const double d = angle - center;
+    if (d > period / 2 || d < -period / 2)
+        return center + std::remainder(d, period);
+    return angle;
+}
+
+// An angle wrapped into [0, period); a value not a number (or infinite)
+// becomes lowest, as a non-number did on the line.
+double wrapAngle(double angle, double period, double lowest)
+{
+    if (angle >= 0 && angle < period)
+        return angle;
+    double a = std::fmod(angle, period);
+    if (!std::isfinite(a))
+        return lowest;
+    if (a < 0)
+        a += period;
+    return a < period ? a : 0; // a tiny negative value plus the period rounds up to it
+}
+
 typedef std::vector<double> (*KernelMaker)(int, int);
 
 Palette<unsigned int> filterPalette(const Palette<unsigned int>& source, int model, int method,
@@ -61,9 +86,11 @@ ComponentBounds componentBounds(int model, int k)
         lowest = std::min(lowest, c);
         highest = std::max(highest, c);
     }
+    ComponentBounds bounds;
     if (lowest < 0)
-        return {lowest, highest};
-    return {};
+        bounds = {lowest, highest};
+    bounds.period = componentPeriod(model, k);
+    return bounds;
 }
 
 std::vector<double> sharpenKernel(int method, int n)
@@ -107,6 +134,8 @@ double filterComponent(const std::vector<ComponentVector>& components, int i, in
     if (n <= 0 || kernel.size() != static_cast<size_t>(2 * n + 1))
         return components[i][k];
     const int count = static_cast<int>(components.size());
+    const double center = components[i][k];
+    const bool angle = bounds.period > 0;
     double acc = 0, sum = 0;
     for (int m = 0; m <= 2 * n; ++m) {
         int j = i - n + m;
@@ -114,11 +143,14 @@ double filterComponent(const std::vector<ComponentVector>& components, int i, in
             j = ((j % count) + count) % count;
         else if (j < 0 || j >= count)
             continue;
-        acc += kernel[m] * components[j][k];
+        const double c = components[j][k];
+        acc += kernel[m] * (angle ? nearestTurn(c, center, bounds.period) : c);
         sum += kernel[m];
     }
     if (sum != 0)
         acc /= sum;
+    if (angle)
+        return wrapAngle(acc, bounds.period, bounds.lowest);
     // Written so that a result that is not a number becomes the floor, as it
     // did when the floor was always 0.
     if (!(acc > bounds.lowest))

@@ -23,10 +23,13 @@ std::vector<double> sharpenKernel(int method, int n);
 /// n = 0 gives {1}; a method other than 0 and 1 gives an empty kernel.
 std::vector<double> blurKernel(int method, int n);
 
-/// What a filtered component is held to.
+/// What a filtered component is held to. A period above 0 makes the
+/// component an angle: it is filtered on the circle and wrapped into
+/// [0, period) instead of being held to lowest and highest.
 struct ComponentBounds {
     double lowest = 0;
     double highest = std::numeric_limits<double>::infinity();
+    double period = 0;
 };
 
 /// The bounds of component k (0..3) of a model. A component that is negative
@@ -34,6 +37,7 @@ struct ComponentBounds {
 /// held to the range the model gives the RGB cube, whose extremes lie on the
 /// cube's corners, so it keeps its sign. A component that is never negative
 /// keeps the floor 0 and no ceiling (the conversion back holds the channels).
+/// An angle (componentPeriod in ColorModel.h) has that period as well.
 ComponentBounds componentBounds(int model, int k);
 
 /// The filtered value of component k (0..3) of entry i: the kernel's weighted
@@ -43,6 +47,11 @@ ComponentBounds componentBounds(int model, int k);
 /// it (a window larger than the palette visits entries more than once);
 /// otherwise they are skipped. n = 0 (or a kernel not of 2n + 1 weights)
 /// returns the component unchanged.
+/// An angle (bounds.period > 0) enters the sum as the turn of each value
+/// nearest entry i's own, so every difference from it is the shorter arc
+/// (a sharpening adds the difference from the blurred mean back along that
+/// arc); the result is wrapped into [0, period). Values within half a turn
+/// of entry i's give the same sum as on the line.
 double filterComponent(const std::vector<ComponentVector>& components, int i, int k, int n,
     bool wrap, const std::vector<double>& kernel, const ComponentBounds& bounds = {});
 

@@ -9,11 +9,33 @@
 
 #include <QLayout>
 
+#include <algorithm>
+
 namespace {
 
+// The most UTF-16 units a palette row shows. A hint can be megabytes long (a
+// palette's comment collects the names of its entries), and every repaint
+// lays out the whole text of a row, though the column shows only its start.
+constexpr int kMaxShownHintLength = 4096;
+
+// The hint as its row shows it: the whole text, or when longer than the
+// bound its start and an ellipsis. Only a prefix of the bytes is decoded: no
+// character takes more than four.
 QString hintText(const Palette<unsigned int>& palette, Palette<unsigned int>::PaletteHint hint)
 {
-    return QString::fromStdString(palette.getHint(hint)); // the hints hold UTF-8
+    const auto it = palette.hints.find(hint);
+    if (it == palette.hints.end())
+        return QString();
+    const std::string& text = it->second; // UTF-8
+    const std::size_t bytes
+        = std::min(text.size(), static_cast<std::size_t>(4 * (kMaxShownHintLength + 1)));
+    const QString decoded = QString::fromUtf8(text.data(), static_cast<int>(bytes));
+    if (bytes == text.size() && decoded.size() <= kMaxShownHintLength)
+        return decoded;
+    int length = std::min(static_cast<int>(decoded.size()), kMaxShownHintLength);
+    if (length > 0 && decoded.at(length - 1).isHighSurrogate())
+        --length; // not half a character
+    return decoded.left(length) + QChar(0x2026);
 }
 
 QString number(std::size_t value) { return QString::fromStdString(StrUtil::toString(value)); }

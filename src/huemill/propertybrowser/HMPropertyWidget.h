@@ -1,7 +1,8 @@
 #pragma once
 // The read-only property panel under the palette: name, comment, file and
 // size of the current palette and file, height, width and mode of the current
-// image, as a two-level tree.
+// image, as a two-level tree. A palette text longer than 4096 characters
+// shows its start and an ellipsis; the palette itself is only read.
 //
 // Ownership: the panel itself is never shown; the main window puts only
 // getBrowser() into its layout, which then owns the browser. The panel owns

@@ -53,6 +53,24 @@ inline constexpr std::array<ColorModelInfo, 12> colorModels {{
     {"HunterLab", {"l", "a", "b", ""}},
 }};
 
+/// The period of component k (0-based) of a model when that component is an
+/// angle: 360 for the hue of HSL, HSV and HSB and the h of LCH, which are
+/// degrees in [0, 360). 0 for every other component, and for a model outside
+/// the table (RGB).
+constexpr double componentPeriod(int model, int k)
+{
+    switch (model) {
+    case CM_HSL:
+    case CM_HSV:
+    case CM_HSB:
+        return k == 0 ? 360.0 : 0.0;
+    case CM_LCH:
+        return k == 2 ? 360.0 : 0.0;
+    default:
+        return 0.0;
+    }
+}
+
 /// One colour in one model; components a model does not use are 0.
 struct ComponentVector {
     double c1 = 0, c2 = 0, c3 = 0, c4 = 0;

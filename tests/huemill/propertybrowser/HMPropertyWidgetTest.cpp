@@ -1,9 +1,14 @@
 #include "huemill/propertybrowser/HMPropertyWidget.h"
 
+#include "../MainWindowFixture.h"
+
 #include "huemill/propertybrowser/QtTreePropertyBrowser.h"
+#include "support/Files.h"
 #include "utils/image/HMImage.h"
+#include "utils/palette/PaletteFormat.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QStringList>
@@ -209,6 +214,56 @@ TEST_F(HMPropertyWidgetTest, ShowsThePaletteHintsAsUtf8AndItsSize)
     EXPECT_EQ(values(0), (QStringList {"", "", "", "0"}));
 }
 
+// A comment of megabytes (the names of a large palette) is shown as a prefix
+// of at most 4096 characters and an ellipsis: every repaint lays out the
+// shown text, and the whole comment kept the window from answering. A
+// comment up to the bound is shown as it is; a character beyond the bound
+// that has two UTF-16 halves is not cut in two.
+TEST_F(HMPropertyWidgetTest, ShowsABoundedPrefixOfALongComment)
+{
+    const int bound = 4096;
+    const QString ellipsis(QChar(0x2026));
+    const std::string eightMegabytes(size_t(8) << 20, 'n');
+    std::string wide; // "日" is three bytes, one UTF-16 unit
+    for (int i = 0; i < (1 << 20); ++i)
+        wide += "\xe6\x97\xa5";
+    const std::string clef = std::string(bound - 1, 'c') + "\xf0\x9d\x84\x9e" + "more";
+    const struct {
+        const char* what;
+        std::string comment;
+        QString shown;
+    } cases[] = {
+        {"at the bound", std::string(bound, 'b'), QString(bound, QChar('b'))},
+        {"one beyond", std::string(bound + 1, 'b'), QString(bound, QChar('b')) + ellipsis},
+        {"eight megabytes", eightMegabytes, QString(bound, QChar('n')) + ellipsis},
+        {"three-byte characters", wide, QString(bound, QChar(0x65e5)) + ellipsis},
+        {"a pair across the bound", clef, QString(bound - 1, QChar('c')) + ellipsis},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Palette16 pal = colors(3);
+        pal.setHint(Palette16::HINT_COMMENT, c.comment);
+        panel_->updateProperties(pal, nullptr, QString());
+        ASSERT_EQ(value(0, 1).size(), c.shown.size());
+        EXPECT_EQ(value(0, 1), c.shown);
+        EXPECT_EQ(pal.getHint(Palette16::HINT_COMMENT), c.comment);
+        EXPECT_TRUE(group(0)->child(1)->isDisabled());
+        EXPECT_FALSE(group(0)->child(1)->flags() & Qt::ItemIsEditable);
+    }
+
+    // Shown and repainted with the longest comment: the window answers.
+    QElapsedTimer timer;
+    timer.start();
+    window_->resize(600, 700);
+    window_->show();
+    for (int i = 0; i < 3; ++i) {
+        tree()->viewport()->repaint();
+        QApplication::processEvents();
+    }
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(panel_->getBrowser()->width(), 241);
+}
+
 TEST(HMPropertyWidgetLifetimeTest, TheBrowserOutlivesThePanelAndTouchesNoProperty)
 {
     auto window = std::make_unique<QWidget>();
@@ -232,4 +287,42 @@ TEST(HMPropertyWidgetLifetimeTest, ABrowserNeverPlacedGoesWithThePanel)
     QPointer<QtTreePropertyBrowser> browser = panel->getBrowser();
     delete panel;
     EXPECT_TRUE(browser.isNull());
+}
+
+using PanelCommentWindowTest = MainWindowFixture;
+
+// A palette file whose names make a comment of megabytes, as a user opens it:
+// the window answers, the panel shows the prefix, the document keeps the
+// whole comment, and a project saved from it brings the whole of it back.
+TEST_F(PanelCommentWindowTest, AMegabyteCommentShowsAPrefixAndIsSavedWhole)
+{
+    std::string text, comment;
+    for (int i = 0; i < 256; ++i) { // 256 names of 16 K characters: 4 MB
+        const std::string name = std::to_string(i) + std::string(16384, char('a' + i % 26));
+        text += "1 2 3 " + name + "\n";
+        comment += " " + name;
+    }
+    const QString map = home_.filePath(QStringLiteral("names.map"));
+    ASSERT_TRUE(hmtest::writeFile(QFile::encodeName(map).toStdString(), text));
+    const QString shown = QString::fromStdString(comment.substr(0, 4096)) + QChar(0x2026);
+
+    HuemillMainWindow& w = open();
+    w.show();
+    ASSERT_TRUE(w.loadPalette(map, PF_FRACTINT));
+    ASSERT_EQ(panel(QStringLiteral("Palette"), QStringLiteral("Comment")).size(), shown.size());
+    EXPECT_EQ(panel(QStringLiteral("Palette"), QStringLiteral("Comment")), shown);
+    EXPECT_EQ(w.currentPalette().getHint(Palette16::HINT_COMMENT), comment);
+    QElapsedTimer timer;
+    timer.start();
+    for (QTreeWidget* tree : w.findChildren<QTreeWidget*>())
+        tree->viewport()->repaint();
+    QApplication::processEvents();
+    EXPECT_LT(timer.elapsed(), 5000);
+
+    const QString project = home_.filePath(QStringLiteral("names.hmp"));
+    ASSERT_TRUE(w.saveProjectFile(project));
+    HuemillMainWindow& again = reopen();
+    ASSERT_TRUE(again.loadProject(project));
+    EXPECT_EQ(again.currentPalette().getHint(Palette16::HINT_COMMENT), comment);
+    EXPECT_EQ(panel(QStringLiteral("Palette"), QStringLiteral("Comment")), shown);
 }
