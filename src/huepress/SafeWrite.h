@@ -7,8 +7,9 @@
 // it was, and no temporary file behind.
 //
 // A new output is written under its own name and removed again when the
-// writer fails: a rename more per file made a run over a tree of new
-// palettes some 13 % slower, for no gain while nothing is there to keep.
+// writer fails: through a temporary file, a run over a tree of new palettes
+// took some 40 % longer (a rename more per file, and the writer opening the
+// made file again), for no gain while there is no previous file to keep.
 //
 // A symbolic link is written through: the temporary file goes beside the file
 // it leads to, which is replaced, and the link stays. The new file keeps the
