@@ -9,6 +9,7 @@
 #include "huepress/DirScan.h"
 #include "huepress/HuepressOptions.h"
 #include "huepress/InputFiles.h"
+#include "huepress/SafeWrite.h"
 #include "utils/common/Exceptions.h"
 #include "utils/common/PathUtil.h"
 #include "utils/options/OptionsCont.h"
@@ -75,11 +76,15 @@ public:
 
     // Throws when the output is an input of this run or already holds the
     // conversion of another input.
-    void check(const std::string& input, const std::string& output)
+    void check(const std::string& input, const SafeWrite::Destination& destination)
     {
-        FileIdentity out;
-        if (!fileIdentity(output, out))
+        replacing_ = false;
+        if (!destination.exists)
             return;
+        const std::string& output = destination.path;
+        FileIdentity out;
+        out.device = static_cast<unsigned long long>(destination.info.st_dev);
+        out.inode = static_cast<unsigned long long>(destination.info.st_ino);
         // However the output's path reaches an input (its own spelling, a
         // link, a linked folder, "..", a hard link), the user's file stays.
         if (inputs_.find(out) != inputs_.end())
@@ -95,8 +100,14 @@ public:
             return;
         FileIdentity in;
         const bool inKnown = inputIdentity(input, in);
-        if (inKnown && in == found->second.input)
-            return; // the same file listed again is converted again
+        if (inKnown && in == found->second.input) {
+            // The same file listed again is converted again, into a new file
+            // that replaces this one: its identity goes once that is written,
+            // since the system may give it to a later new file.
+            replacing_ = true;
+            replaced_ = out;
+            return;
+        }
         throw DescribedException("Error on palette export",
             "The file\n'" + output + "'\nwas already written in this run from\n'"
                 + found->second.path + "';\nit is not overwritten with the conversion of\n'" + input
@@ -107,6 +118,9 @@ public:
     // meets an existing file, so a run into new files never looks again.
     void add(const std::string& input, const std::string& output)
     {
+        if (replacing_)
+            written_.erase(replaced_);
+        replacing_ = false;
         pending_.emplace_back(input, output);
     }
 
@@ -138,6 +152,8 @@ private:
     }
 
     std::vector<std::pair<std::string, std::string>> pending_; // input, output
+    bool replacing_ = false; // the output checked last is a file this run wrote
+    FileIdentity replaced_; // and this its identity
     std::map<FileIdentity, Source> written_;
     std::map<FileIdentity, std::string> inputs_;
     std::unordered_map<std::string, FileIdentity> inputIds_;
@@ -243,8 +259,11 @@ int convertPalettes()
             if (limit && maxColors < palette.colors.size())
                 palette.colors.resize(maxColors);
             palette.completeFileInfo(output);
-            written.check(file, output);
-            PaletteIO::exportPalette(palette, output, target, oc);
+            const SafeWrite::Destination destination(output);
+            written.check(file, destination);
+            SafeWrite::writeFile(destination, [&](const std::string& path) {
+                PaletteIO::exportPalette(palette, path, target, oc);
+            });
             written.add(file, output);
             if (verbose)
                 std::cout << "Converted '" << file << "' to '" << output << "'." << std::endl;

@@ -1,6 +1,7 @@
 // huepress: converts palette files between formats, in batches, from the
 // command line.
 
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -53,6 +54,9 @@ bool readOptions(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // A file-size limit makes a write beyond it fail (EFBIG) and be reported
+    // like a full disk, instead of ending the program halfway through a file.
+    std::signal(SIGXFSZ, SIG_IGN);
     int code = 0;
     if (argc == 1) {
         printVersion();

@@ -11,9 +11,52 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 #include "support/TempDir.h"
 
 namespace {
+
+// The environment of a first start: offscreen, with HOME, the XDG folders and
+// a private runtime folder inside `home`.
+QProcessEnvironment firstStartEnvironment(const QDir& home)
+{
+    const QString runtime = home.filePath(QStringLiteral("runtime"));
+    EXPECT_TRUE(QDir().mkpath(runtime));
+    QFile::setPermissions(
+        runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+// The program started as under "ulimit -f": files may not grow past `bytes`,
+// and the file-size signal has its default action (ending the program) when
+// the program starts.
+class FileSizeLimitedProcess : public QProcess {
+public:
+    explicit FileSizeLimitedProcess(rlim_t bytes) : bytes_(bytes) { }
+
+protected:
+    void setupChildProcess() override
+    {
+        ::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit {};
+        if (::getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+            limit.rlim_cur = bytes_;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+    }
+
+private:
+    rlim_t bytes_;
+};
 
 bool hasSettingsTable(const QString& file)
 {
@@ -43,16 +86,7 @@ TEST(HuemillProgramTest, FirstStartCreatesTheDocumentsFolderAndTheDatabase)
 {
     const hmtest::TempDir tmp;
     const QDir home(QFile::decodeName(tmp.path().c_str()));
-    const QString runtime = home.filePath(QStringLiteral("runtime"));
-    ASSERT_TRUE(QDir().mkpath(runtime));
-    QFile::setPermissions(
-        runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QProcessEnvironment env = firstStartEnvironment(home);
     QProcess program;
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(home.path());
@@ -94,4 +128,42 @@ TEST(HuemillProgramTest, WithoutADisplayItSaysSoInOneLine)
     EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()),
         QStringLiteral(
             "huemill: no display to show the window on (set DISPLAY or WAYLAND_DISPLAY).\n"));
+}
+
+// Under a file-size limit that its first write passes (the settings database
+// gets its first page), the program goes on: the write fails instead of the
+// file-size signal ending the program, and it has that signal ignored.
+TEST(HuemillProgramTest, AWritePastAFileSizeLimitDoesNotEndIt)
+{
+    const hmtest::TempDir tmp;
+    const QDir home(QFile::decodeName(tmp.path().c_str()));
+    FileSizeLimitedProcess program(1024);
+    program.setProcessEnvironment(firstStartEnvironment(home));
+    program.setWorkingDirectory(home.path());
+    program.start(QStringLiteral(HM_BIN_DIR "/huemill"), QStringList());
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    // The database file is made just before its first page is written.
+    const QString db = home.filePath(QStringLiteral("Documents/huemill.db"));
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(db) && timer.elapsed() < 20000 && program.state() == QProcess::Running)
+        QThread::msleep(20);
+    EXPECT_TRUE(QFile::exists(db));
+    // Ended by the signal, it would be gone within moments of the write.
+    EXPECT_FALSE(program.waitForFinished(2000))
+        << "exit status " << program.exitStatus() << ", code " << program.exitCode();
+
+    QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
+    QString ignored;
+    if (program.state() == QProcess::Running && status.open(QIODevice::ReadOnly)) {
+        for (const QString& line : QString::fromLatin1(status.readAll()).split(QLatin1Char('\n')))
+            if (line.startsWith(QStringLiteral("SigIgn:")))
+                ignored = line.mid(7).trimmed();
+    }
+    bool ok = false;
+    const qulonglong mask = ignored.toULongLong(&ok, 16);
+    EXPECT_TRUE(ok && (mask >> (SIGXFSZ - 1) & 1u) != 0) << "SigIgn: " << ignored.toStdString();
+    program.kill();
+    program.waitForFinished(10000);
 }

@@ -3,11 +3,13 @@
 #include "support/Files.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -46,13 +48,23 @@ std::vector<std::string> Sandbox::files() const
     std::vector<std::string> result;
     for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
         if (!entry.is_directory())
-            result.push_back(fs::relative(entry.path(), dir_).string());
+            result.push_back(entry.path().lexically_relative(dir_).string());
     }
     std::sort(result.begin(), result.end());
     return result;
 }
 
-RunResult Sandbox::run(const std::vector<std::string>& args) const
+RunResult Sandbox::run(const std::vector<std::string>& args) const { return start(args, 0, false); }
+
+RunResult Sandbox::runWithFileSizeLimit(
+    const std::vector<std::string>& args, unsigned long bytes, bool signalIgnored) const
+{
+    return start(args, bytes, signalIgnored);
+}
+
+// sizeLimit 0: no limit, the signal's action as inherited.
+RunResult Sandbox::start(
+    const std::vector<std::string>& args, unsigned long sizeLimit, bool signalIgnored) const
 {
     const std::string outFile = root_.path("stdout");
     const std::string errFile = root_.path("stderr");
@@ -81,6 +93,15 @@ RunResult Sandbox::run(const std::vector<std::string>& args) const
         if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0
             || ::dup2(err, 2) < 0)
             ::_exit(126);
+        if (sizeLimit > 0) {
+            ::signal(SIGXFSZ, signalIgnored ? SIG_IGN : SIG_DFL);
+            rlimit limit {};
+            if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_max < sizeLimit)
+                ::_exit(126);
+            limit.rlim_cur = sizeLimit;
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                ::_exit(126);
+        }
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }

@@ -29,12 +29,22 @@ public:
     void mkdir(const std::string& relative) const;
     std::string read(const std::string& relative) const;
     bool exists(const std::string& relative) const;
-    // The files below the working folder, relative and sorted.
+    // The files below the working folder (links by their own names),
+    // relative and sorted.
     std::vector<std::string> files() const;
 
     RunResult run(const std::vector<std::string>& args) const;
+    // A run under a file-size limit of `bytes`, as "ulimit -f" sets it: a
+    // write past it raises SIGXFSZ, which the program starts with ignored
+    // (the write then fails with EFBIG, as on a full disk) or at its default
+    // action (ending the program), as `signalIgnored` says.
+    RunResult runWithFileSizeLimit(
+        const std::vector<std::string>& args, unsigned long bytes, bool signalIgnored) const;
 
 private:
+    RunResult start(
+        const std::vector<std::string>& args, unsigned long sizeLimit, bool signalIgnored) const;
+
     hmtest::TempDir root_; // holds the working folder and the captured streams
     std::string dir_;
 };

@@ -30,6 +30,23 @@ TEST(HuepressWrittenOutputs, ClashAfterOtherWritesNamesTheFirstInput)
     EXPECT_EQ(box.read("d/c.hex"), "040506\n");
 }
 
+// An output is replaced by a new file each time it is written: a second
+// conversion of the same input does not lose track of it.
+TEST(HuepressWrittenOutputs, ClashAfterTheSameInputConvertedAgainIsRefused)
+{
+    Sandbox box;
+    box.write("d/x.gpl", gimpPalette("X", {{1, 2, 3}}));
+    box.write("d/x.map", "9 9 9\n");
+    const RunResult r = box.run({"-i", "d/x.gpl,d/x.gpl,d/x.map,d/x.gpl", "-t", "hex"});
+    EXPECT_EQ(r.err,
+        "Error on palette export:\nThe file\n'd/x.hex'\nwas already written in this run from\n"
+        "'d/x.gpl';\nit is not overwritten with the conversion of\n'd/x.map'.\n"
+            + QUIT);
+    EXPECT_EQ(r.code, 4);
+    EXPECT_EQ(box.read("d/x.hex"), "010203\n");
+    EXPECT_EQ(box.files(), (std::vector<std::string> {"d/x.gpl", "d/x.hex", "d/x.map"}));
+}
+
 TEST(HuepressWrittenOutputs, SecondRunOverwritesItsOwnOutputs)
 {
     Sandbox box;
