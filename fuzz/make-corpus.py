@@ -261,6 +261,11 @@ CORPORA["project"] = {
     # A comment above the former 1 MiB string limit: the program saved such
     # projects (a large palette of named entries) and then refused to open them.
     "regress-long-comment.hmp": gz(project(FOUR, hints=(b"Named", b"", b"n" * ((1 << 20) + 4096)))),
+    # A comment of the longest text a project may hold, 64 MiB in 65,369 bytes
+    # of gzip (under the 65,536 bytes fuzz/run.sh lets an input have): read a
+    # byte at a time, it took 7 s in the sanitized fuzz build, close to the
+    # fuzzer's 10 s per input, and past it on a loaded machine.
+    "regress-64mib-comment.hmp": gz(project(FOUR, hints=(b"Named", b"", b"n" * (64 << 20)))),
 }
 
 

@@ -2,6 +2,8 @@
 //   field  a deterministic escape-time float field (a continuous image)
 //   photo  a photograph as an RGB image (a PPM given in HM_BENCH_PHOTO, e.g.
 //          the one bench/quantization/run_bench.sh makes)
+// and one of a 1024-entry palette with a comment of the longest text a
+// project may hold (64 MiB) and no image: load/comment and open/comment.
 //
 //   bench_project                       Google Benchmark: save, load, open
 //   bench_project --single save  DOC FILE   one save; prints seconds and maxrss
@@ -85,6 +87,16 @@ ProjectDocument snapshot(const HMImage& image)
     doc.palette = palette1024();
     doc.image = &image;
     doc.selection = {0, 7, 1023};
+    return doc;
+}
+
+// The longest comment the reader accepts; 65 KB of gzip on disk.
+ProjectDocument longComment()
+{
+    ProjectDocument doc;
+    doc.palette = palette1024();
+    doc.palette.setHint(
+        Palette<unsigned int>::HINT_COMMENT, std::string(ProjectFile::maxStringBytes, 'n'));
     return doc;
 }
 
@@ -200,6 +212,26 @@ int main(int argc, char** argv)
             ->Iterations(1)
             ->Repetitions(3);
     }
+    const std::string commentFile = "/tmp/bench_project_comment.hmp";
+    save(longComment(), commentFile);
+    benchmark::RegisterBenchmark("load/comment",
+        [commentFile](benchmark::State& state) {
+            for (auto _ : state) {
+                igzstream in(commentFile.c_str());
+                benchmark::DoNotOptimize(ProjectFile::read(in));
+            }
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(3);
+    benchmark::RegisterBenchmark("open/comment",
+        [window, commentFile](benchmark::State& state) {
+            for (auto _ : state)
+                openInWindow(*window, QString::fromStdString(commentFile));
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(3);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Saves, loads and opens 12 MP projects (an escape-time float field and a
-# photograph, each with 1024 entries) on one core, beside gzip -6 and
+# photograph, each with 1024 entries) on one core (CORE, default 0), beside gzip -6 and
 # gzip -dc of the same token stream, and prints a Markdown table: seconds and
 # peak RSS of one fresh process per run. Needs a Release build.
 #   bench/project/run_bench.sh
@@ -12,23 +12,24 @@ BUILD=${BUILD:-$ROOT/build/release}
 WORK=${WORK:-/tmp/hm-project-bench}
 BENCH=$BUILD/bin/bench_project
 PHOTO=${HM_BENCH_PHOTO:-/tmp/hm-quant-bench/elephants-12mp.ppm}
+export CORE=${CORE:-0}
 [ -x "$BENCH" ] || { echo "build bench_project first ($BENCH)"; exit 1; }
 mkdir -p "$WORK"
 export QT_QPA_PLATFORM=offscreen
 
-# Seconds and peak RSS (MiB) of a command on core 0; its output goes to $OUT.
+# Seconds and peak RSS (MiB) of a command on $CORE; its output goes to $OUT.
 measure() {
   /usr/bin/python3 - "$@" <<'PY'
 import os, resource, subprocess, sys, time
 out = open(os.environ.get("OUT", os.devnull), "wb")
 t = time.monotonic()
-subprocess.run(["taskset", "-c", "0"] + sys.argv[1:], stdout=out, check=True)
+subprocess.run(["taskset", "-c", os.environ["CORE"]] + sys.argv[1:], stdout=out, check=True)
 t = time.monotonic() - t
 print("%.2f s, %d MiB" % (t, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024))
 PY
 }
 # Our own timing of the work alone (the document is built before it).
-ours() { taskset -c 0 "$BENCH" --single "$@" 2>/dev/null | awk '{printf "%.2f s, %d MiB", $1, $2 / 1024}'; }
+ours() { taskset -c "$CORE" "$BENCH" --single "$@" 2>/dev/null | awk '{printf "%.2f s, %d MiB", $1, $2 / 1024}'; }
 
 docs=(field)
 if [ -f "$PHOTO" ]; then docs+=("$PHOTO"); else echo "no photograph at $PHOTO" >&2; fi

@@ -1,7 +1,5 @@
 #include "huemill/core/PaletteDB.h"
 
-#include "utils/common/Exceptions.h"
-#include "utils/common/HexUtil.h"
 #include "utils/common/StrUtil.h"
 #include "utils/common/StringTokenizer.h"
 
@@ -21,6 +19,19 @@ Q_LOGGING_CATEGORY(paletteDBLog, "huemill.palettedb")
 
 const char* const RESOURCE = ":/res/texts/db.txt";
 
+// The value of a hex digit (either case), or -1. Kept here, inline: the
+// 170,000 colours of the built-in text are most of the start-up's parse.
+inline int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 // The colours of a line's colour text, or false when it is not a whole number
 // of six-digit hex groups (the reason goes to `why`).
 bool parseColors(const std::string& text, Palette<unsigned int>& palette, const char*& why)
@@ -30,19 +41,19 @@ bool parseColors(const std::string& text, Palette<unsigned int>& palette, const 
         return false;
     }
     palette.colors.reserve(text.size() / 6);
-    try {
-        for (std::size_t p = 0; p < text.size(); p += 6) {
-            const unsigned int r
-                = static_cast<unsigned int>(HexUtil::pairToByte(text[p], text[p + 1]));
-            const unsigned int g
-                = static_cast<unsigned int>(HexUtil::pairToByte(text[p + 2], text[p + 3]));
-            const unsigned int b
-                = static_cast<unsigned int>(HexUtil::pairToByte(text[p + 4], text[p + 5]));
-            palette.addColor(r << 8, g << 8, b << 8, 65535);
+    for (std::size_t p = 0; p < text.size(); p += 6) {
+        int digits[6];
+        for (int i = 0; i < 6; ++i) {
+            digits[i] = hexDigit(text[p + static_cast<std::size_t>(i)]);
+            if (digits[i] < 0) {
+                why = "a colour holds a character that is not a hex digit";
+                return false;
+            }
         }
-    } catch (const OutOfRangeError&) {
-        why = "a colour holds a character that is not a hex digit";
-        return false;
+        const auto channel = [&digits](int i) {
+            return static_cast<unsigned int>(digits[i] * 16 + digits[i + 1]) << 8;
+        };
+        palette.addColor(channel(0), channel(2), channel(4), 65535);
     }
     return true;
 }
@@ -73,6 +84,9 @@ void PaletteDB::loadFromText(const std::string& text)
 {
     palettes_.clear();
     StringTokenizer lines(text, "\n");
+    // Room for every line at once: a palette has no move constructor, so
+    // each growth of the list would copy all palettes read so far.
+    palettes_.reserve(lines.tokenCount());
     for (std::size_t number = 1; lines.hasMoreTokens(); ++number) {
         const std::string line = StrUtil::trim(lines.nextToken());
         if (line.empty())

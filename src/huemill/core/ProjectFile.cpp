@@ -161,19 +161,33 @@ void writeByte(std::ostream& out, unsigned char value) { out.put(static_cast<cha
 
 std::string readString(std::istream& in)
 {
+    // getline finds the zero byte in the stream's buffer and copies up to it
+    // in one go, so a long text costs a few calls instead of one per byte.
+    // The blocks double from a small first one as the bytes arrive: the text
+    // holds at most about twice what was read, and never more than the limit.
+    const size_t firstBlock = 4096;
     std::string text;
-    std::streambuf* buffer = in.rdbuf();
+    size_t have = 0;
     for (;;) {
-        const int c = buffer ? buffer->sbumpc() : std::char_traits<char>::eof();
-        if (c == std::char_traits<char>::eof()) {
-            in.setstate(std::ios_base::eofbit | std::ios_base::failbit);
-            throw DamagedError("a text ends without its zero byte");
-        }
-        if (c == 0)
+        const size_t block = std::min(maxStringBytes - have, std::max(firstBlock, have));
+        text.resize(have + block + 1); // getline stores a zero after the bytes
+        in.getline(&text[have], static_cast<std::streamsize>(block + 1), '\0');
+        const auto got = static_cast<size_t>(in.gcount());
+        if (!(in.rdstate() & (std::ios_base::eofbit | std::ios_base::failbit))) {
+            // The zero byte came; gcount() counts it too.
+            text.resize(have + got - 1);
             return text;
-        if (text.size() == maxStringBytes)
-            throw DamagedError("a text is too long");
-        text.push_back(static_cast<char>(c));
+        }
+        if (got == block && !in.eof() && !in.bad()) {
+            // The block filled up, and a byte other than zero follows it.
+            have += block;
+            if (have == maxStringBytes)
+                throw DamagedError("a text is too long");
+            in.clear(in.rdstate() & ~std::ios_base::failbit);
+            continue;
+        }
+        in.setstate(std::ios_base::eofbit | std::ios_base::failbit);
+        throw DamagedError("a text ends without its zero byte");
     }
 }
 

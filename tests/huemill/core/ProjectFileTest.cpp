@@ -68,11 +68,14 @@ TEST(ProjectFileTokens, IntsAreBigEndianAndStringsEndInAZeroByte)
 
 // A stream of a head, `count` zero bytes and a tail, made as it is read, so
 // that a test reads a 64 MiB text or millions of entries without holding
-// them; consumed() tells how far the reader got.
+// them; consumed() tells how far the reader got. It hands out at most
+// `chunk` bytes per refill (at most 64 KiB).
 class GeneratedStream : public std::streambuf {
 public:
-    GeneratedStream(std::string head, uint64_t count, std::string tail, char fill = '\0')
-        : head_(std::move(head)), tail_(std::move(tail)), count_(count), fill_(fill)
+    GeneratedStream(std::string head, uint64_t count, std::string tail, char fill = '\0',
+        size_t chunk = size_t(1) << 16)
+        : head_(std::move(head)), tail_(std::move(tail)), count_(count), fill_(fill),
+          chunkSize_(std::min(chunk, sizeof chunk_))
     { }
     uint64_t consumed() const { return position_ - static_cast<uint64_t>(egptr() - gptr()); }
 
@@ -82,7 +85,7 @@ protected:
         const uint64_t total = head_.size() + count_ + tail_.size();
         if (position_ >= total)
             return traits_type::eof();
-        const size_t n = static_cast<size_t>(std::min<uint64_t>(sizeof chunk_, total - position_));
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(chunkSize_, total - position_));
         for (size_t i = 0; i < n; ++i) {
             const uint64_t at = position_ + i;
             chunk_[i] = at < head_.size()    ? head_[at]
@@ -98,6 +101,7 @@ private:
     std::string head_, tail_;
     uint64_t count_;
     char fill_;
+    size_t chunkSize_;
     uint64_t position_ = 0;
     char chunk_[1 << 16];
 };
@@ -130,6 +134,87 @@ TEST(ProjectFileTokens, StringsUpToTheSharedLimitReadWholeLongerOnesFail)
         ProjectFile::writeString(tooLong, std::string(ProjectFile::maxStringBytes + 1, 'x')),
         ProjectFile::TooLargeError);
     EXPECT_TRUE(tooLong.str().empty());
+}
+
+// Texts are read in blocks that double from 4 KiB up to the limit: every
+// length next to a block's end reads whole, stops at its own zero byte (the
+// next token reads right after it), and keeps its bytes in order, whether
+// the stream hands out 64 KiB or one byte at a time.
+TEST(ProjectFileTokens, TextsReadInBlocksEndAtTheirZeroByte)
+{
+    const size_t max = ProjectFile::maxStringBytes;
+    for (const size_t length :
+        {size_t(0), size_t(1), size_t(4095), size_t(4096), size_t(4097), size_t(8191), size_t(8192),
+            size_t(8193), size_t(16385), size_t(65537), size_t(100000)}) {
+        SCOPED_TRACE(length);
+        std::string text(length, ' ');
+        for (size_t i = 0; i < length; ++i)
+            text[i] = static_cast<char>(1 + (i * 7 + i / 251) % 255);
+        std::istringstream in(str(text) + str("next"));
+        EXPECT_EQ(ProjectFile::readString(in), text);
+        EXPECT_EQ(ProjectFile::readString(in), "next");
+        GeneratedStream bytewise(text, 0, str("") + str("next"), 'x', 1);
+        std::istream one(&bytewise);
+        EXPECT_EQ(ProjectFile::readString(one), text);
+        EXPECT_EQ(ProjectFile::readString(one), "next");
+    }
+    for (const size_t length : {max - 1, max}) {
+        SCOPED_TRACE(length);
+        GeneratedStream longest("ab", length - 2, str("") + str("next"), 'x');
+        std::istream in(&longest);
+        const std::string text = ProjectFile::readString(in);
+        ASSERT_EQ(text.size(), length);
+        EXPECT_EQ(text.compare(0, 3, "abx"), 0);
+        EXPECT_EQ(text.back(), 'x');
+        EXPECT_EQ(ProjectFile::readString(in), "next");
+    }
+}
+
+// A text longer than the limit is refused on its first byte past the limit,
+// whatever follows; a text without its zero byte is refused wherever the
+// stream ends, at a block's end or inside one.
+TEST(ProjectFileHostile, TextsTooLongOrCutOffAreRefusedWithTheirReason)
+{
+    const size_t max = ProjectFile::maxStringBytes;
+    const std::string tooLong = "a text is too long";
+    const std::string cutOff = "a text ends without its zero byte";
+    const struct {
+        const char* what;
+        uint64_t length;
+        std::string tail;
+        std::string reason;
+    } cases[] = {
+        {"limit + 1, then its zero byte", max + 1, str("next"), tooLong},
+        {"limit + 1, then the end", max + 1, "", tooLong},
+        {"limit + 1000, then its zero byte", max + 1000, std::string(1, 0), tooLong},
+        {"the limit, then the end", max, "", cutOff},
+        {"nothing", 0, "", cutOff},
+        {"a whole first block, then the end", 4096, "", cutOff},
+        {"inside the second block, then the end", 5000, "", cutOff},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GeneratedStream stream("", c.length, c.tail, 'x');
+        std::istream in(&stream);
+        try {
+            ProjectFile::readString(in);
+            ADD_FAILURE() << "read";
+        } catch (const ProjectFile::DamagedError& e) {
+            EXPECT_EQ(e.what(), c.reason);
+        }
+        // Refused no further than one byte past the limit.
+        EXPECT_LE(stream.consumed(), std::min<uint64_t>(c.length, max + 1));
+        if (c.reason == cutOff) {
+            EXPECT_EQ(stream.consumed(), c.length);
+            EXPECT_TRUE(in.eof());
+            EXPECT_TRUE(in.fail());
+        }
+    }
+    // A stream already in error reads no text, as it reads no number.
+    std::istringstream broken(std::string(5000, 'x') + str(""));
+    broken.setstate(std::ios_base::badbit);
+    EXPECT_THROW(ProjectFile::readString(broken), ProjectFile::DamagedError);
+    EXPECT_THROW(ProjectFile::readInt(broken), ProjectFile::DamagedError);
 }
 
 TEST(ProjectFileLayout, ADocumentWithoutImageIsTheTableInOrder)
