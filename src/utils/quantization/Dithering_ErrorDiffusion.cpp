@@ -50,31 +50,73 @@ constexpr std::size_t CellSize = 4;
 constexpr std::size_t CellBlue = 0, CellGreen = 1, CellRed = 2;
 constexpr int AccumulatorLimit = 255;
 
-// What one pixel's error gives a neighbour under one weight.
-template <int Type> inline int share(int error, int weight)
+// The shares of one pixel's error are rounded so that they are the same for
+// an error and its negative, and add up to exactly the part of the error the
+// kernel spreads (all of it where the weights add up to the divisor, 6/8 of
+// it for Atkinson): rounding each share toward minus infinity turned every
+// small negative error into -1 on every tap while small positive ones
+// vanished, and darkened every dithered area; dividing toward zero threw
+// away every error smaller than the divisor. The taps are taken in order,
+// rows top first, and a tap's share is how far the rounded part of the
+// error up to and including it goes beyond that up to the tap before:
+// round(|e| * (w1 + ... + wi) / divisor) - round(|e| * (w1 + ... + wi-1) /
+// divisor), rounded to nearest (halves away from zero), with the error's
+// sign. The sum of all shares is the last term, and no share is a whole
+// level or more from its exact value |e| * wi / divisor.
+
+// round(magnitude * part / divisor) for a magnitude in 0..255 and a part of
+// the kernel's weights.
+template <int Type> inline int roundedPart(int magnitude, int part)
 {
     constexpr Kernel k = kernels[Type];
-    return k.shift ? (error * weight) >> k.divisor : (error * weight) / k.divisor;
+    return k.shift ? (magnitude * part + (1 << k.divisor >> 1)) >> k.divisor
+                   : (magnitude * part + k.divisor / 2) / k.divisor;
 }
+constexpr int denominatorOf(const Kernel& k) { return k.shift ? 1 << k.divisor : k.divisor; }
 
 #if defined(__SSE2__)
 // The errors of a pixel: blue, green, red and 0 in the low four 16-bit lanes,
 // each in -255..255.
 using Errors = __m128i;
 
-// The shares of the errors under weight w, as the low four 16-bit lanes.
-// Errors lie in -255..255, so error * weight fits 16 bits.
-template <int Type> inline __m128i shares(Errors errors, int w)
+// A division kernel's divisor is 2^s times an odd number: x / divisor is
+// (x >> s) / odd, and that the high half of (x >> s) times the odd number's
+// factor, for every x up to 255 * divisor + divisor / 2 (16-bit lanes).
+constexpr int twosOf(const Kernel& k)
+{
+    int s = 0;
+    while (((k.divisor >> s) & 1) == 0)
+        ++s;
+    return s;
+}
+constexpr int oddFactorOf(const Kernel& k)
+{
+    const int odd = k.divisor >> twosOf(k);
+    return (65536 + odd - 1) / odd;
+}
+constexpr bool divisionIsExact(const Kernel& k)
+{
+    for (int x = 0; x <= 255 * k.divisor + k.divisor / 2; ++x)
+        if (((x >> twosOf(k)) * oddFactorOf(k)) >> 16 != x / k.divisor)
+            return false;
+    return true;
+}
+static_assert(divisionIsExact(kernels[3]) && divisionIsExact(kernels[4]),
+    "the division kernels' factors give the quotient of every rounded part");
+
+// roundedPart of each lane of `magnitudes`.
+template <int Type> inline __m128i roundedParts(__m128i magnitudes, int part)
 {
     constexpr Kernel k = kernels[Type];
-    if (k.shift)
-        return _mm_srai_epi16(_mm_mullo_epi16(errors, _mm_set1_epi16(short(w))), k.divisor);
-    // Division toward zero, channel by channel.
-    const int eb = std::int16_t(_mm_extract_epi16(errors, 0)),
-              eg = std::int16_t(_mm_extract_epi16(errors, 1)),
-              er = std::int16_t(_mm_extract_epi16(errors, 2));
-    return _mm_setr_epi16(short(share<Type>(eb, w)), short(share<Type>(eg, w)),
-        short(share<Type>(er, w)), 0, 0, 0, 0, 0);
+    const __m128i product = _mm_mullo_epi16(magnitudes, _mm_set1_epi16(short(part)));
+    if constexpr (k.shift) {
+        return _mm_srli_epi16(
+            _mm_add_epi16(product, _mm_set1_epi16(short(1 << k.divisor >> 1))), k.divisor);
+    } else {
+        return _mm_mulhi_epu16(
+            _mm_srli_epi16(_mm_add_epi16(product, _mm_set1_epi16(short(k.divisor / 2))), twosOf(k)),
+            _mm_set1_epi16(short(oddFactorOf(k))));
+    }
 }
 #else
 struct Errors {
@@ -92,29 +134,61 @@ template <int Type> inline void spreadError(Cell* const* rows, std::size_t at, E
 {
     constexpr Kernel k = kernels[Type];
     constexpr int origin = originOf(k);
+    constexpr int taps = k.width * k.height;
 #if defined(__SSE2__)
     const __m128i bottom = _mm_set1_epi16(-AccumulatorLimit),
                   top = _mm_set1_epi16(AccumulatorLimit);
+    // The shares of the magnitudes; (s ^ m) - m gives them the errors' signs
+    // (m is all ones in a lane whose error is negative).
+    const __m128i sign = _mm_srai_epi16(errors, 15);
+    const __m128i magnitudes = _mm_sub_epi16(_mm_xor_si128(errors, sign), sign);
+    __m128i shares[taps];
+    __m128i before = _mm_setzero_si128();
+    int part = 0;
+    for (int t = 0; t < taps; ++t) {
+        if (k.weights[t] == 0)
+            continue;
+        part += k.weights[t];
+        const __m128i upTo
+            = part == denominatorOf(k) ? magnitudes : roundedParts<Type>(magnitudes, part);
+        shares[t] = _mm_sub_epi16(_mm_xor_si128(_mm_sub_epi16(upTo, before), sign), sign);
+        before = upTo;
+    }
+#else
+    const int error[3] = {errors.blue, errors.green, errors.red};
+    int shares[taps][3];
+    for (int c = 0; c < 3; ++c) {
+        const int magnitude = error[c] < 0 ? -error[c] : error[c];
+        int before = 0, part = 0;
+        for (int t = 0; t < taps; ++t) {
+            if (k.weights[t] == 0)
+                continue;
+            part += k.weights[t];
+            const int upTo = roundedPart<Type>(magnitude, part);
+            shares[t][c] = error[c] < 0 ? before - upTo : upTo - before;
+            before = upTo;
+        }
+    }
 #endif
     for (int j = 0; j < k.height; ++j) {
         Cell* row = rows[j] + at;
         for (int i = 0; i < k.width; ++i) {
-            const int w = k.weights[j * k.width + i];
-            if (w == 0)
+            const int t = j * k.width + i;
+            if (k.weights[t] == 0)
                 continue;
             Cell* a = row + (i - origin) * int(CellSize);
 #if defined(__SSE2__)
             __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
-            v = _mm_add_epi16(v, shares<Type>(errors, w));
+            v = _mm_add_epi16(v, shares[t]);
             v = _mm_min_epi16(_mm_max_epi16(v, bottom), top);
             _mm_storel_epi64(reinterpret_cast<__m128i*>(a), v);
 #else
-            a[CellBlue] = Cell(std::clamp(
-                a[CellBlue] + share<Type>(errors.blue, w), -AccumulatorLimit, AccumulatorLimit));
-            a[CellGreen] = Cell(std::clamp(
-                a[CellGreen] + share<Type>(errors.green, w), -AccumulatorLimit, AccumulatorLimit));
-            a[CellRed] = Cell(std::clamp(
-                a[CellRed] + share<Type>(errors.red, w), -AccumulatorLimit, AccumulatorLimit));
+            a[CellBlue]
+                = Cell(std::clamp(a[CellBlue] + shares[t][0], -AccumulatorLimit, AccumulatorLimit));
+            a[CellGreen] = Cell(
+                std::clamp(a[CellGreen] + shares[t][1], -AccumulatorLimit, AccumulatorLimit));
+            a[CellRed]
+                = Cell(std::clamp(a[CellRed] + shares[t][2], -AccumulatorLimit, AccumulatorLimit));
 #endif
         }
     }
