@@ -72,7 +72,6 @@ template <int Type> inline int roundedPart(int magnitude, int part)
     return k.shift ? (magnitude * part + (1 << k.divisor >> 1)) >> k.divisor
                    : (magnitude * part + k.divisor / 2) / k.divisor;
 }
-constexpr int denominatorOf(const Kernel& k) { return k.shift ? 1 << k.divisor : k.divisor; }
 
 #if defined(__SSE2__)
 // The errors of a pixel: blue, green, red and 0 in the low four 16-bit lanes,
@@ -104,7 +103,6 @@ constexpr bool divisionIsExact(const Kernel& k)
 static_assert(divisionIsExact(kernels[3]) && divisionIsExact(kernels[4]),
     "the division kernels' factors give the quotient of every rounded part");
 
-// roundedPart of each lane of `magnitudes`.
 // roundedPart of each lane of `magnitudes` under the part in the same lane
 // of `parts`, for a division kernel.
 template <int Type> inline __m128i roundedParts(__m128i magnitudes, __m128i parts)
@@ -152,8 +150,6 @@ template <int Type> inline void spreadError(Cell* const* rows, std::size_t at, E
 #if defined(__SSE2__)
     const __m128i bottom = _mm_set1_epi16(-AccumulatorLimit),
                   top = _mm_set1_epi16(AccumulatorLimit);
-    // The shares of the magnitudes; (s ^ m) - m gives them the errors' signs
-    // (m is all ones in a lane whose error is negative).
     // The shares of two taps at a time, one in each half of a vector, the
     // errors repeated in both.
     const __m128i repeated = _mm_unpacklo_epi64(errors, errors);
