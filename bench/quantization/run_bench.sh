@@ -9,6 +9,14 @@
 # printed with the tables. Needs a Release build (BUILD=build/release).
 #
 #   bench/quantization/run_bench.sh [--gbench]
+#   bench/quantization/run_bench.sh --dither
+#       the dithering tables instead: the tone of every kind on four
+#       photographs at 16 and 64 colours and the plain PSNR of
+#       Floyd-Steinberg on the 17.9 MP photograph at 256 (dither_tone.py,
+#       each build beside Pillow), then the mapping seconds of that
+#       photograph (Wu 256, Floyd-Steinberg and Nearest), the builds
+#       alternating run by run, RUNS rounds; BEFORE may then name several
+#       builds as LABEL=FILE words
 #
 # Environment:
 #   RUNS=5          runs of each of our cases (median taken)
@@ -57,6 +65,9 @@ BG=/usr/share/backgrounds/mate
   -crop 4000x3000+0+0 +repage "$WORK/elephants-12mp.ppm"
 [ -f "$WORK/elephants-18mp.ppm" ] || convert "$BG/abstract/Elephants_5640x3172.jpg" "$WORK/elephants-18mp.ppm"
 [ -f "$WORK/garden-1mp.ppm" ] || convert "$BG/nature/Garden.jpg" -resize 1200x1200 "$WORK/garden-1mp.ppm"
+# For the dithering tone (--dither): a wood texture and a bright gradient.
+[ -f "$WORK/wood-5mp.ppm" ] || convert "$BG/nature/Wood.jpg" "$WORK/wood-5mp.ppm"
+[ -f "$WORK/gradient-2mp.ppm" ] || convert "$BG/desktop/GreenTraditional.jpg" "$WORK/gradient-2mp.ppm"
 [ -f "$WORK/synthetic-12mp.ppm" ] || /usr/bin/python3 - "$WORK/synthetic-12mp.ppm" <<'PY'
 import sys, numpy as np
 w, h = 4000, 3000
@@ -87,6 +98,42 @@ if [ "${1:-}" = "--gbench" ]; then
 fi
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
+
+if [ "${1:-}" = "--dither" ]; then
+  builds=()
+  for b in $BEFORE; do case $b in *=*) builds+=("$b") ;; *) builds+=("before=$b") ;; esac; done
+  builds+=("ours=$BENCH")
+  tone=()
+  for b in "${builds[@]}"; do grep -qa -- '--map' "${b#*=}" && tone+=("$b"); done
+  echo "Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'), $(getconf _NPROCESSORS_ONLN) cores," \
+    "$(uname -r), $(date -u '+%Y-%m-%d %H:%M UTC')${CORE:+, pinned to core $CORE}; load average before: $(load)"
+  echo
+  /usr/bin/python3 "$ROOT/bench/quantization/dither_tone.py" --colors 16,64 "${tone[@]}" -- \
+    "$WORK/garden-1mp.ppm" "$WORK/wood-5mp.ppm" "$WORK/gradient-2mp.ppm" "$WORK/elephants-12mp.ppm"
+  echo
+  /usr/bin/python3 "$ROOT/bench/quantization/dither_tone.py" --colors 256 --kinds 1 "${tone[@]}" -- \
+    "$WORK/elephants-18mp.ppm"
+  echo
+  echo "Load average: $(load). Mapping seconds of elephants-18mp.ppm (Wu 256), $RUNS rounds, the builds alternating:"
+  echo
+  echo "| build | Floyd-Steinberg: median s | min to max | Nearest: median s | min to max |"
+  echo "|---|---|---|---|---|"
+  declare -A secs
+  for ((k = 0; k < RUNS; ++k)); do
+    for kind in 1 0; do
+      for b in "${builds[@]}"; do
+        secs[${b%%=*}/$kind]+="$("${PIN[@]}" "${b#*=}" --single "$WORK/elephants-18mp.ppm" 2 $kind | cut -d' ' -f5) "
+      done
+    done
+  done
+  spread() { tr ' ' '\n' <<<"$1" | grep . | sort -n | awk '{ a[NR] = $1 } END { printf "%s | %s to %s", a[int((NR + 1) / 2)], a[1], a[NR] }'; }
+  for b in "${builds[@]}"; do
+    echo "| ${b%%=*} | $(spread "${secs[${b%%=*}/1]}") | $(spread "${secs[${b%%=*}/0]}") |"
+  done
+  echo
+  echo "Load average after: $(load)"
+  exit 0
+fi
 # The median of each whitespace-separated field over the lines read (the
 # lower middle for an even count).
 medians() {

@@ -50,11 +50,27 @@ constexpr std::size_t CellSize = 4;
 constexpr std::size_t CellBlue = 0, CellGreen = 1, CellRed = 2;
 constexpr int AccumulatorLimit = 255;
 
-// What one pixel's error gives a neighbour under one weight.
-template <int Type> inline int share(int error, int weight)
+// The shares of one pixel's error are rounded so that they are the same for
+// an error and its negative, and add up to exactly the part of the error the
+// kernel spreads (all of it where the weights add up to the divisor, 6/8 of
+// it for Atkinson): rounding each share toward minus infinity turned every
+// small negative error into -1 on every tap while small positive ones
+// vanished, and darkened every dithered area; dividing toward zero threw
+// away every error smaller than the divisor. The taps are taken in order,
+// rows top first, and a tap's share is how far the rounded part of the
+// error up to and including it goes beyond that up to the tap before:
+// round(|e| * (w1 + ... + wi) / divisor) - round(|e| * (w1 + ... + wi-1) /
+// divisor), rounded to nearest (halves away from zero), with the error's
+// sign. The sum of all shares is the last term, and no share is a whole
+// level or more from its exact value |e| * wi / divisor.
+
+// round(magnitude * part / divisor) for a magnitude in 0..255 and a part of
+// the kernel's weights.
+template <int Type> inline int roundedPart(int magnitude, int part)
 {
     constexpr Kernel k = kernels[Type];
-    return k.shift ? (error * weight) >> k.divisor : (error * weight) / k.divisor;
+    return k.shift ? (magnitude * part + (1 << k.divisor >> 1)) >> k.divisor
+                   : (magnitude * part + k.divisor / 2) / k.divisor;
 }
 
 #if defined(__SSE2__)
@@ -62,19 +78,58 @@ template <int Type> inline int share(int error, int weight)
 // each in -255..255.
 using Errors = __m128i;
 
-// The shares of the errors under weight w, as the low four 16-bit lanes.
-// Errors lie in -255..255, so error * weight fits 16 bits.
-template <int Type> inline __m128i shares(Errors errors, int w)
+// A division kernel's divisor is 2^s times an odd number: x / divisor is
+// (x >> s) / odd, and that the high half of (x >> s) times the odd number's
+// factor, for every x up to 255 * divisor + divisor / 2 (16-bit lanes).
+constexpr int twosOf(const Kernel& k)
+{
+    int s = 0;
+    while (((k.divisor >> s) & 1) == 0)
+        ++s;
+    return s;
+}
+constexpr int oddFactorOf(const Kernel& k)
+{
+    const int odd = k.divisor >> twosOf(k);
+    return (65536 + odd - 1) / odd;
+}
+constexpr bool divisionIsExact(const Kernel& k)
+{
+    for (int x = 0; x <= 255 * k.divisor + k.divisor / 2; ++x)
+        if (((x >> twosOf(k)) * oddFactorOf(k)) >> 16 != x / k.divisor)
+            return false;
+    return true;
+}
+static_assert(divisionIsExact(kernels[3]) && divisionIsExact(kernels[4]),
+    "the division kernels' factors give the quotient of every rounded part");
+
+// roundedPart of each lane of `magnitudes` under the part in the same lane
+// of `parts`, for a division kernel.
+template <int Type> inline __m128i roundedParts(__m128i magnitudes, __m128i parts)
 {
     constexpr Kernel k = kernels[Type];
-    if (k.shift)
-        return _mm_srai_epi16(_mm_mullo_epi16(errors, _mm_set1_epi16(short(w))), k.divisor);
-    // Division toward zero, channel by channel.
-    const int eb = std::int16_t(_mm_extract_epi16(errors, 0)),
-              eg = std::int16_t(_mm_extract_epi16(errors, 1)),
-              er = std::int16_t(_mm_extract_epi16(errors, 2));
-    return _mm_setr_epi16(short(share<Type>(eb, w)), short(share<Type>(eg, w)),
-        short(share<Type>(er, w)), 0, 0, 0, 0, 0);
+    return _mm_mulhi_epu16(_mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(magnitudes, parts),
+                                              _mm_set1_epi16(short(k.divisor / 2))),
+                               twosOf(k)),
+        _mm_set1_epi16(short(oddFactorOf(k))));
+}
+
+// The taps of non-zero weight in order, and the sum of the weights up to and
+// including each.
+struct Taps {
+    int count;
+    int parts[15];
+};
+constexpr Taps tapsOf(const Kernel& k)
+{
+    Taps t {0, {}};
+    int part = 0;
+    for (int i = 0; i < k.width * k.height; ++i)
+        if (k.weights[i] != 0) {
+            part += k.weights[i];
+            t.parts[t.count++] = part;
+        }
+    return t;
 }
 #else
 struct Errors {
@@ -95,29 +150,92 @@ template <int Type> inline void spreadError(Cell* const* rows, std::size_t at, E
 #if defined(__SSE2__)
     const __m128i bottom = _mm_set1_epi16(-AccumulatorLimit),
                   top = _mm_set1_epi16(AccumulatorLimit);
+    // The shares of two taps at a time, one in each half of a vector, the
+    // errors repeated in both.
+    const __m128i repeated = _mm_unpacklo_epi64(errors, errors);
+    const __m128i signs = _mm_srai_epi16(repeated, 15); // all ones where negative
+    constexpr Taps nonZero = tapsOf(k);
+    constexpr int pairs = (nonZero.count + 1) / 2;
+    __m128i shares[pairs];
+    __m128i previous = _mm_setzero_si128();
+    for (int p = 0; p < pairs; ++p) {
+        const short low = short(nonZero.parts[2 * p]),
+                    high = short(nonZero.parts[std::min(2 * p + 1, nonZero.count - 1)]);
+        const __m128i parts = _mm_set_epi16(high, high, high, high, low, low, low, low);
+        __m128i upTo;
+        if constexpr (k.shift) {
+            // Rounded with the sign in one step, the chain from one pixel
+            // to the next kept short: (e * part + half - 1) >> shift for a
+            // negative e is -((|e| * part + half) >> shift).
+            upTo = _mm_srai_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(repeated, parts),
+                    _mm_add_epi16(_mm_set1_epi16(short(1 << k.divisor >> 1)), signs)),
+                k.divisor);
+        } else {
+            // (s ^ m) - m gives the magnitudes' rounded parts their errors'
+            // signs (m is all ones in a lane whose error is negative).
+            const __m128i magnitudes = _mm_sub_epi16(_mm_xor_si128(repeated, signs), signs);
+            upTo
+                = _mm_sub_epi16(_mm_xor_si128(roundedParts<Type>(magnitudes, parts), signs), signs);
+        }
+        // The rounded parts up to the tap before each.
+        const __m128i before = _mm_or_si128(_mm_srli_si128(previous, 8), _mm_slli_si128(upTo, 8));
+        shares[p] = _mm_sub_epi16(upTo, before);
+        previous = upTo;
+    }
+#else
+    constexpr int taps = k.width * k.height;
+    const int error[3] = {errors.blue, errors.green, errors.red};
+    int shares[taps][3];
+    for (int c = 0; c < 3; ++c) {
+        const int magnitude = error[c] < 0 ? -error[c] : error[c];
+        int before = 0, part = 0;
+        for (int t = 0; t < taps; ++t) {
+            if (k.weights[t] == 0)
+                continue;
+            part += k.weights[t];
+            const int upTo = roundedPart<Type>(magnitude, part);
+            shares[t][c] = error[c] < 0 ? before - upTo : upTo - before;
+            before = upTo;
+        }
+    }
 #endif
+#if defined(__SSE2__)
+    // Each cell by itself: a cell was written by the pixel before alone, and
+    // a load of two cells from two stores would wait for both to complete.
+    int q = 0; // the tap's place among those of non-zero weight
     for (int j = 0; j < k.height; ++j) {
         Cell* row = rows[j] + at;
         for (int i = 0; i < k.width; ++i) {
-            const int w = k.weights[j * k.width + i];
-            if (w == 0)
+            const int t = j * k.width + i;
+            if (k.weights[t] == 0)
                 continue;
             Cell* a = row + (i - origin) * int(CellSize);
-#if defined(__SSE2__)
+            const __m128i share
+                = q % 2 == 0 ? shares[q / 2] : _mm_unpackhi_epi64(shares[q / 2], shares[q / 2]);
             __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
-            v = _mm_add_epi16(v, shares<Type>(errors, w));
-            v = _mm_min_epi16(_mm_max_epi16(v, bottom), top);
+            v = _mm_min_epi16(_mm_max_epi16(_mm_add_epi16(v, share), bottom), top);
             _mm_storel_epi64(reinterpret_cast<__m128i*>(a), v);
-#else
-            a[CellBlue] = Cell(std::clamp(
-                a[CellBlue] + share<Type>(errors.blue, w), -AccumulatorLimit, AccumulatorLimit));
-            a[CellGreen] = Cell(std::clamp(
-                a[CellGreen] + share<Type>(errors.green, w), -AccumulatorLimit, AccumulatorLimit));
-            a[CellRed] = Cell(std::clamp(
-                a[CellRed] + share<Type>(errors.red, w), -AccumulatorLimit, AccumulatorLimit));
-#endif
+            ++q;
         }
     }
+#else
+    for (int j = 0; j < k.height; ++j) {
+        Cell* row = rows[j] + at;
+        for (int i = 0; i < k.width; ++i) {
+            const int t = j * k.width + i;
+            if (k.weights[t] == 0)
+                continue;
+            Cell* a = row + (i - origin) * int(CellSize);
+            a[CellBlue]
+                = Cell(std::clamp(a[CellBlue] + shares[t][0], -AccumulatorLimit, AccumulatorLimit));
+            a[CellGreen] = Cell(
+                std::clamp(a[CellGreen] + shares[t][1], -AccumulatorLimit, AccumulatorLimit));
+            a[CellRed]
+                = Cell(std::clamp(a[CellRed] + shares[t][2], -AccumulatorLimit, AccumulatorLimit));
+        }
+    }
+#endif
 }
 
 // Rows are mapped in bands of BandRows, each row of a band this many pixels
@@ -136,9 +254,9 @@ constexpr int BandRows = 4;
 // beyond black or white that no entry can ever give back would otherwise be
 // passed on and on, smearing dark and bright areas into their neighbours.
 // rows[0] is the pixel's row.
-template <int Type>
-inline void mapPixel(OctreePaletteLookup& lookup, Cell* const* rows, std::uint32_t c,
-    std::uint32_t* index, std::size_t x)
+
+// The pixel's colour plus what it received, held to 0..255.
+inline std::uint32_t heldColor(const Cell* const* rows, std::uint32_t c, std::size_t x)
 {
     const Cell* here = rows[0] + (x + Margin) * CellSize;
 #if defined(__SSE2__)
@@ -148,39 +266,61 @@ inline void mapPixel(OctreePaletteLookup& lookup, Cell* const* rows, std::uint32
     const __m128i sum
         = _mm_add_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(c & 0xFFFFFFu)), zero),
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(here)));
-    const __m128i held = _mm_packus_epi16(sum, zero);
-    const std::uint32_t found
-        = lookup.nearestIndex(std::uint32_t(_mm_cvtsi128_si32(held)) & 0xFFFFFFu);
-    *index = found;
-    const std::uint32_t q = lookup.colorOfIndex(found) & 0xFFFFFFu;
-    const Errors errors = _mm_sub_epi16(
-        _mm_unpacklo_epi8(held, zero), _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(q)), zero));
+    return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero))) & 0xFFFFFFu;
 #else
     const int r = std::clamp(int((c >> 16) & 0xFFu) + here[CellRed], 0, 255),
               g = std::clamp(int((c >> 8) & 0xFFu) + here[CellGreen], 0, 255),
               b = std::clamp(int(c & 0xFFu) + here[CellBlue], 0, 255);
-    const std::uint32_t found
-        = lookup.nearestIndex(std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b));
+    return std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
+#endif
+}
+
+// Looks up the held colour and spreads its error.
+template <int Type>
+inline void mapHeld(OctreePaletteLookup& lookup, Cell* const* rows, std::uint32_t held,
+    std::uint32_t* index, std::size_t x)
+{
+    const std::uint32_t found = lookup.nearestIndex(held);
     *index = found;
-    const std::uint32_t q = lookup.colorOfIndex(found);
-    const Errors errors {b - int(q & 0xFFu), g - int((q >> 8) & 0xFFu), r - int((q >> 16) & 0xFFu)};
+    const std::uint32_t q = lookup.colorOfIndex(found) & 0xFFFFFFu;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const Errors errors = _mm_sub_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(held)), zero),
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(q)), zero));
+#else
+    const Errors errors {int(held & 0xFFu) - int(q & 0xFFu),
+        int((held >> 8) & 0xFFu) - int((q >> 8) & 0xFFu),
+        int((held >> 16) & 0xFFu) - int((q >> 16) & 0xFFu)};
 #endif
     spreadError<Type>(rows, (x + Margin) * CellSize, errors);
 }
 
 // A band of `count` rows (at most BandRows): rows[j] is the accumulator row of
-// the band's row j, followed by those below it.
+// the band's row j, followed by those below it. In each step the colours of
+// all the step's pixels are worked out first, then looked up and spread in
+// turn, so that the processor starts the lookups' trips to memory without
+// waiting for the spreading before: no pixel's share reaches the cell of
+// another pixel of the same step (the rows lag more pixels than a kernel
+// reaches), so the colours are those of row by row.
 template <int Type>
 void mapBand(OctreePaletteLookup& lookup, Cell* const* rows, const std::uint32_t* const* pixels,
     std::uint32_t* const* indexes, std::size_t width, int count)
 {
     const std::size_t steps = width + std::size_t(count - 1) * Lag;
-    for (std::size_t t = 0; t < steps; ++t)
-        for (int j = 0; j < count && t >= std::size_t(j) * Lag; ++j) {
+    std::uint32_t held[BandRows];
+    for (std::size_t t = 0; t < steps; ++t) {
+        // The rows with a pixel in this step: first <= j < end.
+        const int first = t < width ? 0 : int((t - width) / Lag + 1);
+        const int end = std::min(count, int(t / Lag) + 1);
+        for (int j = first; j < end; ++j) {
             const std::size_t x = t - std::size_t(j) * Lag;
-            if (x < width)
-                mapPixel<Type>(lookup, rows + j, pixels[j][x], indexes[j] + x, x);
+            held[j] = heldColor(rows + j, pixels[j][x], x);
         }
+        for (int j = first; j < end; ++j) {
+            const std::size_t x = t - std::size_t(j) * Lag;
+            mapHeld<Type>(lookup, rows + j, held[j], indexes[j] + x, x);
+        }
+    }
 }
 
 using BandMapper = void (*)(OctreePaletteLookup&, Cell* const*, const std::uint32_t* const*,

@@ -6,7 +6,9 @@
 // The error of each pixel (its colour plus what it received, held to 0..255,
 // minus the chosen entry's colour) is spread over its neighbours to the right
 // and below by one of eight kernels; what a pixel receives is held to
-// -255..255. A type outside 1 to 8 spreads nothing.
+// -255..255. The shares are rounded alike for an error and its negative, and
+// add up to exactly the part of the error the kernel spreads (all of it,
+// Atkinson's 6/8 rounded to nearest). A type outside 1 to 8 spreads nothing.
 class Dithering_ErrorDiffusion : public Dithering {
 public:
     Dithering_ErrorDiffusion(OctreePaletteLookup* lookup, int type);

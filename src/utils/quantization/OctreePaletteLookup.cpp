@@ -342,19 +342,23 @@ std::uint32_t OctreePaletteLookup::search(std::uint32_t color, std::uint32_t key
         tables_ = LargeMemory::allocateZeroed(TableBytes);
         const std::uintptr_t start
             = (reinterpret_cast<std::uintptr_t>(tables_) + HugePage - 1) & ~(HugePage - 1);
-        blocks_ = reinterpret_cast<std::uint32_t*>(start);
-        subBlocks_ = blocks_ + BlockEntries;
-        colorAnswers_ = subBlocks_ + SubBlockEntries;
+        narrow_ = *std::max_element(leafIndexes_.begin(), leafIndexes_.end()) < NarrowLimit;
+        const std::size_t width = narrow_ ? sizeof(std::int16_t) : sizeof(std::uint32_t);
+        blocks_ = reinterpret_cast<void*>(start);
+        subBlocks_ = reinterpret_cast<void*>(start + BlockEntries * width);
+        colorAnswers_ = reinterpret_cast<void*>(start + (BlockEntries + SubBlockEntries) * width);
     }
     searched_ = true;
     std::uint32_t where = Mixed;
     if (byBlocks_) {
-        std::uint32_t& block = blocks_[key >> BlockKeyBits];
-        if (block == 0)
+        std::uint32_t block = entry(blocks_, key >> BlockKeyBits);
+        if (block == 0) {
             block = blockAnswer(key, BlockKeyBits);
+            setEntry(blocks_, key >> BlockKeyBits, block);
+        }
         if (block < MixedAt)
             return block - 1;
-        std::uint32_t& sub = subBlocks_[key >> SubBlockKeyBits];
+        std::uint32_t sub = entry(subBlocks_, key >> SubBlockKeyBits);
         if (sub == 0) {
             if (block == Mixed) {
                 sub = blockAnswer(key, SubBlockKeyBits);
@@ -365,6 +369,7 @@ std::uint32_t OctreePaletteLookup::search(std::uint32_t color, std::uint32_t key
                     std::int32_t(color & 0xFEu), 1);
                 sub = shared ? shared : block;
             }
+            setEntry(subBlocks_, key >> SubBlockKeyBits, sub);
         }
         if (sub < MixedAt)
             return sub - 1;
@@ -381,7 +386,7 @@ std::uint32_t OctreePaletteLookup::search(std::uint32_t color, std::uint32_t key
     }
     // An index of 0xFFFFFFFF cannot be kept (index + 1 wraps to "unknown");
     // it is then searched each time, with the same answer.
-    colorAnswers_[key] = found + 1;
+    setEntry(colorAnswers_, key, found + 1);
     if (++searches_ == DenseColors)
         byBlocks_ = true;
     return found;

@@ -18,7 +18,8 @@
 // The octree's leaves are kept as one list in octree-key order (ColorKey), in
 // which every subtree is a contiguous range.
 //
-// Every answer is kept in a table of all 2^24 colours (64 MiB at most),
+// Every answer is kept in a table of all 2^24 colours (32 MiB at most while
+// every index is below 32,751, whose entries are 16 bits wide, else 64 MiB),
 // indexed by the colour's octree key, so that near colours share cache lines
 // and pages. Answers can also be kept per block of 4x4x4 colours (the
 // octree's level 6; setAnswersByBlocks): a block holding no palette colour
@@ -27,10 +28,10 @@
 // leaves, and one leaf can be the nearest to every one. A block whose colours
 // differ keeps its eight sub-blocks of 2x2x2 colours the same way, and only
 // the colours of a sub-block whose colours differ go to the big table. The
-// blocks' table is 1 MiB and that of the sub-blocks 8 MiB, so error
-// diffusion, which makes a new colour for nearly every pixel, mostly reads
-// memory the processor holds close instead of making a trip to memory for
-// most pixels.
+// blocks' table is 512 KiB and that of the sub-blocks 4 MiB (twice that for
+// 32-bit entries), so error diffusion, which makes a new colour for nearly
+// every pixel, mostly reads memory the processor holds close instead of
+// making a trip to memory for most pixels.
 //
 // A search's range of leaves only depends on the colour's octree cell of 8x8x8
 // colours and the depth it reaches, so for each such cell and range the leaves
@@ -68,23 +69,9 @@ public:
     {
         color &= 0xFFFFFFu;
         if (blocks_) {
-            // The three tables are indexed by the key alone, so the processor
-            // can fetch the next level while it tests the one before.
             const std::uint32_t key = ColorKey::fromColor(color);
-            if (byBlocks_) {
-                const std::uint32_t block = blocks_[key >> BlockKeyBits];
-                if (block - 1 < MixedAt - 1)
-                    return block - 1;
-                if (block >= MixedAt) {
-                    const std::uint32_t sub = subBlocks_[key >> SubBlockKeyBits];
-                    if (sub - 1 < MixedAt - 1)
-                        return sub - 1;
-                }
-            }
-            const std::uint32_t known = colorAnswers_[key];
-            if (known)
-                return known - 1;
-            return search(color, key);
+            return narrow_ ? knownOrSearched<std::int16_t>(color, key)
+                           : knownOrSearched<std::uint32_t>(color, key);
         }
         return search(color, ColorKey::fromColor(color));
     }
@@ -116,12 +103,53 @@ private:
     // holds one. Entries of colorAnswers_: 0 or 1 + the answer.
     static constexpr int BlockKeyBits = 6, SubBlockKeyBits = 3;
     static constexpr std::uint32_t MixedAt = 0xFFFFFFF0u, Mixed = 0xFFFFFFFFu;
+    // While every index of the palette is below NarrowLimit, the tables'
+    // entries are 16 bits wide (narrow_): half the memory, so that more of
+    // the entries a photograph's error diffusion reaches stay close to the
+    // processor. A 16-bit entry is read sign-extended, so that its top
+    // sixteen values are MixedAt to Mixed; the others stay below NarrowLimit.
+    static constexpr std::uint32_t NarrowLimit = 0x7FF0u - 1;
     // A block's entry for the index all its colours are answered with, or 0
     // for an index too large to be kept so (its colours are then searched
     // one by one, with the same answer).
     static std::uint32_t blockEntry(std::uint32_t index)
     {
         return index < MixedAt - 1 ? index + 1 : 0;
+    }
+    // Entry i of a table, as 32 bits, and setting it.
+    std::uint32_t entry(const void* table, std::size_t i) const
+    {
+        return narrow_ ? std::uint32_t(std::int32_t(static_cast<const std::int16_t*>(table)[i]))
+                       : static_cast<const std::uint32_t*>(table)[i];
+    }
+    void setEntry(void* table, std::size_t i, std::uint32_t value)
+    {
+        if (narrow_)
+            static_cast<std::int16_t*>(table)[i] = std::int16_t(std::int32_t(value));
+        else
+            static_cast<std::uint32_t*>(table)[i] = value;
+    }
+    // nearestIndex with tables of entries of type T. The three tables are
+    // indexed by the key alone, so the processor can fetch the next level
+    // while it tests the one before.
+    template <class T> std::uint32_t knownOrSearched(std::uint32_t color, std::uint32_t key)
+    {
+        if (byBlocks_) {
+            const std::uint32_t block
+                = std::uint32_t(static_cast<const T*>(blocks_)[key >> BlockKeyBits]);
+            if (block - 1 < MixedAt - 1)
+                return block - 1;
+            if (block >= MixedAt) {
+                const std::uint32_t sub
+                    = std::uint32_t(static_cast<const T*>(subBlocks_)[key >> SubBlockKeyBits]);
+                if (sub - 1 < MixedAt - 1)
+                    return sub - 1;
+            }
+        }
+        const std::uint32_t known = std::uint32_t(static_cast<const T*>(colorAnswers_)[key]);
+        if (known)
+            return known - 1;
+        return search(color, key);
     }
     struct Pending {
         std::uint32_t key, color, index;
@@ -214,9 +242,10 @@ private:
     // huge pages (LargeMemory), taken from the system only where they are
     // reached: a photograph reaches tens of megabytes of them, and their
     // first touches in 4 KiB pages would cost more than the searches.
-    std::uint32_t* blocks_ = nullptr;
-    std::uint32_t* subBlocks_ = nullptr;
-    std::uint32_t* colorAnswers_ = nullptr;
+    void* blocks_ = nullptr;
+    void* subBlocks_ = nullptr;
+    void* colorAnswers_ = nullptr;
+    bool narrow_ = false;
     void* tables_ = nullptr;
     bool searched_ = false; // answers were given since the palette last changed
     std::size_t searches_ = 0; // colours searched colour by colour since then

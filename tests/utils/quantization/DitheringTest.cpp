@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -115,7 +117,7 @@ TEST(Dithering, GrayOnBlackAndWhite)
     };
     const Case cases[] = {
         {DitheringType::NEAREST, {0, 0, 0, 0}},
-        // 100 -> 0 (error 100, 43 on); 143 -> 1 (-112, -49 on); 51 -> 0 (51,
+        // 100 -> 0 (error 100, 44 on); 144 -> 1 (-111, -49 on); 51 -> 0 (51,
         // 22 on); 122 -> 0.
         {DitheringType::FLOYD_STEINBERG, {0, 1, 0, 0}},
         {DitheringType::JARVIS_JUDICE_NINKE, {0, 0, 0, 1}},
@@ -170,8 +172,9 @@ TEST(Dithering, OrderedThresholds)
 }
 
 // Flat greys dithered onto black and white keep their tone: the error
-// kernels that spread all of the error come within 8 levels of the grey
-// (the truncated shares alone cost up to 6), and each ordered kind treats
+// kernels that spread all of the error come within 1.5 levels of the grey
+// (what leaves at the right and bottom edges; shares rounded toward minus
+// infinity cost up to 6 more), and each ordered kind treats
 // a grey and its mirror image alike.
 TEST(Dithering, FlatGraysKeepTheirTone)
 {
@@ -186,11 +189,75 @@ TEST(Dithering, FlatGraysKeepTheirTone)
     };
     for (int gray : {31, 63, 95, 127, 128, 160, 192, 224}) {
         for (int type = DitheringType::FLOYD_STEINBERG; type < DitheringType::ATKINSON; ++type)
-            EXPECT_NEAR(meanLevel(gray, type), gray, 8.0)
+            EXPECT_NEAR(meanLevel(gray, type), gray, 1.5)
                 << "grey " << gray << ", " << DitheringType::name(type);
         for (int type = DitheringType::BAYER2; type <= DitheringType::BAYER8; ++type)
             EXPECT_NEAR(meanLevel(gray, type), 255.0 - meanLevel(255 - gray, type), 8.0)
                 << "grey " << gray << ", " << DitheringType::name(type);
+    }
+}
+
+// A flat grey between two near greys of the palette keeps its mean under
+// every kernel that spreads all of the error: the small errors of either
+// sign are carried whole. With shares rounded toward minus infinity grey 100
+// came out at 98.1 (Floyd-Steinberg) to 95.2 (Sierra) and 155 at 154;
+// divided toward zero, the errors below the divisor of Jarvis, Judice & Ninke
+// and of Stucki were lost and 100 stayed solid 101. Atkinson keeps back a
+// quarter of each error, so a grey this near to an entry settles on that
+// entry (an error of 4 leaves 3 to the pixel, which the entry 1 away still
+// answers), where the rounding toward minus infinity made grey 100 97.4.
+TEST(Dithering, FlatGrayBetweenNearGraysKeepsItsMean)
+{
+    struct Case {
+        int gray, low, high;
+    };
+    const Case cases[] = {{100, 90, 101}, {155, 154, 165}, {97, 96, 120}};
+    for (const Case& c : cases) {
+        const Palette<unsigned int> p
+            = paletteOf({rgb8(c.low, c.low, c.low), rgb8(c.high, c.high, c.high)});
+        const auto image = uniformImage(128, 128, rgb(c.gray, c.gray, c.gray));
+        for (int type = DitheringType::FLOYD_STEINBERG; type <= DitheringType::ATKINSON; ++type) {
+            const std::vector<std::uint32_t> indexes = indexesOf(*dither(*image, p, type));
+            double sum = 0;
+            for (std::uint32_t i : indexes)
+                sum += i ? c.high : c.low;
+            const double mean = sum / double(indexes.size());
+            const std::string what = "grey " + std::to_string(c.gray) + " onto "
+                + std::to_string(c.low) + ", " + std::to_string(c.high) + ", "
+                + DitheringType::name(type);
+            if (type == DitheringType::ATKINSON)
+                EXPECT_EQ(mean, c.gray - c.low < c.high - c.gray ? c.low : c.high) << what;
+            else
+                EXPECT_NEAR(mean, c.gray, 0.5) << what;
+        }
+    }
+}
+
+// An error and its negative give shares of opposite sign and equal size, so
+// the image with every channel mirrored (255 - v), mapped onto black and
+// white (mirrors of each other, and never at equal distance from a colour),
+// gives the other entry for every pixel.
+TEST(Dithering, MirroredImageGivesMirroredIndexes)
+{
+    const Palette<unsigned int> bw = paletteOf({rgb8(0, 0, 0), rgb8(255, 255, 255)});
+    // Smooth ramps with noise: errors of every size and of both signs.
+    std::mt19937 gen(11);
+    std::vector<std::uint32_t> pixels, mirrored;
+    for (int y = 0; y < 37; ++y)
+        for (int x = 0; x < 61; ++x) {
+            const std::uint32_t c = rgb(std::min<unsigned>(255, unsigned(x * 4) + gen() % 24),
+                unsigned(y * 6) + gen() % 24, gen() % 256);
+            pixels.push_back(c);
+            mirrored.push_back(c ^ 0xFFFFFFu);
+        }
+    const auto image = rgbImage(61, 37, pixels);
+    const auto mirror = rgbImage(61, 37, mirrored);
+    for (int type = DitheringType::FLOYD_STEINBERG; type <= DitheringType::ATKINSON; ++type) {
+        const std::vector<std::uint32_t> a = indexesOf(*dither(*image, bw, type));
+        std::vector<std::uint32_t> b = indexesOf(*dither(*mirror, bw, type));
+        for (std::uint32_t& i : b)
+            i = 1 - i;
+        EXPECT_EQ(a, b) << DitheringType::name(type);
     }
 }
 

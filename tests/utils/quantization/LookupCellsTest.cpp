@@ -146,30 +146,38 @@ TEST(LookupCells, WholeBlocksAnswerAsThePlainSearch)
 // The block tables keep 1 + an index, and the values at the very top of the
 // range mark blocks whose colours differ: entries whose indexes reach that
 // range answer by blocks as colour by colour, twice over (the second time
-// from the tables), instead of being read as such marks.
+// from the tables), instead of being read as such marks. The tables' entries
+// are 16 bits wide only while every index stays below that width's marks.
 TEST(LookupCells, IndexesAtTheTopOfTheRangeAnswerAsColorByColor)
 {
     const Palette<unsigned int> p = cluster(24, 128, 127, 21);
-    OctreePaletteLookup byColor, byBlocks;
-    byBlocks.setAnswersByBlocks(true);
-    for (std::size_t i = 0; i < p.colors.size(); ++i) {
-        const std::uint32_t index = 0xFFFFFFE8u + std::uint32_t(i); // up to 0xFFFFFFFF
-        byColor.addPaletteColor(packed(p.colors[i]), index);
-        byBlocks.addPaletteColor(packed(p.colors[i]), index);
+    // The first of 24 consecutive indexes: up to 0xFFFFFFFF; the last
+    // below the 16-bit entries' limit (0x7FEF), at it, and where a 16-bit
+    // entry would read as a block mark.
+    for (const std::uint32_t first : {0xFFFFFFE8u, 0x7FD7u, 0x7FD8u, 0xFFE8u}) {
+        OctreePaletteLookup byColor, byBlocks;
+        byBlocks.setAnswersByBlocks(true);
+        for (std::size_t i = 0; i < p.colors.size(); ++i) {
+            const std::uint32_t index = first + std::uint32_t(i);
+            byColor.addPaletteColor(packed(p.colors[i]), index);
+            byBlocks.addPaletteColor(packed(p.colors[i]), index);
+        }
+        int wrong = 0;
+        for (int pass = 0; pass < 2; ++pass)
+            for (std::uint32_t r = 0; r < 256; r += 3)
+                for (std::uint32_t g = 0; g < 256; ++g)
+                    for (std::uint32_t b : {0u, 5u, 6u, 129u, 255u}) {
+                        const std::uint32_t c = r << 16 | g << 8 | b;
+                        const std::uint32_t expected = byColor.nearestIndex(c);
+                        if (byBlocks.nearestIndex(c) != expected && ++wrong <= 5)
+                            ADD_FAILURE()
+                                << std::hex << first << ": pass " << pass << ", colour " << c;
+                        if ((expected < first || expected - first >= 24) && ++wrong <= 5)
+                            ADD_FAILURE()
+                                << std::hex << first << ": no entry's index for colour " << c;
+                    }
+        EXPECT_EQ(wrong, 0) << std::hex << first;
     }
-    int wrong = 0;
-    for (int pass = 0; pass < 2; ++pass)
-        for (std::uint32_t r = 0; r < 256; r += 3)
-            for (std::uint32_t g = 0; g < 256; ++g)
-                for (std::uint32_t b : {0u, 5u, 6u, 129u, 255u}) {
-                    const std::uint32_t c = r << 16 | g << 8 | b;
-                    const std::uint32_t expected = byColor.nearestIndex(c);
-                    if (byBlocks.nearestIndex(c) != expected && ++wrong <= 5)
-                        ADD_FAILURE() << "pass " << pass << ", colour " << std::hex << c;
-                    if (expected < 0xFFFFFFE8u && ++wrong <= 5)
-                        ADD_FAILURE() << "no entry's index for colour " << std::hex << c;
-                }
-    EXPECT_EQ(wrong, 0);
 }
 
 // Colours far from every entry are searched among the whole palette or a

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace literal {
@@ -202,6 +203,25 @@ std::vector<std::uint32_t> ditherIndexes(
                 const std::uint32_t q = lookup.colorOfIndex(idx);
                 const int e[3] = {int(clamp(v[0])) - int((q >> 16) & 0xFFu),
                     int(clamp(v[1])) - int((q >> 8) & 0xFFu), int(clamp(v[2])) - int(q & 0xFFu)};
+                // Taken in order, the taps' running sums of weights S give the
+                // rounded parts r(S) = |e| * S / D rounded to nearest (halves
+                // up); each tap's share is r(S) less the part before it, with
+                // the error's sign.
+                const double D = k.shift ? double(1 << k.div) : double(k.div);
+                int d[15][3] = {};
+                for (int ch = 0; ch < 3; ++ch) {
+                    const int m = std::abs(e[ch]);
+                    int S = 0;
+                    long before = 0;
+                    for (int i = 0; i < k.w * k.h; ++i) {
+                        if (!k.k[i])
+                            continue;
+                        S += k.k[i];
+                        const long upTo = std::lround(std::floor(m * S / D + 0.5));
+                        d[i][ch] = int(e[ch] < 0 ? before - upTo : upTo - before);
+                        before = upTo;
+                    }
+                }
                 for (int j = 0; j < k.h; ++j)
                     for (int col = 0; col < k.w; ++col) {
                         const int W = k.k[j * k.w + col];
@@ -209,10 +229,8 @@ std::vector<std::uint32_t> ditherIndexes(
                         if (!W || yy >= h || xx < 0 || xx >= w)
                             continue;
                         int* t = &acc[(std::size_t(yy) * w + xx) * 3];
-                        for (int ch = 0; ch < 3; ++ch) {
-                            const int d = k.shift ? (e[ch] * W) >> k.div : (e[ch] * W) / k.div;
-                            t[ch] = std::min(255, std::max(-255, t[ch] + d));
-                        }
+                        for (int ch = 0; ch < 3; ++ch)
+                            t[ch] = std::min(255, std::max(-255, t[ch] + d[j * k.w + col][ch]));
                     }
             }
         return out;
