@@ -3,7 +3,6 @@
 // one box with the reason and opens no dialog, and the window goes on.
 #include "huemill/MainWindowFixture.h"
 #include "huemill/img_gen/OpenGLProbe.h"
-#include "support/ModalResponder.h"
 
 class GeneratorsWithoutOpenGLTest : public MainWindowFixture { };
 
@@ -17,26 +16,7 @@ TEST_F(GeneratorsWithoutOpenGLTest, EachCommandShowsOneBoxAndOpensNoDialog)
 
     HuemillMainWindow& w = open();
     w.macroRecord();
-    // A dialog that opened would run an event loop: this closes it and counts.
-    hmtest::DialogCounter dialogs;
-    const char* const commands[] = {"Mandelbrot...", "Julia...", "Noise...", "!!!Gradient...",
-        "!!!Moiree...", "Apollonian...", "Plasma"};
-    for (const char* command : commands) {
-        prompts_.answer(
-            hmtest::ScriptedPrompts::button(hmtest::PromptKind::Critical, QMessageBox::Ok));
-        action(command)->trigger();
-    }
-    prompts_.answer(hmtest::ScriptedPrompts::button(hmtest::PromptKind::Critical, QMessageBox::Ok));
-    w.imageGenerateIFS(); // in no menu
-    dialogs.stop();
-
-    EXPECT_EQ(0, dialogs.count());
-    ASSERT_EQ(8u, prompts_.prompts.size());
-    for (const hmtest::ScriptedPrompts::Shown& shown : prompts_.prompts) {
-        EXPECT_EQ("Render error", shown.title);
-        EXPECT_EQ("The image generators draw with OpenGL, which is not available here.\n" + reason,
-            shown.text);
-    }
+    expectEveryGeneratorRefused(reason);
     EXPECT_EQ(w.getImage(), nullptr);
     EXPECT_EQ(w.getUndoSystem().count(), 0);
     EXPECT_EQ(w.getMacroSystem().count(), 0);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "huemill/HuemillMainWindow.h"
+#include "support/ModalResponder.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 #include "utils/image/HMImage.h"
@@ -115,6 +117,35 @@ protected:
         }
         EXPECT_NE(found, nullptr) << "no action named " << text.toStdString();
         return found;
+    }
+
+    /// Triggers every generator command (IFS, in no menu, through its slot)
+    /// where the OpenGL check fails: each must show one "Render error" box
+    /// with `reason` and open no dialog.
+    void expectEveryGeneratorRefused(const QString& reason)
+    {
+        // A dialog that opened would run an event loop: this closes it and counts.
+        hmtest::DialogCounter dialogs;
+        const char* const commands[] = {"Mandelbrot...", "Julia...", "Noise...", "!!!Gradient...",
+            "!!!Moiree...", "Apollonian...", "Plasma"};
+        for (const char* command : commands) {
+            prompts_.answer(
+                hmtest::ScriptedPrompts::button(hmtest::PromptKind::Critical, QMessageBox::Ok));
+            action(command)->trigger();
+        }
+        prompts_.answer(
+            hmtest::ScriptedPrompts::button(hmtest::PromptKind::Critical, QMessageBox::Ok));
+        window_->imageGenerateIFS();
+        dialogs.stop();
+
+        EXPECT_EQ(0, dialogs.count());
+        ASSERT_EQ(8u, prompts_.prompts.size());
+        for (const hmtest::ScriptedPrompts::Shown& shown : prompts_.prompts) {
+            EXPECT_EQ("Render error", shown.title);
+            EXPECT_EQ(
+                "The image generators draw with OpenGL, which is not available here.\n" + reason,
+                shown.text);
+        }
     }
 
     /// The property panel's value in a group ("Palette", "Image") at a row

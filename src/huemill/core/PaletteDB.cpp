@@ -1,5 +1,6 @@
 #include "huemill/core/PaletteDB.h"
 
+#include "utils/common/HexUtil.h"
 #include "utils/common/StrUtil.h"
 #include "utils/common/StringTokenizer.h"
 
@@ -19,19 +20,6 @@ Q_LOGGING_CATEGORY(paletteDBLog, "huemill.palettedb")
 
 const char* const RESOURCE = ":/res/texts/db.txt";
 
-// The value of a hex digit (either case), or -1. Kept here, inline: the
-// 170,000 colours of the built-in text are most of the start-up's parse.
-inline int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The colours of a line's colour text, or false when it is not a whole number
 // of six-digit hex groups (the reason goes to `why`).
 bool parseColors(const std::string& text, Palette<unsigned int>& palette, const char*& why)
@@ -44,7 +32,9 @@ bool parseColors(const std::string& text, Palette<unsigned int>& palette, const 
     for (std::size_t p = 0; p < text.size(); p += 6) {
         int digits[6];
         for (int i = 0; i < 6; ++i) {
-            digits[i] = hexDigit(text[p + static_cast<std::size_t>(i)]);
+            // Inline and without exceptions: the 170,000 colours of the built-in
+            // text are most of the start-up's parse.
+            digits[i] = HexUtil::digitValue(text[p + static_cast<std::size_t>(i)]);
             if (digits[i] < 0) {
                 why = "a colour holds a character that is not a hex digit";
                 return false;

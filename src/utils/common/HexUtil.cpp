@@ -13,13 +13,10 @@ char nibbleToChar(int value)
 
 int charToNibble(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    throw OutOfRangeError();
+    const int value = digitValue(c);
+    if (value < 0)
+        throw OutOfRangeError();
+    return value;
 }
 
 int pairToByte(char high, char low)

@@ -3,6 +3,19 @@
 // that is not a hex digit (or a value that is not a nibble).
 namespace HexUtil {
 
+// The value of a hex digit (either case), or -1 for any other character.
+// Inline and without an exception, for callers that parse many digits.
+inline int digitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 // The lower-case digit of a value 0 to 15.
 char nibbleToChar(int value);
 

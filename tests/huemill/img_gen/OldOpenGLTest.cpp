@@ -6,7 +6,6 @@
 // copy of this binary runs the case below in a process of its own.
 #include "huemill/MainWindowFixture.h"
 #include "huemill/img_gen/OpenGLProbe.h"
-#include "support/ModalResponder.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -61,26 +60,7 @@ TEST_F(GeneratorsOnOldOpenGLTest, DISABLED_OneBoxWithTheReasonAndNoDialog)
 
     HuemillMainWindow& w = open();
     w.macroRecord();
-    // A dialog that opened would run an event loop: this closes it and counts.
-    hmtest::DialogCounter dialogs;
-    const char* const commands[] = {"Julia...", "Mandelbrot...", "Noise...", "!!!Gradient...",
-        "!!!Moiree...", "Apollonian...", "Plasma"};
-    for (const char* command : commands) {
-        prompts_.answer(
-            hmtest::ScriptedPrompts::button(hmtest::PromptKind::Critical, QMessageBox::Ok));
-        action(command)->trigger();
-    }
-    prompts_.answer(hmtest::ScriptedPrompts::button(hmtest::PromptKind::Critical, QMessageBox::Ok));
-    w.imageGenerateIFS(); // in no menu
-    dialogs.stop();
-
-    EXPECT_EQ(0, dialogs.count());
-    ASSERT_EQ(8u, prompts_.prompts.size());
-    for (const hmtest::ScriptedPrompts::Shown& shown : prompts_.prompts) {
-        EXPECT_EQ("Render error", shown.title);
-        EXPECT_EQ("The image generators draw with OpenGL, which is not available here.\n" + reason,
-            shown.text);
-    }
+    expectEveryGeneratorRefused(reason);
     EXPECT_TRUE(prompts_.progresses.empty());
     EXPECT_EQ(w.getImage(), nullptr);
     EXPECT_EQ(w.getUndoSystem().count(), 0);
