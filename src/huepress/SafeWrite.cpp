@@ -157,7 +157,15 @@ void writeFile(const Destination& target, const std::function<void(const std::st
         throw;
     }
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
         ::unlink(temp.c_str());
+        // A file that may be written but not replaced (another user's, in a
+        // sticky folder such as /tmp) is written in place, as where no
+        // temporary file can be made.
+        if (error == EPERM || error == EACCES) {
+            write(shown);
+            return;
+        }
         throw PaletteFile::destinationError(shown);
     }
 }

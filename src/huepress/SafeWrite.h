@@ -22,6 +22,13 @@
 // writable. Only a full disk, where writing in place would destroy the file,
 // fails without touching it.
 //
+// So is an output that may be written but not replaced: another user's file
+// in a sticky folder open to all (such as /tmp), where only its owner or the
+// folder's may rename another file over it. That rename is refused (EPERM,
+// EACCES) only after the temporary file was written whole: a writer that
+// fails does so there and leaves the file as it was. The temporary file is
+// removed and the writer writes the output itself, which keeps its owner.
+//
 // Messages name the output as the caller gave it, never the temporary file.
 //
 // The data is not forced to the disk (no fsync) before the rename: that made

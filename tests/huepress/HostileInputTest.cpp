@@ -8,19 +8,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -126,83 +119,27 @@ TEST(HuepressHostileInput, FolderTooDeepToNameIsReportedAndTheRestConverted)
     EXPECT_GE(lines, 1);
 }
 
+// The descriptors a run may open beside its standard streams: one folder, an
+// input and an output at a time, and room for what the sanitizers' runtime
+// opens (UBSan's check of a pointer's type opens a pipe, and reports a bad
+// type when it cannot). The tree below is far deeper: one descriptor held
+// per level would run out halfway down.
+const int SPARE_DESCRIPTORS = 8;
+const int TREE_LEVELS = 24;
+
 TEST(HuepressHostileInput, DeepTreesNeedNoDescriptorPerLevel)
 {
     Sandbox box;
     std::string folder = "t";
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < TREE_LEVELS; ++k) {
         box.write(folder + "/p.gpl", GPL);
         folder += "/a";
     }
-    // The child inherits the limit: standard streams, the three descriptors
-    // the sandbox opens for them, and three to spare. One open folder per
-    // level would need eight.
-    const int probe = ::open("/dev/null", O_RDONLY);
-    ASSERT_GE(probe, 0);
-    ::close(probe);
-    rlimit saved;
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-    rlimit low = saved;
-    low.rlim_cur = static_cast<rlim_t>(probe + 3 + 3);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-    const RunResult r = box.run({"-r", "-v", "-i", "t", "-t", "hex"});
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    const RunResult r
+        = box.runWithDescriptorLimit({"-r", "-v", "-i", "t", "-t", "hex"}, SPARE_DESCRIPTORS);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(countLines(r.out, "Converted '"), 8);
-}
-
-// Runs huepress in the folder as the user "nobody" when the test runs as root
-// (permissions do not bind root), else as the test's user. Standard error is
-// captured; standard output is dropped.
-RunResult runUnprivileged(const std::string& dir, const std::vector<std::string>& args)
-{
-    const std::string errFile = dir + "/../unprivileged-stderr";
-    std::string program = huepressProgram();
-    if (::geteuid() == 0) {
-        // "nobody" may not reach the build folder (a checkout in a private
-        // folder): run a copy from the folder the test opened to it.
-        const std::string copy = dir + "/../huepress-unprivileged";
-        std::filesystem::copy_file(
-            program, copy, std::filesystem::copy_options::overwrite_existing);
-        ::chmod(copy.c_str(), 0755);
-        program = copy;
-    }
-    std::vector<std::string> argvText {program};
-    argvText.insert(argvText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argvText)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::alarm(60);
-        const int null = ::open("/dev/null", O_RDWR);
-        if (err < 0 || null < 0 || ::dup2(null, 0) < 0 || ::dup2(null, 1) < 0 || ::dup2(err, 2) < 0
-            || ::chdir(dir.c_str()) != 0)
-            ::_exit(126);
-        if (::geteuid() == 0
-            && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(126);
-        ::execv(argvText[0].c_str(), argv.data());
-        ::_exit(127);
-    }
-    ::close(err);
-    int status = 0;
-    // Only an interrupted wait is retried: any other failure ends the loop
-    // instead of spinning on it (the child's own alarm bounds the wait).
-    pid_t waited;
-    do
-        waited = ::waitpid(child, &status, 0);
-    while (waited < 0 && errno == EINTR);
-    if (waited < 0)
-        status = 0x7f00; // reported as exit code 127
-    RunResult result;
-    std::ifstream in(errFile, std::ios::binary);
-    result.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return result;
+    EXPECT_EQ(countLines(r.out, "Converted '"), TREE_LEVELS);
 }
 
 TEST(HuepressHostileInput, UnreadableFolderIsReportedAndCountedAsFailed)
@@ -212,10 +149,10 @@ TEST(HuepressHostileInput, UnreadableFolderIsReportedAndCountedAsFailed)
     box.write("pal/locked/b.gpl", GPL);
     box.write("pal/z/c.gpl", GPL);
     // Everything open to "nobody" but the locked folder.
-    for (const std::string& p : {box.dir() + "/..", box.dir(), box.path("pal"), box.path("pal/z")})
+    for (const std::string& p : {box.dir(), box.path("pal"), box.path("pal/z")})
         ASSERT_EQ(::chmod(p.c_str(), 0777), 0) << p;
     ASSERT_EQ(::chmod(box.path("pal/locked").c_str(), 0), 0);
-    const RunResult r = runUnprivileged(box.dir(), {"-r", "-i", "pal", "-t", "hex"});
+    const RunResult r = box.runUnprivileged({"-r", "-i", "pal", "-t", "hex"});
     ::chmod(box.path("pal/locked").c_str(), 0755);
     EXPECT_EQ(r.err, "Error: Folder 'pal/locked' could not be read.\n" + QUIT);
     EXPECT_EQ(r.code, 4);

@@ -198,4 +198,29 @@ TEST(HuepressReplacedOutput, KeepsItsModeAndTheLinksToIt)
     EXPECT_EQ(linkOf(box.path("real/dangling.map")), "new.map");
 }
 
+// In a sticky folder open to all, as /tmp is, only the owner of a file (or of
+// the folder) may rename another file over it. Another user's output that the
+// run may write is written in place: it keeps its owner and mode, and no
+// temporary file stays.
+TEST(HuepressReplacedOutput, AnotherUsersWritableOutputInAStickyFolderIsWrittenInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Needs root: the program must run as another user than the output's owner";
+    Sandbox box;
+    box.write("in.gpl", gimpPalette("In", {{1, 2, 3}}));
+    box.write("out.map", "previous output\n");
+    ASSERT_EQ(::chmod(box.dir().c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(box.path("in.gpl").c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(box.path("out.map").c_str(), 0666), 0);
+    const RunResult r = box.runUnprivileged({"-i", "in.gpl", "-o", "out.map", "-t", "map"});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(box.read("out.map"), "  1   2   3\n");
+    EXPECT_EQ(box.files(), (std::vector<std::string> {"in.gpl", "out.map"}));
+    struct stat info { };
+    ASSERT_EQ(::stat(box.path("out.map").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_EQ(info.st_mode & 07777, 0666u);
+}
+
 } // namespace

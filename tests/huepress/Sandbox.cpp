@@ -3,6 +3,7 @@
 #include "support/Files.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,21 +55,86 @@ std::vector<std::string> Sandbox::files() const
     return result;
 }
 
-RunResult Sandbox::run(const std::vector<std::string>& args) const { return start(args, 0, false); }
+// What a run sets in the child before the program starts.
+struct Sandbox::Limits {
+    unsigned long fileSize = 0; // bytes; 0: no limit, SIGXFSZ's action as inherited
+    bool signalIgnored = false;
+    int spareDescriptors = -1; // beyond the standard streams; below 0: no limit
+    bool unprivileged = false;
+};
+
+RunResult Sandbox::run(const std::vector<std::string>& args) const { return start(args, {}); }
 
 RunResult Sandbox::runWithFileSizeLimit(
     const std::vector<std::string>& args, unsigned long bytes, bool signalIgnored) const
 {
-    return start(args, bytes, signalIgnored);
+    Limits limits;
+    limits.fileSize = bytes;
+    limits.signalIgnored = signalIgnored;
+    return start(args, limits);
 }
 
-// sizeLimit 0: no limit, the signal's action as inherited.
-RunResult Sandbox::start(
-    const std::vector<std::string>& args, unsigned long sizeLimit, bool signalIgnored) const
+RunResult Sandbox::runWithDescriptorLimit(const std::vector<std::string>& args, int spare) const
+{
+    Limits limits;
+    limits.spareDescriptors = spare;
+    return start(args, limits);
+}
+
+RunResult Sandbox::runUnprivileged(const std::vector<std::string>& args) const
+{
+    Limits limits;
+    limits.unprivileged = true;
+    return start(args, limits);
+}
+
+namespace {
+
+const uid_t NOBODY = 65534;
+
+// In the child, between fork and exec (async-signal-safe calls only): closes
+// every descriptor above the standard streams, the ones the child opened to
+// set those up included, so that the program starts with none of the test's
+// and the whole descriptor limit is its own.
+bool closeAboveStandardStreams()
+{
+    if (::close_range(3, ~0u, 0) == 0)
+        return true;
+    // Kernels before 5.9 have no close_range: every number below the limit.
+    rlimit limit {};
+    if (errno != ENOSYS || ::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return false;
+    for (rlim_t fd = 3; fd < limit.rlim_cur; ++fd)
+        ::close(static_cast<int>(fd));
+    return true;
+}
+
+// Lowers the soft limit of `resource` to `value`; false when the hard limit
+// is below it. Async-signal-safe.
+bool lowerLimit(int resource, rlim_t value)
+{
+    rlimit limit {};
+    if (::getrlimit(resource, &limit) != 0 || limit.rlim_max < value)
+        return false;
+    limit.rlim_cur = value;
+    return ::setrlimit(resource, &limit) == 0;
+}
+
+} // namespace
+
+RunResult Sandbox::start(const std::vector<std::string>& args, const Limits& limits) const
 {
     const std::string outFile = root_.path("stdout");
     const std::string errFile = root_.path("stderr");
-    const std::string program = huepressProgram();
+    std::string program = huepressProgram();
+    const bool dropPrivileges = limits.unprivileged && ::geteuid() == 0;
+    if (dropPrivileges) {
+        const std::string copy = root_.path("huepress-unprivileged");
+        fs::copy_file(program, copy, fs::copy_options::skip_existing);
+        if (::chmod(copy.c_str(), 0755) != 0 || ::chmod(root_.path().c_str(), 0711) != 0)
+            throw std::runtime_error("cannot open the program's copy to nobody: " + copy);
+        program = copy;
+    }
 
     std::vector<std::string> argvText;
     argvText.push_back(program);
@@ -91,17 +157,19 @@ RunResult Sandbox::start(
         const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0
-            || ::dup2(err, 2) < 0)
+            || ::dup2(err, 2) < 0 || !closeAboveStandardStreams())
             ::_exit(126);
-        if (sizeLimit > 0) {
-            ::signal(SIGXFSZ, signalIgnored ? SIG_IGN : SIG_DFL);
-            rlimit limit {};
-            if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_max < sizeLimit)
-                ::_exit(126);
-            limit.rlim_cur = sizeLimit;
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        if (limits.fileSize > 0) {
+            ::signal(SIGXFSZ, limits.signalIgnored ? SIG_IGN : SIG_DFL);
+            if (!lowerLimit(RLIMIT_FSIZE, limits.fileSize))
                 ::_exit(126);
         }
+        if (limits.spareDescriptors >= 0
+            && !lowerLimit(RLIMIT_NOFILE, 3 + static_cast<rlim_t>(limits.spareDescriptors)))
+            ::_exit(126);
+        if (dropPrivileges
+            && (::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0))
+            ::_exit(126);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }

@@ -33,6 +33,8 @@ public:
     // relative and sorted.
     std::vector<std::string> files() const;
 
+    // Every run starts the program with its standard streams and no other
+    // descriptor: none of the test's own reaches it.
     RunResult run(const std::vector<std::string>& args) const;
     // A run under a file-size limit of `bytes`, as "ulimit -f" sets it: a
     // write past it raises SIGXFSZ, which the program starts with ignored
@@ -40,10 +42,19 @@ public:
     // action (ending the program), as `signalIgnored` says.
     RunResult runWithFileSizeLimit(
         const std::vector<std::string>& args, unsigned long bytes, bool signalIgnored) const;
+    // A run under a descriptor limit ("ulimit -n") of the three standard
+    // streams and `spare` more.
+    RunResult runWithDescriptorLimit(const std::vector<std::string>& args, int spare) const;
+    // A run as the user "nobody" when the test runs as root (permissions do
+    // not bind root), else as the test's user. "nobody" may not reach the
+    // build folder: it runs a copy of the program in the sandbox's own
+    // folder, which this opens for searching (mode 0711). The working folder
+    // and what it holds keep the permissions the test gave them.
+    RunResult runUnprivileged(const std::vector<std::string>& args) const;
 
 private:
-    RunResult start(
-        const std::vector<std::string>& args, unsigned long sizeLimit, bool signalIgnored) const;
+    struct Limits;
+    RunResult start(const std::vector<std::string>& args, const Limits& limits) const;
 
     hmtest::TempDir root_; // holds the working folder and the captured streams
     std::string dir_;
