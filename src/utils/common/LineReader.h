@@ -82,6 +82,8 @@ public:
     const std::string& fileName() const { return fileName_; }
     // Bytes handed out as lines so far, each with its line end.
     std::size_t bytesRead() const { return consumed_; }
+    // The file's size when it was opened.
+    std::size_t fileSize() const { return fileSize_; }
 
 private:
     // A palette file of a few kilobytes arrives in one read.

@@ -1,7 +1,9 @@
 #include "utils/palette/FractintPalette.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "utils/common/Exceptions.h"
 #include "utils/common/LineReader.h"
@@ -13,6 +15,9 @@
 namespace PaletteIO {
 
 namespace {
+
+// The most that is reserved for the words of the named lines at once.
+constexpr std::size_t MaxReserved = std::size_t(64) << 20;
 
 DescribedException fractintFailure(const std::string& text, const std::string& path)
 {
@@ -28,6 +33,11 @@ void importFractint(const std::string& path, Palette<unsigned int>& palette)
     if (!reader.isGood())
         throw fractintFailure("Could not open file", path);
 
+    // The words after the triplets of all lines, gathered once and appended to
+    // the comment at the end: appending to the hint line by line copied the
+    // whole comment for every named line.
+    std::string words;
+    bool named = false;
     while (reader.hasMoreLines()) {
         std::string line
             = TextPaletteUtil::nextLine(reader, "Error on parsing Fractint palette", path);
@@ -51,13 +61,23 @@ void importFractint(const std::string& path, Palette<unsigned int>& palette)
         palette.addColor(static_cast<unsigned int>(c[0]) << 8, static_cast<unsigned int>(c[1]) << 8,
             static_cast<unsigned int>(c[2]) << 8, 0xFFFFu);
 
-        if (tokens.hasMoreTokens()) {
-            std::string words;
-            while (tokens.hasMoreTokens())
-                words += " " + tokens.nextToken();
-            palette.setHint(Palette<unsigned int>::HINT_COMMENT,
-                palette.getHint(Palette<unsigned int>::HINT_COMMENT) + words);
+        if (!named && tokens.hasMoreTokens()) {
+            // The words cannot outgrow the file: one allocation of that size
+            // (capped) instead of a chain of doublings, whose fresh memory
+            // costs more than the copying.
+            words.reserve(std::min(reader.fileSize(), MaxReserved));
         }
+        while (tokens.hasMoreTokens()) {
+            named = true;
+            words += ' ';
+            words += tokens.nextToken();
+        }
+    }
+    if (named) {
+        if (words.capacity() > 2 * words.size())
+            words.shrink_to_fit();
+        words.insert(0, palette.getHint(Palette<unsigned int>::HINT_COMMENT));
+        palette.setHint(Palette<unsigned int>::HINT_COMMENT, std::move(words));
     }
 }
 
