@@ -219,9 +219,17 @@ bool HuemillMainWindow::savePalette()
 {
     if (paletteFileName_.isEmpty())
         return savePaletteAs();
-    if (!writePalette(paletteFileName_, paletteFormat_))
+    // A project remembers the palette's file name but not its format: the
+    // name's extension tells it, as it does for Open palette's "All files";
+    // a name that tells none is asked for again.
+    int format = paletteFormat_;
+    if (format == PF_UNKNOWN)
+        format = paletteFormatOf(QString(), paletteFileName_);
+    if (format == PF_UNKNOWN)
+        return savePaletteAs();
+    if (!writePalette(paletteFileName_, format))
         return false;
-    paletteSaved(paletteFileName_, paletteFormat_);
+    paletteSaved(paletteFileName_, format);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "support/ScriptedPrompts.h"
 #include "utils/image/HMImage.h"
 #include "utils/palette/PaletteFormat.h"
+#include "utils/palette/PaletteIO.h"
 
 namespace {
 
@@ -181,14 +182,6 @@ TEST_F(PaletteFilesTest, AFailedSaveKeepsThePreviousFileAndShowsTheWritersError)
     EXPECT_EQ(script.of(PromptKind::Critical)[1].text, "This is not a string option!");
     EXPECT_FALSE(QSettings().contains("default_palette_save_type"));
 
-    // A file name with the format id 0 (as after a project load): the export
-    // dispatcher's error, the file untouched.
-    ASSERT_TRUE(hmtest::writeFile(path("q.gpl"), previous));
-    w.setPalette(w.getPaletteView()->getPalette(), 0, file("q.gpl"), true, true, false);
-    script.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
-    EXPECT_FALSE(w.savePalette());
-    EXPECT_EQ(hmtest::readFile(path("q.gpl")), previous);
-
     // Unrecognised format.
     script.answer(ScriptedPrompts::saveFile(file("p.xyz"), allFiles));
     script.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
@@ -196,7 +189,44 @@ TEST_F(PaletteFilesTest, AFailedSaveKeepsThePreviousFileAndShowsTheWritersError)
     EXPECT_EQ(script.prompts.back().title, "Could not save");
     EXPECT_EQ(script.prompts.back().text,
         "Unable to save palette " + file("p.xyz") + ".\nUnrecognized format.");
-    EXPECT_EQ(folderEntries(), (QStringList {"p.css", "p.gif", "p.js", "q.gpl"}));
+    EXPECT_EQ(folderEntries(), (QStringList {"p.css", "p.gif", "p.js"}));
+}
+
+// A palette whose format is not known but whose file name is (as after a
+// project load) is saved in the format the name's extension gives; a name
+// that gives none is asked for, as Save palette as does.
+TEST_F(PaletteFilesTest, SaveWithoutAKnownFormatTakesItFromTheFileName)
+{
+    HuemillMainWindow& w = open();
+    const Palette16 two = hmtest::palette8({{1, 2, 3}, {250, 128, 0}});
+    const struct {
+        const char* name;
+        int format;
+    } cases[] = {{"small.gpl", PF_GIMP}, {"small.MAP", PF_FRACTINT}, {"small.pal", PF_MICROSOFT},
+        {"small.aco", PF_ADOBE}, {"small.hextxt", PF_HEXTEXT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.setPalette(two, 0, file(c.name), true, true, false);
+        ScriptedPrompts script;
+        EXPECT_TRUE(w.savePalette());
+        EXPECT_TRUE(script.prompts.empty());
+        EXPECT_EQ(w.getPaletteFormat(), c.format);
+        EXPECT_FALSE(w.isPaletteModified());
+        EXPECT_EQ(
+            PaletteIO::importPalette(path(c.name), static_cast<PaletteFormat>(c.format)).colors,
+            two.colors);
+    }
+
+    // No format in the name: Save palette as, here cancelled, writes nothing.
+    w.setPalette(two, 0, file("small"), true, true, false);
+    ScriptedPrompts script;
+    script.answer(ScriptedPrompts::saveFile(QString()));
+    EXPECT_FALSE(w.savePalette());
+    ASSERT_EQ(script.prompts.size(), 1u);
+    EXPECT_EQ(script.prompts[0].title, "Save palette as");
+    EXPECT_TRUE(w.isPaletteModified());
+    EXPECT_FALSE(QFile::exists(file("small")));
+    EXPECT_EQ(w.getPaletteFormat(), 0);
 }
 
 TEST_F(PaletteFilesTest, SaveQuestionsAndClosing)

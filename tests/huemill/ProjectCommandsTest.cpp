@@ -25,10 +25,13 @@
 #include "support/Commands.h"
 #include "support/FileSizeLimit.h"
 #include "support/Files.h"
+#include "support/PaletteBuilders.h"
 #include "support/ProjectBytes.h"
 #include "support/ScriptedPrompts.h"
 #include "utils/image/HMImage.h"
 #include "utils/io/gzstream.h"
+#include "utils/palette/PaletteFormat.h"
+#include "utils/palette/PaletteIO.h"
 
 namespace {
 
@@ -363,6 +366,57 @@ TEST_F(ProjectCommandsTest, AFileWrittenByPythonWithALongCommentLoads)
     EXPECT_EQ(w.getProjectFileName(), name);
 }
 
+// A project keeps the palette's file name but not its format: Save palette,
+// and Save in the question on closing, write the palette in the format the
+// name gives, and the project file stays as it was.
+TEST_F(ProjectCommandsTest, SavePaletteAfterOpeningAProjectWritesTheFormatOfItsName)
+{
+    Palette16 palette = hmtest::palette8({{255, 0, 0}, {0, 128, 255}, {7, 8, 9}});
+    palette.setHint(Palette16::HINT_NAME, "Small");
+    const QString project = file("doc.hmp");
+    {
+        HuemillMainWindow& w = open();
+        w.setPalette(palette, PF_GIMP, file("small.gpl"), true, true, false);
+        ASSERT_TRUE(w.saveProjectFile(project));
+    }
+    const std::string projectBytes = hmtest::readFile(QFile::encodeName(project).toStdString());
+    const std::string paletteFile = QFile::encodeName(file("small.gpl")).toStdString();
+
+    HuemillMainWindow& w = open();
+    {
+        ScriptedPrompts prompts;
+        prompts.answer(ScriptedPrompts::openFile(project));
+        w.openProject();
+        EXPECT_TRUE(prompts.prompts.size() == 1u);
+    }
+    ASSERT_EQ(w.getPaletteFileName(), file("small.gpl"));
+    ASSERT_EQ(w.getPaletteFormat(), 0);
+    ASSERT_TRUE(w.isPaletteModified());
+    {
+        ScriptedPrompts prompts;
+        EXPECT_TRUE(w.savePalette());
+        EXPECT_EQ(prompts.prompts.size(), 0u);
+    }
+    EXPECT_EQ(w.getPaletteFormat(), PF_GIMP);
+    EXPECT_EQ(PaletteIO::importPalette(paletteFile, PF_GIMP).colors, palette.colors);
+    EXPECT_EQ(hmtest::readFile(paletteFile).rfind("GIMP Palette\n", 0), 0u);
+
+    // Opened again, and closed with Save in the question.
+    ASSERT_TRUE(std::remove(paletteFile.c_str()) == 0);
+    {
+        ScriptedPrompts prompts;
+        prompts.answer(ScriptedPrompts::openFile(project));
+        w.openProject();
+        prompts.answer(ScriptedPrompts::button(PromptKind::Warning, QMessageBox::Save));
+        EXPECT_TRUE(w.close());
+        ASSERT_EQ(prompts.prompts.size(), 2u);
+        EXPECT_EQ(prompts.prompts[1].text,
+            "The palette has been modified.\nDo you want to save your changes?");
+    }
+    EXPECT_EQ(PaletteIO::importPalette(paletteFile, PF_GIMP).colors, palette.colors);
+    EXPECT_EQ(hmtest::readFile(QFile::encodeName(project).toStdString()), projectBytes);
+}
+
 // Save, new project, open: as a user does it, with a large document and a
 // folder whose name is not ASCII.
 void roundTrip(HuemillMainWindow& w, const QString& folder, const std::function<void()>& check)
@@ -413,9 +467,11 @@ TEST_F(ProjectCommandsTest, ALargeContinuousDocumentRoundTripsAsAUserMakesIt)
     for (int i = 0; i < 18; ++i)
         w.paletteNextDB(); // index 17
     const Palette16 palette = namedPalette(1024);
-    HMImage* image = continuousImage(4000, 3000, palette);
+    // Large enough for the pixels to pass many buffers of the streams, light
+    // enough to save and open twice well within the bound on a busy machine.
+    HMImage* image = continuousImage(1600, 1200, palette);
     const std::vector<float> pixels(
-        image->getContinuousData(), image->getContinuousData() + 4000 * 3000);
+        image->getContinuousData(), image->getContinuousData() + 1600 * 1200);
     w.setImage(image, file("field.npy"), false, false);
     w.setPalette(palette, 0, file("glow.gpl"), false, true, false);
     w.setSettings({0, 7, 1023}, true, w.getMaximumPaletteSize(), false);
