@@ -9,6 +9,9 @@ FUZZ_SECONDS ?= 60
 
 .PHONY: run test test-asan build deps clean format format-check fuzz
 
+# Plain `make`: install what is missing and build both programs.
+.DEFAULT_GOAL := build
+
 deps:
 	@scripts/install-deps
 
