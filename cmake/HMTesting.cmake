@@ -51,12 +51,11 @@ function(hm_add_test name)
   # gtest_discover_tests reads the launcher when it is called: set it first.
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR "${launcher}")
   # Every case has a bound, so a test that waits for ever fails under its
-  # own name instead of holding up the whole run. The sanitizer build runs
-  # several times slower, the Xvfb binary starts a server for each case.
-  set(timeout 120)
-  if(T_XVFB)
-    set(timeout 300)
-  endif()
+  # own name instead of holding up the whole run. The bound is a hang guard,
+  # not a speed check: on a machine shared with other work (a load average
+  # of 40 on 8 cores) the slowest cases took 65 s, against 17 s alone. The
+  # sanitizer build runs several times slower.
+  set(timeout 300)
   if(HM_SANITIZE)
     math(EXPR timeout "${timeout} * 3")
   endif()
