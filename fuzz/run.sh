@@ -43,10 +43,13 @@ for t in "${TARGETS[@]}"; do
   mkdir -p "$corpus" "$crashes"
   log="$BUILD/fuzz-$t.log"
   # -rss_limit_mb: any input that needs more than this is a finding too.
+  # -timeout is a hang guard on the clock: the slowest seed (a 64 MiB
+  # comment) takes 1.4 s alone but up to 14 s on a machine loaded forty
+  # times over, so the bound lies well above that.
   QT_QPA_PLATFORM=offscreen \
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$BUILD/bin/fuzz_$t" -max_total_time="$SECONDS_EACH" -rss_limit_mb=1024 -timeout=10 \
+    "$BUILD/bin/fuzz_$t" -max_total_time="$SECONDS_EACH" -rss_limit_mb=1024 -timeout=60 \
       -max_len=65536 -print_final_stats=1 -artifact_prefix="$crashes/" \
       "$corpus" "$HERE/corpus/$t" >"$log" 2>&1
   rc=$?

@@ -22,6 +22,14 @@ void expect(std::istream& in, const char* token)
         throw FormatError(token);
 }
 
+// A hint's text without copying it; "" when absent.
+const std::string& storedHint(const Palette16& palette, Palette16::PaletteHint hint)
+{
+    static const std::string none;
+    const auto it = palette.hints.find(hint);
+    return it == palette.hints.end() ? none : it->second;
+}
+
 // Four bytes, least significant first: the order of the pixel values.
 inline void putLittle(unsigned char* out, uint32_t v)
 {
@@ -162,26 +170,26 @@ void writeByte(std::ostream& out, unsigned char value) { out.put(static_cast<cha
 std::string readString(std::istream& in)
 {
     // getline finds the zero byte in the stream's buffer and copies up to it
-    // in one go, so a long text costs a few calls instead of one per byte.
-    // The blocks double from a small first one as the bytes arrive: the text
-    // holds at most about twice what was read, and never more than the limit.
-    const size_t firstBlock = 4096;
+    // in one go, so a long text costs a call per block instead of one per byte.
+    // Each block is appended to the text, whose storage doubles as it fills:
+    // it holds at most about twice what was read, never more than the limit,
+    // and none of it is written before a byte arrives for it.
+    constexpr size_t blockSize = size_t(16) << 10;
+    char block[blockSize + 1]; // getline stores a zero after the bytes
     std::string text;
-    size_t have = 0;
     for (;;) {
-        const size_t block = std::min(maxStringBytes - have, std::max(firstBlock, have));
-        text.resize(have + block + 1); // getline stores a zero after the bytes
-        in.getline(&text[have], static_cast<std::streamsize>(block + 1), '\0');
+        const size_t room = std::min(maxStringBytes - text.size(), blockSize);
+        in.getline(block, static_cast<std::streamsize>(room + 1), '\0');
         const auto got = static_cast<size_t>(in.gcount());
         if (!(in.rdstate() & (std::ios_base::eofbit | std::ios_base::failbit))) {
             // The zero byte came; gcount() counts it too.
-            text.resize(have + got - 1);
+            text.append(block, got - 1);
             return text;
         }
-        if (got == block && !in.eof() && !in.bad()) {
+        if (got == room && !in.eof() && !in.bad()) {
             // The block filled up, and a byte other than zero follows it.
-            have += block;
-            if (have == maxStringBytes)
+            text.append(block, got);
+            if (text.size() == maxStringBytes)
                 throw DamagedError("a text is too long");
             in.clear(in.rdstate() & ~std::ios_base::failbit);
             continue;
@@ -214,11 +222,14 @@ void write(std::ostream& out, const ProjectDocument& doc)
     // What the reader would refuse is refused here, before the first byte.
     if (doc.palette.colors.size() > static_cast<size_t>(maxPaletteEntries))
         throw TooLargeError("too many palette entries");
-    for (const std::string& text :
-        {doc.palette.getHint(Palette16::HINT_NAME), doc.palette.getHint(Palette16::HINT_FILE),
-            doc.palette.getHint(Palette16::HINT_COMMENT), doc.paletteFileName.toStdString(),
-            doc.imageFileName.toStdString()})
-        if (text.size() > maxStringBytes)
+    // The texts by reference: a comment may be 64 MiB.
+    const std::string& name = storedHint(doc.palette, Palette16::HINT_NAME);
+    const std::string& file = storedHint(doc.palette, Palette16::HINT_FILE);
+    const std::string& comment = storedHint(doc.palette, Palette16::HINT_COMMENT);
+    const std::string paletteFileName = doc.paletteFileName.toStdString();
+    const std::string imageFileName = doc.imageFileName.toStdString();
+    for (const std::string* text : {&name, &file, &comment, &paletteFileName, &imageFileName})
+        if (text->size() > maxStringBytes)
             throw TooLargeError("a text is too long to be read back");
     const int32_t n = static_cast<int32_t>(doc.palette.colors.size());
     std::vector<int> selection;
@@ -240,10 +251,10 @@ void write(std::ostream& out, const ProjectDocument& doc)
         writeInt(out, static_cast<int32_t>(c.b));
         writeInt(out, static_cast<int32_t>(c.a));
     }
-    writeString(out, doc.palette.getHint(Palette16::HINT_NAME));
-    writeString(out, doc.palette.getHint(Palette16::HINT_FILE));
-    writeString(out, doc.palette.getHint(Palette16::HINT_COMMENT));
-    writeString(out, doc.paletteFileName.toStdString());
+    writeString(out, name);
+    writeString(out, file);
+    writeString(out, comment);
+    writeString(out, paletteFileName);
     writeByte(out, doc.paletteModified ? 1 : 0);
     writeByte(out, doc.fixedSize ? 1 : 0);
     const RGBAColor<unsigned int>& fill = doc.fillColor;
@@ -259,7 +270,7 @@ void write(std::ostream& out, const ProjectDocument& doc)
         writeInt(out, static_cast<int32_t>(image->getHeight()));
         writeByte(out, image->getInterpolate() ? 1 : 0);
         writePixels(out, *image);
-        writeString(out, doc.imageFileName.toStdString());
+        writeString(out, imageFileName);
         writeByte(out, doc.imageModified ? 1 : 0);
     } else {
         writeByte(out, 0);

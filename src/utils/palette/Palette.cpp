@@ -1,5 +1,7 @@
 #include "utils/palette/Palette.h"
 
+#include <utility>
+
 #include "utils/common/PathUtil.h"
 
 void Palette<unsigned int>::addColor(unsigned int r, unsigned int g, unsigned int b, unsigned int a)
@@ -15,6 +17,11 @@ bool Palette<unsigned int>::hasHint(PaletteHint hint) const
 void Palette<unsigned int>::setHint(PaletteHint hint, const std::string& text)
 {
     hints[hint] = text;
+}
+
+void Palette<unsigned int>::setHint(PaletteHint hint, std::string&& text)
+{
+    hints[hint] = std::move(text);
 }
 
 std::string Palette<unsigned int>::getHint(PaletteHint hint) const

@@ -32,6 +32,9 @@ public:
 
     bool hasHint(PaletteHint hint) const;
     void setHint(PaletteHint hint, const std::string& text);
+    /// The same, taking over the text's storage: a long comment read from a
+    /// file is not copied.
+    void setHint(PaletteHint hint, std::string&& text);
     /// The hint's text, or "" when absent.
     std::string getHint(PaletteHint hint) const;
 

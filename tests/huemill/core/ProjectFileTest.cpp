@@ -136,16 +136,17 @@ TEST(ProjectFileTokens, StringsUpToTheSharedLimitReadWholeLongerOnesFail)
     EXPECT_TRUE(tooLong.str().empty());
 }
 
-// Texts are read in blocks that double from 4 KiB up to the limit: every
-// length next to a block's end reads whole, stops at its own zero byte (the
-// next token reads right after it), and keeps its bytes in order, whether
-// the stream hands out 64 KiB or one byte at a time.
+// Texts are read in blocks of 16 KiB, appended to a text whose room doubles:
+// every length next to the end of a block or of the room (and of smaller
+// powers of two) reads whole, stops at its own zero byte (the next token
+// reads right after it), and keeps its bytes in order, whether the stream
+// hands out 64 KiB or one byte at a time.
 TEST(ProjectFileTokens, TextsReadInBlocksEndAtTheirZeroByte)
 {
     const size_t max = ProjectFile::maxStringBytes;
-    for (const size_t length :
-        {size_t(0), size_t(1), size_t(4095), size_t(4096), size_t(4097), size_t(8191), size_t(8192),
-            size_t(8193), size_t(16385), size_t(65537), size_t(100000)}) {
+    for (const size_t length : {size_t(0), size_t(1), size_t(4095), size_t(4096), size_t(4097),
+             size_t(8191), size_t(8192), size_t(8193), size_t(16383), size_t(16384), size_t(16385),
+             size_t(32767), size_t(32768), size_t(32769), size_t(65537), size_t(100000)}) {
         SCOPED_TRACE(length);
         std::string text(length, ' ');
         for (size_t i = 0; i < length; ++i)
@@ -189,8 +190,10 @@ TEST(ProjectFileHostile, TextsTooLongOrCutOffAreRefusedWithTheirReason)
         {"limit + 1000, then its zero byte", max + 1000, std::string(1, 0), tooLong},
         {"the limit, then the end", max, "", cutOff},
         {"nothing", 0, "", cutOff},
-        {"a whole first block, then the end", 4096, "", cutOff},
-        {"inside the second block, then the end", 5000, "", cutOff},
+        {"4 KiB, then the end", 4096, "", cutOff},
+        {"5000 bytes, then the end", 5000, "", cutOff},
+        {"a whole first block, then the end", 16384, "", cutOff},
+        {"inside the second block, then the end", 20000, "", cutOff},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
