@@ -229,6 +229,28 @@ TEST(HuepressConversion, FailedFilesAreReportedAndTheRunEndsWithFour)
     EXPECT_FALSE(box.exists("b.map"));
 }
 
+TEST(HuepressConversion, AFilesBytesReachStandardErrorEscaped)
+{
+    // A header that would retitle the terminal and ring its bell, and a
+    // binary file: the message quotes their first bytes with every control
+    // character written out, so nothing but line ends reaches the terminal.
+    Sandbox box;
+    box.write("t.gpl", "GIMP\033]0;x\007Palette\n1 2 3\n");
+    box.write("b.gpl", std::string("\0\0\0\x01GIF\0\x7f\0xyz", 13));
+    const RunResult r = box.run({"-i", "t.gpl,b.gpl", "-t", "map"});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+        "Error on parsing GIMP palette:\nFound mismatching header 'GIMP\\x1b]0;x\\x07Pa' in\n"
+        "'t.gpl'.\n"
+        "Error on parsing GIMP palette:\nFound mismatching header "
+        "'\\x00\\x00\\x00\\x01GIF\\x00\\x7f\\x00xy' in\n'b.gpl'.\n"
+            + QUIT);
+    for (const char c : r.err)
+        EXPECT_TRUE((static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) || c == '\n')
+            << int(static_cast<unsigned char>(c));
+    EXPECT_EQ(r.code, 4);
+}
+
 TEST(HuepressConversion, TwoLineReaderMessage)
 {
     Sandbox box;

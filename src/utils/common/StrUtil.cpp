@@ -274,6 +274,32 @@ std::string fromBuffer(const char* bytes, std::size_t length)
     return std::string(bytes, n);
 }
 
+std::string visibleControls(const std::string& text)
+{
+    static const char HEX[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    const auto escape = [&out](unsigned char b) {
+        out += "\\x";
+        out += HEX[b >> 4];
+        out += HEX[b & 15];
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x20 || b == 0x7F) {
+            escape(b);
+        } else if (b == 0xC2 && i + 1 < text.size()
+            && static_cast<unsigned char>(text[i + 1]) >= 0x80
+            && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            escape(b);
+            escape(static_cast<unsigned char>(text[++i]));
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 bool wildcardMatch(const std::string& pattern, const std::string& text)
 {
     return wildcardMatchSpan(pattern.data(), pattern.size(), text.data(), text.size());

@@ -51,6 +51,13 @@ std::string quoted(const std::string& text);
 // The first length bytes, ending early at the first zero byte.
 std::string fromBuffer(const char* bytes, std::size_t length);
 
+// The text with every control character written as a visible "\xNN" (two
+// lower-case hex digits per byte): the bytes below 0x20, 0x7F, and the C1
+// controls U+0080..U+009F as UTF-8 (0xC2 0x80..0x9F), which terminals also
+// obey. Everything else, printable text and other UTF-8 alike, is kept, so a
+// file's bytes quoted in a message cannot drive the terminal that shows it.
+std::string visibleControls(const std::string& text);
+
 // True when the whole text matches the pattern: "*" any run, "?" one
 // character, "[...]" a set (with "^" negation and "a-z" ranges), "\" makes
 // the next character literal; everything else compares exactly.

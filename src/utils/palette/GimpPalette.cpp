@@ -232,9 +232,12 @@ void importGimp(const std::string& path, Palette<unsigned int>& palette)
         firstRead = false;
     }
     const std::string header = firstRead ? headerOfLine(first) : headerOf(path);
+    // The quoted bytes are the file's own: control characters among them are
+    // shown escaped, not sent to the terminal or the message box.
     if (header != "GIMP Palette")
-        throw DescribedException(
-            GIMP_CAPTION, "Found mismatching header '" + header + "' in\n'" + path + "'.");
+        throw DescribedException(GIMP_CAPTION,
+            "Found mismatching header '" + StrUtil::visibleControls(header) + "' in\n'" + path
+                + "'.");
     if (!firstRead)
         throw DescribedException(GIMP_CAPTION, "Could not read file\n'" + path + "'.");
 

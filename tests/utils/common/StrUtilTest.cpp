@@ -287,6 +287,31 @@ TEST(StrUtilText, SplitsReplacesAndConverts)
     EXPECT_EQ(StrUtil::quoted("one \" only"), "");
 }
 
+TEST(StrUtilVisibleControls, EscapesControlBytesAndKeepsTextAndUtf8)
+{
+    const struct {
+        std::string text, shown;
+    } cases[] = {
+        {"GIMP Palette", "GIMP Palette"},
+        {"", ""},
+        {"C:\\pal\\x1b 'q'", "C:\\pal\\x1b 'q'"},
+        {"GIMP\033]0;x\007Pal", "GIMP\\x1b]0;x\\x07Pal"},
+        {"\x01\x02GIMP\r\n\t", "\\x01\\x02GIMP\\x0d\\x0a\\x09"},
+        {"a\0b\x1f\x7f ~"s, "a\\x00b\\x1f\\x7f ~"},
+        // UTF-8 stays, its C1 controls (CSI as U+009B) do not; a lone lead
+        // byte at the end and Latin-1 bytes are kept.
+        {"Farbt\xc3\xb6ne \xe2\x82\xac", "Farbt\xc3\xb6ne \xe2\x82\xac"},
+        {"\xc2\x9b"
+         "2J\xc2\xa0\xc2\x80",
+            "\\xc2\\x9b"
+            "2J\xc2\xa0\\xc2\\x80"},
+        {"\xc2", "\xc2"},
+        {"\x9b\xe4", "\x9b\xe4"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StrUtil::visibleControls(c.text), c.shown) << c.text;
+}
+
 TEST(StrUtilToString, FormatsFloatsAndSizes)
 {
     EXPECT_EQ(StrUtil::toString(2.5f, 2), "2.50");

@@ -25,10 +25,16 @@ TEST_F(GimpReaderBytesTest, HeadersWithControlCharacters)
         {std::string("GIMP Palette\r\n1 2 3\r\n"), ""},
         {std::string("GIMP Palette"), ""},
         {std::string("GIMP Pal\x01\x01\x01\x01rest\n"), "GIMP Pal"},
-        {std::string("GIMP\rPalette\n"), "GIMP\rPalette"},
+        {std::string("GIMP\rPalette\n"), "GIMP\\x0dPalette"},
         {std::string("GIMP Pa\x01\x02\x03\x04\x05xyz\n"), "GIMP Pa"},
-        {std::string("\x01\x02GIMP Palette\n"), std::string("\x01\x02GIMP Palet")},
+        {std::string("\x01\x02GIMP Palette\n"), "\\x01\\x02GIMP Palet"},
         {std::string("GIMP Palett\x00\n", 13), "GIMP Palett"},
+        // The quoted bytes never reach a terminal raw: a retitling sequence
+        // and a bell, NUL bytes, a clear-screen sequence on a first line too
+        // long to be read as a line.
+        {std::string("GIMP\033]0;x\007Palette\n"), "GIMP\\x1b]0;x\\x07Pa"},
+        {std::string("\0\0\0\x01GIF\0\x7f\0xyz", 13), "\\x00\\x00\\x00\\x01GIF\\x00\\x7f\\x00xy"},
+        {"\033[2J\033[H" + std::string(2 << 20, 'x'), "\\x1b[2J\\x1b[Hxxxxx"},
         {std::string("\n"), ""},
     };
     int n = 0;
@@ -43,7 +49,7 @@ TEST_F(GimpReaderBytesTest, HeadersWithControlCharacters)
         }
         EXPECT_TRUE(throwsDescribed([&] { PaletteIO::importPalette(file, PF_GIMP); }, GIMP_CAPTION,
             "Found mismatching header '" + c.quoted + "' in\n'" + file + "'."))
-            << c.content;
+            << file;
     }
 }
 
