@@ -222,6 +222,9 @@ void write(std::ostream& out, const ProjectDocument& doc)
     // What the reader would refuse is refused here, before the first byte.
     if (doc.palette.colors.size() > static_cast<size_t>(maxPaletteEntries))
         throw TooLargeError("too many palette entries");
+    if (doc.image && doc.image->getMode() != HMImage::MODE_NONE
+        && doc.image->getWidth() * doc.image->getHeight() > maxPixels)
+        throw TooLargeError("an image of too many pixels");
     // The texts by reference: a comment may be 64 MiB.
     const std::string& name = storedHint(doc.palette, Palette16::HINT_NAME);
     const std::string& file = storedHint(doc.palette, Palette16::HINT_FILE);

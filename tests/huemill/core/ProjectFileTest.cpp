@@ -531,6 +531,18 @@ TEST(ProjectFileLayout, TheWriterKeepsToTheReadersLimits)
     EXPECT_TRUE(tooLong.str().empty());
 
     doc.palette.setHint(Palette16::HINT_COMMENT, "");
+    {
+        // An image one row beyond the reader's pixel limit (a large NPY file
+        // opens with more): its pages are never touched.
+        const HMImage large(16384, 8193, HMImage::MODE_INDEXED_8BIT,
+            new unsigned char[size_t(16384) * 8193], doc.palette);
+        doc.image = &large;
+        std::ostringstream tooLarge;
+        EXPECT_THROW(ProjectFile::write(tooLarge, doc), ProjectFile::TooLargeError);
+        EXPECT_TRUE(tooLarge.str().empty());
+        doc.image = nullptr;
+    }
+
     doc.selection = {-1, 0, 1, 2, 70000};
     const std::string bytes = streamOf(doc);
     EXPECT_EQ(bytes.substr(bytes.find(str("selection"))),
