@@ -1,6 +1,7 @@
 #include "utils/common/StrUtil.h"
 
 #include "utils/common/Exceptions.h"
+#include "utils/common/HexUtil.h"
 
 #include <cerrno>
 #include <cfloat>
@@ -276,13 +277,12 @@ std::string fromBuffer(const char* bytes, std::size_t length)
 
 std::string visibleControls(const std::string& text)
 {
-    static const char HEX[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size());
     const auto escape = [&out](unsigned char b) {
         out += "\\x";
-        out += HEX[b >> 4];
-        out += HEX[b & 15];
+        out += HexUtil::nibbleToChar(b >> 4);
+        out += HexUtil::nibbleToChar(b & 15);
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto b = static_cast<unsigned char>(text[i]);
