@@ -192,6 +192,42 @@ TEST_F(PaletteFilesTest, AFailedSaveKeepsThePreviousFileAndShowsTheWritersError)
     EXPECT_EQ(folderEntries(), (QStringList {"p.css", "p.gif", "p.js"}));
 }
 
+// A hex palette holds all its colours on one line, which Open palette reads
+// up to 1 MiB: the largest palette that fits is saved and opened again whole;
+// one colour more is refused and the previous file stays.
+TEST_F(PaletteFilesTest, AHexPaletteIsSavedOnlyWhenOpenPaletteReadsItBack)
+{
+    HuemillMainWindow& w = open();
+    Palette16 most;
+    for (unsigned int i = 0; i < 174762u; ++i)
+        most.addColor((i & 0xFFu) << 8, ((i >> 8) & 0xFFu) << 8, (i >> 16) << 8, 65535u);
+    w.setPalette(most, 0, QString(), true, true, false);
+    ScriptedPrompts script;
+    script.answer(ScriptedPrompts::saveFile(file("big.hex"), allFiles));
+    EXPECT_TRUE(w.savePaletteAs());
+    EXPECT_EQ(w.getPaletteFormat(), PF_HEX);
+    script.answer(ScriptedPrompts::openFile(file("big.hex"), allFiles));
+    w.openPalette();
+    EXPECT_TRUE(script.of(PromptKind::Critical).empty());
+    EXPECT_EQ(w.getPaletteFileName(), file("big.hex"));
+    EXPECT_TRUE(w.getPaletteView()->getPalette().colors == most.colors); // not printed whole
+
+    Palette16 more = most;
+    more.addColor(0, 0, 0, 65535u);
+    w.setPalette(more, PF_HEX, file("big.hex"), true, true, false);
+    const std::string previous = hmtest::readFile(path("big.hex"));
+    script.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
+    EXPECT_FALSE(w.savePalette());
+    ASSERT_EQ(script.of(PromptKind::Critical).size(), 1u);
+    EXPECT_EQ(script.prompts.back().text,
+        "The palette holds 174763 colours; a hexadecimal palette holds at most 174762 (its one "
+        "line of at most 1 MiB).\nThe destination file\n'"
+            + file("big.hex") + "'\nwas not written.");
+    EXPECT_TRUE(hmtest::readFile(path("big.hex")) == previous);
+    EXPECT_TRUE(w.isPaletteModified());
+    EXPECT_EQ(folderEntries(), QStringList {"big.hex"});
+}
+
 // A palette whose format is not known but whose file name is (as after a
 // project load) is saved in the format the name's extension gives; a name
 // that gives none is asked for, as Save palette as does.

@@ -141,6 +141,50 @@ TEST(HuepressFullDisk, WritersOwnRefusalNamesTheOutput)
     EXPECT_EQ(box.files(), (std::vector<std::string> {"in.gpl", "out.pal"}));
 }
 
+// A hex text palette of `count` different colours, one a line.
+std::string hexTextLines(int count)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(7 * static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        for (int shift = 20; shift >= 0; shift -= 4)
+            text += digits[(i >> shift) & 15];
+        text += '\n';
+    }
+    return text;
+}
+
+// A hex palette holds all its colours on one line, which the reader takes up
+// to 1 MiB: the largest palette that fits converts to hex and back whole, and
+// one colour more is refused with the previous output kept.
+TEST(HuepressHexLine, TheLargestPaletteReadsBackAndOneMoreIsRefused)
+{
+    Sandbox box;
+    const std::string most = hexTextLines(174762);
+    box.write("most.hextxt", most);
+    RunResult r = box.run({"-i", "most.hextxt", "-t", "hex"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(box.read("most.hex").size(), 174762u * 6 + 1);
+    r = box.run({"-i", "most.hex", "-o", "back.hextxt"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(box.read("back.hextxt") == most); // compared, not printed
+
+    box.write("more.hextxt", hexTextLines(174763));
+    box.write("more.hex", PREVIOUS);
+    r = box.run({"-i", "more.hextxt", "-t", "hex"});
+    EXPECT_EQ(r.err,
+        "Error on palette export:\nThe palette holds 174763 colours; a hexadecimal palette holds "
+        "at most 174762 (its one line of at most 1 MiB).\nThe destination file\n'more.hex'\nwas "
+        "not written.\n"
+            + QUIT);
+    EXPECT_EQ(r.code, 4);
+    EXPECT_TRUE(holdsPrevious(box, "more.hex"));
+    EXPECT_EQ(box.files(),
+        (std::vector<std::string> {
+            "back.hextxt", "more.hex", "more.hextxt", "most.hex", "most.hextxt"}));
+}
+
 mode_t modeOf(const std::string& path)
 {
     struct stat info { };

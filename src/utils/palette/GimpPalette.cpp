@@ -301,11 +301,27 @@ void exportGimp(const std::string& path, const Palette<unsigned int>& palette)
         name = palette.getHint(Palette<unsigned int>::HINT_NAME);
     else if (palette.hasHint(Palette<unsigned int>::HINT_FILE_EXT))
         name = palette.getHint(Palette<unsigned int>::HINT_FILE_EXT);
+    // The name is written as one "Name: " line, which the reader must take
+    // back: a line break in it would start lines of its own (read as broken
+    // entries), and a line past the reader's limit makes the file unreadable.
+    const char* const namePrefix = "Name: ";
+    const std::size_t maxName = LineReader::MaxLineLength - std::strlen(namePrefix);
+    if (name.find('\n') != std::string::npos)
+        throw DescribedException("Error on palette export",
+            "The palette's name holds a line break; a GIMP palette's name is one line.\nThe "
+            "destination file\n'"
+                + path + "'\nwas not written.");
+    if (name.size() > maxName)
+        throw DescribedException("Error on palette export",
+            "The palette's name is " + std::to_string(name.size())
+                + " bytes long; a GIMP palette's name is at most " + std::to_string(maxName)
+                + " (its line of at most 1 MiB).\nThe destination file\n'" + path
+                + "'\nwas not written.");
 
     PaletteFile::OutFile out;
     PaletteFile::create(out, path);
     out << "GIMP Palette\n"
-        << "Name: " << name << "\n"
+        << namePrefix << name << "\n"
         << "#\n";
     for (const auto& c : palette.colors) {
         // "%3u%4u%4u\tUntitled\n"

@@ -14,7 +14,9 @@ namespace PaletteIO {
 void importGimp(const std::string& path, Palette<unsigned int>& palette);
 
 /// Writes the header, the name (HINT_NAME, else HINT_FILE_EXT, else empty),
-/// "#" and one line per colour.
+/// "#" and one line per colour. Failures: DescribedException "Error on
+/// palette export", before the file is created, for a name that holds a line
+/// feed or is too long for the reader's line limit.
 void exportGimp(const std::string& path, const Palette<unsigned int>& palette);
 
 } // namespace PaletteIO

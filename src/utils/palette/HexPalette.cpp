@@ -44,6 +44,8 @@ void appendGroup(const std::string& text, std::size_t pos, const std::string& pa
 
 } // namespace
 
+const std::size_t MaxHexColors = LineReader::MaxLineLength / 6;
+
 void importHexText(const std::string& path, Palette<unsigned int>& palette)
 {
     LineReader reader;
@@ -87,6 +89,16 @@ void importHex(const std::string& path, Palette<unsigned int>& palette)
 
 void exportHex(const std::string& path, const Palette<unsigned int>& palette)
 {
+    // All colours share one line, and the reader refuses a line longer than
+    // its limit: a palette whose line would pass it is not written, so no
+    // file is made that cannot be read back.
+    const std::size_t count = palette.colors.size();
+    if (count > MaxHexColors)
+        throw DescribedException("Error on palette export",
+            "The palette holds " + std::to_string(count)
+                + " colours; a hexadecimal palette holds at most " + std::to_string(MaxHexColors)
+                + " (its one line of at most 1 MiB).\nThe destination file\n'" + path
+                + "'\nwas not written.");
     std::string line;
     line.reserve(palette.colors.size() * 6 + 1);
     for (const auto& c : palette.colors)

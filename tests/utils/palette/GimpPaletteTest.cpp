@@ -1,5 +1,6 @@
 #include "FormatTestUtil.h"
 
+#include "utils/common/LineReader.h"
 #include "utils/palette/GimpPalette.h"
 
 using namespace hmtest;
@@ -105,6 +106,43 @@ TEST_F(GimpPaletteTest, WriterMasksChannelsToTheirByte)
     p.addColor(0x1FF00u, 0xFFFFFFFFu, 0x10000u, 0xFFFFu);
     PaletteIO::exportGimp(path("out.gpl"), p);
     EXPECT_EQ(readFile(path("out.gpl")), "GIMP Palette\nName: \n#\n255 255   0\tUntitled\n");
+}
+
+// The name is written on one "Name: " line, which the reader must take back
+// whole: the longest name that keeps the line within 1 MiB is written and
+// read back; a longer one, or one with a line break, is refused before the
+// file is touched.
+TEST_F(GimpPaletteTest, WritesOnlyANameItsReaderTakesBack)
+{
+    const std::size_t most = LineReader::MaxLineLength - 6;
+    Palette16 p = palette8({{1, 2, 3}});
+    p.setHint(Palette16::HINT_NAME, std::string(most, 'n'));
+    PaletteIO::exportGimp(path("most.gpl"), p);
+    const Palette16 back = PaletteIO::importPalette(path("most.gpl"), PF_GIMP);
+    EXPECT_TRUE(back.getHint(Palette16::HINT_NAME) == std::string(most, 'n'));
+    EXPECT_EQ(describe(back), "(256,512,768,65535)");
+
+    const std::string kept = "GIMP Palette\nName: kept\n";
+    struct Case {
+        std::string name;
+        std::string message;
+    };
+    const Case cases[] = {
+        {std::string(most + 1, 'n'),
+            "The palette's name is 1048571 bytes long; a GIMP palette's name is at most 1048570 "
+            "(its line of at most 1 MiB)."},
+        {"x\n1 2 3", "The palette's name holds a line break; a GIMP palette's name is one line."},
+        {"x\nabc", "The palette's name holds a line break; a GIMP palette's name is one line."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        p.setHint(Palette16::HINT_NAME, c.name);
+        writeFile(path("out.gpl"), kept);
+        EXPECT_TRUE(throwsDescribed([&] { PaletteIO::exportGimp(path("out.gpl"), p); },
+            "Error on palette export",
+            c.message + "\nThe destination file\n'" + path("out.gpl") + "'\nwas not written."));
+        EXPECT_TRUE(readFile(path("out.gpl")) == kept); // not printed whole
+    }
 }
 
 } // namespace

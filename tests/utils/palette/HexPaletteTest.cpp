@@ -77,4 +77,37 @@ TEST_F(HexPaletteTest, WriterMasksChannelsToTheirByte)
     EXPECT_EQ(readFile(path("o.hex")), "ff2300\n");
 }
 
+// All colours of a hex palette share one line, so the writer takes no more
+// than that line can hold within the reader's limit of 1 MiB: one colour more
+// is refused before the file is touched, and the previous file stays.
+TEST_F(HexPaletteTest, WritesOnlyWhatItsOneLineLetsTheReaderTakeBack)
+{
+    EXPECT_EQ(PaletteIO::MaxHexColors, 174762u);
+    Palette16 most;
+    for (unsigned int i = 0; i < 174762u; ++i)
+        most.addColor((i & 0xFFu) << 8, ((i >> 8) & 0xFFu) << 8, ((i >> 16) & 0xFFu) << 8, 65535u);
+    PaletteIO::exportHex(path("most.hex"), most);
+    EXPECT_EQ(readFile(path("most.hex")).size(), 174762u * 6 + 1);
+    // Compared whole, not printed whole.
+    EXPECT_TRUE(PaletteIO::importPalette(path("most.hex"), PF_HEX).colors == most.colors);
+
+    Palette16 more = most;
+    more.addColor(0, 0, 0, 65535u);
+    writeFile(path("more.hex"), "ff0000\n");
+    EXPECT_TRUE(throwsDescribed([&] { PaletteIO::exportHex(path("more.hex"), more); },
+        "Error on palette export",
+        "The palette holds 174763 colours; a hexadecimal palette holds at most 174762 (its one "
+        "line of at most 1 MiB).\nThe destination file\n'"
+            + path("more.hex") + "'\nwas not written."));
+    EXPECT_EQ(readFile(path("more.hex")), "ff0000\n");
+    EXPECT_TRUE(throwsDescribedPrefix(
+        [&] { PaletteIO::exportPalette(more, path("new.hex"), PF_HEX, OptionsCont()); },
+        "Error on palette export", "The palette holds 174763 colours;"));
+    EXPECT_FALSE(fileExists(path("new.hex")));
+
+    // One colour a line: any number of them reads back.
+    PaletteIO::exportHexText(path("more.hextxt"), more);
+    EXPECT_TRUE(PaletteIO::importPalette(path("more.hextxt"), PF_HEXTEXT).colors == more.colors);
+}
+
 } // namespace
