@@ -63,10 +63,9 @@ void exportAco(const std::string& path, const Palette<unsigned int>& palette)
 {
     const std::size_t count = palette.colors.size();
     if (count > 0xFFFFu)
-        throw DescribedException("Error on palette export",
-            "The palette holds " + std::to_string(count)
-                + " colours; an Adobe swatch file holds at most 65535.\nThe destination file\n'"
-                + path + "'\nwas not written.");
+        throw PaletteFile::notWrittenError("The palette holds " + std::to_string(count)
+                + " colours; an Adobe swatch file holds at most 65535.",
+            path);
     PaletteFile::OutFile out;
     PaletteFile::create(out, path);
     BinaryStream::writeInt16(out, 1, true);

@@ -307,16 +307,13 @@ void exportGimp(const std::string& path, const Palette<unsigned int>& palette)
     const char* const namePrefix = "Name: ";
     const std::size_t maxName = LineReader::MaxLineLength - std::strlen(namePrefix);
     if (name.find('\n') != std::string::npos)
-        throw DescribedException("Error on palette export",
-            "The palette's name holds a line break; a GIMP palette's name is one line.\nThe "
-            "destination file\n'"
-                + path + "'\nwas not written.");
+        throw PaletteFile::notWrittenError(
+            "The palette's name holds a line break; a GIMP palette's name is one line.", path);
     if (name.size() > maxName)
-        throw DescribedException("Error on palette export",
-            "The palette's name is " + std::to_string(name.size())
+        throw PaletteFile::notWrittenError("The palette's name is " + std::to_string(name.size())
                 + " bytes long; a GIMP palette's name is at most " + std::to_string(maxName)
-                + " (its line of at most 1 MiB).\nThe destination file\n'" + path
-                + "'\nwas not written.");
+                + " (its line of at most 1 MiB).",
+            path);
 
     PaletteFile::OutFile out;
     PaletteFile::create(out, path);

@@ -94,11 +94,10 @@ void exportHex(const std::string& path, const Palette<unsigned int>& palette)
     // file is made that cannot be read back.
     const std::size_t count = palette.colors.size();
     if (count > MaxHexColors)
-        throw DescribedException("Error on palette export",
-            "The palette holds " + std::to_string(count)
+        throw PaletteFile::notWrittenError("The palette holds " + std::to_string(count)
                 + " colours; a hexadecimal palette holds at most " + std::to_string(MaxHexColors)
-                + " (its one line of at most 1 MiB).\nThe destination file\n'" + path
-                + "'\nwas not written.");
+                + " (its one line of at most 1 MiB).",
+            path);
     std::string line;
     line.reserve(palette.colors.size() * 6 + 1);
     for (const auto& c : palette.colors)

@@ -20,6 +20,12 @@ DescribedException destinationError(const std::string& path)
         "Error on palette export", "The destination file\n'" + path + "'\ncould not be built.");
 }
 
+DescribedException notWrittenError(const std::string& reason, const std::string& path)
+{
+    return DescribedException("Error on palette export",
+        reason + "\nThe destination file\n'" + path + "'\nwas not written.");
+}
+
 int openDestination(const std::string& path, bool& notAFile)
 {
     notAFile = false;

@@ -22,6 +22,11 @@ bool isRegularFile(const std::string& path);
 /// "The destination file\n'<path>'\ncould not be built.".
 DescribedException destinationError(const std::string& path);
 
+/// A writer's refusal of a palette its format cannot hold, thrown before the
+/// file is touched: caption "Error on palette export", message
+/// "<reason>\nThe destination file\n'<path>'\nwas not written.".
+DescribedException notWrittenError(const std::string& reason, const std::string& path);
+
 /// Opens a destination for writing without ever blocking, creating it or
 /// emptying an existing regular file. Only regular files and character
 /// devices (/dev/null, /dev/full) are written: a FIFO would block the writer

@@ -82,10 +82,9 @@ void exportRiff(const std::string& path, const Palette<unsigned int>& palette)
 {
     const std::size_t count = palette.colors.size();
     if (count > 32767)
-        throw DescribedException("Error on palette export",
-            "The palette holds " + std::to_string(count)
-                + " colours; a Microsoft palette holds at most 32767.\nThe destination file\n'"
-                + path + "'\nwas not written.");
+        throw PaletteFile::notWrittenError("The palette holds " + std::to_string(count)
+                + " colours; a Microsoft palette holds at most 32767.",
+            path);
     const std::uint32_t entryBytes = 4 * static_cast<std::uint32_t>(count);
     PaletteFile::OutFile out;
     PaletteFile::create(out, path);
