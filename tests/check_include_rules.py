@@ -13,9 +13,10 @@
 - The folders of src/huemill include each other without a cycle.
 
 Prints every broken rule with its file and line and exits 1; exits 0 when
-the tree keeps them all.
+the tree keeps them all. A root under which no source file is found fails
+too: a check that reads nothing proves nothing.
 
-Usage: check_include_rules.py <source dir>
+Usage: check_include_rules.py <project root>   (the folder that holds src/)
        check_include_rules.py --self-test   (runs the rules on small trees
                                              written to a temporary folder)
 """
@@ -209,6 +210,9 @@ def check_app_folders(root):
 
 
 def check(root):
+    if next(sources(root, "src"), None) is None:
+        return [f"no source file to check in {os.path.join(root, 'src')!r}: "
+                "give the project root, the folder that holds src/"]
     return check_layers(root) + check_qt_free(root) + check_app_folders(root)
 
 
@@ -282,6 +286,8 @@ SELF_TESTS = [
     ("two folders of the application include each other",
      {"src/huemill/core/A.h": ['"huemill/dialogs/B.h"'], "src/huemill/dialogs/B.h": ['"huemill/core/A.h"']},
      ["the folders include each other in a cycle: core -> dialogs -> core"]),
+    ("a tree without any source file", {"src/README.txt": None},
+     ["no source file to check in "]),
 ]
 
 
@@ -293,7 +299,7 @@ def self_test():
                 path = os.path.join(root, name)
                 os.makedirs(os.path.dirname(path), exist_ok=True)
                 with open(path, "w", encoding="utf-8") as f:
-                    f.writelines(f"#include {line}\n" for line in lines)
+                    f.writelines(f"#include {line}\n" for line in lines or [])
             problems = check(root)
         missing = [e for e in expected if not any(e in p for p in problems)]
         if missing or bool(problems) != bool(expected):
@@ -321,4 +327,6 @@ def main(root):
 if __name__ == "__main__":
     if sys.argv[1:] == ["--self-test"]:
         sys.exit(self_test())
+    if len(sys.argv) > 2:
+        sys.exit(__doc__[__doc__.index("Usage:"):].rstrip())
     sys.exit(main(sys.argv[1] if len(sys.argv) > 1 else "."))
