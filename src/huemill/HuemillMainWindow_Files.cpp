@@ -157,7 +157,7 @@ void HuemillMainWindow::openPalette()
                tr("The current image is an RGB image.<br/>Applying a new palette is impossible "
                   "without prior conversion.<br/>When loading a new palette, the image will be "
                   "discarded."),
-               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton)
+               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton, Qt::RichText)
             != QMessageBox::Ok)
         return;
     bool paletteDiscarded = false;

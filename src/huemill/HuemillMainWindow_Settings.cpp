@@ -148,7 +148,9 @@ void HuemillMainWindow::updateWindowTitle()
     if (imageModified_)
         title += QLatin1Char('*');
     title += QStringLiteral(" - ") + QString::fromLatin1(AppInfo::applicationName);
-    setWindowTitle(title);
+    // Qt reads "[*]" in a title as the place of a modified mark and removes
+    // it; doubled, it stands for itself, so a file name shows as it is.
+    setWindowTitle(title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 
 void HuemillMainWindow::readSettings()

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTest>
+#include <QWindow>
 
 #include <cstring>
 
@@ -35,6 +36,17 @@ HMImage* rgb(int w = 8, int h = 4)
 } // namespace
 
 using DocumentTest = MainWindowFixture;
+
+TEST_F(DocumentTest, TheTitleShowsFileNamesAsTheyAre)
+{
+    HuemillMainWindow& w = open();
+    w.winId(); // the title reaches the platform window
+    w.setImage(rgb(), QStringLiteral("/x/b[*].png"), true, false);
+    ASSERT_NE(w.windowHandle(), nullptr);
+    EXPECT_EQ(w.windowHandle()->title(), QStringLiteral(" / b[*].png* - Huemill"));
+    w.setImage(rgb(), QStringLiteral("/x/[*][*]<b>c.png"), false, false);
+    EXPECT_EQ(w.windowHandle()->title(), QStringLiteral(" / [*][*]<b>c.png - Huemill"));
+}
 
 TEST_F(DocumentTest, ImageChangesAndTheirUndo)
 {

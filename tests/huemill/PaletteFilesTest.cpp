@@ -120,6 +120,7 @@ TEST_F(PaletteFilesTest, OpeningOverAnRgbImageWarnsAndAFailedReadLeavesTheRemova
         "The current image is an RGB image.<br/>Applying a new palette is impossible without "
         "prior conversion.<br/>When loading a new palette, the image will be discarded.");
     EXPECT_EQ(script.prompts[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(script.prompts[0].format, Qt::RichText); // its line breaks are markup
     ASSERT_NE(w.getImage(), nullptr);
 
     script.answer(ScriptedPrompts::button(PromptKind::Warning, QMessageBox::Ok));
@@ -127,6 +128,7 @@ TEST_F(PaletteFilesTest, OpeningOverAnRgbImageWarnsAndAFailedReadLeavesTheRemova
     script.answer(ScriptedPrompts::button(PromptKind::Critical, QMessageBox::Ok));
     w.openPalette();
     EXPECT_EQ(script.prompts.back().title, displayName());
+    EXPECT_EQ(script.prompts.back().format, Qt::PlainText); // it quotes the file
     EXPECT_EQ(w.getImage(), nullptr);
     EXPECT_TRUE(w.getPaletteFileName().isEmpty());
     w.undo();

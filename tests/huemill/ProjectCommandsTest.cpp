@@ -4,9 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 
 #include <cstdio>
@@ -25,6 +29,7 @@
 #include "support/Commands.h"
 #include "support/FileSizeLimit.h"
 #include "support/Files.h"
+#include "support/ModalResponder.h"
 #include "support/PaletteBuilders.h"
 #include "support/ProjectBytes.h"
 #include "support/ScriptedPrompts.h"
@@ -627,6 +632,40 @@ TEST_F(ProjectCommandsTest, HostileProjectsGiveTheFailureBoxAndChangeNothing)
     ASSERT_EQ(prompts.prompts.size(), 1u);
     EXPECT_EQ(prompts.prompts[0].text,
         "Cannot load project " + file("missing.hmp") + ".\nThe file could not be opened.");
+    expectUnchanged(before);
+}
+
+TEST_F(ProjectCommandsTest, AFolderNamedLikeMarkupIsShownAsItIsInTheFailureBox)
+{
+    HuemillMainWindow& w = open();
+    makeDocument(w);
+    const Snapshot before = snapshot();
+    // A box that took the path for markup would load this picture (or, with
+    // /dev/zero in its place, read without end).
+    const QString picture = file("big.png");
+    QImage big(2400, 2400, QImage::Format_RGB32);
+    big.fill(Qt::darkCyan);
+    ASSERT_TRUE(big.save(picture));
+    const QString name = file("<img src=" + picture + ">/a.hmp");
+    const QString expected = "Cannot load project " + name + ".\nThe file could not be opened.";
+
+    // Qt's own box this time, not the fixture's script.
+    struct RealBoxes {
+        Prompts* script;
+        ~RealBoxes() { Prompts::setCurrent(script); }
+    } realBoxes {&Prompts::current()};
+    Prompts::setCurrent(nullptr);
+    hmtest::ModalResponder<QMessageBox> answer([&expected](QMessageBox* box) {
+        auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        EXPECT_EQ(label->text(), expected);
+        EXPECT_LT(box->sizeHint().width(), 2400);
+        EXPECT_LT(box->sizeHint().height(), 2400);
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_FALSE(w.loadProject(name));
+    EXPECT_TRUE(answer.answered());
     expectUnchanged(before);
 }
 

@@ -165,41 +165,45 @@ QString ScriptedPrompts::fileName(Shown shown, QString* selectedFilter)
 
 QMessageBox::StandardButton ScriptedPrompts::information(QWidget* parent, const QString& title,
     const QString& text, QMessageBox::StandardButtons buttons,
-    QMessageBox::StandardButton defaultButton)
+    QMessageBox::StandardButton defaultButton, Qt::TextFormat format)
 {
     Shown s = shownOf(PromptKind::Information, parent, title, text);
     s.buttons = buttons;
     s.defaultButton = defaultButton;
+    s.format = format;
     return box(std::move(s));
 }
 
 QMessageBox::StandardButton ScriptedPrompts::question(QWidget* parent, const QString& title,
     const QString& text, QMessageBox::StandardButtons buttons,
-    QMessageBox::StandardButton defaultButton)
+    QMessageBox::StandardButton defaultButton, Qt::TextFormat format)
 {
     Shown s = shownOf(PromptKind::Question, parent, title, text);
     s.buttons = buttons;
     s.defaultButton = defaultButton;
+    s.format = format;
     return box(std::move(s));
 }
 
 QMessageBox::StandardButton ScriptedPrompts::warning(QWidget* parent, const QString& title,
     const QString& text, QMessageBox::StandardButtons buttons,
-    QMessageBox::StandardButton defaultButton)
+    QMessageBox::StandardButton defaultButton, Qt::TextFormat format)
 {
     Shown s = shownOf(PromptKind::Warning, parent, title, text);
     s.buttons = buttons;
     s.defaultButton = defaultButton;
+    s.format = format;
     return box(std::move(s));
 }
 
 QMessageBox::StandardButton ScriptedPrompts::critical(QWidget* parent, const QString& title,
     const QString& text, QMessageBox::StandardButtons buttons,
-    QMessageBox::StandardButton defaultButton)
+    QMessageBox::StandardButton defaultButton, Qt::TextFormat format)
 {
     Shown s = shownOf(PromptKind::Critical, parent, title, text);
     s.buttons = buttons;
     s.defaultButton = defaultButton;
+    s.format = format;
     return box(std::move(s));
 }
 

@@ -54,6 +54,7 @@ public:
         QString text; // message, label, or a file dialog's filter list
         QMessageBox::StandardButtons buttons = QMessageBox::NoButton; // message boxes
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        Qt::TextFormat format = Qt::PlainText; // message boxes: how the text is shown
         QString dir; // file dialogs: the start folder
         QString preselectedFilter; // file dialogs: the filter asked to be selected
         bool reportsFilter = false; // file dialogs: the caller wants the chosen filter back
@@ -123,13 +124,16 @@ public:
 
     QMessageBox::StandardButton information(QWidget* parent, const QString& title,
         const QString& text, QMessageBox::StandardButtons buttons,
-        QMessageBox::StandardButton defaultButton) override;
+        QMessageBox::StandardButton defaultButton, Qt::TextFormat format = Qt::PlainText) override;
     QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
-        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) override;
+        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+        Qt::TextFormat format = Qt::PlainText) override;
     QMessageBox::StandardButton warning(QWidget* parent, const QString& title, const QString& text,
-        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) override;
+        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+        Qt::TextFormat format = Qt::PlainText) override;
     QMessageBox::StandardButton critical(QWidget* parent, const QString& title, const QString& text,
-        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) override;
+        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+        Qt::TextFormat format = Qt::PlainText) override;
     QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
         const QString& filter, QString* selectedFilter) override;
     QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,

@@ -2,12 +2,15 @@
 
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QThread>
 #include <QWindow>
 
@@ -60,7 +63,11 @@ public:
             return;
         opened_ = true;
         dialog_ = new QProgressDialog(
-            label_, QProgressDialog::tr("Cancel"), 0, maximum_, parent_.data());
+            QString(), QProgressDialog::tr("Cancel"), 0, maximum_, parent_.data());
+        auto* label = new QLabel(dialog_);
+        label->setTextFormat(Qt::PlainText);
+        dialog_->setLabel(label);
+        dialog_->setLabelText(label_);
         dialog_->setWindowTitle(title_);
         dialog_->setWindowFlags(dialog_->windowFlags() & ~Qt::WindowContextHelpButtonHint);
         dialog_->setWindowModality(Qt::WindowModal);
@@ -90,6 +97,34 @@ private:
     QPointer<QProgressDialog> dialog_;
 };
 
+// QMessageBox's static functions, but with the text format given: they
+// leave it at Qt::AutoText. The buttons and the default are chosen as they
+// choose them (with no default given, the first button that accepts).
+QMessageBox::StandardButton showMessageBox(QMessageBox::Icon icon, QWidget* parent,
+    const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
+    QMessageBox::StandardButton defaultButton, Qt::TextFormat format)
+{
+    QMessageBox box(icon, title, QString(), QMessageBox::NoButton, parent);
+    box.setTextFormat(format);
+    box.setText(text);
+    auto* buttonBox = box.findChild<QDialogButtonBox*>();
+    for (uint mask = QMessageBox::FirstButton; mask <= QMessageBox::LastButton; mask <<= 1) {
+        const uint standard = buttons & mask;
+        if (standard == 0)
+            continue;
+        QPushButton* button = box.addButton(QMessageBox::StandardButton(standard));
+        if (box.defaultButton() != nullptr)
+            continue;
+        if ((defaultButton == QMessageBox::NoButton && buttonBox != nullptr
+                && buttonBox->buttonRole(button) == QDialogButtonBox::AcceptRole)
+            || (defaultButton != QMessageBox::NoButton && standard == uint(defaultButton)))
+            box.setDefaultButton(button);
+    }
+    if (box.exec() == -1)
+        return QMessageBox::Cancel;
+    return box.standardButton(box.clickedButton());
+}
+
 } // namespace
 
 Prompts& Prompts::current() { return installed != nullptr ? *installed : qtPrompts(); }
@@ -98,30 +133,34 @@ void Prompts::setCurrent(Prompts* prompts) { installed = prompts; }
 
 QMessageBox::StandardButton Prompts::information(QWidget* parent, const QString& title,
     const QString& text, QMessageBox::StandardButtons buttons,
-    QMessageBox::StandardButton defaultButton)
+    QMessageBox::StandardButton defaultButton, Qt::TextFormat format)
 {
-    return QMessageBox::information(parent, title, text, buttons, defaultButton);
+    return showMessageBox(
+        QMessageBox::Information, parent, title, text, buttons, defaultButton, format);
 }
 
 QMessageBox::StandardButton Prompts::question(QWidget* parent, const QString& title,
     const QString& text, QMessageBox::StandardButtons buttons,
-    QMessageBox::StandardButton defaultButton)
+    QMessageBox::StandardButton defaultButton, Qt::TextFormat format)
 {
-    return QMessageBox::question(parent, title, text, buttons, defaultButton);
+    return showMessageBox(
+        QMessageBox::Question, parent, title, text, buttons, defaultButton, format);
 }
 
 QMessageBox::StandardButton Prompts::warning(QWidget* parent, const QString& title,
     const QString& text, QMessageBox::StandardButtons buttons,
-    QMessageBox::StandardButton defaultButton)
+    QMessageBox::StandardButton defaultButton, Qt::TextFormat format)
 {
-    return QMessageBox::warning(parent, title, text, buttons, defaultButton);
+    return showMessageBox(
+        QMessageBox::Warning, parent, title, text, buttons, defaultButton, format);
 }
 
 QMessageBox::StandardButton Prompts::critical(QWidget* parent, const QString& title,
     const QString& text, QMessageBox::StandardButtons buttons,
-    QMessageBox::StandardButton defaultButton)
+    QMessageBox::StandardButton defaultButton, Qt::TextFormat format)
 {
-    return QMessageBox::critical(parent, title, text, buttons, defaultButton);
+    return showMessageBox(
+        QMessageBox::Critical, parent, title, text, buttons, defaultButton, format);
 }
 
 QString Prompts::getOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
@@ -166,18 +205,30 @@ std::unique_ptr<Prompts::Progress> Prompts::progress(
 
 QString Prompts::getText(QWidget* parent, const QString& title, const QString& label, bool* ok)
 {
-    return QInputDialog::getText(parent, title, label, QLineEdit::Normal, QString(), ok);
+    // QInputDialog::getText, with its label made plain text.
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(QString()); // creates the label
+    for (QLabel* shown : dialog.findChildren<QLabel*>())
+        shown->setTextFormat(Qt::PlainText);
+    dialog.setLabelText(label);
+    dialog.setTextEchoMode(QLineEdit::Normal);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (ok != nullptr)
+        *ok = accepted;
+    return accepted ? dialog.textValue() : QString();
 }
 
 QMessageBox::StandardButton Prompts::question(
     QWidget* parent, const QString& title, const QString& text)
 {
-    return question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+    return question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
+        Qt::PlainText);
 }
 
 void Prompts::critical(QWidget* parent, const QString& title, const QString& text)
 {
-    critical(parent, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+    critical(parent, title, text, QMessageBox::Ok, QMessageBox::NoButton, Qt::PlainText);
 }
 
 QString Prompts::getSaveFileName(

@@ -47,18 +47,23 @@ public:
     static void setCurrent(Prompts* prompts);
 
     // Message boxes of the four kinds; each returns the button pressed.
+    // The text is shown as it is: paths, names and a file's text go into
+    // messages, and Qt would take a first line that looks like a tag for
+    // markup (and load what an <img> in it names). Only a text the program
+    // composes with markup on purpose passes Qt::RichText, and escapes
+    // whatever it inserts (toHtmlEscaped).
     virtual QMessageBox::StandardButton information(QWidget* parent, const QString& title,
         const QString& text, QMessageBox::StandardButtons buttons,
-        QMessageBox::StandardButton defaultButton);
+        QMessageBox::StandardButton defaultButton, Qt::TextFormat format = Qt::PlainText);
     virtual QMessageBox::StandardButton question(QWidget* parent, const QString& title,
         const QString& text, QMessageBox::StandardButtons buttons,
-        QMessageBox::StandardButton defaultButton);
+        QMessageBox::StandardButton defaultButton, Qt::TextFormat format = Qt::PlainText);
     virtual QMessageBox::StandardButton warning(QWidget* parent, const QString& title,
         const QString& text, QMessageBox::StandardButtons buttons,
-        QMessageBox::StandardButton defaultButton);
+        QMessageBox::StandardButton defaultButton, Qt::TextFormat format = Qt::PlainText);
     virtual QMessageBox::StandardButton critical(QWidget* parent, const QString& title,
         const QString& text, QMessageBox::StandardButtons buttons,
-        QMessageBox::StandardButton defaultButton);
+        QMessageBox::StandardButton defaultButton, Qt::TextFormat format = Qt::PlainText);
 
     // File names; "" when cancelled. selectedFilter (may be null) names the
     // filter to preselect and receives the one chosen.
@@ -78,13 +83,14 @@ public:
 
     // The progress of a task of `maximum` steps that starts now. The default
     // shows nothing for the first half second (or until open()), then a
-    // window-modal progress dialog with the title, the label and a "Cancel"
-    // button; until it shows, the steps repaint the program but keep the
-    // user's input back.
+    // window-modal progress dialog with the title, the label (plain text, as
+    // the boxes) and a "Cancel" button; until it shows, the steps repaint the
+    // program but keep the user's input back.
     virtual std::unique_ptr<Progress> progress(
         QWidget* parent, const QString& title, const QString& label, int maximum);
 
     // One line of text, starting empty; *ok tells whether it was accepted.
+    // The label is plain text.
     virtual QString getText(QWidget* parent, const QString& title, const QString& label, bool* ok);
 
     // The settings bar's short forms.

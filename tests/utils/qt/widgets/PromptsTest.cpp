@@ -10,16 +10,23 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QFileDialog>
+#include <QImage>
+#include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,13 +41,15 @@ public:
     };
 
     QMessageBox::StandardButton question(QWidget*, const QString& title, const QString& text,
-        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) override
+        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+        Qt::TextFormat) override
     {
         calls.push_back({"question", title, text, buttons, defaultButton});
         return QMessageBox::No;
     }
     QMessageBox::StandardButton critical(QWidget*, const QString& title, const QString& text,
-        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) override
+        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+        Qt::TextFormat) override
     {
         calls.push_back({"critical", title, text, buttons, defaultButton});
         return QMessageBox::Ok;
@@ -150,6 +159,101 @@ TEST_F(PromptsTest, MessageBoxesOfTheFourKinds)
             result = prompts.critical(nullptr, title, text, c.buttons, c.defaultButton);
         EXPECT_TRUE(answer.answered());
         EXPECT_EQ(result, c.pressed);
+    }
+}
+
+// A large picture that a label taking the text for markup would load: its
+// size hint then grows to the picture's size.
+QString bigPicture(const hmtest::TempDir& tmp)
+{
+    const QString path = QString::fromStdString(tmp.path("big.png"));
+    QImage picture(2400, 2400, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    EXPECT_TRUE(picture.save(path));
+    return path;
+}
+
+// The label shows the text as it is and has not read the picture.
+void expectShownAsItIs(const QLabel* label, const QString& text)
+{
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->text(), text);
+    EXPECT_LT(label->sizeHint().width(), 2400);
+    EXPECT_LT(label->sizeHint().height(), 2400);
+}
+
+TEST_F(PromptsTest, PathsAndFileTextAreShownAsTheyAreNotAsMarkup)
+{
+    hmtest::TempDir tmp;
+    const QString picture = bigPicture(tmp);
+    // As a folder an unpacked archive can bring puts it into the first line.
+    const QString text = "Cannot load project /home/u/<img src=" + picture
+        + ">/<b>big/a.hmp.\nThe element type <i4 is not supported.";
+    using B = QMessageBox;
+    using Show = B::StandardButton (Prompts::*)(QWidget*, const QString&, const QString&,
+        B::StandardButtons, B::StandardButton, Qt::TextFormat);
+    const std::vector<std::pair<const char*, Show>> kinds
+        = {{"information", &Prompts::information}, {"question", &Prompts::question},
+            {"warning", &Prompts::warning}, {"critical", &Prompts::critical}};
+    Prompts& prompts = Prompts::current();
+    for (const auto& [kind, show] : kinds) {
+        SCOPED_TRACE(kind);
+        hmtest::ModalResponder<QMessageBox> answer([&text](QMessageBox* box) {
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
+            expectShownAsItIs(box->findChild<QLabel*>("qt_msgbox_label"), text);
+            EXPECT_LT(box->sizeHint().width(), 2400);
+            box->button(QMessageBox::Ok)->click();
+        });
+        EXPECT_EQ(
+            (prompts.*show)(nullptr, "Huemill", text, B::Ok, B::NoButton, Qt::PlainText), B::Ok);
+        EXPECT_TRUE(answer.answered());
+    }
+    // The settings bar's short forms too.
+    {
+        hmtest::ModalResponder<QMessageBox> answer([&text](QMessageBox* box) {
+            expectShownAsItIs(box->findChild<QLabel*>("qt_msgbox_label"), text);
+            box->button(QMessageBox::Ok)->click();
+        });
+        prompts.critical(nullptr, "Could not save", text);
+        EXPECT_TRUE(answer.answered());
+    }
+    // A text composed with markup on purpose keeps it; this is also what the
+    // checks above would see if a box took the path for markup.
+    {
+        hmtest::ModalResponder<QMessageBox> answer([&picture](QMessageBox* box) {
+            EXPECT_EQ(box->textFormat(), Qt::RichText);
+            EXPECT_GE(box->findChild<QLabel*>("qt_msgbox_label")->sizeHint().width(), 2400);
+            box->button(QMessageBox::Ok)->click();
+        });
+        prompts.warning(nullptr, "RGB format warning", "One<br/><img src=" + picture + ">", B::Ok,
+            B::NoButton, Qt::RichText);
+        EXPECT_TRUE(answer.answered());
+    }
+
+    // The one line of text a name is asked with.
+    {
+        hmtest::ModalResponder<QInputDialog> answer([&text](QInputDialog* dialog) {
+            expectShownAsItIs(dialog->findChild<QLabel*>(), text);
+            dialog->reject();
+        });
+        bool ok = true;
+        EXPECT_EQ(prompts.getText(nullptr, "Name", text, &ok), "");
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(answer.answered());
+    }
+
+    // A progress's label.
+    {
+        std::unique_ptr<Prompts::Progress> progress = prompts.progress(nullptr, "Export", text, 4);
+        progress->open();
+        QProgressDialog* shown = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible())
+                shown = dialog;
+        ASSERT_NE(shown, nullptr);
+        expectShownAsItIs(shown->findChild<QLabel*>(), text);
+        EXPECT_TRUE(progress->step(4));
     }
 }
 
