@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "utils/common/StrUtil.h"
 #include "utils/options/OptionsCont.h"
 
 namespace {
@@ -35,7 +36,9 @@ int parseArgument(OptionsCont& options, char** argv, int index, int argc)
     if (isLongOption(arg))
         return parseLongOption(options, argv, index, argc);
 
-    std::string message = "Unrecognized option '" + arg + "'.";
+    // A stray argument is often a file name that a shell wildcard put there:
+    // it is shown with its control bytes escaped, line feeds too.
+    std::string message = "Unrecognized option '" + StrUtil::visibleControls(arg) + "'.";
     // Two options in a row right before a stray text: the first one most
     // likely lost its value to the second.
     if (index > 2 && argv[index - 1][0] == '-' && argv[index - 2][0] == '-')

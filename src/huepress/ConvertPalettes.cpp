@@ -1,5 +1,6 @@
 #include "huepress/ConvertPalettes.h"
 
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 #include "huepress/SafeWrite.h"
 #include "utils/common/Exceptions.h"
 #include "utils/common/PathUtil.h"
+#include "utils/common/StrUtil.h"
 #include "utils/options/OptionsCont.h"
 #include "utils/palette/Palette.h"
 #include "utils/palette/PaletteIO.h"
@@ -20,6 +22,24 @@ namespace {
 
 // Writes the message and a line end to standard error.
 void error(const std::string& message) { std::cerr << message << std::endl; }
+
+// A name as messages show it: every control byte escaped, the line feed too,
+// which the terminal filter has to let through as the messages' own line
+// break. Files are still read and written under their real names.
+std::string shown(const std::string& name) { return StrUtil::visibleControls(name); }
+
+// A reader's or writer's message, with the names it quotes ('…') among
+// `names` shown escaped; a message about names without control bytes stays
+// as it is.
+std::string withNamesShown(std::string message, std::initializer_list<std::string> names)
+{
+    for (const std::string& name : names) {
+        const std::string escaped = shown(name);
+        if (escaped != name)
+            message = StrUtil::replaceAll(message, "'" + name + "'", "'" + escaped + "'");
+    }
+    return message;
+}
 
 // The folder part of a path: the text before its last "/", "/" for a path
 // directly under the root, "" for a bare name. "\" is an ordinary character
@@ -89,9 +109,9 @@ public:
         // link, a linked folder, "..", a hard link), the user's file stays.
         if (inputs_.find(out) != inputs_.end())
             throw DescribedException("Error on palette export",
-                "The file\n'" + output
+                "The file\n'" + shown(output)
                     + "'\nis an input of this run;\nit is not overwritten with the conversion of\n'"
-                    + input + "'.");
+                    + shown(input) + "'.");
         // An output that exists may be one this run wrote: only now are the
         // identities of the files written so far needed.
         settle();
@@ -109,9 +129,9 @@ public:
             return;
         }
         throw DescribedException("Error on palette export",
-            "The file\n'" + output + "'\nwas already written in this run from\n'"
-                + found->second.path + "';\nit is not overwritten with the conversion of\n'" + input
-                + "'.");
+            "The file\n'" + shown(output) + "'\nwas already written in this run from\n'"
+                + shown(found->second.path) + "';\nit is not overwritten with the conversion of\n'"
+                + shown(input) + "'.");
     }
 
     // Remembers a written output; its identity is taken when a later check
@@ -244,16 +264,17 @@ int convertPalettes()
             source = PaletteIO::getFormatFromName(PathUtil::extension(file, true));
         if (source == PF_UNKNOWN && !special) {
             error("Error: Import format (option 'fromformat') is not given or unknown");
-            error(" at file '" + file + "'.");
+            error(" at file '" + shown(file) + "'.");
             return CONVERSION_MISSING;
         }
+        std::string output;
         try {
             // A known format's reader refuses it with its own caption.
             if (source == PF_UNKNOWN)
                 throw DescribedException(
                     "Error on palette import", "Could not open file\n'" + file + "'.");
             Palette<unsigned int> palette = PaletteIO::importPalette(file, source);
-            const std::string output = outputPath(oc, file, palette, count, extension);
+            output = outputPath(oc, file, palette, count, extension);
             if (rename)
                 palette.setHint(Palette<unsigned int>::HINT_NAME, newName);
             if (limit && maxColors < palette.colors.size())
@@ -266,10 +287,11 @@ int convertPalettes()
             });
             written.add(file, output);
             if (verbose)
-                std::cout << "Converted '" << file << "' to '" << output << "'." << std::endl;
+                std::cout << "Converted '" << shown(file) << "' to '" << shown(output) << "'."
+                          << std::endl;
         } catch (const DescribedException& e) {
             std::cerr << e.getCaption() << ":" << std::endl;
-            std::cerr << e.getMessage() << std::endl;
+            std::cerr << withNamesShown(e.getMessage(), {file, output}) << std::endl;
             failures = true;
         }
     }

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "huepress/DirScan.h"
+#include "huepress/TerminalText.h"
 #include "utils/common/StrUtil.h"
 #include "utils/common/StringTokenizer.h"
 
@@ -15,8 +16,11 @@ bool collectInputFiles(std::vector<std::string>& files, const std::string& input
     UnreadableFolders unreadable;
     files = expandInputList(input, recurse, &unreadable);
     // Files were left out: say where, so that exit 0 never hides them.
+    // Names are shown with their control bytes escaped, line feeds too: a
+    // name's line feed would pass as a line break of the message.
     for (const std::string& folder : unreadable)
-        std::cerr << "Error: Folder '" << folder << "' could not be read." << std::endl;
+        std::cerr << "Error: Folder '" << StrUtil::visibleControls(folder) << "' could not be read."
+                  << std::endl;
     if (unreadableFolders)
         *unreadableFolders = unreadable.size();
 
@@ -38,7 +42,8 @@ bool collectInputFiles(std::vector<std::string>& files, const std::string& input
             exists = pathExists(file);
         }
         if (!exists) {
-            std::cerr << "Error: File '" << file << "' does not exist." << std::endl;
+            std::cerr << "Error: File '" << StrUtil::visibleControls(file) << "' does not exist."
+                      << std::endl;
             complete = false;
         }
     }
@@ -46,11 +51,11 @@ bool collectInputFiles(std::vector<std::string>& files, const std::string& input
         return false;
 
     if (printFiles) {
-        std::cout << prefix;
+        writeAsIs(std::cout, prefix);
         for (std::size_t i = 0; i < files.size(); ++i) {
             if (i > 0)
-                std::cout << divider;
-            std::cout << files[i];
+                writeAsIs(std::cout, divider);
+            std::cout << StrUtil::visibleControls(files[i]);
         }
         std::cout << std::endl;
     }

@@ -10,6 +10,7 @@
 #include "huepress/ConvertPalettes.h"
 #include "huepress/HuepressOptions.h"
 #include "huepress/ProcessException.h"
+#include "huepress/TerminalText.h"
 #include "utils/options/OptionsCont.h"
 
 namespace {
@@ -54,6 +55,9 @@ bool readOptions(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Every byte for the terminal passes the filter until main returns
+    // (nothing ends the program otherwise: every error comes back here).
+    const EscapedStandardStreams escaped;
     // A file-size limit makes a write beyond it fail (EFBIG) and be reported
     // like a full disk, instead of ending the program halfway through a file.
     std::signal(SIGXFSZ, SIG_IGN);
