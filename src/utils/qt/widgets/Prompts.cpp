@@ -64,9 +64,9 @@ public:
         opened_ = true;
         dialog_ = new QProgressDialog(
             QString(), QProgressDialog::tr("Cancel"), 0, maximum_, parent_.data());
-        auto* label = new QLabel(dialog_);
-        label->setTextFormat(Qt::PlainText);
-        dialog_->setLabel(label);
+        // The dialog's own label (styled as the dialog places it), made plain.
+        for (QLabel* shown : dialog_->findChildren<QLabel*>())
+            shown->setTextFormat(Qt::PlainText);
         dialog_->setLabelText(label_);
         dialog_->setWindowTitle(title_);
         dialog_->setWindowFlags(dialog_->windowFlags() & ~Qt::WindowContextHelpButtonHint);
