@@ -57,25 +57,24 @@ std::streamsize ControlEscapingBuffer::xsputn(const char* bytes, std::streamsize
 // A held 0xC2 stays held: the rest of its character may still come.
 int ControlEscapingBuffer::sync() { return target_->pubsync(); }
 
+bool ControlEscapingBuffer::releaseHeldLead()
+{
+    if (!heldLead_)
+        return true;
+    heldLead_ = false;
+    return !traits_type::eq_int_type(target_->sputc(LEAD), traits_type::eof());
+}
+
 bool ControlEscapingBuffer::finish()
 {
-    bool written = true;
-    if (heldLead_) {
-        heldLead_ = false;
-        written = !traits_type::eq_int_type(target_->sputc(LEAD), traits_type::eof());
-    }
+    const bool written = releaseHeldLead();
     return target_->pubsync() == 0 && written;
 }
 
 bool ControlEscapingBuffer::writeAsIs(const std::string& text)
 {
-    if (heldLead_) {
-        heldLead_ = false;
-        if (traits_type::eq_int_type(target_->sputc(LEAD), traits_type::eof()))
-            return false;
-    }
     const auto size = static_cast<std::streamsize>(text.size());
-    return target_->sputn(text.data(), size) == size;
+    return releaseHeldLead() && target_->sputn(text.data(), size) == size;
 }
 
 void writeAsIs(std::ostream& out, const std::string& text)

@@ -42,6 +42,8 @@ protected:
 
 private:
     bool put(const char* bytes, std::size_t count);
+    // Writes a held 0xC2 as it is; false when the target refused.
+    bool releaseHeldLead();
 
     std::streambuf* target_;
     bool heldLead_ = false; // a 0xC2 waits for the next byte
